@@ -1,0 +1,86 @@
+#pragma once
+// Requests for the sound manager. Any thread may put them on the sound queue
+// (tolvan::BlockingQueue<SoundRequest>); the manager serves them one at a time
+// and sets the completion event, when there is one, however the request ends.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/event.h"
+
+namespace tolvan {
+
+// A tone: frequencies in Hz (only those above 0 sound; none above 0 is a
+// silence), its length in milliseconds and the number of its tone sample.
+struct ToneParams {
+    std::vector<double> frequencies;
+    double length_ms = 0.0;
+    std::int64_t shape = 0;
+};
+
+// SOUND: a tone or a silence.
+struct SoundCmd {
+    ToneParams params;
+    std::shared_ptr<Event> done;
+};
+
+// SOUND_THEN_TTS: a tone, then `text` (plain text, already translated) is
+// spoken with purge speech. An empty text speaks nothing.
+struct SoundThenTtsCmd {
+    ToneParams params;
+    std::string text;
+    std::shared_ptr<Event> done;
+};
+
+// BEEP: beep.wav once.
+struct BeepCmd {
+    std::shared_ptr<Event> done;
+};
+
+// CLICK: click<number>.wav once. With a pitch period (the pair form used by
+// BASIC programs and speech control sequences) the click is sped up or
+// slowed down by pitch_period / 56 and does not cut speech; without one (a
+// click of the window) it cuts speech first.
+struct ClickCmd {
+    std::int64_t click_number = 0;
+    std::optional<std::int64_t> pitch_period;
+    std::shared_ptr<Event> done;
+};
+
+// PLAY_ECHO: the echo sound "eletter", "ecapital", "enumber" or "esign".
+struct PlayEchoCmd {
+    std::string name;
+    std::shared_ptr<Event> done;
+};
+
+// A command word the manager does not know: it plays nothing and only sets
+// the event.
+struct UnknownSoundCmd {
+    std::string command;
+    std::shared_ptr<Event> done;
+};
+
+// Ends the manager's loop (put only at shutdown).
+struct StopSoundManager {};
+
+using SoundRequest =
+    std::variant<SoundCmd, SoundThenTtsCmd, BeepCmd, ClickCmd, PlayEchoCmd, UnknownSoundCmd, StopSoundManager>;
+
+// Convenience makers for the common requests.
+inline SoundRequest make_sound(std::vector<double> frequencies, double length_ms, std::int64_t shape,
+                               std::shared_ptr<Event> done = nullptr) {
+    return SoundCmd{ToneParams{std::move(frequencies), length_ms, shape}, std::move(done)};
+}
+
+inline SoundRequest make_click(std::int64_t number, std::shared_ptr<Event> done = nullptr) {
+    return ClickCmd{number, std::nullopt, std::move(done)};
+}
+
+inline SoundRequest make_click(std::int64_t number, std::int64_t pitch_period, std::shared_ptr<Event> done) {
+    return ClickCmd{number, pitch_period, std::move(done)};
+}
+
+}  // namespace tolvan
