@@ -23,6 +23,7 @@ struct ToneParams {
 
 // SOUND: a tone or a silence.
 struct SoundCmd {
+    static constexpr const char* kind = "SOUND";
     ToneParams params;
     std::shared_ptr<Event> done;
 };
@@ -30,6 +31,7 @@ struct SoundCmd {
 // SOUND_THEN_TTS: a tone, then `text` (plain text, already translated) is
 // spoken with purge speech. An empty text speaks nothing.
 struct SoundThenTtsCmd {
+    static constexpr const char* kind = "SOUND_THEN_TTS";
     ToneParams params;
     std::string text;
     std::shared_ptr<Event> done;
@@ -37,6 +39,7 @@ struct SoundThenTtsCmd {
 
 // BEEP: beep.wav once.
 struct BeepCmd {
+    static constexpr const char* kind = "BEEP";
     std::shared_ptr<Event> done;
 };
 
@@ -45,6 +48,7 @@ struct BeepCmd {
 // slowed down by pitch_period / 56 and does not cut speech; without one (a
 // click of the window) it cuts speech first.
 struct ClickCmd {
+    static constexpr const char* kind = "CLICK";
     std::int64_t click_number = 0;
     std::optional<std::int64_t> pitch_period;
     std::shared_ptr<Event> done;
@@ -52,6 +56,7 @@ struct ClickCmd {
 
 // PLAY_ECHO: the echo sound "eletter", "ecapital", "enumber" or "esign".
 struct PlayEchoCmd {
+    static constexpr const char* kind = "PLAY_ECHO";
     std::string name;
     std::shared_ptr<Event> done;
 };
