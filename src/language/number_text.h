@@ -16,7 +16,11 @@ std::string display_number(double v);
 // allowed, underscores between digits, no hexadecimal); nullopt when the
 // whole text does not read.
 std::optional<double> read_float(std::string_view text);
+// An integer outside the 64-bit range does not read with read_int;
+// read_int_digits gives any integer as canonical decimal text ("-123", no
+// leading zeros, "0" for zero).
 std::optional<std::int64_t> read_int(std::string_view text);
+std::optional<std::string> read_int_digits(std::string_view text);
 // Truncates toward zero; NaN and infinities raise ValueError, values outside
 // the 64-bit range raise OverflowError.
 std::int64_t to_int(double v);
