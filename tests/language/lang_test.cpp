@@ -26,12 +26,23 @@ using tolvan::PluralExpression;
 
 namespace {
 
+// Removes the test's own compiled catalogs when the process ends.
+struct OwnedDir {
+    fs::path path;
+    ~OwnedDir() {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+};
+
 // The staged program folder when its catalogs are built (full builds);
 // otherwise a folder where the test compiles them from the sources.
 fs::path catalog_program_dir() {
     fs::path stage = TOLVAN_STAGE_DIR;
     if (fs::exists(stage / "locales/cs/LC_MESSAGES/tolvan.mo")) return stage;
+    static OwnedDir owned;
     fs::path dir = fs::temp_directory_path() / ("tolvan_lang_test_" + std::to_string(::getpid()));
+    owned.path = dir;
     for (const char* lang : {"cs", "sk", "es"}) {
         fs::path out = dir / "locales" / lang / "LC_MESSAGES";
         fs::create_directories(out);
