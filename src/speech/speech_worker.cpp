@@ -1,0 +1,538 @@
+#include "speech/speech_worker.h"
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <mutex>
+#include <type_traits>
+#include <utility>
+
+#include "language/lang.h"
+#include "language/message_format.h"
+#include "language/unicode_text.h"
+#include "speech/speech_markup.h"
+
+namespace tolvan {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int FLAGS_MARKUP = SPF_ASYNC | SPF_PURGEBEFORESPEAK | SPF_IS_XML;         // 11
+constexpr int FLAGS_PLAIN = SPF_ASYNC | SPF_PURGEBEFORESPEAK | SPF_IS_NOT_XML;      // 19
+constexpr int FLAGS_PURGE = SPF_PURGEBEFORESPEAK;                                   // 2, with an empty text
+constexpr double NEUTRAL_PITCH_PERIOD = 56;
+
+// A settings value as the voice object takes it: an exact half goes to the
+// even neighbour; a value that is not a number fails.
+int to_voice_int(double v) {
+    if (!std::isfinite(v)) throw SpeechError("value is not a number");
+    const double r = round_half_even(v);
+    if (r < std::numeric_limits<int>::min() || r > std::numeric_limits<int>::max())
+        throw SpeechError("value out of range");
+    return static_cast<int>(r);
+}
+
+bool is_blank(std::string_view text) { return strip_space(text).empty(); }
+
+std::string what_of(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+// Ends every unserved request so that nobody waits for it.
+void complete_unserved(SpeechRequest& request) {
+    if (auto* blocking = std::get_if<SpeakBlocking>(&request))
+        if (blocking->completion_event) blocking->completion_event->set();
+}
+
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
+
+}  // namespace
+
+struct SpeechWorkerState : std::enable_shared_from_this<SpeechWorkerState> {
+    std::shared_ptr<SpeechHost> host;
+    SpeechWorker::PlatformFactory make_platform;
+
+    SpeechQueue tts_queue;
+    Event tts_thread_stop_event;
+    Event tts_interrupt_event;
+    Event finished;
+
+    mutable std::mutex tts_lock;          // guards is_in_blocking_speak and writes of the section
+    std::atomic<bool> tts_critical_section{false};
+    bool is_in_blocking_speak = false;
+
+    mutable std::mutex voices_mutex;
+    VoiceList voices;
+
+    std::atomic<double> current_pitch_value{std::numeric_limits<double>::quiet_NaN()};
+
+    std::mutex marker_mutex;
+    std::shared_ptr<std::atomic<bool>> last_char_interrupted;
+
+    std::atomic<long> taken{0};
+    std::atomic<long> done{0};
+
+    mutable std::mutex backend_mutex;
+    std::string backend;
+
+    std::unique_ptr<SpeechPlatform> platform;  // worker thread only
+
+    // ---- helpers
+
+    void task_done() { ++done; }
+
+    std::optional<double> current_pitch() const {
+        const double v = current_pitch_value.load();
+        if (std::isnan(v)) return std::nullopt;
+        return v;
+    }
+
+    void notify_error(const char* message_id, const std::string& detail) {
+        try {
+            host->post_notify(format_message(_(message_id), std::vector<MessageArg>{detail}));
+        } catch (...) {
+        }
+    }
+
+    void post_callback(std::function<void()> fn) {
+        try {
+            host->post(std::move(fn));
+        } catch (...) {
+        }
+    }
+
+    void set_in_blocking_speak(bool value) {
+        std::lock_guard lock(tts_lock);
+        is_in_blocking_speak = value;
+    }
+
+    VoiceTokenPtr find_voice_token(VoiceObject& speaker, const std::optional<std::string>& stored) {
+        return match_voice_token(enumerate_voice_tokens(*platform, speaker), stored);
+    }
+
+    // ---- start-up
+
+    void initialize_speaker_settings(VoiceObject& speaker) {
+        try {
+            const VoiceSettings settings = host->voice_settings();
+            speaker.set_volume(to_voice_int(settings.voice_volume.value_or(100)));
+            speaker.set_rate(to_voice_int(settings.voice_rate.value_or(10) - 10));
+            current_pitch_value = settings.voice_pitch.value_or(10);
+            if (auto token = find_voice_token(speaker, settings.voice_name)) speaker.set_voice(std::move(token));
+        } catch (...) {
+            notify_error("ERROR: SAPI speaker initial setup failed: %s", what_of(std::current_exception()));
+        }
+    }
+
+    void fill_voice_list(VoiceObject& speaker) {
+        try {
+            VoiceList list = build_voice_list(enumerate_voice_tokens(*platform, speaker));
+            std::lock_guard lock(voices_mutex);
+            voices = std::move(list);
+        } catch (...) {
+            notify_error("ERROR: Failed to load voice list: %s", what_of(std::current_exception()));
+        }
+    }
+
+    std::unique_ptr<VoiceObject> make_voice() {
+        std::unique_ptr<VoiceObject> speaker;
+        try {
+            platform = make_platform ? make_platform() : make_speech_platform_from_env();
+            if (!platform) throw SpeechError("no speech platform");
+            speaker = platform->create_voice();
+            if (!speaker) throw SpeechError("no voice object");
+        } catch (...) {
+            // Without a voice every request is still served and finished, silently.
+            notify_error("ERROR: Speech output could not be started: %s", what_of(std::current_exception()));
+            platform = make_null_speech_platform();
+            speaker = platform->create_voice();
+        }
+        std::lock_guard lock(backend_mutex);
+        backend = platform->backend_name();
+        return speaker;
+    }
+
+    // ---- the thread
+
+    void tts_worker_loop() {
+        std::unique_ptr<VoiceObject> speaker = make_voice();
+        initialize_speaker_settings(*speaker);
+        fill_voice_list(*speaker);
+
+        while (!tts_thread_stop_event.is_set()) {
+            try {
+                auto request = tts_queue.get_for(100ms);
+                if (!request) continue;
+                ++taken;
+                dispatch(*speaker, std::move(*request));
+            } catch (...) {
+                notify_error("ERROR: TTS worker thread error: %s", what_of(std::current_exception()));
+                if (taken > 0 && taken - done > 0) task_done();
+            }
+        }
+        while (auto request = tts_queue.try_get()) complete_unserved(*request);
+        finished.set();
+    }
+
+    void dispatch(VoiceObject& speaker, SpeechRequest&& request) {
+        std::visit(Overloaded{
+                       [&](SpeakPurge& r) { serve_purge(speaker, std::move(r)); },
+                       [&](SpeakBlocking& r) {
+                           handle_blocking_speak(speaker, r.text, r.pitch_period, r.completion_event);
+                       },
+                       [&](Interrupt&) {
+                           if (!tts_critical_section) speaker.speak("", FLAGS_PURGE);
+                           task_done();
+                       },
+                       [&](ApplySettings& r) { handle_apply_settings(speaker, r.settings_data); },
+                       [&](TestVoice& r) { handle_test_voice(speaker, r.settings_data, r.text_to_speak); },
+                       [&](SpeakCharEcho& r) { handle_char_echo_speak(speaker, r.text); },
+                       [&](SpeakPurgeWithHandle& r) { serve_purge_with_handle(speaker, r); },
+                   },
+                   request);
+    }
+
+    // ---- SPEAK_PURGE and the critical section
+
+    void serve_purge(VoiceObject& speaker, SpeakPurge request) {
+        if (tts_critical_section) {
+            // Postponed: back at the end of the queue 25 ms later, again and
+            // again until the section ends.
+            std::weak_ptr<SpeechWorkerState> weak = shared_from_this();
+            bool scheduled = false;
+            try {
+                scheduled = host->post_delayed(25, [weak, request] {
+                    if (auto self = weak.lock()) {
+                        try {
+                            self->tts_queue.put(request);
+                        } catch (...) {
+                        }
+                    }
+                });
+            } catch (...) {
+                scheduled = false;
+            }
+            if (!scheduled) {
+                std::this_thread::sleep_for(25ms);
+                try {
+                    tts_queue.put(request);
+                } catch (...) {
+                }
+            }
+            task_done();
+            return;
+        }
+        {
+            std::lock_guard lock(marker_mutex);
+            if (last_char_interrupted) *last_char_interrupted = true;
+        }
+        handle_purge_speak(speaker, request.text, request.completion_callback);
+    }
+
+    void handle_purge_speak(VoiceObject& speaker, const std::optional<SpeechPayload>& text,
+                            const std::function<void()>& completion_callback) {
+        try {
+            // A pair is never "nothing to say", even with an empty text.
+            const bool nothing = !text || (!text->is_pair && is_blank(text->text));
+            if (nothing) {
+                if (completion_callback) post_callback(completion_callback);
+            } else {
+                const int absmiddle = pitch_period_to_absmiddle(current_pitch(), NEUTRAL_PITCH_PERIOD);
+                speaker.speak(build_markup(*text, absmiddle, PURGE_MARKUP_MARKERS), FLAGS_MARKUP);
+                std::this_thread::sleep_for(10ms);
+                if (completion_callback) post_callback(completion_callback);
+            }
+        } catch (...) {
+            notify_error("ERROR: _handle_purge_speak failed: %s", what_of(std::current_exception()));
+        }
+        task_done();
+    }
+
+    // ---- SPEAK_BLOCKING
+
+    void handle_blocking_speak(VoiceObject& speaker, const std::optional<SpeechPayload>& text, double pitch_period,
+                               const std::shared_ptr<Event>& completion_event) {
+        set_in_blocking_speak(true);
+        tts_interrupt_event.clear();  // only a stop given from now on cuts this utterance
+        bool interrupted = false;
+        try {
+            if (text && !is_blank(text->text)) {
+                const int absmiddle = pitch_period_to_absmiddle(current_pitch(), pitch_period);
+                speaker.speak(build_markup(*text, absmiddle, BLOCKING_MARKUP_MARKERS), FLAGS_MARKUP);
+                const auto startup_deadline = Clock::now() + 1s;
+                bool started_speaking = false;
+                int consecutive_idle_checks = 0;
+                for (;;) {
+                    if (tts_interrupt_event.is_set()) {
+                        interrupted = true;
+                        try {
+                            speaker.speak("", FLAGS_PURGE);
+                        } catch (...) {
+                        }
+                        break;
+                    }
+                    int state = 0;
+                    try {
+                        state = speaker.running_state();
+                    } catch (...) {
+                        state = 0;
+                    }
+                    if (state == SRSE_IS_SPEAKING) {
+                        started_speaking = true;
+                        consecutive_idle_checks = 0;
+                    } else if (started_speaking) {
+                        if (++consecutive_idle_checks >= 2) break;
+                    } else if (Clock::now() > startup_deadline) {
+                        break;
+                    }
+                    // The 10 ms pause, cut short by a stop signal.
+                    tts_interrupt_event.wait_for(10ms);
+                }
+            }
+        } catch (...) {
+            notify_error("ERROR: _handle_blocking_speak failed: %s", what_of(std::current_exception()));
+        }
+        set_in_blocking_speak(false);
+        if (completion_event) completion_event->set();
+        if (interrupted) tts_interrupt_event.clear();
+        task_done();
+    }
+
+    // ---- SPEAK_CHAR_ECHO
+
+    void handle_char_echo_speak(VoiceObject& speaker, const std::string& text) {
+        set_in_blocking_speak(true);
+        tts_interrupt_event.clear();
+        try {
+            if (!text.empty() && !is_blank(text)) {
+                speaker.speak(text, FLAGS_PLAIN);
+                std::this_thread::sleep_for(20ms);
+                for (;;) {
+                    int state = 0;
+                    try {
+                        state = speaker.running_state();
+                    } catch (...) {
+                        break;
+                    }
+                    if (state != SRSE_IS_SPEAKING) break;
+                    if (tts_interrupt_event.is_set()) {
+                        try {
+                            speaker.speak("", FLAGS_PURGE);
+                        } catch (...) {
+                        }
+                        break;
+                    }
+                    tts_interrupt_event.wait_for(10ms);
+                }
+            }
+        } catch (...) {
+            notify_error("ERROR: _handle_char_echo_speak failed: %s", what_of(std::current_exception()));
+        }
+        set_in_blocking_speak(false);
+        task_done();
+    }
+
+    // ---- SPEAK_PURGE_WITH_HANDLE
+
+    void serve_purge_with_handle(VoiceObject& speaker, const SpeakPurgeWithHandle& request) {
+        try {
+            const int flags = request.text.is_pair && request.text.is_ssml ? FLAGS_MARKUP : FLAGS_PLAIN;
+            const unsigned long stream_id = speaker.speak(request.text.text, flags);
+            if (request.on_started_cb) {
+                auto cb = request.on_started_cb;
+                post_callback([cb, stream_id] { cb(stream_id); });
+            }
+            // Wait for the start, at most 0.25 s; not seeing it is no error.
+            try {
+                const auto begin = Clock::now();
+                while (speaker.running_state() != SRSE_IS_SPEAKING && Clock::now() - begin <= 250ms)
+                    std::this_thread::sleep_for(5ms);
+            } catch (...) {
+            }
+            // Wait for the end in slices of 200 ms, no overall limit.
+            try {
+                constexpr int slice_ms = 200;
+                for (;;) {
+                    if (tts_interrupt_event.is_set()) {
+                        try {
+                            speaker.speak("", FLAGS_PURGE);
+                        } catch (...) {
+                        }
+                        tts_interrupt_event.clear();
+                        break;
+                    }
+                    bool finished_speaking = false;
+                    try {
+                        finished_speaking = speaker.wait_until_done(slice_ms);
+                    } catch (...) {
+                        try {
+                            finished_speaking = speaker.running_state() != SRSE_IS_SPEAKING;
+                        } catch (...) {
+                            finished_speaking = true;
+                        }
+                    }
+                    if (finished_speaking) break;
+                }
+            } catch (...) {
+            }
+            if (request.on_done_cb) post_callback(request.on_done_cb);
+        } catch (...) {
+            task_done();
+            throw;
+        }
+        task_done();
+    }
+
+    // ---- APPLY_SETTINGS and TEST_VOICE
+
+    void handle_apply_settings(VoiceObject& speaker, const VoiceSettings& settings_data) {
+        try {
+            if (!settings_data.voice_enabled.value_or(true)) {
+                speaker.speak("", FLAGS_PURGE);
+                speaker.set_volume(0);
+            } else {
+                speaker.set_volume(to_voice_int(settings_data.voice_volume.value_or(100)));
+                speaker.set_rate(to_voice_int(settings_data.voice_rate.value_or(10) - 10));
+                current_pitch_value = settings_data.voice_pitch.value_or(10);
+                if (auto token = find_voice_token(speaker, settings_data.voice_name))
+                    speaker.set_voice(std::move(token));
+            }
+        } catch (...) {
+            notify_error("ERROR: Failed to apply voice settings: %s", what_of(std::current_exception()));
+        }
+        task_done();
+    }
+
+    void handle_test_voice(VoiceObject& speaker, const VoiceSettings& settings_data,
+                           const std::optional<std::string>& text_to_speak) {
+        std::optional<VoiceTokenPtr> old_voice;
+        std::optional<int> old_rate;
+        std::optional<int> old_volume;
+        try {
+            try {
+                auto voice = speaker.voice();
+                const int rate = speaker.rate();
+                const int volume = speaker.volume();
+                if (voice) old_voice = std::move(voice);
+                old_rate = rate;
+                old_volume = volume;
+            } catch (...) {
+            }
+            speaker.set_volume(to_voice_int(settings_data.voice_volume.value_or(100)));
+            speaker.set_rate(to_voice_int(settings_data.voice_rate.value_or(10) - 10));
+            const double test_pitch = settings_data.voice_pitch.value_or(10);
+            if (auto token = find_voice_token(speaker, settings_data.voice_name)) speaker.set_voice(std::move(token));
+            const int pitch_val = pitch_period_to_absmiddle(test_pitch, NEUTRAL_PITCH_PERIOD);
+            const std::string safe_xml = escape_markup_text(text_to_speak.value_or(""));
+            speaker.speak(markup_envelope(pitch_val, safe_xml), FLAGS_MARKUP);
+            try {
+                const auto start_ts = Clock::now();
+                while (speaker.running_state() != SRSE_IS_SPEAKING && Clock::now() - start_ts < 500ms)
+                    std::this_thread::sleep_for(10ms);
+            } catch (...) {
+            }
+            try {
+                while (speaker.running_state() == SRSE_IS_SPEAKING) std::this_thread::sleep_for(10ms);
+            } catch (...) {
+            }
+        } catch (...) {
+            notify_error("ERROR: Failed to play test voice: %s", what_of(std::current_exception()));
+        }
+        // A failure here goes to the worker's own error path.
+        if (old_voice) speaker.set_voice(*old_voice);
+        if (old_rate) speaker.set_rate(*old_rate);
+        if (old_volume) speaker.set_volume(*old_volume);
+        task_done();
+    }
+};
+
+SpeechWorker::SpeechWorker(std::shared_ptr<SpeechHost> host, PlatformFactory make_platform)
+    : state_(std::make_shared<SpeechWorkerState>()) {
+    state_->host = std::move(host);
+    state_->make_platform = std::move(make_platform);
+}
+
+SpeechWorker::~SpeechWorker() {
+    if (thread_.joinable()) {
+        shutdown();
+    } else {
+        while (auto request = state_->tts_queue.try_get()) complete_unserved(*request);
+    }
+}
+
+void SpeechWorker::start() {
+    if (thread_.joinable() || state_->finished.is_set()) return;
+    thread_ = std::thread([state = state_] { state->tts_worker_loop(); });
+}
+
+void SpeechWorker::shutdown() {
+    state_->tts_thread_stop_event.set();
+    state_->tts_queue.put(Interrupt{});
+    while (auto request = state_->tts_queue.try_get()) complete_unserved(*request);
+    if (thread_.joinable()) {
+        // A worker still busy with a long utterance is left to finish on its
+        // own; it holds its state, so nothing it uses goes away.
+        if (state_->finished.wait_for(300ms)) thread_.join();
+        else thread_.detach();
+    }
+}
+
+SpeechQueue& SpeechWorker::tts_queue() { return state_->tts_queue; }
+Event& SpeechWorker::tts_interrupt_event() { return state_->tts_interrupt_event; }
+Event& SpeechWorker::tts_thread_stop_event() { return state_->tts_thread_stop_event; }
+
+void SpeechWorker::tts_begin_critical() {
+    std::lock_guard lock(state_->tts_lock);
+    state_->tts_critical_section = true;
+}
+
+void SpeechWorker::tts_end_critical() {
+    std::lock_guard lock(state_->tts_lock);
+    state_->tts_critical_section = false;
+}
+
+bool SpeechWorker::tts_critical_section() const { return state_->tts_critical_section; }
+
+bool SpeechWorker::is_in_blocking_speak() const {
+    std::lock_guard lock(state_->tts_lock);
+    return state_->is_in_blocking_speak;
+}
+
+VoiceList SpeechWorker::voice_list() const {
+    std::lock_guard lock(state_->voices_mutex);
+    return state_->voices;
+}
+
+std::optional<double> SpeechWorker::current_pitch_value() const { return state_->current_pitch(); }
+
+int SpeechWorker::pitch_period_to_absmiddle(double pitch_period) const {
+    return tolvan::pitch_period_to_absmiddle(state_->current_pitch(), pitch_period);
+}
+
+void SpeechWorker::attach_last_char_interrupted(std::shared_ptr<std::atomic<bool>> marker) {
+    std::lock_guard lock(state_->marker_mutex);
+    state_->last_char_interrupted = std::move(marker);
+}
+
+long SpeechWorker::requests_taken() const { return state_->taken; }
+long SpeechWorker::requests_done() const { return state_->done; }
+
+std::string SpeechWorker::backend_name() const {
+    std::lock_guard lock(state_->backend_mutex);
+    return state_->backend;
+}
+
+}  // namespace tolvan
