@@ -328,7 +328,7 @@ MoCatalog MoCatalog::parse(std::string_view bytes, const std::string& name) {
         catalog.entries_[std::string(key)] = Entry{split_nul(translation)};
     }
 
-    auto header = catalog.entries_.find("");
+    auto header = catalog.entries_.find(std::string_view());
     if (header != catalog.entries_.end()) {
         std::string_view text = header->second.forms.front();
         std::size_t start = 0;
@@ -406,7 +406,7 @@ MoCatalog MoCatalog::load_file(const std::string& path) {
 }
 
 std::optional<std::string_view> MoCatalog::find(std::string_view id) const {
-    auto it = entries_.find(std::string(id));
+    auto it = entries_.find(id);
     if (it == entries_.end() || it->second.forms.front().empty()) return std::nullopt;
     return std::string_view(it->second.forms.front());
 }
@@ -417,7 +417,7 @@ std::uint64_t MoCatalog::plural_index(std::uint64_t n) const {
 }
 
 std::optional<std::string_view> MoCatalog::find_plural(std::string_view singular, std::uint64_t n) const {
-    auto it = entries_.find(std::string(singular));
+    auto it = entries_.find(singular);
     if (it == entries_.end()) return std::nullopt;
     std::uint64_t index = plural_index(n);
     const auto& forms = it->second.forms;

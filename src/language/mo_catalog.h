@@ -3,6 +3,7 @@
 // their header. No toolkit and no C library gettext: the catalog is plain
 // immutable data, so any thread may read it once it is built.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -69,7 +70,12 @@ private:
     struct Entry {
         std::vector<std::string> forms;  // one for a plain entry
     };
-    std::unordered_map<std::string, Entry> entries_;
+    // Lookups by string_view without building a string each time.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, Entry, TextHash, std::equal_to<>> entries_;
     std::vector<std::pair<std::string, std::string>> header_;  // lower-case keys
     std::optional<PluralExpression> plural_;
     int nplurals_ = 2;
