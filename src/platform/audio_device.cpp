@@ -22,6 +22,7 @@ constexpr int kChunkFrames = 512;
 std::mutex device_mutex;  // open/close
 bool device_open = false;
 bool sdl_audio_started = false;
+bool forced_dummy = false;
 std::atomic<int> device_rate{kWantedRate};
 std::atomic<int> device_channels{kWantedChannels};
 std::atomic<bool> device_ready{false};
@@ -106,9 +107,14 @@ bool open() {
         // No sound card, no sound server: keep the clock running on the
         // dummy driver so sounds and speech still take their time and end.
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        forced_dummy = true;
         ok = try_open_mixer();
     }
-    if (!ok) return false;
+    if (!ok) {
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        forced_dummy = false;
+        return false;
+    }
     sdl_audio_started = true;
     Mix_SetPostMix(post_mix, nullptr);
     device_open = true;
@@ -125,6 +131,9 @@ void close() {
     Mix_CloseAudio();
     if (sdl_audio_started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     sdl_audio_started = false;
+    // The next open looks for a real device again.
+    if (forced_dummy) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    forced_dummy = false;
     device_open = false;
     SpeechBuffer& s = speech();
     std::lock_guard speech_lock(s.mutex);
@@ -136,6 +145,13 @@ void close() {
 }
 
 bool is_open() { return device_ready.load(); }
+
+std::string driver_name() {
+    std::lock_guard lock(device_mutex);
+    if (!device_open) return {};
+    const char* name = SDL_GetCurrentAudioDriver();
+    return name ? name : "";
+}
 
 int output_rate() { return device_rate.load(); }
 

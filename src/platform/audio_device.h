@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace tolvan::audio {
 
@@ -18,6 +19,10 @@ bool open();
 void close();
 
 bool is_open();
+
+// The SDL audio driver in use ("pulseaudio", "alsa", "dummy", ...), or ""
+// while closed.
+std::string driver_name();
 
 // Frames per second of the device (the mixer's rate); the rate we ask for
 // while the device is closed.
