@@ -6,10 +6,14 @@
 #include <limits>
 
 #include "language/errors.h"
+#include "language/lang.h"
 
 using namespace tolvan;
 
 namespace {
+
+// Messages are checked in their English form.
+const bool english = (set_language("en"), true);
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 }  // namespace
