@@ -84,9 +84,9 @@ public:
             end_ = now;
             unreported_ = false;
         }
-        if (!text.empty()) {
-            const bool xml = (flags & SPF_IS_XML) != 0;
-            const double ms = std::max(options_.min_ms, options_.ms_per_char * spoken_length(text, xml));
+        const std::size_t length = spoken_length(text, (flags & SPF_IS_XML) != 0);
+        if (length > 0) {  // markup without text says nothing
+            const double ms = std::max(options_.min_ms, options_.ms_per_char * static_cast<double>(length));
             const auto start = end_ > now ? end_ : now;
             end_ = start + std::chrono::microseconds(static_cast<long long>(ms * 1000.0));
             unreported_ = true;
