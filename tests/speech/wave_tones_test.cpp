@@ -109,7 +109,7 @@ protected:
 
     static constexpr std::size_t kToneFrames = 100;
     std::filesystem::path dir_;
-    FakeMixer mixer_{1000};
+    FakeMixer mixer_{44100};
     Event interrupt_;
     std::unique_ptr<FakeSoundHost> host_;
     std::unique_ptr<WaveTones> tones_;
@@ -224,8 +224,8 @@ TEST_F(WaveTonesTest, VolumeFollowsTheSettingsAndSoundsOffKeepTheLength) {
 TEST_F(WaveTonesTest, AVeryLowNoteBuildsOnlyWhatItsLengthNeeds) {
     timed({{0.0001}, 200, 0});  // SOUND 0.0001
     ASSERT_EQ(mixer_.plays().size(), 1u);
-    // 200 ms plus the 100 ms margin at the fake's 1000 frames per second.
-    EXPECT_LE(mixer_.plays()[0].frames, 300u);
+    // 200 ms plus a margin of 100 ms.
+    EXPECT_LE(mixer_.plays()[0].frames, 44100u * 3 / 10);
 
     std::thread stopper([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -234,7 +234,7 @@ TEST_F(WaveTonesTest, AVeryLowNoteBuildsOnlyWhatItsLengthNeeds) {
     timed({{0.0001}, 1e12, 0});  // and a length of about 30 years
     stopper.join();
     ASSERT_EQ(mixer_.plays().size(), 2u);
-    EXPECT_LE(mixer_.plays()[1].frames, 10000u);  // ten seconds at most
+    EXPECT_LE(mixer_.plays()[1].frames, 441000u);  // ten seconds at most
 }
 
 TEST_F(WaveTonesTest, LoadingASampleFileReportsAMissingFileWithItsFullPath) {
