@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "language/lang.h"
@@ -27,7 +28,7 @@ protected:
     // Plays one request through a manager on the real mixer and returns the
     // first output channel as recorded, with the time the request took.
     std::vector<double> record(const std::string& tag, const SoundRequest& request, const SoundSettings& settings,
-                               double* seconds) {
+                               double* seconds, std::optional<std::chrono::milliseconds> stop_after = std::nullopt) {
         const auto file = audio_test::use_disk_driver(tag);
         EXPECT_TRUE(audio::open());
         rate_ = audio::output_rate();
@@ -40,8 +41,15 @@ protected:
             SoundQueue queue;
             SoundManager manager(mixer, host, queue, interrupt);
             std::this_thread::sleep_for(100ms);  // some silence first
+            std::thread stopper;
+            if (stop_after)
+                stopper = std::thread([&] {
+                    std::this_thread::sleep_for(*stop_after);
+                    interrupt.set();  // a key press while the sound plays
+                });
             const auto start = Clock::now();
             manager.handle_request(request);
+            if (stopper.joinable()) stopper.join();
             *seconds = std::chrono::duration<double>(Clock::now() - start).count();
             std::this_thread::sleep_for(150ms);
             messages_ = host.messages();
@@ -91,6 +99,17 @@ TEST_F(SoundOutputTest, WithSoundsOffTheOutputIsSilentButTakesAsLong) {
     const auto beep = record("beep_off", BeepCmd{nullptr}, SoundSettings{false, 1.0, "voice"}, &seconds);
     EXPECT_TRUE(audio_test::audible_span(beep, 0).empty());
     EXPECT_GE(seconds, 0.15);  // beep.wav lasts 180 ms
+}
+
+TEST_F(SoundOutputTest, AStopSignalSilencesALongTone) {
+    double seconds = 0;
+    const auto x = record("stop", make_sound({440}, 2000, 0), SoundSettings{true, 1.0, "voice"}, &seconds, 300ms);
+    const auto span = audio_test::audible_span(x, 500);
+    ASSERT_FALSE(span.empty());
+    const double ms = 1000.0 * span.size() / rate_;
+    EXPECT_LT(seconds, 1.0);
+    EXPECT_LT(ms, 1000.0);  // far below the 2 s asked for
+    std::printf("stop signal at 300 ms: request ended after %.1f ms, recorded sound %.1f ms\n", seconds * 1000.0, ms);
 }
 
 TEST_F(SoundOutputTest, AClickOfAProgramPlaysItsSample) {
