@@ -1,0 +1,265 @@
+#pragma once
+// The BASIC interpreter: one object that holds a program, its variables and
+// the state of a run, and reaches the world outside only through the
+// callbacks and queues given to its constructor. Every one of them is
+// optional; an interpreter built with none works without a window.
+//
+// Threads: the object starts no thread. stop() and the debugger may be called
+// from the window's threads while a run goes on, so the run flags and
+// pitch_period are atomics, and termination_reason, breakpoints,
+// watched_vars and watch_pending are guarded by `lock` (never held while a
+// callback runs). Everything else belongs to the thread that runs the
+// interpreter.
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/run_state.h"
+#include "language/local_clock.h"
+#include "language/thermometer.h"
+#include "language/token.h"
+#include "language/value.h"
+#include "language/values.h"
+#include "platform/blocking_queue.h"
+#include "platform/event.h"
+#include "speech/sound_requests.h"
+#include "speech/speech_requests.h"
+
+namespace tolvan {
+
+class MemoryMap;
+
+// One variable of an INPUT statement, as the input callback receives it.
+struct InputVarDescriptor {
+    std::string name;
+    bool is_string = false;
+};
+
+// The optional arguments of an output call. A message passes only its text,
+// so the defaults are those of a message.
+struct OutputOptions {
+    bool add_newline = true;
+    std::int64_t pitch_period = 56;
+    std::optional<std::int64_t> cursor_row;  // set after CURSOR
+    std::optional<std::int64_t> cursor_col;
+};
+
+using SoundQueue = BlockingQueue<SoundRequest>;
+
+// The constructor's parameters; every one may be left empty.
+struct InterpreterOptions {
+    std::function<std::vector<std::string>(const std::string& prompt, const std::vector<InputVarDescriptor>& vars)>
+        input_callback;
+    std::function<void(const std::string& text, const OutputOptions& options)> output_callback;
+    SpeechQueue* tts_queue = nullptr;
+    SoundQueue* sound_queue = nullptr;
+    MemoryMap* memory_map = nullptr;
+    std::function<void()> erase_callback;
+    std::function<std::string()> key_callback;
+    std::function<void(bool running, const std::optional<std::string>& reason)> set_running_state_callback;
+    std::function<void(bool enabled)> set_key_echo_callback;  // never called
+    std::function<void()> update_editor_callback;
+    Event* pause_event = nullptr;  // set = may run
+    std::function<void()> clear_program_callback;
+    std::function<void(std::optional<std::int64_t> start_line)> run_program_callback;
+    std::function<void()> continue_program_callback;
+    std::function<void()> open_file_dialog_callback;
+    std::function<void(const std::string& filename)> load_file_callback;
+    std::function<void()> sync_program_from_editor_callback;
+    std::function<void()> prepare_prompt_callback;  // never called
+    std::function<void(const std::string& line_text)> prepare_line_edit_callback;
+    std::function<void(const std::string& path)> program_saved_callback;
+    std::function<void()> start_from_current_pos_callback;
+    std::function<void()> quit_app_callback;
+    std::function<std::int64_t(std::int64_t port)> inp_keyboard_callback;
+    std::function<void(const std::string& text, bool add_newline)> lprint_callback;
+    std::function<void(const std::string& text)> watch_callback;
+    // The local clock of TIME$, DATE$, the clock ports and the thermometer
+    // (the system clock when empty). Tests set it; the window does not.
+    LocalClock clock;
+};
+
+// The parameter binding of a user function while its body is evaluated.
+class LocalVars {
+public:
+    LocalVars() = default;
+    LocalVars(std::string key, BasicValue value) { items_.emplace_back(std::move(key), std::move(value)); }
+    const BasicValue* find(std::string_view key) const {
+        for (const auto& [k, v] : items_)
+            if (k == key) return &v;
+        return nullptr;
+    }
+    void set(std::string key, BasicValue value) {
+        for (auto& [k, v] : items_)
+            if (k == key) { v = std::move(value); return; }
+        items_.emplace_back(std::move(key), std::move(value));
+    }
+    bool empty() const { return items_.empty(); }
+
+private:
+    std::vector<std::pair<std::string, BasicValue>> items_;
+};
+
+// Nesting of expressions, conditions and user function calls is bounded, so
+// that a self-calling FN ends in an error instead of exhausting the stack.
+inline constexpr int MAX_EVAL_DEPTH = 256;
+// The longest text that repeating a text may give.
+inline constexpr std::size_t MAX_REPEATED_TEXT_LENGTH = 16 * 1024 * 1024;
+
+class TolvanInterpreter {
+public:
+    explicit TolvanInterpreter(InterpreterOptions options = {});
+    TolvanInterpreter(const TolvanInterpreter&) = delete;
+    TolvanInterpreter& operator=(const TolvanInterpreter&) = delete;
+
+    // ---- variables and debugger state ----
+    std::unordered_map<std::string, BasicValue> scalar_vars;
+    std::unordered_map<std::string, BasicArray> array_vars;
+    std::set<std::int64_t> breakpoints;   // guarded by lock
+    std::set<std::string> watched_vars;   // guarded by lock
+    std::function<void(const std::string& text)> watch_callback;
+    std::atomic<bool> step_mode{false};
+    std::atomic<bool> debug_skip_next_check{false};
+    std::vector<std::pair<std::string, WatchChange>> watch_pending;  // insertion order; guarded by lock
+    double watch_first_ts = 0.0;
+    double watch_last_ts = 0.0;
+
+    // ---- program and position ----
+    std::map<std::int64_t, TolvanBasicLine> program_lines;
+    // Index into the ascending line numbers of the line to run next; none is
+    // the no-line marker of NEW and SYSTEM (neither below nor at/after the end).
+    std::optional<std::int64_t> current_line_idx = 0;
+    bool program_ram_valid = false;
+    bool program_ram_dirty = false;
+    std::optional<std::int64_t> program_ram_end_exclusive;
+    std::int64_t data_pointer = 0;
+    std::vector<BasicValue> data_values;
+    std::vector<ReturnRecord> return_stack;
+    std::optional<ThenContext> then_context;
+    std::vector<ThenContext> then_context_stack;
+    std::vector<ForRecord> for_loop_stack;
+    std::unordered_map<std::string, FunctionDef> user_functions;
+
+    // ---- callbacks and queues (the constructor's parameters) ----
+    std::function<std::vector<std::string>(const std::string&, const std::vector<InputVarDescriptor>&)> input_callback;
+    std::function<void(const std::string&, const OutputOptions&)> output_callback;
+    std::function<void(const std::string&, bool)> lprint_callback;
+    SpeechQueue* tts_queue = nullptr;
+    SoundQueue* sound_queue = nullptr;
+    MemoryMap* memory_map = nullptr;
+    std::function<void()> erase_callback;
+    std::function<std::string()> key_callback;
+    std::function<void(bool, const std::optional<std::string>&)> set_running_state_callback;
+    std::function<void(bool)> set_key_echo_callback;
+    std::function<void()> update_editor_callback;
+    Event* pause_event = nullptr;
+    std::function<void(std::optional<std::int64_t>)> run_program_callback;
+    std::function<void()> continue_program_callback;
+    std::function<void()> clear_program_callback;
+    std::function<void()> open_file_dialog_callback;
+    std::function<void(const std::string&)> load_file_callback;
+
+    // ---- run state, output, sound ----
+    std::int64_t sound_length = 4;
+    std::int64_t sound_shape = 0;
+    bool last_jump_from_next = false;
+    std::optional<std::int64_t> resume_from_cmd_index;
+    std::atomic<bool> is_running_{false};  // a run or command is in progress and may go on
+    std::int64_t output_mode = 0;
+    std::optional<std::string> pending_print_separator;   // "," or ";"
+    std::optional<std::string> pending_lprint_separator;  // "," or ";"
+    std::int64_t current_lprint_col = 0;
+    std::atomic<bool> cont_is_possible{false};
+    std::int64_t current_print_col = 0;
+    std::int64_t current_print_row = 0;
+    std::atomic<std::int64_t> pitch_period{56};
+    std::atomic<bool> external_interrupt{false};
+
+    std::function<void()> sync_program_from_editor_callback;
+    std::function<void()> prepare_prompt_callback;
+    std::function<void(const std::string&)> program_saved_callback;
+    std::function<void()> start_from_current_pos_callback;
+    std::function<void()> quit_app_callback;
+    std::function<std::int64_t(std::int64_t)> inp_keyboard_callback;
+    std::function<void(const std::string&)> prepare_line_edit_callback;
+
+    std::optional<double> last_rnd_value;
+    bool cursor_was_set = false;
+    TolvanThermal thermal_sensor;
+    std::map<std::int64_t, std::int64_t> port_state;
+    std::optional<std::map<std::int64_t, std::int64_t>> rtc_latch;
+    std::optional<std::int64_t> on_error_goto_line;
+    std::optional<std::string> last_extended_string_var_name;
+
+    // Set by the window, not by the constructor.
+    std::atomic<bool> is_running{false};
+    std::optional<std::filesystem::path> programs_folder;
+
+    // The local clock (the system clock unless a test injected one).
+    LocalClock clock;
+    LocalDateTime local_now() const { return clock ? clock() : system_local_time(); }
+
+    // The interpreter lock: termination_reason, breakpoints, watched_vars and
+    // watch_pending. Never held while a callback runs.
+    mutable std::mutex lock;
+    std::optional<std::string> get_termination_reason() const;
+    void set_termination_reason(std::optional<std::string> reason);
+
+    // ---- reset ----
+    void reset();
+    void soft_reset();
+
+    // ---- expression entry points ----
+    // The value of a token list: 0.0 when empty, a lone number directly, a
+    // comparison as 1.0/0.0 through the condition evaluator, anything else
+    // through the expression evaluator. `local_vars` is the parameter binding
+    // of a user function body.
+    BasicValue eval_expr_from_tokens(std::span<const Token> tokens, const LocalVars* local_vars = nullptr);
+    // The value of an expression given as text; the empty text when blank.
+    BasicValue eval_expr(std::string_view expr_str);
+    // The truth of an IF condition. Errors other than BasicShutdown become
+    // "Error in logical expression: ..." value errors.
+    bool eval_bool(std::span<const Token> condition_tokens);
+    // One comparison or one bare value as a truth value.
+    bool eval_simple_comparison(std::span<const Token> tokens, const LocalVars* local_vars = nullptr);
+    // The parts of an argument list between its top-level commas; empty parts
+    // are dropped. The parts view `tokens`, which must outlive them.
+    static std::vector<std::span<const Token>> split_by_comma_outside_parens(std::span<const Token> tokens);
+
+    // ---- I/O ports ----
+    std::int64_t inp_port(const BasicValue& port);
+    void out_port(const BasicValue& port, const BasicValue& value);
+
+    // Sends a message (text alone) to the output callback, when there is one.
+    void output_message(const std::string& text);
+
+    // Nesting guard of the evaluators: one level per primary, nested
+    // condition and user function call.
+    class DepthGuard {
+    public:
+        explicit DepthGuard(TolvanInterpreter& interp);
+        ~DepthGuard() { --interp_.eval_depth_; }
+        DepthGuard(const DepthGuard&) = delete;
+        DepthGuard& operator=(const DepthGuard&) = delete;
+
+    private:
+        TolvanInterpreter& interp_;
+    };
+
+private:
+    std::optional<std::string> termination_reason_;  // guarded by lock
+    int eval_depth_ = 0;
+};
+
+}  // namespace tolvan
