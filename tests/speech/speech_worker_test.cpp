@@ -1,0 +1,592 @@
+#include "speech/speech_worker.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "language/lang.h"
+#include "speech/speech_markup.h"
+#include "speech/support/speech_fakes.h"
+
+namespace tolvan {
+namespace {
+
+using namespace std::chrono_literals;
+using speech_test::FakeGuiHost;
+using speech_test::FaultyPlatform;
+using speech_test::VoiceFaults;
+
+std::string envelope(int absmiddle, const std::string& body) { return markup_envelope(absmiddle, body); }
+
+class SpeechWorkerTest : public testing::Test {
+protected:
+    void SetUp() override { set_language("en"); }
+
+    void TearDown() override {
+        if (!worker_) return;
+        faults_->fail_speak = false;
+        faults_->never_speaks = false;
+        worker_->tts_end_critical();
+        sync();
+        // Every request taken is marked done once (the last one just after its event).
+        EXPECT_TRUE(wait_until([&] { return worker_->requests_taken() == worker_->requests_done(); }, 1s));
+        EXPECT_EQ(worker_->requests_taken(), worker_->requests_done());
+        worker_->shutdown();
+    }
+
+    void make_worker() {
+        worker_ = std::make_unique<SpeechWorker>(host_, [this]() -> std::unique_ptr<SpeechPlatform> {
+            auto platform = std::make_unique<FaultyPlatform>(options_, faults_);
+            log_ = platform->log();
+            return platform;
+        });
+    }
+
+    void start() {
+        if (!worker_) make_worker();
+        worker_->start();
+        sync();
+    }
+
+    SpeechQueue& queue() { return worker_->tts_queue(); }
+
+    // Waits until every request put so far has been served and its posted calls have run.
+    void sync() {
+        auto done = std::make_shared<Event>();
+        queue().put(SpeakBlocking{std::nullopt, 56, done});
+        ASSERT_TRUE(done->wait_for(10s));
+        host_->drain();
+    }
+
+    // Puts a blocking speech and waits for its completion event.
+    void speak_blocking(SpeechPayload text, double pitch_period = 56) {
+        auto done = std::make_shared<Event>();
+        queue().put(SpeakBlocking{std::move(text), pitch_period, done});
+        ASSERT_TRUE(done->wait_for(10s));
+    }
+
+    std::vector<RecordedSpeak> calls() const { return log_->calls(); }
+    // The texts handed to the voice, purges (empty texts) left out.
+    std::vector<std::string> spoken() const {
+        std::vector<std::string> out;
+        for (const auto& c : calls())
+            if (!c.text.empty()) out.push_back(c.text);
+        return out;
+    }
+    int purges() const {
+        const auto all = calls();
+        return static_cast<int>(
+            std::count_if(all.begin(), all.end(), [](const RecordedSpeak& c) { return c.text.empty() && c.flags == 2; }));
+    }
+    RecordedSpeak last_call() const {
+        const auto all = calls();
+        return all.empty() ? RecordedSpeak{} : all.back();
+    }
+    bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(2ms);
+        }
+        return true;
+    }
+
+    std::shared_ptr<FakeGuiHost> host_ = std::make_shared<FakeGuiHost>();
+    std::shared_ptr<VoiceFaults> faults_ = std::make_shared<VoiceFaults>();
+    RecordingOptions options_;
+    std::shared_ptr<RecordingLog> log_;
+    std::unique_ptr<SpeechWorker> worker_;
+};
+
+// ---- start-up, loop and critical section
+
+TEST_F(SpeechWorkerTest, RequestPutBeforeStartIsServedAfterStartUp) {
+    host_->set_voice_settings({true, std::nullopt, 10.0, 10.0, 80.0});
+    make_worker();
+    EXPECT_TRUE(worker_->voice_list().available_voices.empty());
+    EXPECT_FALSE(worker_->current_pitch_value().has_value());
+    VoiceSettings applied{true, std::string("record:cs"), 15.0, 20.0, 50.0};
+    queue().put(ApplySettings{applied});
+    auto done = std::make_shared<Event>();
+    queue().put(SpeakBlocking{SpeechPayload("hi"), 56, done});
+    worker_->start();
+    ASSERT_TRUE(done->wait_for(5s));
+    const auto call = last_call();
+    EXPECT_EQ(call.text, envelope(-5, "hi"));
+    EXPECT_EQ(call.volume, 50);
+    EXPECT_EQ(call.rate, 5);
+    EXPECT_EQ(call.voice, "record:cs");
+    EXPECT_EQ(worker_->voice_list().available_voice_ids,
+              (std::vector<std::string>{"record:en", "record:cs", "record:sk", "record:es"}));
+    EXPECT_EQ(worker_->backend_name(), "record");
+}
+
+TEST_F(SpeechWorkerTest, InterruptPurgesOnlyOutsideTheCriticalSection) {
+    start();
+    worker_->tts_begin_critical();
+    queue().put(Interrupt{});
+    sync();
+    EXPECT_EQ(purges(), 0);
+    worker_->tts_end_critical();
+    queue().put(Interrupt{});
+    sync();
+    EXPECT_EQ(purges(), 1);
+}
+
+TEST_F(SpeechWorkerTest, PurgeSpeechWaitsOutTheCriticalSectionInOrder) {
+    start();
+    auto marker = std::make_shared<std::atomic<bool>>(false);
+    worker_->attach_last_char_interrupted(marker);
+    worker_->tts_begin_critical();
+    queue().put(SpeakPurge{SpeechPayload("one"), {}});
+    queue().put(SpeakPurge{SpeechPayload("two"), {}});
+    speak_blocking("three");
+    std::this_thread::sleep_for(80ms);
+    EXPECT_EQ(spoken(), std::vector<std::string>{envelope(0, "three")});
+    EXPECT_FALSE(marker->load());
+    EXPECT_GT(host_->delayed_posts.load(), 0);
+    worker_->tts_end_critical();
+    ASSERT_TRUE(wait_until([&] { return spoken().size() == 3; }));
+    EXPECT_EQ(spoken(), (std::vector<std::string>{envelope(0, "three"), envelope(0, "one"), envelope(0, "two")}));
+    EXPECT_TRUE(marker->load());
+}
+
+TEST_F(SpeechWorkerTest, PostponedPurgeComesBackWithoutDelayedCalls) {
+    start();
+    host_->delayed_ok = false;
+    worker_->tts_begin_critical();
+    queue().put(SpeakPurge{SpeechPayload("later"), {}});
+    std::this_thread::sleep_for(60ms);
+    EXPECT_TRUE(spoken().empty());
+    worker_->tts_end_critical();
+    ASSERT_TRUE(wait_until([&] { return spoken().size() == 1; }));
+    EXPECT_EQ(host_->delayed_posts.load(), 0);
+}
+
+TEST_F(SpeechWorkerTest, NoVoiceFallsBackToSilenceWithOneNotice) {
+    worker_ = std::make_unique<SpeechWorker>(host_, []() -> std::unique_ptr<SpeechPlatform> {
+        throw SpeechError("no audio device");
+    });
+    worker_->start();
+    speak_blocking("still finished");
+    speak_blocking("and again");
+    host_->drain();
+    EXPECT_EQ(host_->notices(),
+              std::vector<std::string>{"ERROR: Speech output could not be started: no audio device"});
+    EXPECT_EQ(worker_->backend_name(), "null");
+}
+
+TEST_F(SpeechWorkerTest, ShutdownFinishesEveryWaitingRequest) {
+    options_.ms_per_char = 20;
+    start();
+    worker_->tts_begin_critical();  // keeps nothing from being served quickly
+    auto first = std::make_shared<Event>();
+    auto second = std::make_shared<Event>();
+    queue().put(SpeakBlocking{SpeechPayload("a long text that takes a while"), 56, first});
+    queue().put(SpeakBlocking{SpeechPayload("never served"), 56, second});
+    ASSERT_TRUE(wait_until([&] { return worker_->is_in_blocking_speak(); }));
+    worker_->tts_interrupt_event().set();
+    worker_->shutdown();
+    EXPECT_TRUE(first->wait_for(2s));
+    EXPECT_TRUE(second->is_set());
+    EXPECT_EQ(spoken().size(), 1u);
+    worker_.reset();
+}
+
+TEST_F(SpeechWorkerTest, InitialSettingsComeFromTheWindowSettings) {
+    host_->set_voice_settings({true, std::string("Recorded Slovak"), 0.0, 0.0, 30.0});
+    start();
+    EXPECT_EQ(worker_->current_pitch_value(), 0.0);
+    EXPECT_EQ(worker_->pitch_period_to_absmiddle(56), 5);
+    speak_blocking("x");
+    EXPECT_EQ(last_call().volume, 30);
+    EXPECT_EQ(last_call().rate, -10);
+    EXPECT_EQ(last_call().voice, "record:sk");
+}
+
+TEST_F(SpeechWorkerTest, BadInitialSettingsAreReported) {
+    host_->set_voice_settings({true, std::nullopt, 10.0, 10.0, 250.0});
+    start();
+    EXPECT_EQ(host_->notices(),
+              std::vector<std::string>{"ERROR: SAPI speaker initial setup failed: volume out of range"});
+}
+
+// ---- handle speech
+
+TEST_F(SpeechWorkerTest, HandleSpeechSpeaksThePayloadUnchanged) {
+    start();
+    struct Case {
+        SpeechPayload payload;
+        int flags;
+    };
+    const std::vector<Case> cases{
+        {SpeechPayload("a<b & c"), 19},
+        {SpeechPayload("<speak>x</speak>", true), 11},
+        {SpeechPayload("y<z", false), 19},
+        {SpeechPayload(""), 19},
+    };
+    for (const auto& c : cases) {
+        std::atomic<unsigned long> started{0};
+        std::atomic<std::thread::id> started_thread{};
+        auto done = std::make_shared<Event>();
+        queue().put(SpeakPurgeWithHandle{c.payload,
+                                         [&](unsigned long stream) {
+                                             started_thread = std::this_thread::get_id();
+                                             started = stream;
+                                         },
+                                         [done] { done->set(); }});
+        ASSERT_TRUE(done->wait_for(5s)) << c.payload.text;
+        sync();
+        const auto all = calls();
+        const auto it = std::find_if(all.rbegin(), all.rend(), [&](const RecordedSpeak& r) { return r.flags != 2; });
+        ASSERT_NE(it, all.rend());
+        EXPECT_EQ(it->text, c.payload.text);
+        EXPECT_EQ(it->flags, c.flags);
+        EXPECT_EQ(started.load(), it->stream);
+        EXPECT_EQ(started_thread.load(), host_->gui_thread_id());
+    }
+}
+
+TEST_F(SpeechWorkerTest, HandleSpeechCutOffStillPostsDone) {
+    options_.ms_per_char = 50;
+    start();
+    Event started;
+    auto done = std::make_shared<Event>();
+    queue().put(SpeakPurgeWithHandle{SpeechPayload(std::string(200, 'x')), [&](unsigned long) { started.set(); },
+                                     [done] { done->set(); }});
+    ASSERT_TRUE(started.wait_for(5s));
+    worker_->tts_interrupt_event().set();
+    ASSERT_TRUE(done->wait_for(2s));
+    sync();
+    EXPECT_FALSE(worker_->tts_interrupt_event().is_set());
+    EXPECT_EQ(last_call().flags, 2);
+}
+
+TEST_F(SpeechWorkerTest, HandleSpeechThatNeverStartsEndsWithDone) {
+    start();
+    faults_->never_speaks = true;
+    auto done = std::make_shared<Event>();
+    queue().put(SpeakPurgeWithHandle{SpeechPayload("hello"), {}, [done] { done->set(); }});
+    EXPECT_TRUE(done->wait_for(5s));
+}
+
+TEST_F(SpeechWorkerTest, FailingSpeakInHandleSpeechGoesToTheErrorPath) {
+    start();
+    faults_->fail_speak = true;
+    std::atomic<int> callbacks{0};
+    queue().put(SpeakPurgeWithHandle{SpeechPayload("x"), [&](unsigned long) { ++callbacks; }, [&] { ++callbacks; }});
+    ASSERT_TRUE(host_->wait_for_notices(1));
+    faults_->fail_speak = false;
+    speak_blocking("next");
+    host_->drain();
+    EXPECT_EQ(callbacks.load(), 0);
+    EXPECT_EQ(host_->notices(), std::vector<std::string>{"ERROR: TTS worker thread error: speak failed"});
+    EXPECT_EQ(last_call().text, envelope(0, "next"));
+}
+
+TEST_F(SpeechWorkerTest, FailingInterruptGoesToTheErrorPath) {
+    start();
+    faults_->fail_speak = true;
+    queue().put(Interrupt{});
+    ASSERT_TRUE(host_->wait_for_notices(1));
+    EXPECT_EQ(host_->notices(), std::vector<std::string>{"ERROR: TTS worker thread error: speak failed"});
+}
+
+// ---- blocking speech
+
+TEST_F(SpeechWorkerTest, BlockingSpeechWithNothingToSaySpeaksNothing) {
+    start();
+    for (const auto& text : std::vector<std::optional<SpeechPayload>>{
+             std::nullopt, SpeechPayload(""), SpeechPayload("   "), SpeechPayload(" \t", true)}) {
+        auto done = std::make_shared<Event>();
+        queue().put(SpeakBlocking{text, 56, done});
+        ASSERT_TRUE(done->wait_for(2s));
+        EXPECT_FALSE(worker_->is_in_blocking_speak());
+    }
+    EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(SpeechWorkerTest, BlockingSpeechMarkup) {
+    start();
+    struct Case {
+        SpeechPayload payload;
+        double pitch_period;
+        std::string expected;
+    };
+    const std::string own_pitch = "<speak><pitch absmiddle=\"2\">hi</pitch></speak>";
+    const std::string sapi = "<speak><sapi:prosody>hi</sapi:prosody></speak>";
+    const std::vector<Case> cases{
+        {SpeechPayload("A & B <C>"), 56, envelope(0, "A &amp; B &lt;C&gt;")},
+        {SpeechPayload("up"), 0, envelope(10, "up")},
+        {SpeechPayload("down"), 255, envelope(-10, "down")},
+        {SpeechPayload(own_pitch, true), 0, own_pitch},
+        {SpeechPayload(sapi, true), 0, sapi},
+        {SpeechPayload("a <break time=\"250ms\"/> b", true), 56, envelope(0, "a <break time=\"250ms\"/> b")},
+        {SpeechPayload("a<b", false), 56, envelope(0, "a&lt;b")},
+    };
+    for (const auto& c : cases) {
+        speak_blocking(c.payload, c.pitch_period);
+        EXPECT_EQ(last_call().text, c.expected);
+        EXPECT_EQ(last_call().flags, 11);
+    }
+}
+
+TEST_F(SpeechWorkerTest, StopSignalGivenBeforeTheRequestDoesNotCutIt) {
+    start();
+    worker_->tts_interrupt_event().set();
+    speak_blocking("spoken in full");
+    EXPECT_EQ(purges(), 0);
+    EXPECT_FALSE(worker_->tts_interrupt_event().is_set());
+}
+
+TEST_F(SpeechWorkerTest, StopSignalCutsTheUtteranceAndTheNextOneIsSpoken) {
+    options_.ms_per_char = 50;
+    start();
+    auto first = std::make_shared<Event>();
+    auto second = std::make_shared<Event>();
+    queue().put(SpeakBlocking{SpeechPayload(std::string(200, 'a')), 56, first});
+    queue().put(SpeakBlocking{SpeechPayload("b"), 56, second});
+    ASSERT_TRUE(wait_until([&] { return worker_->is_in_blocking_speak() && !spoken().empty(); }));
+    worker_->tts_interrupt_event().set();
+    ASSERT_TRUE(first->wait_for(1s));
+    ASSERT_TRUE(second->wait_for(5s));
+    EXPECT_FALSE(worker_->tts_interrupt_event().is_set());
+    const auto all = calls();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[1].text, "");
+    EXPECT_EQ(all[1].flags, 2);
+    EXPECT_EQ(all[2].text, envelope(0, "b"));
+}
+
+TEST_F(SpeechWorkerTest, VoiceThatNeverStartsEndsAfterOneSecond) {
+    start();
+    faults_->never_speaks = true;
+    const auto begin = std::chrono::steady_clock::now();
+    speak_blocking("silent");
+    EXPECT_GE(std::chrono::steady_clock::now() - begin, 1s);
+}
+
+TEST_F(SpeechWorkerTest, FailingSpeakIsReportedAndTheEventStillSet) {
+    start();
+    faults_->fail_speak = true;
+    speak_blocking("x");
+    EXPECT_FALSE(worker_->is_in_blocking_speak());
+    ASSERT_TRUE(host_->wait_for_notices(1));
+    EXPECT_EQ(host_->notices(), std::vector<std::string>{"ERROR: _handle_blocking_speak failed: speak failed"});
+}
+
+TEST_F(SpeechWorkerTest, BlockingSpeechComesInOrderAndPurgeSpeechWaitsBehind) {
+    start();
+    auto a = std::make_shared<Event>();
+    auto b = std::make_shared<Event>();
+    queue().put(SpeakBlocking{SpeechPayload("first"), 56, a});
+    queue().put(SpeakBlocking{SpeechPayload("second"), 56, b});
+    queue().put(SpeakPurge{SpeechPayload("third"), {}});
+    sync();
+    EXPECT_EQ(spoken(), (std::vector<std::string>{envelope(0, "first"), envelope(0, "second"), envelope(0, "third")}));
+    const auto all = calls();
+    EXPECT_GE(all[1].time_ms - all[0].time_ms, 20);  // the first was waited for
+}
+
+// ---- purge speech and key echo
+
+TEST_F(SpeechWorkerTest, PurgeSpeechWithNothingToSayKeepsTheVoiceAndPostsTheCallback) {
+    start();
+    for (const auto& text : std::vector<std::optional<SpeechPayload>>{std::nullopt, SpeechPayload(""),
+                                                                      SpeechPayload("  ")}) {
+        Event posted;
+        queue().put(SpeakPurge{text, [&] { posted.set(); }});
+        EXPECT_TRUE(posted.wait_for(2s));
+    }
+    EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(SpeechWorkerTest, PurgeSpeechMarkupAlwaysAtTheNeutralPitchPeriod) {
+    start();
+    struct Case {
+        SpeechPayload payload;
+        std::string expected;
+    };
+    const std::string prosody = "<speak><prosody rate=\"fast\">x</prosody></speak>";
+    const std::string sapi = "<speak><sapi:prosody>x</sapi:prosody></speak>";
+    const std::vector<Case> cases{
+        {SpeechPayload("Ready"), envelope(0, "Ready")},
+        {SpeechPayload("1 < 2"), envelope(0, "1 &lt; 2")},
+        {SpeechPayload(prosody, true), prosody},
+        {SpeechPayload(sapi, true), envelope(0, sapi)},
+        {SpeechPayload("", false), envelope(0, "")},  // a pair is never empty: it cuts the voice off
+    };
+    speak_blocking("program output", 0);
+    for (const auto& c : cases) {
+        Event posted;
+        queue().put(SpeakPurge{c.payload, [&] { posted.set(); }});
+        ASSERT_TRUE(posted.wait_for(2s));
+        EXPECT_EQ(last_call().text, c.expected);
+        EXPECT_EQ(last_call().flags, 11);
+    }
+}
+
+TEST_F(SpeechWorkerTest, PurgeSpeechCallbackComesLongBeforeTheEndOfALongText) {
+    options_.ms_per_char = 50;
+    start();
+    Event posted;
+    queue().put(SpeakPurge{SpeechPayload(std::string(100, 'x')), [&] { posted.set(); }});
+    ASSERT_TRUE(posted.wait_for(1s));
+    queue().put(Interrupt{});
+}
+
+TEST_F(SpeechWorkerTest, FailingPurgeSpeechIsReportedWithoutTheCallback) {
+    start();
+    faults_->fail_speak = true;
+    std::atomic<int> called{0};
+    queue().put(SpeakPurge{SpeechPayload("x"), [&] { ++called; }});
+    ASSERT_TRUE(host_->wait_for_notices(1));
+    EXPECT_EQ(host_->notices(), std::vector<std::string>{"ERROR: _handle_purge_speak failed: speak failed"});
+    sync();
+    EXPECT_EQ(called.load(), 0);
+}
+
+TEST_F(SpeechWorkerTest, KeyEchoIsPlainText) {
+    start();
+    queue().put(SpeakCharEcho{"<"});
+    sync();
+    EXPECT_EQ(last_call().text, "<");
+    EXPECT_EQ(last_call().flags, 19);
+}
+
+TEST_F(SpeechWorkerTest, KeyEchoOfABlankSpeaksNothingButClearsTheStopSignal) {
+    start();
+    worker_->tts_interrupt_event().set();
+    queue().put(SpeakCharEcho{" "});
+    sync();
+    EXPECT_TRUE(calls().empty());
+    EXPECT_FALSE(worker_->tts_interrupt_event().is_set());
+    EXPECT_FALSE(worker_->is_in_blocking_speak());
+}
+
+TEST_F(SpeechWorkerTest, KeyPressCutsTheEcho) {
+    options_.ms_per_char = 50;
+    start();
+    queue().put(SpeakCharEcho{std::string(100, 'e')});
+    auto next = std::make_shared<Event>();
+    queue().put(SpeakBlocking{SpeechPayload("next"), 56, next});
+    ASSERT_TRUE(wait_until([&] { return worker_->is_in_blocking_speak() && !spoken().empty(); }));
+    worker_->tts_interrupt_event().set();
+    ASSERT_TRUE(next->wait_for(2s));
+    const auto all = calls();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[1].flags, 2);
+    EXPECT_EQ(all[2].text, envelope(0, "next"));
+}
+
+// ---- voice settings
+
+TEST_F(SpeechWorkerTest, ApplySettings) {
+    start();
+    struct Case {
+        VoiceSettings settings;
+        int volume;
+        int rate;
+        std::string voice;
+        int absmiddle;  // of the next utterance at pitch period 56
+    };
+    const std::vector<Case> cases{
+        {{true, std::string("record:es"), 15.0, 20.0, 70.0}, 70, 5, "record:es", -5},
+        {{true, std::string("not installed"), 0.0, 0.0, 100.0}, 100, -10, "record:es", 5},
+        {{false, std::string("record:cs"), 20.0, 20.0, 50.0}, 0, -10, "record:es", 5},  // muted, rest kept
+        {{}, 100, 0, "record:es", 0},  // empty: defaults, voice kept
+        {{true, std::string("Recorded Czech"), 10.0, 7.0, 40.0}, 40, 0, "record:cs", 2},
+    };
+    for (const auto& c : cases) {
+        queue().put(ApplySettings{c.settings});
+        speak_blocking("check");
+        const auto call = last_call();
+        EXPECT_EQ(call.volume, c.volume);
+        EXPECT_EQ(call.rate, c.rate);
+        EXPECT_EQ(call.voice, c.voice);
+        EXPECT_EQ(call.text, envelope(c.absmiddle, "check"));
+    }
+    host_->drain();
+    EXPECT_TRUE(host_->notices().empty());
+}
+
+TEST_F(SpeechWorkerTest, MutingCutsTheCurrentUtterance) {
+    options_.ms_per_char = 50;
+    start();
+    queue().put(SpeakPurge{SpeechPayload(std::string(100, 'x')), {}});
+    queue().put(ApplySettings{{false, std::nullopt, std::nullopt, std::nullopt, std::nullopt}});
+    sync();
+    EXPECT_EQ(last_call().flags, 2);
+}
+
+TEST_F(SpeechWorkerTest, ApplySettingsFailureIsReported) {
+    start();
+    queue().put(ApplySettings{{true, std::nullopt, 10.0, 10.0, 101.0}});
+    ASSERT_TRUE(host_->wait_for_notices(1));
+    EXPECT_EQ(host_->notices(), std::vector<std::string>{"ERROR: Failed to apply voice settings: volume out of range"});
+}
+
+TEST_F(SpeechWorkerTest, TestVoiceUsesItsOwnPitchAndPutsTheVoiceBack) {
+    start();
+    queue().put(ApplySettings{{true, std::string("record:cs"), 12.0, 10.0, 60.0}});
+    struct Case {
+        double pitch;
+        int absmiddle;
+    };
+    for (const auto& c : std::vector<Case>{{20, -5}, {0, 5}, {7, 2}, {13, -2}}) {
+        queue().put(TestVoice{{std::nullopt, std::string("record:sk"), 18.0, c.pitch, 90.0},
+                              std::string("This is the test & more.")});
+        sync();
+        const auto all = calls();
+        const auto& test_call = all.back();
+        EXPECT_EQ(test_call.text, envelope(c.absmiddle, "This is the test &amp; more."));
+        EXPECT_EQ(test_call.voice, "record:sk");
+        EXPECT_EQ(test_call.volume, 90);
+        EXPECT_EQ(test_call.rate, 8);
+        speak_blocking("after");
+        EXPECT_EQ(last_call().text, envelope(0, "after"));
+        EXPECT_EQ(last_call().voice, "record:cs");
+        EXPECT_EQ(last_call().volume, 60);
+        EXPECT_EQ(last_call().rate, 2);
+    }
+}
+
+TEST_F(SpeechWorkerTest, TestVoiceWhileMutedIsHeardAndMutedAgainAfter) {
+    start();
+    queue().put(ApplySettings{{false, std::nullopt, 10.0, 10.0, 100.0}});
+    queue().put(TestVoice{{std::nullopt, std::nullopt, 10.0, 10.0, 80.0}, std::string("test")});
+    sync();
+    EXPECT_EQ(last_call().volume, 80);
+    speak_blocking("after");
+    EXPECT_EQ(last_call().volume, 0);
+}
+
+TEST_F(SpeechWorkerTest, TestVoiceWithoutTextSpeaksAnEmptyEnvelopeAndWaitsHalfASecond) {
+    start();
+    const auto begin = std::chrono::steady_clock::now();
+    queue().put(TestVoice{{}, std::nullopt});
+    sync();
+    EXPECT_GE(std::chrono::steady_clock::now() - begin, 500ms);
+    EXPECT_EQ(last_call().text, envelope(0, ""));
+}
+
+TEST_F(SpeechWorkerTest, FailedTestIsReportedAndTheVoicePutBack) {
+    start();
+    queue().put(ApplySettings{{true, std::string("record:cs"), 10.0, 10.0, 60.0}});
+    faults_->fail_speak = true;
+    queue().put(TestVoice{{std::nullopt, std::string("record:sk"), 20.0, 10.0, 90.0}, std::string("t")});
+    ASSERT_TRUE(host_->wait_for_notices(1));
+    EXPECT_EQ(host_->notices(), std::vector<std::string>{"ERROR: Failed to play test voice: speak failed"});
+    faults_->fail_speak = false;
+    speak_blocking("after");
+    EXPECT_EQ(last_call().voice, "record:cs");
+    EXPECT_EQ(last_call().volume, 60);
+    EXPECT_EQ(last_call().rate, 0);
+}
+
+}  // namespace
+}  // namespace tolvan
