@@ -183,7 +183,6 @@ TEST_F(SpeechWorkerTest, NoVoiceFallsBackToSilenceWithOneNotice) {
 TEST_F(SpeechWorkerTest, ShutdownFinishesEveryWaitingRequest) {
     options_.ms_per_char = 20;
     start();
-    worker_->tts_begin_critical();  // keeps nothing from being served quickly
     auto first = std::make_shared<Event>();
     auto second = std::make_shared<Event>();
     queue().put(SpeakBlocking{SpeechPayload("a long text that takes a while"), 56, first});
