@@ -91,6 +91,7 @@ std::size_t find_rem(U32View s) {
 // One joining pass over text outside literals: `first`, optional white
 // space, `second` becomes `replacement`.
 U32 join_pass(const U32& s, char32_t first, char32_t second, U32View replacement) {
+    if (s.find(first) == U32::npos || s.find(second) == U32::npos) return s;
     const std::vector<bool> inside = literal_mask(s);
     U32 out;
     out.reserve(s.size());
@@ -112,6 +113,7 @@ U32 join_pass(const U32& s, char32_t first, char32_t second, U32View replacement
 
 // A % followed by white space and hexadecimal digits loses the white space.
 U32 join_percent(const U32& s) {
+    if (s.find(U'%') == U32::npos) return s;
     const std::vector<bool> inside = literal_mask(s);
     U32 out;
     out.reserve(s.size());
@@ -227,6 +229,9 @@ IntToken int_token_from_digits(const std::string& digits) {
 Token convert_token(U32View raw) {
     const std::string text = from_code_points(raw);
     if (raw.front() == U'%') return int_token_from_digits(hex_to_decimal(raw.substr(1)));
+    // Only a token of the number pattern can read as a number: names,
+    // literals and operators never do.
+    if (raw.front() != U'.' && !is_digit(raw.front())) return text;
     if (raw.find_first_of(U".eE") != U32View::npos) {
         if (auto v = read_float(text)) return *v;
         return text;
