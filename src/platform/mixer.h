@@ -40,6 +40,8 @@ public:
 
     // Frames per second at which samples play.
     virtual int rate() const = 0;
+    // How many samples can play at once.
+    virtual int channel_count() const = 0;
     // Throws MixerError when the file is missing or not a WAV file the mixer reads.
     virtual std::shared_ptr<MixerSample> load_wav(const std::string& path) = 0;
     virtual SampleArray to_array(const MixerSample& sample) = 0;

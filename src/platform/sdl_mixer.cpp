@@ -46,6 +46,8 @@ SdlMixer::SdlMixer() { audio::open(); }
 
 int SdlMixer::rate() const { return audio::output_rate(); }
 
+int SdlMixer::channel_count() const { return audio::is_open() ? Mix_AllocateChannels(-1) : 0; }
+
 std::shared_ptr<MixerSample> SdlMixer::load_wav(const std::string& path) {
     require_device();
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());

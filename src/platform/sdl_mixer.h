@@ -10,6 +10,7 @@ public:
     SdlMixer();
 
     int rate() const override;
+    int channel_count() const override;
     std::shared_ptr<MixerSample> load_wav(const std::string& path) override;
     SampleArray to_array(const MixerSample& sample) override;
     std::shared_ptr<MixerSample> from_array(const SampleArray& array) override;

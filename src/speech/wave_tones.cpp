@@ -95,6 +95,10 @@ void WaveTones::play_sound_from_params(const ToneParams& params) {
     std::vector<double> valid_frequencies;
     for (double f : params.frequencies)
         if (f > 0.0) valid_frequencies.push_back(f);
+    // Notes beyond the mixer's channels could never sound; preparing them
+    // would only cost memory (a long, low note each).
+    const auto channels = static_cast<std::size_t>(std::max(1, mixer_.channel_count()));
+    if (valid_frequencies.size() > channels) valid_frequencies.resize(channels);
     const double duration = params.length_ms / 1000.0;
 
     if (valid_frequencies.empty()) {

@@ -47,7 +47,10 @@ TEST_F(AudioDeviceTest, SpeechIsResampledToTheDeviceAndPlaysForItsLength) {
     const auto pcm = sine(1000, 0.2, 22050, 8000);
     audio::speech_write(pcm.data(), pcm.size(), 22050);
     EXPECT_TRUE(audio::speech_active());
-    EXPECT_NEAR(static_cast<double>(audio::speech_queued_frames()), 0.2 * audio::output_rate(), 400);
+    // All of it at the device rate, less what a callback may have taken already.
+    const double queued = static_cast<double>(audio::speech_queued_frames());
+    EXPECT_LE(queued, 0.2 * audio::output_rate() + 2);
+    EXPECT_GE(queued, 0.2 * audio::output_rate() - 4096);
     wait_until_quiet(3s);
     EXPECT_FALSE(audio::speech_active());
     EXPECT_EQ(audio::speech_queued_frames(), 0u);

@@ -237,6 +237,14 @@ TEST_F(WaveTonesTest, AVeryLowNoteBuildsOnlyWhatItsLengthNeeds) {
     EXPECT_LE(mixer_.plays()[1].frames, 441000u);  // ten seconds at most
 }
 
+TEST_F(WaveTonesTest, NotesBeyondTheMixerChannelsAreNotPrepared) {
+    mixer_.set_channels(4);
+    timed({{100, 200, 300, 400, 500, 600, 700}, 50, 0});
+    EXPECT_EQ(mixer_.loads().size(), 4u);
+    ASSERT_EQ(mixer_.plays().size(), 4u);
+    EXPECT_EQ(mixer_.plays()[3].frames, speedx(ramp(kToneFrames), 400.0 / 440.0).frames());
+}
+
 TEST_F(WaveTonesTest, LoadingASampleFileReportsAMissingFileWithItsFullPath) {
     mixer_.add_file(path("beep.wav"), ramp(10));
     EXPECT_NE(tones_->load_sound_file("beep.wav"), nullptr);

@@ -17,6 +17,11 @@ void FakeMixer::fail_from_array(bool fail) {
     fail_from_array_ = fail;
 }
 
+int FakeMixer::channel_count() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(channels_.size());
+}
+
 std::shared_ptr<MixerSample> FakeMixer::load_wav(const std::string& path) {
     std::lock_guard lock(mutex_);
     loads_.push_back(path);

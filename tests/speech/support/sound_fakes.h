@@ -46,6 +46,7 @@ public:
     void fail_from_array(bool fail);
 
     int rate() const override { return rate_; }
+    int channel_count() const override;
     std::shared_ptr<MixerSample> load_wav(const std::string& path) override;
     SampleArray to_array(const MixerSample& sample) override;
     std::shared_ptr<MixerSample> from_array(const SampleArray& array) override;
