@@ -112,6 +112,16 @@ TEST_F(SoundOutputTest, AStopSignalSilencesALongTone) {
     std::printf("stop signal at 300 ms: request ended after %.1f ms, recorded sound %.1f ms\n", seconds * 1000.0, ms);
 }
 
+TEST_F(SoundOutputTest, ExtremeFrequenciesPlayForTheirLengthWithoutFailing) {
+    for (double f : {0.0001, 1e9}) {
+        double seconds = 0;
+        record("extreme", make_sound({f}, 100, 0), SoundSettings{true, 1.0, "voice"}, &seconds);
+        EXPECT_TRUE(messages_.empty()) << f;
+        EXPECT_GE(seconds, 0.1) << f;
+        EXPECT_LT(seconds, 2.0) << f;
+    }
+}
+
 TEST_F(SoundOutputTest, AClickOfAProgramPlaysItsSample) {
     double seconds = 0;
     const auto x = record("click", make_click(2, 56, nullptr), SoundSettings{true, 1.0, "voice"}, &seconds);
