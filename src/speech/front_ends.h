@@ -1,0 +1,82 @@
+#pragma once
+// The window's speaking front-ends: the operations through which the window,
+// its dialogs and the speech and sound workers speak, announce and notify,
+// and the speech of program output and INPUT prompts (segment speech with
+// speech control sequences). They only put requests on the speech and sound
+// queues and start short-lived waiter threads; they never touch the voice.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/event.h"
+#include "speech/front_end_host.h"
+#include "speech/sound_manager.h"
+#include "speech/speech_requests.h"
+#include "speech/speech_sequences.h"
+
+namespace tolvan {
+
+struct FrontEndsState;
+
+class FrontEnds {
+public:
+    // The host and both queues must outlive this object; waiter threads that
+    // are still blocked when it goes away touch none of them afterwards.
+    FrontEnds(FrontEndHost& host, SpeechQueue& tts_queue, SoundQueue& sound_queue);
+    ~FrontEnds();
+    FrontEnds(const FrontEnds&) = delete;
+    FrontEnds& operator=(const FrontEnds&) = delete;
+
+    // ---- front-ends; safe on any thread, never wait
+
+    // Purge speech: cuts off what the voice says when the worker takes it.
+    // An empty text puts nothing.
+    void speak(std::string_view text);
+    // Queued speech behind earlier requests; nobody waits for it.
+    void announce(std::string_view text, std::int64_t pitch = NEUTRAL_PITCH_PERIOD);
+    // Queued speech at the neutral pitch; `on_done` (when set) runs on the
+    // GUI thread once it has been spoken.
+    void speak_nonblocking_with_done(std::string_view text, std::function<void()> on_done);
+    // Shows `text` in the output area and speaks it. With a callback or a
+    // non-empty `announce_after` the text is spoken at the interpreter's
+    // pitch period (56 without an interpreter) and, once spoken, the
+    // callback is posted and "ready" adds "Ready", "mode" adds "Interactive
+    // mode" as purge speech; otherwise the text is purge speech. `purge` has
+    // no effect.
+    void notify(const std::string& text, std::function<void()> callback = {},
+                std::string_view announce_after = "ready", bool purge = true);
+
+    // ---- program output and INPUT prompts; block the calling thread
+
+    // Runs one command segment and returns the pitch period for what
+    // follows. Never throws; a command that cannot run does nothing.
+    std::int64_t execute_scs_command(std::string_view cmd, std::string_view param, std::int64_t pitch);
+    // Speaks one piece as blocking speech and returns when it has been
+    // spoken: a piece of one to three punctuation marks is a 250 ms pause,
+    // marks at its ends are not spoken and a semicolon is a 250 ms break.
+    void speak_one_segment(std::string_view text_seg, std::int64_t pitch);
+    // The segment walk over a text that may carry speech control sequences;
+    // returns the pitch period in force at its end.
+    std::int64_t speak_scs_segments(std::string_view text, std::int64_t pitch);
+    // Speech of program output (PRINT, SAY): the walk when the text has
+    // "!%", else one segment.
+    void speak_output_text(std::string_view text, std::int64_t pitch);
+    // Speech of an INPUT prompt: the walk when the text has "!%", else one
+    // blocking request at that pitch, waited for.
+    void speak_prompt_text(std::string_view text, std::int64_t pitch);
+    // What the output area shows of such a text.
+    static std::string shown_text(std::string_view text);
+
+private:
+    // Puts blocking speech and waits for it without a time limit.
+    void speak_blocking_and_wait(SpeechPayload payload, std::int64_t pitch);
+
+    FrontEndHost& host_;
+    SpeechQueue& tts_queue_;
+    SoundQueue& sound_queue_;
+    std::shared_ptr<FrontEndsState> state_;
+};
+
+}  // namespace tolvan
