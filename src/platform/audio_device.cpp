@@ -78,6 +78,10 @@ void post_mix(void*, Uint8* stream, int len) {
 }
 
 bool try_open_mixer() {
+    // SDL audio brings up SDL events, which would otherwise take over SIGINT
+    // and SIGTERM and turn them into events nobody reads: the program could
+    // then not be ended from outside.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     // No allowed changes: SDL converts to the real device, and our samples
     // stay at the rate they were written at.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -118,6 +120,18 @@ TEST_F(AudioDeviceTest, FallsBackToTheDummyDriverWithoutADevice) {
     const auto file = audio_test::use_disk_driver("again");
     ASSERT_TRUE(audio::open());
     EXPECT_EQ(audio::driver_name(), "disk");
+    audio::close();
+    std::filesystem::remove(file);
+}
+
+TEST_F(AudioDeviceTest, LeavesTheTerminationSignalsAlone) {
+    const auto file = audio_test::use_disk_driver("signals");
+    ASSERT_TRUE(audio::open());
+    for (int sig : {SIGINT, SIGTERM}) {
+        struct sigaction current {};
+        ASSERT_EQ(::sigaction(sig, nullptr, &current), 0);
+        EXPECT_EQ(current.sa_handler, SIG_DFL) << sig;
+    }
     audio::close();
     std::filesystem::remove(file);
 }
