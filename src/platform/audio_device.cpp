@@ -129,7 +129,16 @@ bool open() {
 void close() {
     std::lock_guard lock(device_mutex);
     if (!device_open) return;
-    device_ready = false;
+    {
+        // From here on speech writes are dropped, so nothing is left queued
+        // for a device that is gone.
+        SpeechBuffer& s = speech();
+        std::lock_guard speech_lock(s.mutex);
+        device_ready = false;
+        s.frames.clear();
+        s.first_pending = false;
+        reset_resampler(s);
+    }
     Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
@@ -139,11 +148,6 @@ void close() {
     if (forced_dummy) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     forced_dummy = false;
     device_open = false;
-    SpeechBuffer& s = speech();
-    std::lock_guard speech_lock(s.mutex);
-    s.frames.clear();
-    s.first_pending = false;
-    reset_resampler(s);
     device_rate = kWantedRate;
     device_channels = kWantedChannels;
 }
@@ -162,10 +166,11 @@ int output_rate() { return device_rate.load(); }
 int output_channels() { return device_channels.load(); }
 
 void speech_write(const std::int16_t* mono, std::size_t frames, int sample_rate) {
-    if (!mono || frames == 0 || sample_rate <= 0 || !device_ready.load()) return;
+    if (!mono || frames == 0 || sample_rate <= 0) return;
     SpeechBuffer& s = speech();
-    const double step = static_cast<double>(sample_rate) / device_rate.load();
     std::lock_guard lock(s.mutex);
+    if (!device_ready.load()) return;
+    const double step = static_cast<double>(sample_rate) / device_rate.load();
     if (s.input_rate != sample_rate) reset_resampler(s);
     s.input_rate = sample_rate;
     if (s.frames.empty()) s.first_pending = true;

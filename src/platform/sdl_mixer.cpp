@@ -16,8 +16,9 @@ class SdlSample : public MixerSample {
 public:
     SdlSample(Mix_Chunk* chunk, std::vector<std::int16_t> owned) : chunk_(chunk), owned_(std::move(owned)) {}
     ~SdlSample() override {
-        // Frees the chunk and halts any channel still playing it.
-        if (chunk_ && audio::is_open()) Mix_FreeChunk(chunk_);
+        // Halts any channel still playing the chunk, then frees it (safe
+        // also after the mixer has closed).
+        if (chunk_) Mix_FreeChunk(chunk_);
     }
     SdlSample(const SdlSample&) = delete;
     SdlSample& operator=(const SdlSample&) = delete;
