@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <system_error>
+#include <utility>
 
 namespace tolvan {
 
@@ -271,18 +272,14 @@ private:
     bool swapped_ = false;
 };
 
-std::vector<std::string> split_nul(std::string_view text) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t end = text.find('\0', start);
-        if (end == std::string_view::npos) {
-            parts.emplace_back(text.substr(start));
-            return parts;
-        }
-        parts.emplace_back(text.substr(start, end - start));
-        start = end + 1;
+// The index-th of the NUL-separated forms, or none.
+std::optional<std::string_view> nth_form(std::string_view forms, std::uint64_t index) {
+    for (std::uint64_t i = 0; i < index; ++i) {
+        std::size_t nul = forms.find('\0');
+        if (nul == std::string_view::npos) return std::nullopt;
+        forms.remove_prefix(nul + 1);
     }
+    return forms.substr(0, forms.find('\0'));
 }
 
 std::string_view trim(std::string_view s) {
@@ -300,7 +297,10 @@ std::string ascii_lower(std::string_view s) {
 
 }  // namespace
 
-MoCatalog MoCatalog::parse(std::string_view bytes, const std::string& name) {
+MoCatalog MoCatalog::parse(std::string owned_bytes, const std::string& name) {
+    MoCatalog catalog;
+    catalog.data_ = std::make_unique<const std::string>(std::move(owned_bytes));
+    const std::string_view bytes = *catalog.data_;
     Reader reader(bytes, name);
     if (bytes.size() < 4) throw MoError("Bad magic number: " + quoted(name));
     std::uint32_t magic = reader.word(0);
@@ -318,19 +318,18 @@ MoCatalog MoCatalog::parse(std::string_view bytes, const std::string& name) {
     for (std::uint64_t table : {originals, translations})
         if (table > bytes.size() || (bytes.size() - table) / 8 < count) reader.corrupt();
 
-    MoCatalog catalog;
     catalog.entries_.reserve(static_cast<std::size_t>(count));
     for (std::uint64_t i = 0; i < count; ++i) {
         std::string_view original = reader.string_at(originals, i);
         std::string_view translation = reader.string_at(translations, i);
         // A plural entry's id is "singular\0plural"; it is looked up by the singular.
         std::string_view key = original.substr(0, original.find('\0'));
-        catalog.entries_[std::string(key)] = Entry{split_nul(translation)};
+        catalog.entries_[key] = translation;
     }
 
     auto header = catalog.entries_.find(std::string_view());
     if (header != catalog.entries_.end()) {
-        std::string_view text = header->second.forms.front();
+        std::string_view text = header->second;
         std::size_t start = 0;
         while (start < text.size()) {
             std::size_t end = text.find('\n', start);
@@ -402,13 +401,15 @@ MoCatalog MoCatalog::load_file(const std::string& path) {
     }
     ::close(fd);
     if (err != 0) throw system_error(err);
-    return parse(bytes, path);
+    return parse(std::move(bytes), path);
 }
 
 std::optional<std::string_view> MoCatalog::find(std::string_view id) const {
     auto it = entries_.find(id);
-    if (it == entries_.end() || it->second.forms.front().empty()) return std::nullopt;
-    return std::string_view(it->second.forms.front());
+    if (it == entries_.end()) return std::nullopt;
+    auto text = nth_form(it->second, 0);
+    if (!text || text->empty()) return std::nullopt;
+    return text;
 }
 
 std::uint64_t MoCatalog::plural_index(std::uint64_t n) const {
@@ -420,9 +421,9 @@ std::optional<std::string_view> MoCatalog::find_plural(std::string_view singular
     auto it = entries_.find(singular);
     if (it == entries_.end()) return std::nullopt;
     std::uint64_t index = plural_index(n);
-    const auto& forms = it->second.forms;
-    if (index >= forms.size() || forms[index].empty()) return std::nullopt;
-    return std::string_view(forms[index]);
+    auto text = nth_form(it->second, index);
+    if (!text || text->empty()) return std::nullopt;
+    return text;
 }
 
 const std::string& MoCatalog::header_field(std::string_view key) const {

@@ -50,7 +50,7 @@ public:
     // Parses the bytes of a .mo file; `name` goes into error messages.
     // Throws MoError on a bad magic number, an unknown major revision,
     // offsets outside the data or a bad plural rule.
-    static MoCatalog parse(std::string_view bytes, const std::string& name = "<memory>");
+    static MoCatalog parse(std::string bytes, const std::string& name = "<memory>");
     // Reads and parses a file; throws MoError when it cannot be read.
     static MoCatalog load_file(const std::string& path);
 
@@ -67,15 +67,15 @@ public:
     const std::string& header_field(std::string_view key) const;
 
 private:
-    struct Entry {
-        std::vector<std::string> forms;  // one for a plain entry
-    };
-    // Lookups by string_view without building a string each time.
+    // Ids and translations are views into the file's bytes, kept once: a
+    // damaged file whose entries all point at one large string costs no more
+    // memory than the file itself. Plural forms are split when looked up.
+    std::unique_ptr<const std::string> data_;
     struct TextHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
     };
-    std::unordered_map<std::string, Entry, TextHash, std::equal_to<>> entries_;
+    std::unordered_map<std::string_view, std::string_view, TextHash, std::equal_to<>> entries_;
     std::vector<std::pair<std::string, std::string>> header_;  // lower-case keys
     std::optional<PluralExpression> plural_;
     int nplurals_ = 2;
