@@ -4,7 +4,8 @@
 // that makes voice objects and lists token categories. Backends: espeak-ng
 // (the default), a recording backend for tests and a null backend; chosen at
 // start by the environment variable TOLVAN_SPEECH ("espeak", "record:<file>",
-// "null").
+// "null"). The recording backend speaks for TOLVAN_SPEECH_RECORD_MS_PER_CHAR
+// milliseconds per character (default 1, at least 20 ms per utterance).
 #include <memory>
 #include <optional>
 #include <stdexcept>
