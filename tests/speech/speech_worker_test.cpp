@@ -253,11 +253,11 @@ TEST_F(SpeechWorkerTest, HandleSpeechSpeaksThePayloadUnchanged) {
 TEST_F(SpeechWorkerTest, HandleSpeechCutOffStillPostsDone) {
     options_.ms_per_char = 50;
     start();
-    Event started;
+    auto started = std::make_shared<Event>();
     auto done = std::make_shared<Event>();
-    queue().put(SpeakPurgeWithHandle{SpeechPayload(std::string(200, 'x')), [&](unsigned long) { started.set(); },
+    queue().put(SpeakPurgeWithHandle{SpeechPayload(std::string(200, 'x')), [started](unsigned long) { started->set(); },
                                      [done] { done->set(); }});
-    ASSERT_TRUE(started.wait_for(5s));
+    ASSERT_TRUE(started->wait_for(5s));
     worker_->tts_interrupt_event().set();
     ASSERT_TRUE(done->wait_for(2s));
     sync();
@@ -397,9 +397,9 @@ TEST_F(SpeechWorkerTest, PurgeSpeechWithNothingToSayKeepsTheVoiceAndPostsTheCall
     start();
     for (const auto& text : std::vector<std::optional<SpeechPayload>>{std::nullopt, SpeechPayload(""),
                                                                       SpeechPayload("  ")}) {
-        Event posted;
-        queue().put(SpeakPurge{text, [&] { posted.set(); }});
-        EXPECT_TRUE(posted.wait_for(2s));
+        auto posted = std::make_shared<Event>();
+        queue().put(SpeakPurge{text, [posted] { posted->set(); }});
+        EXPECT_TRUE(posted->wait_for(2s));
     }
     EXPECT_TRUE(calls().empty());
 }
@@ -421,9 +421,9 @@ TEST_F(SpeechWorkerTest, PurgeSpeechMarkupAlwaysAtTheNeutralPitchPeriod) {
     };
     speak_blocking("program output", 0);
     for (const auto& c : cases) {
-        Event posted;
-        queue().put(SpeakPurge{c.payload, [&] { posted.set(); }});
-        ASSERT_TRUE(posted.wait_for(2s));
+        auto posted = std::make_shared<Event>();
+        queue().put(SpeakPurge{c.payload, [posted] { posted->set(); }});
+        ASSERT_TRUE(posted->wait_for(2s));
         EXPECT_EQ(last_call().text, c.expected);
         EXPECT_EQ(last_call().flags, 11);
     }
@@ -432,9 +432,9 @@ TEST_F(SpeechWorkerTest, PurgeSpeechMarkupAlwaysAtTheNeutralPitchPeriod) {
 TEST_F(SpeechWorkerTest, PurgeSpeechCallbackComesLongBeforeTheEndOfALongText) {
     options_.ms_per_char = 50;
     start();
-    Event posted;
-    queue().put(SpeakPurge{SpeechPayload(std::string(100, 'x')), [&] { posted.set(); }});
-    ASSERT_TRUE(posted.wait_for(1s));
+    auto posted = std::make_shared<Event>();
+    queue().put(SpeakPurge{SpeechPayload(std::string(100, 'x')), [posted] { posted->set(); }});
+    ASSERT_TRUE(posted->wait_for(1s));
     queue().put(Interrupt{});
 }
 
