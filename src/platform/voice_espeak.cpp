@@ -184,6 +184,25 @@ bool looks_like_markup(const std::string& text) {
     return false;
 }
 
+// One character, as UTF-8.
+bool is_single_character(const std::string& text) {
+    if (text.empty()) return false;
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    return length == text.size();
+}
+
+std::string escape_text(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '&') out += "&amp;";
+        else if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else out += c;
+    }
+    return out;
+}
+
 class EspeakVoice : public VoiceObject {
 public:
     explicit EspeakVoice(EspeakEngine& engine) : engine_(engine), voice_(engine.default_token()) {}
@@ -199,6 +218,11 @@ public:
             job.text = std::move(translated.ssml);
             job.ssml = true;
             job.pitch = absmiddle_to_espeak_pitch(translated.absmiddle.value_or(0));
+        } else if (is_single_character(text)) {
+            // A lone character is read by its name; as plain text espeak-ng
+            // would say nothing for most punctuation.
+            job.text = "<speak><say-as interpret-as=\"tts:char\">" + escape_text(text) + "</say-as></speak>";
+            job.ssml = true;
         } else {
             job.text = text;
         }

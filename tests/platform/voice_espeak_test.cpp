@@ -154,6 +154,10 @@ TEST_F(EspeakVoiceTest, PlainTextReadsMarkupCharactersAsText) {
     EXPECT_LT(as_markup.size(), as_text.size());
 }
 
+TEST_F(EspeakVoiceTest, ALoneCharacterIsReadByItsName) {
+    for (const char* c : {".", "<", ",", "?", "&", "\xC3\xA9"}) EXPECT_GT(synthesise(c, 19).size(), 2205u) << c;
+}
+
 TEST_F(EspeakVoiceTest, PurgeStopsTheSynthesis) {
     std::string long_text;
     for (int i = 0; i < 200; ++i) long_text += "This sentence is long and it goes on. ";
