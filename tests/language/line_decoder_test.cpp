@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "language/support/token_bytes_support.h"
 
 namespace tolvan {
@@ -55,6 +57,10 @@ TEST(LineDecoder, TokenBytesToTokens) {
         {"31 45 2D 35", {D(0.00001)}},
         {"41 45 2D 35", {T("AE"), T("-"), I(5)}},
         {"20 32 2E 35 65 2B 33", {D(2500.0)}},
+        {"31 45 2D 34 30 30", {D(0.0)}},
+        {"31 45 2D 33 31 30", {D(1e-310)}},
+        {"30 2E 30 30 31 45 33 30 39", {D(1e306)}},
+        {"31 45 33 30 39", {D(std::numeric_limits<double>::infinity())}},
         {"31 2E 35", {D(1.5)}},
         {"2E 35", {D(0.5)}},
         {"31 2E", {T("1.")}},
