@@ -15,12 +15,14 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -257,9 +259,161 @@ public:
         TolvanInterpreter& interp_;
     };
 
+    // ==== Running programs: run loop, lines, statements, program image ====
+    // run_loop.cpp, statement_split.cpp, line_dispatch.cpp, assignment.cpp,
+    // def_fn.cpp, print_output.cpp, lprint_output.cpp, standard_statements.cpp,
+    // misc_statements.cpp, data_prepass.cpp, program_image_members.cpp.
+
+    // The run loop's pace: chunks of CHUNK_SIZE steps, each at least
+    // TARGET_SECONDS_PER_CHUNK long, so at most TARGET_IPS steps a second.
+    static constexpr int CHUNK_SIZE = 5;
+    static constexpr double TARGET_SECONDS_PER_CHUNK = 0.000125;
+    static constexpr int TARGET_IPS = 40000;
+    // Tests and benchmarks only: false runs the loop without its pacing wait.
+    std::atomic<bool> run_pacing_enabled{true};
+
+    // Runs the program from current_line_idx until it ends. Errors of
+    // statements never leave it. True when the run started (false for an
+    // empty program or a start line past the end), so that a caller that
+    // announced a run can take the announcement back.
+    bool run_execution_loop();
+    // reset(), load_program(lines), start at the first line, run here.
+    void run_program(const std::vector<TolvanBasicLine>& lines);
+    // Ends a run from any thread. From another thread only the atomics and
+    // the reason are written; the executing thread clears its THEN contexts
+    // and continuation markers at its next statement boundary.
+    void stop();
+    // CONT: continues at current_line_idx.
+    bool resume_execution();
+
+    // The thread that executes statements marks itself with this scope
+    // (the run loop does; an immediate command should too), so that stop()
+    // from another thread defers the clearing of run state to it.
+    class ExecutionScope {
+    public:
+        explicit ExecutionScope(TolvanInterpreter& interp);
+        ~ExecutionScope();
+        ExecutionScope(const ExecutionScope&) = delete;
+        ExecutionScope& operator=(const ExecutionScope&) = delete;
+
+    private:
+        TolvanInterpreter& interp_;
+        bool outermost_ = false;
+    };
+    // Clears the state that stop() leaves to the executing thread, when a
+    // stop() from another thread asked for it. Cheap when nothing is pending.
+    void apply_pending_stop_cleanup() {
+        if (stop_cleanup_pending_.load(std::memory_order_acquire)) apply_stop_cleanup_now();
+    }
+
+    // ---- statement splitting (no state; the program checker uses these) ----
+    static StatementList split_line_into_commands(std::span<const Token> tokens);
+    static StatementList split_commands_by_colon(std::span<const Token> tokens);
+    static std::vector<TokenList> split_args_by_delimiter(std::span<const Token> tokens, std::string_view delimiter);
+    static std::optional<std::size_t> find_own_else_index(std::span<const Token> tokens);
+
+    // ---- line execution and dispatch ----
+    // Runs the statements of one line; true when it moved current_line_idx
+    // itself or opened a THEN context.
+    bool execute_single_line_commands(const TolvanBasicLine& line_obj,
+                                      const std::vector<std::int64_t>& sorted_line_numbers);
+    // GOSUB of a program line: pushes the line form of the return record.
+    bool execute_gosub(std::span<const Token> tokens, const std::vector<std::int64_t>& sorted_line_numbers,
+                       std::int64_t next_cmd_index);
+
+    // Statements of other files, called by the dispatcher. `tokens` hold the
+    // keyword first unless said otherwise; `cmd_index` is -1 inside THEN/ELSE.
+    bool execute_if_statement(std::span<const Token> tokens, const TolvanBasicLine& line_obj,
+                              const std::vector<std::int64_t>& sorted_line_numbers, std::int64_t cmd_index);
+    bool execute_next_then_command(const std::vector<std::int64_t>& sorted_line_numbers);
+    void handle_for_loop(std::span<const Token> tokens, const TolvanBasicLine& line_obj, std::int64_t cmd_index,
+                         bool in_context);
+    // NEXT, GOTO, RETURN, ON, END, STOP, RUN, NEW, SYSTEM.
+    bool handle_jump_command(std::span<const Token> tokens, const std::vector<std::int64_t>& sorted_line_numbers);
+    // Debugger hooks of the run loop and the watch operations.
+    std::optional<std::string> debug_break_reason(std::int64_t line_num);
+    void debug_stop(const std::string& reason);
+    void record_watch(const std::string& group, const std::string& name, std::optional<BasicValue> old_value,
+                      const BasicValue& new_value);
+    void flush_watch(bool force = false);
+    // Standard statements of other files; `args` are the items after the keyword.
+    void execute_restore(std::span<const Token> args);
+    void execute_read(std::span<const Token> args);
+    void execute_dim(std::span<const Token> args);
+    void execute_pitch(std::span<const Token> args);
+    void execute_click(std::span<const Token> args);
+    void execute_beep(std::span<const Token> args);
+    void execute_sound(std::span<const Token> args);
+    void execute_input(std::span<const Token> args);
+    void execute_renum(std::span<const Token> args);
+    void execute_list(std::span<const Token> args);
+    void execute_llist(std::span<const Token> args);
+    void execute_edit(std::span<const Token> args);
+    void execute_mode(std::span<const Token> args);
+    void execute_load(std::span<const Token> args);
+    void execute_save(std::span<const Token> args);
+    void execute_dir(std::span<const Token> args);
+
+    // ---- assignment and DEF FN ----
+    // `tokens` without LET.
+    void handle_assignment(std::span<const Token> tokens);
+    void track_string_var_extension(const std::string& var_key, const BasicValue& new_value);
+    void assign_scalar(const std::string& var_key, BasicValue value);
+    void assign_array_element(const std::string& var_key, BasicArray& array_var,
+                              const std::vector<std::int64_t>& indices, BasicValue value);
+    // `tokens` after DEF.
+    void handle_def_fn(std::span<const Token> tokens);
+
+    // ---- the standard statements ----
+    // Every statement the dispatcher does not handle itself; `tokens` keyword first.
+    void handle_standard_command(std::span<const Token> tokens, const TolvanBasicLine& line_obj,
+                                 std::int64_t cmd_index);
+    void execute_randomize(std::span<const Token> args);
+    void execute_erase(std::span<const Token> args);
+    // KEY$ as a statement: takes the pending key and gives it back.
+    std::string execute_key_statement(std::span<const Token> args);
+
+    // ---- PRINT, ?, SAY and LPRINT ----
+    static constexpr std::int64_t TAB_ZONE_WIDTH = 8;
+    // Most blanks one SPC or TAB may produce.
+    static constexpr std::int64_t MAX_SPC_TAB_COUNT = 65535;
+    // One element of a print part list: a separator (',' or ';') or an item.
+    struct PrintPart {
+        char separator = 0;               // ',' or ';'; 0 for an item
+        std::span<const Token> item;      // views the tokens given to parse_print_args
+        bool is_separator() const { return separator != 0; }
+    };
+    static std::vector<PrintPart> parse_print_args(std::span<const Token> args_tokens);
+    void execute_print_command(std::span<const Token> args);
+    void execute_lprint_command(std::span<const Token> args);
+
+    // ---- DATA pre-pass ----
+    void preprocess_data_statements();
+    static std::vector<BasicValue> parse_data_constants(std::span<const Token> tokens);
+
+    // ---- the program image and the .bas bytes ----
+    void load_program(const std::vector<TolvanBasicLine>& lines);
+    void sync_program_to_memory_map();
+    bool is_program_ram_address(std::int64_t address) const;
+    std::int64_t peek16(std::int64_t addr) const;
+    std::vector<std::pair<std::int64_t, std::string>> read_tokenized_program_from_memory() const;
+    bool refresh_program_lines_from_memory_if_needed(bool update_editor = false);
+    std::string serialize_program() const;
+
 private:
     std::optional<std::string> termination_reason_;  // guarded by lock
     int eval_depth_ = 0;
+    // ---- run state of the executing thread (run_loop.cpp) ----
+    void apply_stop_cleanup_now();
+    void run_main_loop(const std::vector<std::int64_t>& sorted_line_numbers);
+    void end_run_steps(bool after_failure);
+    std::atomic<bool> stop_cleanup_pending_{false};
+    std::thread::id executing_thread_;  // guarded by lock
+    int execution_depth_ = 0;           // guarded by lock
+    // Reused buffers of the line executor (one per nesting level in use).
+    struct LineScratch;
+    std::vector<std::shared_ptr<LineScratch>> line_scratch_pool_;
+    friend class LineScratchLease;
 };
 
 }  // namespace tolvan

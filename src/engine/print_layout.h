@@ -1,0 +1,18 @@
+#pragma once
+// The layout rules PRINT and LPRINT share: comma zones, SPC and TAB, and
+// the text of one printed value. Each keeps its own column.
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "engine/interpreter.h"
+
+namespace tolvan::print_layout {
+
+// Appends the blanks of a comma to the next zone and moves the column.
+void comma_zone(std::string& out, std::int64_t& column);
+
+// Lays out one item at the column: an SPC or TAB call, or a value.
+void item(TolvanInterpreter& interp, std::span<const Token> item, std::string& out, std::int64_t& column);
+
+}  // namespace tolvan::print_layout

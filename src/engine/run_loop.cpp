@@ -1,0 +1,247 @@
+// The run loop: runs the stored program line by line in paced chunks,
+// turns statement errors into the dialect's error message or a jump to the
+// ON ERROR GOTO line, and reports the start and end of every run. stop()
+// and resume_execution() end and continue runs.
+#include <algorithm>
+#include <chrono>
+#include <exception>
+
+#include "engine/interpreter.h"
+#include "language/errors.h"
+#include "language/lang.h"
+#include "language/message_format.h"
+
+namespace tolvan {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const std::chrono::nanoseconds CHUNK_DURATION = std::chrono::duration_cast<std::chrono::nanoseconds>(
+    std::chrono::duration<double>(TolvanInterpreter::TARGET_SECONDS_PER_CHUNK));
+
+std::string error_text(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return _("Unknown error.");
+    }
+}
+
+bool is_shutdown(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const BasicShutdown&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+// ---- the executing thread ----
+
+TolvanInterpreter::ExecutionScope::ExecutionScope(TolvanInterpreter& interp) : interp_(interp) {
+    std::lock_guard guard(interp_.lock);
+    if (interp_.execution_depth_ == 0) {
+        interp_.executing_thread_ = std::this_thread::get_id();
+        outermost_ = true;
+    }
+    ++interp_.execution_depth_;
+}
+
+TolvanInterpreter::ExecutionScope::~ExecutionScope() {
+    {
+        std::lock_guard guard(interp_.lock);
+        --interp_.execution_depth_;
+        if (outermost_) interp_.executing_thread_ = std::thread::id();
+    }
+    if (outermost_) interp_.apply_pending_stop_cleanup();
+}
+
+void TolvanInterpreter::apply_stop_cleanup_now() {
+    stop_cleanup_pending_.store(false, std::memory_order_release);
+    then_context.reset();
+    then_context_stack.clear();
+    last_jump_from_next = false;
+    resume_from_cmd_index.reset();
+}
+
+void TolvanInterpreter::stop() {
+    external_interrupt = true;
+    set_termination_reason(std::string("interrupted"));
+    is_running_ = false;
+    cont_is_possible = true;
+    if (pause_event) {
+        try {
+            pause_event->set();
+        } catch (...) {
+        }
+    }
+    bool here = true;
+    {
+        std::lock_guard guard(lock);
+        if (execution_depth_ > 0 && executing_thread_ != std::this_thread::get_id()) {
+            // Another thread is executing statements: it clears its own
+            // contexts and markers at its next statement boundary.
+            stop_cleanup_pending_.store(true, std::memory_order_release);
+            here = false;
+        }
+    }
+    if (here) apply_stop_cleanup_now();
+}
+
+bool TolvanInterpreter::resume_execution() {
+    cont_is_possible = false;
+    set_termination_reason(std::nullopt);
+    debug_skip_next_check = true;
+    return run_execution_loop();
+}
+
+void TolvanInterpreter::run_program(const std::vector<TolvanBasicLine>& lines) {
+    reset();
+    load_program(lines);
+    current_line_idx = 0;
+    run_execution_loop();
+}
+
+// ---- the loop ----
+
+bool TolvanInterpreter::run_execution_loop() {
+    ExecutionScope scope(*this);
+    apply_pending_stop_cleanup();
+
+    std::vector<std::int64_t> sorted_line_numbers;
+    sorted_line_numbers.reserve(program_lines.size());
+    for (const auto& entry : program_lines) sorted_line_numbers.push_back(entry.first);
+    if (sorted_line_numbers.empty()) return false;
+
+    const auto count = static_cast<std::int64_t>(sorted_line_numbers.size());
+    if (current_line_idx && *current_line_idx >= count && is_running) {
+        output_message(_("Error: Target line does not exist."));
+        return false;
+    }
+
+    set_termination_reason(std::nullopt);
+    cont_is_possible = false;
+    is_running_ = true;
+    if (set_running_state_callback) set_running_state_callback(true, std::nullopt);
+
+    try {
+        run_main_loop(sorted_line_numbers);
+    } catch (...) {
+        end_run_steps(true);
+        throw;
+    }
+    end_run_steps(false);
+    return true;
+}
+
+void TolvanInterpreter::run_main_loop(const std::vector<std::int64_t>& sorted_line_numbers) {
+    const auto count = static_cast<std::int64_t>(sorted_line_numbers.size());
+    auto line_ahead = [&] { return current_line_idx && *current_line_idx >= 0 && *current_line_idx < count; };
+
+    // What the error steps do with an error of a step. Returns after the
+    // state is set; the caller leaves the chunk.
+    auto handle_step_error = [&](const std::exception_ptr& error, bool then_step) {
+        if (is_shutdown(error)) {
+            set_termination_reason(std::string("ended"));
+            is_running_ = false;
+            if (quit_app_callback) quit_app_callback();
+            return;
+        }
+        if (on_error_goto_line && program_lines.count(*on_error_goto_line)) {
+            auto it = std::lower_bound(sorted_line_numbers.begin(), sorted_line_numbers.end(), *on_error_goto_line);
+            if (it != sorted_line_numbers.end() && *it == *on_error_goto_line) {
+                current_line_idx = static_cast<std::int64_t>(it - sorted_line_numbers.begin());
+                then_context.reset();
+                then_context_stack.clear();
+                return;
+            }
+        }
+        cont_is_possible = false;
+        std::string line_text = "?";
+        if (then_step) {
+            if (then_context) {
+                if (then_context->line && then_context->line->line_number)
+                    line_text = std::to_string(*then_context->line->line_number);
+            } else {
+                line_text = _("in THEN/ELSE block");
+            }
+        } else if (line_ahead()) {
+            line_text = std::to_string(sorted_line_numbers[static_cast<std::size_t>(*current_line_idx)]);
+        }
+        output_message(format_message(_("ERROR on line %(line_num)s: %(err_msg)s"),
+                                      NamedArgs{{"line_num", line_text}, {"err_msg", error_text(error)}}));
+        set_termination_reason(std::string("error"));
+        is_running_ = false;
+    };
+
+    while (line_ahead() && is_running_) {
+        apply_pending_stop_cleanup();
+        if (!watch_pending.empty()) flush_watch(pause_event != nullptr && !pause_event->is_set());
+        if (pause_event) {
+            pause_event->wait();
+            if (!is_running_) break;
+        }
+
+        const Clock::time_point start_time = Clock::now();
+        for (int step = 0; step < CHUNK_SIZE; ++step) {
+            if (!line_ahead() || !is_running_) break;
+            apply_pending_stop_cleanup();
+            if (then_context) {
+                try {
+                    const bool jump_or_context_switch = execute_next_then_command(sorted_line_numbers);
+                    if (!then_context && !jump_or_context_switch) ++*current_line_idx;
+                } catch (...) {
+                    handle_step_error(std::current_exception(), true);
+                    break;
+                }
+                continue;
+            }
+
+            const std::int64_t line_num = sorted_line_numbers[static_cast<std::size_t>(*current_line_idx)];
+            if (!breakpoints.empty() || step_mode || debug_skip_next_check) {
+                if (std::optional<std::string> reason = debug_break_reason(line_num)) {
+                    debug_stop(*reason);
+                    break;
+                }
+            }
+            // A line the program no longer holds ends the loop (not a
+            // statement error).
+            const TolvanBasicLine& line = program_lines.at(line_num);
+            try {
+                const bool jump_or_context_switch = execute_single_line_commands(line, sorted_line_numbers);
+                if (!jump_or_context_switch && !then_context && is_running_ && current_line_idx)
+                    ++*current_line_idx;
+            } catch (...) {
+                handle_step_error(std::current_exception(), false);
+                break;
+            }
+        }
+
+        if (run_pacing_enabled.load(std::memory_order_relaxed)) {
+            const Clock::time_point deadline = start_time + CHUNK_DURATION;
+            while (Clock::now() < deadline) {
+                // Busy wait: a sleep would overshoot the chunk's 125 microseconds.
+            }
+        }
+    }
+}
+
+void TolvanInterpreter::end_run_steps(bool after_failure) {
+    {
+        // A loop left by a failure outside the steps ends as "ended" too.
+        std::lock_guard guard(lock);
+        if (!termination_reason_ && (is_running_ || after_failure)) termination_reason_ = std::string("ended");
+    }
+    is_running_ = false;
+    step_mode = false;
+    debug_skip_next_check = false;
+    flush_watch(true);
+    if (set_running_state_callback) set_running_state_callback(false, get_termination_reason());
+}
+
+}  // namespace tolvan

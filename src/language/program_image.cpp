@@ -1,0 +1,99 @@
+#include "language/program_image.h"
+
+#include <vector>
+
+#include "language/bas_format.h"
+#include "language/errors.h"
+#include "language/lang.h"
+#include "language/line_decoder.h"
+#include "language/line_encoder.h"
+#include "language/memory_map.h"
+#include "language/token_tables.h"
+
+namespace tolvan {
+namespace {
+
+constexpr std::int64_t LAST_ADDRESS = MemoryMap::MEMORY_SIZE - 1;
+
+std::int64_t peek16(const MemoryMap& memory, std::int64_t address) {
+    const std::int64_t low = memory.peek(address);
+    const std::int64_t high = memory.peek(address + 1);
+    return high * 256 + low;
+}
+
+}  // namespace
+
+std::string line_token_bytes(const TolvanBasicLine& line) {
+    if (line.raw_line) return *line.raw_line;
+    return tokenize_line_tokens_to_bytes(line.tokens);
+}
+
+std::string build_program_image(const std::map<std::int64_t, TolvanBasicLine>& lines) {
+    std::vector<std::pair<std::int64_t, std::string>> records;
+    records.reserve(lines.size());
+    std::int64_t total = 2;  // the end marker
+    for (const auto& [number, line] : lines) {
+        records.emplace_back(number, line_token_bytes(line));
+        total += static_cast<std::int64_t>(records.back().second.size() + BAS_RECORD_OVERHEAD);
+    }
+    if (records.empty()) return {};
+    if (PROGRAM_RAM_BASE + total > MemoryMap::MEMORY_SIZE)
+        throw ValueError(_("Program is too large to fit into memory map at address 257."));
+
+    std::string image;
+    image.reserve(static_cast<std::size_t>(total));
+    std::int64_t address = PROGRAM_RAM_BASE;
+    for (const auto& [number, bytes] : records) {
+        const std::int64_t next = address + static_cast<std::int64_t>(bytes.size() + BAS_RECORD_OVERHEAD);
+        // The last record points at the end marker, which starts where the
+        // next record would.
+        image += le16(next);
+        image += le16(number);
+        image += bytes;
+        image.push_back(static_cast<char>(BAS_LINE_TERMINATOR));
+        address = next;
+    }
+    image.append(2, '\0');
+    return image;
+}
+
+void store_program_image(MemoryMap& memory, const std::string& image) {
+    std::int64_t address = PROGRAM_RAM_BASE;
+    for (char c : image) memory.poke(address++, static_cast<std::int64_t>(static_cast<unsigned char>(c)));
+}
+
+std::vector<ProgramRecord> read_program_image(const MemoryMap& memory) {
+    std::vector<ProgramRecord> records;
+    std::vector<bool> visited(static_cast<std::size_t>(MemoryMap::MEMORY_SIZE), false);
+    std::int64_t address = PROGRAM_RAM_BASE;
+    int safety_lines = 0;
+    for (;;) {
+        if (address > LAST_ADDRESS - 3) return records;
+        const std::int64_t next = peek16(memory, address);
+        const std::int64_t number = peek16(memory, address + 2);
+        if (next == 0) return records;
+        // A chain that comes back to a record it has read would go round for
+        // ever: the image is damaged.
+        if (visited[static_cast<std::size_t>(address)]) return {};
+        visited[static_cast<std::size_t>(address)] = true;
+        ProgramRecord record{number, {}};
+        for (std::int64_t pos = address + 4; pos < next; ++pos) {
+            const std::int64_t byte = memory.peek(pos);
+            if (byte == 0) break;
+            record.bytes.push_back(static_cast<char>(byte));
+        }
+        records.push_back(std::move(record));
+        address = next;
+        if (++safety_lines > MAX_IMAGE_WALK_LINES) return {};
+    }
+}
+
+std::map<std::int64_t, TolvanBasicLine> lines_from_records(const std::vector<ProgramRecord>& records) {
+    std::map<std::int64_t, TolvanBasicLine> lines;
+    for (const ProgramRecord& r : records)
+        lines.insert_or_assign(r.line_number,
+                               TolvanBasicLine(r.line_number, detokenize_line_bytes_to_tokens(r.bytes), r.bytes));
+    return lines;
+}
+
+}  // namespace tolvan

@@ -1,0 +1,51 @@
+#pragma once
+// The program image: the stored program laid out in the emulated memory
+// from PROGRAM_RAM_BASE as the line records of the tokenized format, so
+// that a program can PEEK and POKE its own text.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "language/token.h"
+
+namespace tolvan {
+
+class MemoryMap;
+
+// One line record found in memory: its number and its token bytes (without
+// the record header and the terminating zero).
+struct ProgramRecord {
+    std::int64_t line_number = 0;
+    std::string bytes;
+    bool operator==(const ProgramRecord&) const = default;
+};
+
+// A walk that counts more lines than this gives up.
+inline constexpr int MAX_IMAGE_WALK_LINES = 50000;
+
+// The token bytes a line is stored with: its raw bytes when it has them
+// (read from a file or from the image), else the line encoder's.
+std::string line_token_bytes(const TolvanBasicLine& line);
+
+// The image of the lines in ascending line-number order: the records and
+// the two-byte end marker, to be stored from PROGRAM_RAM_BASE. An empty
+// result for no lines. ValueError when the image would pass address 65535,
+// OverflowError for a line number outside 0-65535; both before anything is
+// built.
+std::string build_program_image(const std::map<std::int64_t, TolvanBasicLine>& lines);
+
+// Stores an image built by build_program_image, byte by byte upwards.
+void store_program_image(MemoryMap& memory, const std::string& image);
+
+// The records found in memory from PROGRAM_RAM_BASE, in chain order. The
+// walk ends at a zero next-line address or above address 65532. A chain
+// that comes back to a record already read, or that counts more than
+// MAX_IMAGE_WALK_LINES lines, is damaged: the result is then empty.
+std::vector<ProgramRecord> read_program_image(const MemoryMap& memory);
+
+// Program lines rebuilt from records: decoded tokens, the record bytes as
+// raw_line; a number met twice keeps the later record.
+std::map<std::int64_t, TolvanBasicLine> lines_from_records(const std::vector<ProgramRecord>& records);
+
+}  // namespace tolvan
