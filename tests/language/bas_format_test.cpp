@@ -9,6 +9,7 @@
 
 #include "language/errors.h"
 #include "language/lang.h"
+#include "language/line_encoder.h"
 #include "language/support/token_bytes_support.h"
 
 namespace tolvan {
@@ -264,6 +265,32 @@ TEST_F(BasReaderTest, MessagesComeInTheOrderMet) {
                                         "Error on line 20: Unterminated string.", "Unsupported command on line 10"}));
     ASSERT_EQ(r.lines_list.size(), 2u);
     EXPECT_EQ(r.lines_list[0].tokens, TokenList{T("CALL")});
+}
+
+// Lines stored with the line encoder read back from a file as the same
+// tokens, with the stored bytes as raw_line.
+TEST_F(BasReaderTest, EncodedLinesReadBackUnchanged) {
+    const std::vector<std::pair<int, TokenList>> program = {
+        {10, {T("PRINT"), T("\"Dobrý den\""), T(";"), T("A"), T("("), I(1), T(")")}},
+        {20, {T("FOR"), T("I"), T("="), I(1), T("TO"), I(10), T("STEP"), D(0.5)}},
+        {30, {T("IF"), T("A"), T("<>"), T("B"), T("THEN"), I(20)}},
+        {40, {T("DATA"), I(1), T(","), T("\"X\""), T(","), D(3.5), T(":"), T("READ"), T("A")}},
+        {50, {T("PRINT"), T("TAB"), T("("), I(5), T(")"), T(";"), T("X"), T("="), D(1e-05)}},
+        {60, {T("REM"), T(" ěščřžýáíé")}},
+        {65535, {}},
+    };
+    std::vector<Record> records;
+    for (const auto& [number, tokens] : program) records.push_back({number, tokenize_line_tokens_to_bytes(tokens)});
+    for (const bool padded : {false, true}) {
+        const auto r = parse_bas_bytes(bas_file(records, padded ? 2 : 4, padded));
+        EXPECT_TRUE(r.parsing_errors.empty());
+        ASSERT_EQ(r.lines_list.size(), program.size());
+        for (std::size_t i = 0; i < program.size(); ++i) {
+            EXPECT_EQ(r.lines_list[i].line_number, program[i].first);
+            EXPECT_EQ(r.lines_list[i].tokens, program[i].second) << describe(r.lines_list[i].tokens);
+            EXPECT_EQ(r.lines_list[i].raw_line, records[i].token_bytes);
+        }
+    }
 }
 
 TEST_F(BasReaderTest, ReadsFilesAndPassesOpenErrorsOn) {
