@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/debug_collections.h"
 #include "engine/run_state.h"
 #include "language/local_clock.h"
 #include "language/thermometer.h"
@@ -128,12 +129,13 @@ public:
     // ---- variables and debugger state ----
     std::unordered_map<std::string, BasicValue> scalar_vars;
     std::unordered_map<std::string, BasicArray> array_vars;
-    std::set<std::int64_t> breakpoints;   // guarded by lock
-    std::set<std::string> watched_vars;   // guarded by lock
+    // Contents guarded by lock; empty() and size() may be read without it.
+    CountedSet<std::int64_t> breakpoints;
+    CountedSet<std::string> watched_vars;
     std::function<void(const std::string& text)> watch_callback;
     std::atomic<bool> step_mode{false};
     std::atomic<bool> debug_skip_next_check{false};
-    std::vector<std::pair<std::string, WatchChange>> watch_pending;  // insertion order; guarded by lock
+    WatchPendingList watch_pending;  // first-change order; guarded by lock like the two times
     double watch_first_ts = 0.0;
     double watch_last_ts = 0.0;
 
@@ -217,6 +219,54 @@ public:
     mutable std::mutex lock;
     std::optional<std::string> get_termination_reason() const;
     void set_termination_reason(std::optional<std::string> reason);
+
+    // ==== Debugger: breakpoints, single step, watches, variable list ====
+    // debugger.cpp, watches.cpp, variable_editing.cpp. The run loop's hooks
+    // (debug_break_reason, debug_stop, flush_watch) and the assignments
+    // (assign_scalar, assign_array_element) are declared with the run loop.
+
+    // True when the run loop must ask debug_break_reason before a line:
+    // three relaxed atomic reads, no lock.
+    bool debug_check_needed() const noexcept {
+        return !breakpoints.empty() || step_mode.load(std::memory_order_relaxed) ||
+               debug_skip_next_check.load(std::memory_order_relaxed);
+    }
+    // Empties breakpoints, watches and pending changes and clears both flags
+    // (NEW and loading another program).
+    void clear_debug_state();
+    // The window's breakpoint changes, each under the lock.
+    void add_breakpoint(std::int64_t line_num);
+    void remove_breakpoint(std::int64_t line_num);
+    void clear_breakpoints();
+    // Drops the breakpoints of lines the program no longer has.
+    void keep_breakpoints_only(const std::set<std::int64_t>& existing_lines);
+    std::set<std::int64_t> breakpoint_list() const;
+
+    // A scalar is watched under its key, an array under its key and "()";
+    // `kind` is "scalar" or "array".
+    static std::string watch_key(const std::string& var_key, std::string_view kind);
+    // True when the variable is watched after the switch.
+    bool toggle_watch(const std::string& var_key, std::string_view kind);
+    bool is_watched(const std::string& var_key, std::string_view kind) const;
+    // A value as announcements and the variable list say it ("empty" for "").
+    static std::string format_watch_value(const BasicValue& value);
+    // Seconds of the monotonic clock behind the watch times (the steady
+    // clock unless a test injects one).
+    std::function<double()> watch_clock;
+    double watch_now() const;
+
+    // (key, kind) with kind "scalar" or "array"; an array's key has no "()".
+    using VariablePair = std::pair<std::string, std::string>;
+    // Every variable with a value and every watched one, in display order.
+    std::vector<VariablePair> list_variables() const;
+    // The scalar's value, or "" / 0.0 when it has none (nothing is stored).
+    BasicValue get_scalar_value(const std::string& var_key) const;
+    // A value typed in the variable editor; ValueError when a number is
+    // expected and the text is not one.
+    static BasicValue parse_debug_value(bool is_string, std::string_view text);
+    // Element indices typed in the variable editor, checked against the
+    // array; ValueError with the reason otherwise.
+    std::vector<std::int64_t> parse_array_indices(const std::string& var_key, std::string_view text) const;
 
     // ---- reset ----
     void reset();
