@@ -188,6 +188,7 @@ TEST_F(SpeechWorkerTest, ShutdownFinishesEveryWaitingRequest) {
     queue().put(SpeakBlocking{SpeechPayload("a long text that takes a while"), 56, first});
     queue().put(SpeakBlocking{SpeechPayload("never served"), 56, second});
     ASSERT_TRUE(wait_until([&] { return worker_->is_in_blocking_speak(); }));
+    worker_->tts_thread_stop_event().set();  // the close's first phase: stop, then cut the speech
     worker_->tts_interrupt_event().set();
     worker_->shutdown();
     EXPECT_TRUE(first->wait_for(2s));
