@@ -1,0 +1,170 @@
+// Breakpoints, single steps and watched variables in whole program runs
+// through the run loop, with CONT as the window starts it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/interpreter.h"
+#include "engine/run_thread.h"
+#include "engine/support/program_runner.h"
+#include "engine/support/test_host.h"
+#include "language/lang.h"
+
+namespace tolvan {
+namespace {
+
+using test::TestHost;
+
+class DebuggerRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        set_language("en");
+        test::use_run_loop(host);
+    }
+
+    TolvanInterpreter& in() { return host.interp(); }
+
+    void load(const std::string& text) { host.load_program_text(text); }
+
+    // A run from the current line, or a continuation, on a thread of its own.
+    void start(RunEntry entry) {
+        host.run_entry = [entry](TolvanInterpreter& interp) {
+            const RunOutcome outcome = run_on_this_thread(interp, entry);
+            if (outcome.error) throw std::runtime_error(*outcome.error);
+        };
+        const test::RunResult result = host.run();
+        ASSERT_TRUE(result.finished);
+        ASSERT_FALSE(result.error) << *result.error;
+    }
+    void run_from_start() {
+        in().current_line_idx = 0;
+        start(RunEntry::Run);
+    }
+    void cont() {
+        ASSERT_TRUE(in().cont_is_possible);
+        start(RunEntry::Continue);
+    }
+    // The window's single step: CONT when possible, else a fresh run.
+    void step() {
+        in().step_mode = true;
+        if (in().cont_is_possible)
+            cont();
+        else
+            run_from_start();
+    }
+
+    double number(const std::string& key) {
+        auto it = in().scalar_vars.find(key);
+        return it == in().scalar_vars.end() ? -1.0 : as_double(it->second);
+    }
+    std::optional<std::string> reason() { return in().get_termination_reason(); }
+    std::optional<std::string> last_state_reason() {
+        auto states = host.recording().running_states;
+        return states.empty() ? std::nullopt : states.back().reason;
+    }
+
+    TestHost host;
+    std::vector<std::string> announced;
+};
+
+const char* const STRAIGHT = "10 A=1\n20 A=2\n30 A=3\n40 A=4\n";
+
+TEST_F(DebuggerRunTest, BreakpointOnFirstLineStopsBeforeAnythingRuns) {
+    load(STRAIGHT);
+    in().add_breakpoint(10);
+    run_from_start();
+    EXPECT_EQ(reason(), std::optional<std::string>("breakpoint"));
+    EXPECT_EQ(last_state_reason(), std::optional<std::string>("breakpoint"));
+    EXPECT_TRUE(in().cont_is_possible);
+    EXPECT_TRUE(in().scalar_vars.empty());
+    EXPECT_EQ(in().current_line_idx, std::optional<std::int64_t>(0));
+
+    cont();  // runs line 10 without stopping there again
+    EXPECT_EQ(reason(), std::optional<std::string>("ended"));
+    EXPECT_EQ(number("A"), 4.0);
+    EXPECT_FALSE(in().cont_is_possible);
+}
+
+TEST_F(DebuggerRunTest, ContStopsAgainAtTheNextBreakpoint) {
+    load(STRAIGHT);
+    in().add_breakpoint(20);
+    in().add_breakpoint(30);
+    in().add_breakpoint(35);  // no such line: never stops
+    run_from_start();
+    EXPECT_EQ(reason(), std::optional<std::string>("breakpoint"));
+    EXPECT_EQ(number("A"), 1.0);
+    cont();
+    EXPECT_EQ(reason(), std::optional<std::string>("breakpoint"));
+    EXPECT_EQ(number("A"), 2.0);
+    cont();
+    EXPECT_EQ(reason(), std::optional<std::string>("ended"));
+    EXPECT_EQ(number("A"), 4.0);
+    const auto states = host.recording().running_states;
+    ASSERT_EQ(states.size(), 6u);  // (true), (false, reason) per run
+    EXPECT_EQ(states[1].reason, std::optional<std::string>("breakpoint"));
+    EXPECT_EQ(states[3].reason, std::optional<std::string>("breakpoint"));
+    EXPECT_EQ(states[5].reason, std::optional<std::string>("ended"));
+}
+
+TEST_F(DebuggerRunTest, SingleStepsRunOneLineEach) {
+    load(STRAIGHT);
+    in().add_breakpoint(20);  // a step wins over a breakpoint on the same line
+    step();                   // fresh run: stops before its first line
+    EXPECT_EQ(reason(), std::optional<std::string>("step"));
+    EXPECT_FALSE(in().step_mode);
+    EXPECT_TRUE(in().scalar_vars.empty());
+    const std::vector<double> after_each = {1.0, 2.0, 3.0};
+    for (double expected : after_each) {
+        step();
+        EXPECT_EQ(reason(), std::optional<std::string>("step"));
+        EXPECT_EQ(number("A"), expected);
+        EXPECT_FALSE(in().step_mode);
+    }
+    step();  // the last line, then past the end
+    EXPECT_EQ(reason(), std::optional<std::string>("ended"));
+    EXPECT_EQ(number("A"), 4.0);
+    EXPECT_FALSE(in().step_mode);
+    EXPECT_FALSE(in().debug_skip_next_check);
+}
+
+TEST_F(DebuggerRunTest, ContAfterAnInterruptLetsItsFirstLineRunUnchecked) {
+    load(STRAIGHT);
+    in().add_breakpoint(30);
+    in().current_line_idx = 2;  // as if a stop() had left the run before line 30
+    in().cont_is_possible = true;
+    cont();
+    EXPECT_EQ(reason(), std::optional<std::string>("ended"));
+    EXPECT_EQ(number("A"), 4.0);
+}
+
+TEST_F(DebuggerRunTest, EndOfRunAnnouncesPendingChangesAtOnceBeforeTheEndCall) {
+    load("10 A=1\n20 B=5\n30 A=2\n");
+    in().toggle_watch("A", "scalar");
+    in().toggle_watch("B", "scalar");
+    double now = 50.0;  // a clock that stands still: no flush is due by time
+    in().watch_clock = [&] { return now; };
+    std::vector<std::size_t> end_calls_before;
+    in().watch_callback = [&](const std::string& text) {
+        end_calls_before.push_back(host.recording().running_states.size());
+        announced.push_back(text);
+    };
+    run_from_start();
+    EXPECT_EQ(announced, (std::vector<std::string>{"Watched: A is now 2. Watched: B is now 5."}));
+    ASSERT_EQ(end_calls_before.size(), 1u);
+    EXPECT_EQ(end_calls_before[0], 1u);  // after (true), before (false, "ended")
+    EXPECT_TRUE(in().watch_pending.empty());
+}
+
+TEST_F(DebuggerRunTest, BreakpointStopAnnouncesChangesSoFar) {
+    load(STRAIGHT);
+    in().toggle_watch("A", "scalar");
+    in().add_breakpoint(30);
+    in().watch_callback = [&](const std::string& text) { announced.push_back(text); };
+    run_from_start();
+    cont();
+    EXPECT_EQ(announced, (std::vector<std::string>{"Watched: A is now 2.", "Watched: A is now 4."}));
+}
+
+}  // namespace
+}  // namespace tolvan
