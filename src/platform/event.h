@@ -8,8 +8,11 @@ namespace tolvan {
 
 class Event {
 public:
+    // Notifies under the lock: a waiter that wakes may destroy the event at
+    // once, so set() must not touch it after unlocking.
     void set() {
-        { std::lock_guard lock(mutex_); flag_ = true; }
+        std::lock_guard lock(mutex_);
+        flag_ = true;
         cv_.notify_all();
     }
     void clear() { std::lock_guard lock(mutex_); flag_ = false; }
