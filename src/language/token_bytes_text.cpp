@@ -1,5 +1,6 @@
 #include "language/token_bytes_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -58,11 +59,16 @@ IntToken int_token_from_hex(std::string_view hex, bool negative) {
         for (char c : hex) v = v * 16 + hex_value(c);
         return IntToken{negative ? -v : v, {}};
     }
+    // Seven hexadecimal digits (28 bits) per step keep limb * 2^28 + carry
+    // inside 64 bits.
     std::vector<std::uint32_t> limbs{0};
-    for (char c : hex) {
-        std::uint64_t carry = static_cast<std::uint64_t>(hex_value(c));
+    for (std::size_t k = 0; k < hex.size(); k += 7) {
+        const std::size_t n = std::min<std::size_t>(7, hex.size() - k);
+        std::uint64_t carry = 0;
+        for (std::size_t d = 0; d < n; ++d) carry = carry * 16 + static_cast<std::uint64_t>(hex_value(hex[k + d]));
+        const std::uint64_t scale = std::uint64_t{1} << (4 * n);
         for (auto& limb : limbs) {
-            const std::uint64_t x = static_cast<std::uint64_t>(limb) * 16 + carry;
+            const std::uint64_t x = static_cast<std::uint64_t>(limb) * scale + carry;
             limb = static_cast<std::uint32_t>(x % 1000000000u);
             carry = x / 1000000000u;
         }
@@ -175,71 +181,94 @@ bool is_space_only(std::string_view utf8) {
     return true;
 }
 
+// The passes below build a new list in one walk, so a hostile line of
+// tens of thousands of tokens costs linear time.
+
 void merge_comparison_pairs(TokenList& tokens) {
-    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+    TokenList out;
+    out.reserve(tokens.size());
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
         const auto* a = text_of(tokens[i]);
-        const auto* b = text_of(tokens[i + 1]);
-        if (!a || !b || (*a != "<" && *a != "=" && *a != ">")) continue;
-        const std::string joined = *a + *b;
-        const char* merged = nullptr;
-        if (joined == "<=" || joined == "=<") merged = "<=";
-        else if (joined == ">=" || joined == "=>") merged = ">=";
-        else if (joined == "<>" || joined == "><") merged = "<>";
-        if (!merged) continue;
-        tokens[i] = std::string(merged);
-        tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        const auto* b = i + 1 < tokens.size() ? text_of(tokens[i + 1]) : nullptr;
+        if (a && b && (*a == "<" || *a == "=" || *a == ">")) {
+            const std::string joined = *a + *b;
+            const char* merged = nullptr;
+            if (joined == "<=" || joined == "=<") merged = "<=";
+            else if (joined == ">=" || joined == "=>") merged = ">=";
+            else if (joined == "<>" || joined == "><") merged = "<>";
+            if (merged) {
+                out.emplace_back(std::string(merged));
+                ++i;
+                continue;
+            }
+        }
+        out.push_back(std::move(tokens[i]));
     }
+    tokens = std::move(out);
 }
 
 void insert_tab_spc_parentheses(TokenList& tokens) {
-    std::size_t i = 0;
-    while (i + 1 < tokens.size()) {
-        const auto* word = text_of(tokens[i]);
-        bool inserted = false;
-        if (word) {
-            const std::string upper = to_upper(*word);
-            const auto* next = text_of(tokens[i + 1]);
-            if ((upper == "TAB" || upper == "SPC") && !(next && !next->empty() && next->front() == '(')) {
-                bool closing = false;
-                for (std::size_t j = i + 1; j < tokens.size(); ++j) {
-                    const auto* t = text_of(tokens[j]);
-                    if (!t) continue;  // a number's text holds none of ( ) :
-                    if (t->find('(') != std::string::npos) break;
-                    if (t->find(')') != std::string::npos) {
-                        closing = true;
-                        break;
-                    }
-                    if (t->find(':') != std::string::npos) break;
-                    if (to_upper(*t) == "REM") break;
-                }
-                if (closing) {
-                    tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1, Token{std::string("(")});
-                    inserted = true;
+    if (tokens.size() < 2) return;
+    // What a forward search from each position meets first. An inserted "("
+    // always lands before every later TAB or SPC, so it never changes what a
+    // later search finds.
+    enum class Stop : std::uint8_t { None, Opening, Closing, Other };
+    std::vector<Stop> first_stop(tokens.size() + 1, Stop::None);
+    for (std::size_t j = tokens.size(); j-- > 0;) {
+        Stop here = Stop::None;
+        if (const auto* t = text_of(tokens[j])) {  // a number's text holds none of ( ) :
+            if (t->find('(') != std::string::npos) here = Stop::Opening;
+            else if (t->find(')') != std::string::npos) here = Stop::Closing;
+            else if (t->find(':') != std::string::npos || to_upper(*t) == "REM") here = Stop::Other;
+        }
+        first_stop[j] = here != Stop::None ? here : first_stop[j + 1];
+    }
+    TokenList out;
+    out.reserve(tokens.size() + 4);
+    const std::size_t last = tokens.size() - 1;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        bool insert = false;
+        if (i < last) {
+            if (const auto* word = text_of(tokens[i])) {
+                const auto* next = text_of(tokens[i + 1]);
+                const bool next_opens = next && !next->empty() && next->front() == '(';
+                if (!next_opens && first_stop[i + 1] == Stop::Closing) {
+                    const std::string upper = to_upper(*word);
+                    insert = upper == "TAB" || upper == "SPC";
                 }
             }
         }
-        i += inserted ? 2 : 1;
+        out.push_back(std::move(tokens[i]));
+        if (insert) out.emplace_back(std::string("("));
     }
+    tokens = std::move(out);
 }
 
 void merge_hex_numbers(TokenList& tokens) {
-    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+    TokenList out;
+    out.reserve(tokens.size());
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
         const auto* percent = text_of(tokens[i]);
-        if (!percent || *percent != "%") continue;
-        std::optional<IntToken> merged;
-        if (const auto* n = std::get_if<IntToken>(&tokens[i + 1])) {
-            // The integer's decimal text, read as hexadecimal digits.
-            std::string digits = n->is_big() ? n->digits : std::to_string(n->value);
-            const bool negative = !digits.empty() && digits.front() == '-';
-            if (negative) digits.erase(0, 1);
-            merged = int_token_from_hex(digits, negative);
-        } else if (const auto* t = text_of(tokens[i + 1]); t && is_hex_digits(*t)) {
-            merged = int_token_from_hex(*t, false);
+        if (percent && *percent == "%" && i + 1 < tokens.size()) {
+            std::optional<IntToken> merged;
+            if (const auto* n = std::get_if<IntToken>(&tokens[i + 1])) {
+                // The integer's decimal text, read as hexadecimal digits.
+                std::string digits = n->is_big() ? n->digits : std::to_string(n->value);
+                const bool negative = !digits.empty() && digits.front() == '-';
+                if (negative) digits.erase(0, 1);
+                merged = int_token_from_hex(digits, negative);
+            } else if (const auto* t = text_of(tokens[i + 1]); t && is_hex_digits(*t)) {
+                merged = int_token_from_hex(*t, false);
+            }
+            if (merged) {
+                out.emplace_back(std::move(*merged));
+                ++i;
+                continue;
+            }
         }
-        if (!merged) continue;
-        tokens[i] = *merged;
-        tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        out.push_back(std::move(tokens[i]));
     }
+    tokens = std::move(out);
 }
 
 }  // namespace tolvan::bytes_text
