@@ -166,5 +166,28 @@ TEST_F(DebuggerRunTest, BreakpointStopAnnouncesChangesSoFar) {
     EXPECT_EQ(announced, (std::vector<std::string>{"Watched: A is now 2.", "Watched: A is now 4."}));
 }
 
+// A paused program announces its changes at once, without waiting for the
+// quiet time.
+TEST_F(DebuggerRunTest, PauseAnnouncesPendingChangesAtOnce) {
+    load("10 A=1\n20 PRINT 1\n30 A=2\n40 A=3\n50 A=4\n60 A=5\n70 A=6\n80 A=7\n");
+    in().toggle_watch("A", "scalar");
+    double now = 50.0;  // a clock that stands still: no flush is due by time
+    in().watch_clock = [&] { return now; };
+    in().output_callback = [&](const std::string&, const OutputOptions&) { host.pause_event().clear(); };
+    std::vector<bool> paused_at_announcement;
+    in().watch_callback = [&](const std::string& text) {
+        paused_at_announcement.push_back(!host.pause_event().is_set());
+        announced.push_back(text);
+        host.pause_event().set();  // the user resumes
+    };
+    run_from_start();
+    ASSERT_EQ(announced.size(), 2u);
+    EXPECT_TRUE(paused_at_announcement[0]);
+    EXPECT_FALSE(paused_at_announcement[1]);
+    EXPECT_NE(announced[0], "Watched: A is now 7.");
+    EXPECT_EQ(announced[1], "Watched: A is now 7.");
+    EXPECT_EQ(reason(), std::optional<std::string>("ended"));
+}
+
 }  // namespace
 }  // namespace tolvan
