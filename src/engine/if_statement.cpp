@@ -1,16 +1,159 @@
-// IF, THEN and ELSE.
+// IF, THEN and ELSE. A chosen part that begins with a number is a jump; any
+// other chosen part becomes the pending THEN context, whose statements the
+// run loop carries out one per step. An IF inside a THEN part suspends the
+// outer context on then_context_stack until the inner one is finished.
+#include <cmath>
+#include <memory>
+
+#include "engine/evaluators.h"
+#include "engine/flow_helpers.h"
 #include "engine/interpreter.h"
-#include "engine/not_built.h"
+#include "engine/statement_split.h"
+#include "language/errors.h"
+#include "language/lang.h"
+#include "language/message_format.h"
+#include "language/token_tables.h"
 
 namespace tolvan {
+namespace {
 
-bool TolvanInterpreter::execute_if_statement(std::span<const Token>, const TolvanBasicLine&,
-                                             const std::vector<std::int64_t>&, std::int64_t) {
-    fail_not_built("IF");
+std::string first_word(const TokenList& statement) {
+    if (statement.empty()) return {};
+    if (const std::string* s = token_text(statement.front())) return upper_word(*s);
+    return token_display(&statement.front());
 }
 
-bool TolvanInterpreter::execute_next_then_command(const std::vector<std::int64_t>&) {
-    fail_not_built("THEN/ELSE execution");
+bool has_equals_item(const TokenList& statement) {
+    for (const Token& t : statement)
+        if (token_is(&t, "=")) return true;
+    return false;
+}
+
+}  // namespace
+
+bool TolvanInterpreter::execute_if_statement(std::span<const Token> if_tokens, const TolvanBasicLine& line_obj,
+                                             const std::vector<std::int64_t>& sorted_line_numbers, std::int64_t) {
+    std::size_t then_at = 0;
+    for (std::size_t i = 0; i < if_tokens.size(); ++i)
+        if (split_detail::item_is_word(if_tokens[i], "THEN")) { then_at = i; break; }
+    if (then_at == 0) throw ValueError(_("Invalid IF syntax: missing 'THEN' keyword."));
+
+    const std::span<const Token> condition = if_tokens.subspan(1, then_at - 1);
+    const std::span<const Token> action = if_tokens.subspan(then_at + 1);
+    const std::optional<std::size_t> own_else = find_own_else_index(action);
+
+    std::span<const Token> part;
+    if (eval_bool(condition)) {
+        part = own_else ? action.first(*own_else) : action;
+    } else if (own_else) {
+        part = action.subspan(*own_else + 1);
+        // A second ELSE of the same IF ends its ELSE part.
+        if (const auto next_else = find_own_else_index(part)) part = part.first(*next_else);
+    }
+    if (part.empty()) return false;
+
+    if (!std::holds_alternative<std::string>(part.front())) {
+        const flow::WrittenLineNumber target = flow::written_line_number(part.front());
+        std::optional<std::int64_t> position;
+        if (target.value && program_lines.count(*target.value))
+            position = flow::line_position(sorted_line_numbers, *target.value);
+        if (!position)
+            throw ValueError(format_message(_("Target line %s does not exist."), std::vector<MessageArg>{target.text}));
+        return flow::line_jump(*this, *position);
+    }
+
+    auto statements = std::make_shared<StatementList>(split_line_into_commands(part));
+    if (statements->empty()) return false;
+
+    // The context keeps the number of the line that holds the outermost IF:
+    // error messages, RETURN and FOR read it. An IF nested in a THEN part
+    // shares its outer context's line.
+    std::shared_ptr<const TolvanBasicLine> line;
+    if (then_context && then_context->line.get() == &line_obj) {
+        line = then_context->line;
+    } else {
+        line = std::make_shared<const TolvanBasicLine>(line_obj.line_number, TokenList{});
+    }
+    if (then_context) {
+        if (then_context_stack.size() >= flow::MAX_STACK_DEPTH)
+            throw ValueError(format_message(_("Too many nested THEN/ELSE parts (more than %d)."),
+                                            std::vector<MessageArg>{static_cast<std::int64_t>(flow::MAX_STACK_DEPTH)}));
+        then_context_stack.push_back(std::move(*then_context));
+    }
+    then_context = ThenContext{std::move(statements), 0, std::move(line)};
+    return true;
+}
+
+bool TolvanInterpreter::execute_next_then_command(const std::vector<std::int64_t>& sorted_line_numbers) {
+    if (!then_context) return false;
+    if (!then_context->commands || then_context->next_index >= then_context->commands->size()) {
+        if (then_context_stack.empty()) {
+            then_context.reset();
+        } else {
+            then_context = std::move(then_context_stack.back());
+            then_context_stack.pop_back();
+        }
+        return false;
+    }
+
+    // Held here: the statement may replace or drop the context (RUN, NEW, a
+    // jump) while its tokens are still in use.
+    const std::shared_ptr<const StatementList> commands = then_context->commands;
+    const std::shared_ptr<const TolvanBasicLine> line = then_context->line;
+    const std::size_t index = then_context->next_index;
+    then_context->next_index = index + 1;
+
+    const TokenList& statement = (*commands)[index];
+    const std::string word = first_word(statement);
+    static const TolvanBasicLine no_line;
+    const TolvanBasicLine& context_line = line ? *line : no_line;
+
+    if (word == "IF") {
+        const bool opened = execute_if_statement(statement, context_line, sorted_line_numbers, -1);
+        return opened && !then_context;
+    }
+    if (word == "FOR") {
+        handle_for_loop(statement, context_line, static_cast<std::int64_t>(index), true);
+        return false;
+    }
+    if (word == "GOSUB") {
+        if (statement.size() < 2) throw ValueError(_("GOSUB missing target line number."));
+        const std::int64_t target = flow::jump_target(*this, std::span<const Token>(statement).subspan(1));
+        std::optional<std::int64_t> position;
+        if (program_lines.count(target)) position = flow::line_position(sorted_line_numbers, target);
+        if (!position)
+            throw ValueError(format_message(_("Line %s for GOSUB does not exist."), std::vector<MessageArg>{target}));
+        push_return_record(*then_context);
+        then_context.reset();
+        current_line_idx = *position;
+        return true;
+    }
+    if (word == "STOP") {
+        // The part survives STOP, so that CONT goes on after it.
+        std::optional<ThenContext> saved = then_context;
+        std::vector<ThenContext> saved_stack = then_context_stack;
+        const bool flag = handle_jump_command(statement, sorted_line_numbers);
+        then_context = std::move(saved);
+        then_context_stack = std::move(saved_stack);
+        return flag;
+    }
+    if (word == "DEF") {
+        handle_def_fn(std::span<const Token>(statement).subspan(1));
+        return false;
+    }
+    if (word == "GOTO" || word == "RETURN" || word == "END" || word == "ON" || word == "NEXT" || word == "NEW" ||
+        word == "RUN" || word == "SYSTEM")
+        return handle_jump_command(statement, sorted_line_numbers);
+    if (word == "LET") {
+        handle_assignment(std::span<const Token>(statement).subspan(1));
+        return false;
+    }
+    if (!COMMAND_KEYWORDS.contains(word) && has_equals_item(statement)) {
+        handle_assignment(statement);
+        return false;
+    }
+    handle_standard_command(statement, context_line, -1);
+    return false;
 }
 
 }  // namespace tolvan

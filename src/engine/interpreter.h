@@ -380,6 +380,8 @@ public:
                          bool in_context);
     // NEXT, GOTO, RETURN, ON, END, STOP, RUN, NEW, SYSTEM.
     bool handle_jump_command(std::span<const Token> tokens, const std::vector<std::int64_t>& sorted_line_numbers);
+    // Appends a GOSUB return record; fails when 10,000 calls are open already.
+    void push_return_record(ReturnRecord record);
     // Debugger hooks of the run loop and the watch operations.
     std::optional<std::string> debug_break_reason(std::int64_t line_num);
     void debug_stop(const std::string& reason);

@@ -213,7 +213,7 @@ bool TolvanInterpreter::execute_gosub(std::span<const Token> tokens, const std::
     if (!program_lines.count(target)) throw not_found();
     const auto it = std::lower_bound(sorted_line_numbers.begin(), sorted_line_numbers.end(), target);
     if (it == sorted_line_numbers.end() || *it != target) throw not_found();
-    return_stack.emplace_back(LineReturn{current_line_idx.value_or(-1), next_cmd_index, for_loop_stack.size()});
+    push_return_record(LineReturn{current_line_idx.value_or(-1), next_cmd_index, for_loop_stack.size()});
     current_line_idx = static_cast<std::int64_t>(it - sorted_line_numbers.begin());
     return true;
 }
