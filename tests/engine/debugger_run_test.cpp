@@ -2,7 +2,9 @@
 // through the run loop, with CONT as the window starts it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/interpreter.h"
@@ -187,6 +189,94 @@ TEST_F(DebuggerRunTest, PauseAnnouncesPendingChangesAtOnce) {
     EXPECT_NE(announced[0], "Watched: A is now 7.");
     EXPECT_EQ(announced[1], "Watched: A is now 7.");
     EXPECT_EQ(reason(), std::optional<std::string>("ended"));
+}
+
+TEST_F(DebuggerRunTest, BreakpointInAGotoLoopStopsAtEveryPass) {
+    load("10 I=0\n20 I=I+1\n30 IF I<3 THEN GOTO 20\n40 A=1\n");
+    in().add_breakpoint(20);
+    std::vector<double> seen;
+    run_from_start();
+    while (reason() == std::optional<std::string>("breakpoint")) {
+        seen.push_back(number("I"));
+        cont();
+    }
+    EXPECT_EQ(seen, (std::vector<double>{0.0, 1.0, 2.0}));
+    EXPECT_EQ(reason(), std::optional<std::string>("ended"));
+    EXPECT_EQ(number("A"), 1.0);
+}
+
+// NEXT jumping back into the FOR's line and RETURN coming back into the
+// GOSUB's line re-enter those lines in the middle: no stop there.
+TEST_F(DebuggerRunTest, LinesReenteredInTheMiddleDoNotStop) {
+    struct Case {
+        const char* program;
+        std::int64_t breakpoint;
+        const char* key;
+        double value;
+    };
+    const std::vector<Case> cases = {
+        {"10 FOR I=1 TO 3\n20 A=A+I\n30 NEXT I\n40 B=1\n", 10, "A", 6.0},
+        {"10 FOR I=1 TO 3: A=A+I: NEXT I\n20 B=1\n", 10, "A", 6.0},
+        {"10 GOSUB 100: A=A+1\n20 END\n100 B=B+1\n110 RETURN\n", 10, "A", 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        load(c.program);
+        in().clear_debug_state();
+        in().add_breakpoint(c.breakpoint);
+        run_from_start();
+        EXPECT_EQ(reason(), std::optional<std::string>("breakpoint"));
+        EXPECT_TRUE(in().scalar_vars.empty());
+        cont();
+        EXPECT_EQ(reason(), std::optional<std::string>("ended"));
+        EXPECT_EQ(number(c.key), c.value);
+    }
+}
+
+// Each step runs one newly started line and what follows it without
+// starting a new line; `stops` are the lines before which the steps stop.
+TEST_F(DebuggerRunTest, StepsOverGosubReturnAndNext) {
+    struct Case {
+        const char* program;
+        std::vector<std::int64_t> stops;
+    };
+    const std::vector<Case> cases = {
+        {"10 GOSUB 100: A=A+1\n20 END\n100 B=B+1\n110 RETURN\n", {10, 100, 110, 20}},
+        {"10 FOR I=1 TO 2: A=A+1\n20 NEXT I\n30 B=1\n", {10, 20, 20, 30}},
+        {"10 IF 1 THEN A=1: B=2\n20 C=3\n", {10, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        load(c.program);
+        in().clear_debug_state();
+        std::vector<std::int64_t> stops;
+        std::vector<std::int64_t> numbers;
+        for (const auto& entry : in().program_lines) numbers.push_back(entry.first);
+        for (int guard = 0; guard < 20; ++guard) {
+            step();
+            if (reason() != std::optional<std::string>("step")) break;
+            stops.push_back(numbers.at(static_cast<std::size_t>(*in().current_line_idx)));
+        }
+        EXPECT_EQ(stops, c.stops);
+        EXPECT_EQ(reason(), std::optional<std::string>("ended"));
+    }
+    // The rest of the NEXT loop's line ran inside the step over NEXT.
+    EXPECT_EQ(number("A"), 1.0);
+}
+
+TEST_F(DebuggerRunTest, BreakpointAddedDuringARunStopsIt) {
+    load("10 I=I+1\n20 GOTO 10\n");
+    in().run_pacing_enabled = true;
+    in().current_line_idx = 0;
+    std::thread run = start_run_thread(in(), RunEntry::Run);
+    // Let the loop go round a while (the variables belong to the run thread).
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    in().add_breakpoint(20);
+    for (int i = 0; i < 5000 && in().is_running_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (in().is_running_) in().stop();  // do not hang when the breakpoint is missed
+    run.join();
+    EXPECT_EQ(reason(), std::optional<std::string>("breakpoint"));
+    EXPECT_EQ(in().current_line_idx, std::optional<std::int64_t>(1));
 }
 
 }  // namespace
