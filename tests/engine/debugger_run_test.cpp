@@ -279,5 +279,44 @@ TEST_F(DebuggerRunTest, BreakpointAddedDuringARunStopsIt) {
     EXPECT_EQ(in().current_line_idx, std::optional<std::int64_t>(1));
 }
 
+// Every statement that stores a value records the change (INPUT, FOR, NEXT,
+// READ), INPUT announces what is pending before it asks, and DIM announces
+// nothing.
+TEST_F(DebuggerRunTest, StatementsRecordChangesAndInputAnnouncesFirst) {
+    load("10 A=5\n20 INPUT B\n30 FOR I=1 TO 2: NEXT I\n40 READ C\n50 DIM D(3)\n60 DATA 7\n");
+    for (const char* key : {"A", "B", "I", "C"}) in().toggle_watch(key, "scalar");
+    in().toggle_watch("D", "array");
+    double now = 50.0;
+    in().watch_clock = [&] { return now; };
+    host.add_input_answers({"42"});
+    std::vector<std::size_t> inputs_before;
+    in().watch_callback = [&](const std::string& text) {
+        inputs_before.push_back(host.recording().input_requests.size());
+        announced.push_back(text);
+    };
+    run_from_start();
+    EXPECT_EQ(announced, (std::vector<std::string>{
+                             "Watched: A is now 5.",
+                             "Watched: B is now 42. Watched: I is now 3. Watched: C is now 7."}));
+    EXPECT_EQ(inputs_before, (std::vector<std::size_t>{0, 1}));
+}
+
+// A typed assignment is not announced by itself; the next run's first flush,
+// long due by then, announces it.
+TEST_F(DebuggerRunTest, TypedAssignmentWaitsForTheNextRun) {
+    load("10 B=1\n");
+    in().toggle_watch("A", "scalar");
+    in().toggle_watch("B", "scalar");
+    double now = 50.0;
+    in().watch_clock = [&] { return now; };
+    in().watch_callback = [&](const std::string& text) { announced.push_back(text); };
+    test::execute_typed(in(), "A=3");
+    EXPECT_TRUE(announced.empty());
+    EXPECT_EQ(in().watch_pending.size(), 1u);
+    now += 10.0;
+    run_from_start();
+    EXPECT_EQ(announced, (std::vector<std::string>{"Watched: A is now 3.", "Watched: B is now 1."}));
+}
+
 }  // namespace
 }  // namespace tolvan
