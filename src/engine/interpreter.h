@@ -335,6 +335,17 @@ public:
     void stop();
     // CONT: continues at current_line_idx.
     bool resume_execution();
+    // True while a run loop is executing on some thread (a typed command
+    // that runs no loop leaves it false). LIST announces a running state of
+    // its own only when no run is going on, and SAVE and LOAD keep a running
+    // program inside the programs folder.
+    std::atomic<int> run_loop_depth{0};
+    bool run_loop_active() const noexcept { return run_loop_depth.load(std::memory_order_acquire) > 0; }
+
+    // One line typed in conversational mode (or run after EDIT): a numbered
+    // line edits the program, anything else runs at once. BasicShutdown
+    // passes through; other errors become output lines.
+    void run_command(std::string_view command_str);
 
     // The thread that executes statements marks itself with this scope
     // (the run loop does; an immediate command should too), so that stop()

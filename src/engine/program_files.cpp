@@ -1,11 +1,227 @@
-// LOAD, SAVE and DIR.
+// LOAD, SAVE and DIR. SAVE writes the file itself (tokenized, or UTF-8
+// program text for .txt); LOAD and DIR only ask the window. A running
+// program may reach files only inside the programs folder; a line typed by
+// the user may name any path.
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "engine/evaluators.h"
 #include "engine/interpreter.h"
-#include "engine/not_built.h"
+#include "language/atomic_file.h"
+#include "language/basic_line.h"
+#include "language/errors.h"
+#include "language/lang.h"
+#include "language/message_format.h"
+#include "language/unicode_text.h"
+
+namespace fs = std::filesystem;
 
 namespace tolvan {
+namespace {
 
-void TolvanInterpreter::execute_load(std::span<const Token>) { fail_not_built("LOAD"); }
-void TolvanInterpreter::execute_save(std::span<const Token>) { fail_not_built("SAVE"); }
-void TolvanInterpreter::execute_dir(std::span<const Token>) { fail_not_built("DIR"); }
+// The name between the quotes of a string literal token's text.
+std::string quoted_name(const std::string& text) {
+    std::string inner = text.substr(1);
+    if (!inner.empty() && inner.back() == '"') inner.pop_back();
+    return inner;
+}
+
+// Programs of the historical machine separate folders with backslashes.
+std::string with_slashes(std::string name) {
+    for (char& c : name)
+        if (c == '\\') c = '/';
+    return name;
+}
+
+// True when the name, taken relative to a folder, would end up outside it:
+// an absolute name, or more ".." steps than folders before them.
+bool leaves_folder(const std::string& name) {
+    const std::string path = with_slashes(name);
+    if (!path.empty() && (path.front() == '/' || path.front() == '~')) return true;
+    int depth = 0;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string_view part(path.data() + start, end - start);
+        if (part == "..") {
+            if (--depth < 0) return true;
+        } else if (!part.empty() && part != ".") {
+            ++depth;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+// The extension of a final path component: from its last dot, unless all
+// of its dots lead it.
+std::string extension_of(const std::string& component) {
+    const std::size_t dot = component.rfind('.');
+    if (dot == std::string::npos) return {};
+    if (component.find_first_not_of('.') == std::string::npos || dot < component.find_first_not_of('.')) return {};
+    return component.substr(dot);
+}
+
+std::string ascii_lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+[[noreturn]] void save_error(const std::string& message) { throw BasicRuntimeError(message); }
+
+std::string save_usage() {
+    return _("Syntax error: SAVE command expects exactly one argument (e.g., SAVE \"program\" or SAVE A$).");
+}
+
+}  // namespace
+
+void TolvanInterpreter::execute_load(std::span<const Token> args) {
+    if (args.empty()) throw ValueError(_("Syntax error: LOAD requires an argument."));
+    if (args.size() > 1)
+        throw ValueError(_("Syntax error: LOAD command expects exactly one argument (e.g., LOAD \"game\" or LOAD ?)."));
+    auto open_dialog = [&] {
+        if (!open_file_dialog_callback) throw BasicRuntimeError(_("The LOAD ? function is not supported in this mode."));
+        open_file_dialog_callback();
+    };
+    const std::string text = token_to_text(args[0]);
+    if (text == "?") return open_dialog();
+    if (text.empty() || text.front() != '"')
+        throw ValueError(_("Syntax error: Filename must be in quotes (e.g., LOAD \"game\") or use LOAD ?."));
+    const std::string name = quoted_name(text);
+    if (name == "?") return open_dialog();
+    if (name.empty()) throw ValueError(_("Syntax error: Missing filename."));
+    if (run_loop_active() && leaves_folder(name))
+        throw ValueError(format_message(_("A running program can use files only inside the programs folder: %s"),
+                                        std::vector<MessageArg>{name}));
+    if (!load_file_callback)
+        throw BasicRuntimeError(_("The LOAD \"filename\" function is not supported in this mode."));
+    load_file_callback(name);
+}
+
+void TolvanInterpreter::execute_dir(std::span<const Token> args) {
+    if (!args.empty()) throw ValueError(_("Syntax error: DIR command expects no arguments."));
+    if (!open_file_dialog_callback) throw BasicRuntimeError(_("The DIR function is not supported in this mode."));
+    open_file_dialog_callback();
+}
+
+void TolvanInterpreter::execute_save(std::span<const Token> args) {
+    // ---- the name ----
+    if (args.empty()) save_error(save_usage());
+    std::string name_or_path;
+    const std::string* first = token_text(args[0]);
+    if (first && !first->empty() && first->front() == '"') {
+        if (args.size() > 1) save_error(save_usage());
+        const std::string inner = quoted_name(*first);
+        name_or_path = std::string(strip_space(inner));
+        if (name_or_path.empty() && !inner.empty()) {
+            // A name of blanks stands for the string variable that last grew,
+            // cut to the number of blanks.
+            const std::size_t n = code_point_count(inner);
+            if (last_extended_string_var_name) {
+                const auto it = scalar_vars.find(*last_extended_string_var_name);
+                if (it != scalar_vars.end()) {
+                    if (const auto* s = std::get_if<std::string>(&it->second); s && code_point_count(*s) >= n)
+                        name_or_path = first_code_points(strip_space(*s), n);
+                }
+            }
+        }
+    } else {
+        BasicValue value;
+        try {
+            value = eval_expr_from_tokens(args);
+        } catch (const BasicShutdown&) {
+            throw;
+        } catch (...) {
+            save_error(_("Syntax error: Filename must be in quotes (e.g., SAVE \"program\") or a string variable "
+                         "(e.g., SAVE A$)."));
+        }
+        name_or_path = std::string(strip_space(to_text(value)));
+    }
+    if (name_or_path.empty()) save_error(_("Syntax error: Missing filename."));
+
+    // ---- the program ----
+    if (program_lines.empty() && sync_program_from_editor_callback) {
+        try {
+            sync_program_from_editor_callback();
+        } catch (const BasicShutdown&) {
+            throw;
+        } catch (const std::exception& e) {
+            save_error(format_message(_("Failed to synchronize program from editor: %s"),
+                                      std::vector<MessageArg>{std::string(e.what())}));
+        }
+    }
+    if (program_lines.empty()) save_error(_("Program is empty or contains no numbered lines."));
+
+    // ---- the path ----
+    const std::string name = with_slashes(name_or_path);
+    if (run_loop_active() && leaves_folder(name))
+        save_error(format_message(_("A running program can use files only inside the programs folder: %s"),
+                                  std::vector<MessageArg>{name_or_path}));
+    fs::path base_folder;
+    if (programs_folder && !programs_folder->empty()) {
+        base_folder = *programs_folder;
+    } else {
+        std::error_code ec;
+        base_folder = fs::current_path(ec);
+    }
+    const fs::path given(name);
+    std::string filename_path = (given.is_absolute() ? given : base_folder / given).string();
+    std::string final_component = fs::path(filename_path).filename().string();
+    std::string ext = extension_of(final_component);
+    if (ext.empty()) {
+        filename_path += ".bas";
+        final_component += ".bas";
+        ext = ".bas";
+    }
+    if (final_component.find_first_of("<>:|?*\"") != std::string::npos)
+        save_error(format_message(_("Invalid characters in filename: %s"), std::vector<MessageArg>{final_component}));
+    const fs::path target_dir = fs::path(filename_path).parent_path();
+    if (!target_dir.empty()) {
+        std::error_code ec;
+        if (!fs::exists(target_dir, ec)) {
+            fs::create_directories(target_dir, ec);
+            if (ec)
+                save_error(format_message(_("Failed to create target directory: %s"),
+                                          std::vector<MessageArg>{ec.message() + ": '" + target_dir.string() + "'"}));
+        }
+    }
+
+    // ---- the bytes ----
+    std::string bytes;
+    if (ascii_lower(ext) == ".txt") {
+        for (const auto& entry : program_lines) {
+            bytes += entry.second.to_text();
+            bytes.push_back('\n');
+        }
+        // Program text is written with CR LF line ends.
+        std::string crlf;
+        crlf.reserve(bytes.size() + program_lines.size());
+        for (char c : bytes) {
+            if (c == '\n') crlf.push_back('\r');
+            crlf.push_back(c);
+        }
+        bytes = std::move(crlf);
+    } else {
+        bytes = serialize_program();
+    }
+
+    try {
+        write_file_atomically(filename_path, bytes);
+    } catch (const std::system_error& e) {
+        save_error(format_message(_("Cannot save file: %s"), std::vector<MessageArg>{std::string(e.what())}));
+    }
+    output_message(format_message(_("File '%s' saved."), std::vector<MessageArg>{final_component}));
+    if (program_saved_callback) {
+        try {
+            program_saved_callback(filename_path);
+        } catch (const BasicShutdown&) {
+            throw;
+        } catch (...) {
+        }
+    }
+}
 
 }  // namespace tolvan

@@ -124,6 +124,12 @@ bool TolvanInterpreter::run_execution_loop() {
         return false;
     }
 
+    struct LoopActive {
+        std::atomic<int>& depth;
+        explicit LoopActive(std::atomic<int>& d) : depth(d) { ++depth; }
+        ~LoopActive() { --depth; }
+    } loop_active(run_loop_depth);
+
     set_termination_reason(std::nullopt);
     cont_is_possible = false;
     is_running_ = true;

@@ -263,6 +263,7 @@ void TestHost::sound_worker() {
         {
             std::lock_guard lock(mutex_);
             rec_.sound_kinds.push_back(kind_of(request));
+            rec_.sound_requests.push_back(request);
         }
         if (config_.sound_delay.count() > 0) std::this_thread::sleep_for(config_.sound_delay);
         if (auto e = done_event(request)) e->set();

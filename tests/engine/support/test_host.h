@@ -53,6 +53,7 @@ struct Recording {
     std::vector<std::int64_t> keyboard_ports;
     std::vector<std::string> speech_kinds;  // requests taken by the speech worker
     std::vector<std::string> sound_kinds;   // requests taken by the sound worker
+    std::vector<SoundRequest> sound_requests;  // the same requests, whole
     std::vector<std::string> spoken_texts;  // texts of SPEAK_BLOCKING requests
     int erase_calls = 0;
     int key_calls = 0;
