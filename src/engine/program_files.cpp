@@ -2,6 +2,7 @@
 // program text for .txt); LOAD and DIR only ask the window. A running
 // program may reach files only inside the programs folder; a line typed by
 // the user may name any path.
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -138,7 +139,13 @@ void TolvanInterpreter::execute_save(std::span<const Token> args) {
             save_error(_("Syntax error: Filename must be in quotes (e.g., SAVE \"program\") or a string variable "
                          "(e.g., SAVE A$)."));
         }
-        name_or_path = std::string(strip_space(to_text(value)));
+        // A whole number names the file by its digits (SAVE 5 writes 5.bas).
+        std::string text;
+        if (const auto* d = std::get_if<double>(&value); d && std::trunc(*d) == *d && std::fabs(*d) < 1e15)
+            text = std::to_string(static_cast<std::int64_t>(*d));
+        else
+            text = to_text(value);
+        name_or_path = std::string(strip_space(text));
     }
     if (name_or_path.empty()) save_error(_("Syntax error: Missing filename."));
 
@@ -168,7 +175,7 @@ void TolvanInterpreter::execute_save(std::span<const Token> args) {
         base_folder = fs::current_path(ec);
     }
     const fs::path given(name);
-    std::string filename_path = (given.is_absolute() ? given : base_folder / given).string();
+    std::string filename_path = (given.is_absolute() ? given : base_folder / given).lexically_normal().string();
     std::string final_component = fs::path(filename_path).filename().string();
     std::string ext = extension_of(final_component);
     if (ext.empty()) {
