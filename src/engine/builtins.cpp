@@ -43,7 +43,13 @@ const std::unordered_map<std::string_view, int>& table() {
 
 std::string two_digits(int v) {
     std::string s = std::to_string(v);
-    return s.size() < 2 ? "0" + s : s;
+    if (s.size() < 2) s.insert(0, 1, '0');
+    return s;
+}
+
+std::string prefixed(char c, std::string text) {
+    text.insert(text.begin(), c);
+    return text;
 }
 
 std::string hex_upper(std::uint64_t v, std::size_t min_digits) {
@@ -59,7 +65,7 @@ std::string hex_upper(std::uint64_t v, std::size_t min_digits) {
 // Upper-case hexadecimal of a whole number, a minus sign before a negative one.
 std::string hex_signed(std::int64_t n, std::size_t min_digits) {
     if (n >= 0) return hex_upper(static_cast<std::uint64_t>(n), min_digits);
-    return "-" + hex_upper(0 - static_cast<std::uint64_t>(n), min_digits > 1 ? min_digits - 1 : 1);
+    return prefixed('-', hex_upper(0 - static_cast<std::uint64_t>(n), min_digits > 1 ? min_digits - 1 : 1));
 }
 
 [[noreturn]] void throw_missing(std::string_view name) {
@@ -126,10 +132,10 @@ double read_val(const std::string& source) {
 
 std::string str_text(const BasicValue& v) {
     if (const auto* s = std::get_if<std::string>(&v)) return *s;
-    if (const auto* i = std::get_if<std::int64_t>(&v)) return (*i >= 0 ? " " : "") + std::to_string(*i);
+    if (const auto* i = std::get_if<std::int64_t>(&v)) return *i >= 0 ? prefixed(' ', std::to_string(*i)) : std::to_string(*i);
     const double d = std::get<double>(v);
     std::string body = (std::isfinite(d) && std::trunc(d) == d) ? display_number(d) : plain_number(d);
-    return (!std::isnan(d) && d >= 0.0) ? " " + body : body;
+    return (!std::isnan(d) && d >= 0.0) ? prefixed(' ', std::move(body)) : body;
 }
 
 double rnd(std::span<const BasicValue> args, std::size_t count, TolvanInterpreter& interp) {
@@ -253,7 +259,7 @@ std::string hex_of_double(double whole) {
         const int shift = e - 53;  // > 0 here
         digits = hex_upper(mant << (shift % 4), 1) + std::string(static_cast<std::size_t>(shift / 4), '0');
     }
-    return whole < 0 ? "-" + digits : digits;
+    return whole < 0 ? prefixed('-', std::move(digits)) : digits;
 }
 
 BasicValue apply(int code, std::string_view name, std::span<const BasicValue> args, std::size_t count,

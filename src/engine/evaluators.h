@@ -58,6 +58,13 @@ std::string upper_word(std::string_view text);
 // ---- comparisons ----
 
 enum class CompareOp { Eq, Ne, Lt, Gt, Le, Ge };
+// One of = < > <= >= <>.
+inline bool is_comparison_text(const std::string& s) {
+    const std::size_t n = s.size();
+    if (n == 1) return s[0] == '=' || s[0] == '<' || s[0] == '>';
+    if (n == 2) return (s[0] == '<' && (s[1] == '=' || s[1] == '>')) || (s[0] == '>' && s[1] == '=');
+    return false;
+}
 std::optional<CompareOp> compare_op_of(const Token* t);
 // Compares two numbers or two texts (code point order).
 bool compare_same_kind(const BasicValue& l, const BasicValue& r, CompareOp op);

@@ -13,12 +13,16 @@
 namespace tolvan {
 namespace {
 
-bool needs_trim(const Token& t) {
-    const std::string* s = std::get_if<std::string>(&t);
-    return s && !s->empty() && strip_space(*s).size() != s->size();
+// True when a byte at the edge of a text may begin or end white space.
+bool maybe_space_byte(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x80 || c == ' ' || (u >= 0x09 && u <= 0x0D) || (u >= 0x1C && u <= 0x1F);
 }
 
-bool is_comparison_item(const Token& t) { return compare_op_of(&t).has_value(); }
+bool needs_trim(const std::string& s) {
+    if (s.empty() || (!maybe_space_byte(s.front()) && !maybe_space_byte(s.back()))) return false;
+    return strip_space(s).size() != s.size();
+}
 
 bool truth_of(const BasicValue& v) {
     if (const auto* s = std::get_if<std::string>(&v)) return !s->empty();
@@ -39,13 +43,17 @@ std::string join_token_texts(std::span<const Token> tokens) {
 
 BasicValue TolvanInterpreter::eval_expr_from_tokens(std::span<const Token> tokens, const LocalVars* local_vars) {
     if (tokens.empty()) return 0.0;
+    bool has_comparison = false;
     for (const Token& t : tokens) {
-        if (needs_trim(t)) {
+        const std::string* s = std::get_if<std::string>(&t);
+        if (!s) continue;
+        if (needs_trim(*s)) {
             TokenList trimmed(tokens.begin(), tokens.end());
             for (Token& item : trimmed)
-                if (auto* s = std::get_if<std::string>(&item)) *s = std::string(strip_space(*s));
+                if (auto* text = std::get_if<std::string>(&item)) *text = std::string(strip_space(*text));
             return eval_expr_from_tokens(trimmed, local_vars);
         }
+        if (!has_comparison && is_comparison_text(*s)) has_comparison = true;
     }
     if (tokens.size() == 1) {
         const Token& only = tokens[0];
@@ -62,9 +70,6 @@ BasicValue TolvanInterpreter::eval_expr_from_tokens(std::span<const Token> token
             }
         }
     }
-    bool has_comparison = false;
-    for (const Token& t : tokens)
-        if (is_comparison_item(t)) { has_comparison = true; break; }
     if (has_comparison) {
         try {
             BooleanEvaluator condition(tokens, *this, local_vars);
@@ -159,7 +164,12 @@ bool TolvanInterpreter::eval_simple_comparison(std::span<const Token> tokens, co
     std::size_t op_pos = tokens.size();
     std::optional<CompareOp> op;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-        if ((op = compare_op_of(&tokens[i]))) { op_pos = i; break; }
+        const std::string* text = std::get_if<std::string>(&tokens[i]);
+        if (text && is_comparison_text(*text)) {
+            op = compare_op_of(&tokens[i]);
+            op_pos = i;
+            break;
+        }
     }
     if (!op) {
         if (tokens.empty()) throw ValueError(_("Empty expression in condition."));

@@ -20,8 +20,6 @@ namespace {
 
 [[noreturn]] void throw_too_large() { throw OverflowError(_("The number is too large.")); }
 
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-
 bool is_int(const BasicValue& v) { return std::holds_alternative<std::int64_t>(v); }
 
 // Integers stay integers while the result fits; otherwise the double result.
@@ -143,30 +141,37 @@ std::string upper_word(std::string_view text) {
 }
 
 std::string var_key(std::string_view name) {
-    if (name.size() <= 3 || is_ascii(name.substr(0, 3))) {
-        bool is_str = !name.empty() && name.back() == '$';
-        std::string_view rest = is_str ? name.substr(0, name.size() - 1) : name;
-        if (rest.empty()) return {};
-        if (is_ascii(rest.substr(0, std::min<std::size_t>(rest.size(), 2)))) {
-            std::string key = ascii_upper(rest.substr(0, std::min<std::size_t>(rest.size(), 2)));
-            if (is_str) key.push_back('$');
-            return key;
-        }
+    const bool is_str = !name.empty() && name.back() == '$';
+    const std::string_view rest = is_str ? name.substr(0, name.size() - 1) : name;
+    if (rest.empty()) return {};
+    const std::size_t n = rest.size() >= 2 ? 2 : 1;
+    const auto b0 = static_cast<unsigned char>(rest[0]);
+    const auto b1 = n == 2 ? static_cast<unsigned char>(rest[1]) : 0;
+    if (b0 < 0x80 && b1 < 0x80) {
+        std::string key;
+        key.push_back(static_cast<char>(b0 >= 'a' && b0 <= 'z' ? b0 - 32 : b0));
+        if (n == 2) key.push_back(static_cast<char>(b1 >= 'a' && b1 <= 'z' ? b1 - 32 : b1));
+        if (is_str) key.push_back('$');
+        return key;
     }
-    return normalize_var_name(std::string(name));
+    return normalize_var_name(name);
 }
 
 // ---- conversions ----
 
 std::optional<double> read_number_text(std::string_view text) {
     if (text.empty()) return std::nullopt;
-    // Most names are plain ASCII words: rule them out without reading.
-    const unsigned char first = static_cast<unsigned char>(text[0]);
-    if (first < 0x80 && !is_ascii_digit(text[0]) && text[0] != '.' && text[0] != '+' && text[0] != '-' &&
-        text[0] != ' ' && text[0] != '\t') {
+    // Names are the common case: a text that begins with an ASCII letter
+    // other than i and n (inf, infinity, nan) is never a number.
+    const char first = text[0];
+    if ((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z')) {
+        const char f = static_cast<char>(first | 0x20);
+        if (f != 'i' && f != 'n') return std::nullopt;
         if (!(equals_upper_ascii(text, "INF") || equals_upper_ascii(text, "NAN") ||
-              equals_upper_ascii(text, "INFINITY") || !is_ascii(text)))
+              equals_upper_ascii(text, "INFINITY")))
             return std::nullopt;
+    } else if (first == '"' || first == '(' || first == ')' || first == ',' || first == '$') {
+        return std::nullopt;
     }
     return read_float(text);
 }
@@ -444,17 +449,31 @@ BasicValue ExpressionEvaluator::parse_parenthesized() {
 }
 
 BasicValue ExpressionEvaluator::parse_word(const std::string& text) {
-    // Keywords are short ASCII words; longer names skip the table.
     const bool ascii = is_ascii(text);
+    // Keywords are ASCII words of 2 to 6 letters; only PI and EU have two.
+    // Other names skip the table without being upper-cased.
+    int code = -1;
     std::string upper;
-    if (text.size() <= 6 || !ascii) {
-        upper = upper_word(text);
-        const int code = builtins::lookup(upper);
-        if (code >= 0) {
-            if (builtins::is_constant(code)) return builtins::constant_value(code);
-            if (builtins::takes_no_arguments(code)) return builtins::call_without_arguments(code, interp_);
-            return call_builtin(code, upper);
+    if (ascii) {
+        const std::size_t n = text.size();
+        if (n >= 2 && n <= 6) {
+            char buf[6];
+            for (std::size_t i = 0; i < n; ++i) {
+                const char c = text[i];
+                buf[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+            }
+            const std::string_view word(buf, n);
+            if (n > 2 || word == "PI" || word == "EU") code = builtins::lookup(word);
+            if (code >= 0) upper.assign(word);
         }
+    } else {
+        upper = upper_word(text);
+        code = builtins::lookup(upper);
+    }
+    if (code >= 0) {
+        if (builtins::is_constant(code)) return builtins::constant_value(code);
+        if (builtins::takes_no_arguments(code)) return builtins::call_without_arguments(code, interp_);
+        return call_builtin(code, upper);
     }
     const bool maybe_fn = ascii ? (text.size() >= 2 && (text[0] == 'F' || text[0] == 'f') &&
                                    (text[1] == 'N' || text[1] == 'n'))
@@ -534,10 +553,11 @@ BasicValue ExpressionEvaluator::read_scalar(const std::string& name) {
     if (local_vars_) {
         if (const BasicValue* v = local_vars_->find(key)) return *v;
     }
+    auto& vars = interp_.scalar_vars;
+    if (auto it = vars.find(key); it != vars.end()) return it->second;
+    // Reading a variable creates it, so the debugger lists it afterwards.
     const bool is_str = !name.empty() && name.back() == '$';
-    auto [it, inserted] = interp_.scalar_vars.try_emplace(
-        std::move(key), is_str ? BasicValue(std::string()) : BasicValue(0.0));
-    return it->second;
+    return vars.emplace(std::move(key), is_str ? BasicValue(std::string()) : BasicValue(0.0)).first->second;
 }
 
 BasicValue ExpressionEvaluator::call_builtin(int function, std::string_view name) {

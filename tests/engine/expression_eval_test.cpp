@@ -194,6 +194,8 @@ TEST_F(ExpressionEvalTest, SelfCallingFunctionEndsInANestingError) {
     } catch (const BasicRuntimeError& e) {
         EXPECT_STREQ(e.what(), "Expressions or function calls are nested too deeply (more than 256 levels).");
     }
+    define_fn("FNC", "X", "(FNC(X) > 0) AND X = 1");
+    EXPECT_THROW(host.eval("FNC(1)"), BasicRuntimeError);
     // The interpreter is usable afterwards: the depth count went back to zero.
     EXPECT_EQ(host.eval("(((1)))+1"), BasicValue(2.0));
 }
