@@ -30,30 +30,28 @@ double round_half_even(double x, int decimals) {
     // Every double has at most 1074 fractional digits, so this expansion is exact.
     constexpr int kExact = 1080;
     std::array<char, kExact + 400> buf;
-    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::fixed, kExact);
-    std::string text(buf.data(), res.ptr);
-    const std::size_t point = text.find('.');
+    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(x), std::chars_format::fixed, kExact);
+    const std::string_view exact(buf.data(), static_cast<std::size_t>(res.ptr - buf.data()));
+    const std::size_t point = exact.find('.');
     const std::size_t keep_end = point + 1 + static_cast<std::size_t>(decimals);
-    const char next = text[keep_end];
-    bool rest_nonzero = text.find_first_not_of('0', keep_end + 1) != std::string::npos;
-    text.resize(keep_end);
-    const char last = text.back() == '.' ? text[text.size() - 2] : text.back();
-    bool up = next > '5' || (next == '5' && (rest_nonzero || (last - '0') % 2 == 1));
-    if (up) {
-        std::size_t i = text.size();
-        while (i > 0) {
-            --i;
-            char& c = text[i];
+    // A leading zero takes the carry of 9.96 -> 10.0.
+    std::string kept(1, '0');
+    kept.append(exact.substr(0, keep_end));
+    const char next = exact[keep_end];
+    const bool rest_nonzero = exact.find_first_not_of('0', keep_end + 1) != std::string_view::npos;
+    const char last = kept.back() == '.' ? kept[kept.size() - 2] : kept.back();
+    if (next > '5' || (next == '5' && (rest_nonzero || (last - '0') % 2 == 1))) {
+        for (std::size_t i = kept.size(); i-- > 0;) {
+            char& c = kept[i];
             if (c == '.') continue;
-            if (c == '-') { text.insert(i + 1, "1"); break; }
-            if (c == '9') { c = '0'; if (i == 0) text.insert(0, "1"); continue; }
+            if (c == '9') { c = '0'; continue; }
             ++c;
             break;
         }
     }
     double out = 0.0;
-    std::from_chars(text.data(), text.data() + text.size(), out);
-    return out;
+    std::from_chars(kept.data(), kept.data() + kept.size(), out);
+    return std::signbit(x) ? -out : out;
 }
 
 TolvanThermal::TolvanThermal(LocalClock clock) : clock_(std::move(clock)) {
