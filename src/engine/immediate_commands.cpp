@@ -31,12 +31,16 @@ struct Continuation {
     std::vector<ForRecord> for_loop_stack;
     std::vector<ReturnRecord> return_stack;
     std::optional<std::string> termination_reason;
+    std::optional<ThenContext> then_context;
+    std::vector<ThenContext> then_context_stack;
 
     static Continuation of(const TolvanInterpreter& in) {
-        return {in.current_line_idx, in.resume_from_cmd_index, in.last_jump_from_next,
-                in.for_loop_stack,   in.return_stack,          in.get_termination_reason()};
+        return {in.current_line_idx, in.resume_from_cmd_index, in.last_jump_from_next, in.for_loop_stack,
+                in.return_stack,     in.get_termination_reason(), in.then_context,    in.then_context_stack};
     }
     void restore(TolvanInterpreter& in) {
+        in.then_context = std::move(then_context);
+        in.then_context_stack = std::move(then_context_stack);
         in.current_line_idx = current_line_idx;
         in.resume_from_cmd_index = resume_from_cmd_index;
         in.last_jump_from_next = last_jump_from_next;
@@ -86,6 +90,10 @@ void TolvanInterpreter::run_command(std::string_view command_str) {
     if (first_word != "CONT") {
         resume_from_cmd_index = 0;
         last_jump_from_next = false;
+        // A THEN part left behind by a run that failed inside it is not
+        // the typed line's.
+        then_context.reset();
+        then_context_stack.clear();
     }
     std::vector<std::int64_t> sorted_line_numbers;
     sorted_line_numbers.reserve(program_lines.size());

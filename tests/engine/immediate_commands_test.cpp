@@ -147,6 +147,14 @@ TEST_F(ImmediateTest, ATypedIfRunsItsThenPartToTheEnd) {
     EXPECT_EQ(outputs(), (Texts{" 1", " 2", " 5", " 6", " 7", " 8"}));
 }
 
+TEST_F(ImmediateTest, TheRestOfAFailedProgramThenPartNeverRunsInATypedLine) {
+    host.run_program("10 IF 1 THEN PRINT 1/0: PRINT 5");
+    ASSERT_EQ(outputs(), Texts{"ERROR on line 10: Division by zero."});
+    type("PRINT 7");
+    EXPECT_EQ(outputs().back(), " 7");
+    EXPECT_EQ(outputs().size(), 2u);
+}
+
 TEST_F(ImmediateTest, TypedGotoHandsTheRunToANewThread) {
     host.load_program_text("10 PRINT 1\n100 PRINT 5");
     type("GOTO 100");
