@@ -2,6 +2,8 @@
 // texts and when a flush is due, with a fake monotonic clock.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -272,6 +274,30 @@ TEST_F(WatchTest, ManyElementsMergeWithoutGrowing) {
     EXPECT_EQ(std::get<double>(*in->watch_pending[999].second.old_value), 0.0);
     in->flush_watch(true);
     EXPECT_EQ(announced, (std::vector<std::string>{"Watched: array A changed, 1000 elements."}));
+}
+
+// Templates are translated before their placeholders are filled.
+TEST_F(WatchTest, AnnouncementInTheInterfaceLanguage) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / "tolvan_watch_locales";
+    const fs::path out = dir / "cs" / "LC_MESSAGES";
+    fs::create_directories(out);
+    const std::string command = "msgfmt -o '" + (out / "tolvan.mo").string() + "' '" + TOLVAN_SOURCE_DIR +
+                                "/data/locales/cs.po'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    set_locale_dir_for_tests(dir.string());
+    set_language("cs");
+    watch("B$");
+    watch("C", "array");
+    in->scalar_vars["B$"] = std::string("x");
+    in->array_vars.emplace("C", BasicArray({9}));
+    set_scalar("B$", std::string());
+    for (std::int64_t i = 0; i < 4; ++i) set_element("C", {i}, 1.0);
+    in->flush_watch(true);
+    set_language("en");
+    fs::remove_all(dir);
+    EXPECT_EQ(announced, (std::vector<std::string>{"Sledováno: B$ je nyní prázdné. "
+                                                   "Sledováno: pole C se změnilo, počet prvků 4."}));
 }
 
 }  // namespace
