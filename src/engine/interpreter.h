@@ -375,7 +375,8 @@ public:
 
     // ---- line execution and dispatch ----
     // Runs the statements of one line; true when it moved current_line_idx
-    // itself or opened a THEN context.
+    // itself or opened a THEN context. The statements run from a copy, and
+    // the line handed to their handlers carries the line number only.
     bool execute_single_line_commands(const TolvanBasicLine& line_obj,
                                       const std::vector<std::int64_t>& sorted_line_numbers);
     // GOSUB of a program line: pushes the line form of the return record.

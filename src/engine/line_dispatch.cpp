@@ -3,10 +3,10 @@
 // replaces the program (a POKE into the program image, SAVE taking the
 // editor's text) cannot pull the tokens from under the statements after it.
 #include <algorithm>
-#include <deque>
 
 #include "engine/evaluators.h"
 #include "engine/interpreter.h"
+#include "engine/standard_dispatch.h"
 #include "engine/statement_split.h"
 #include "language/errors.h"
 #include "language/lang.h"
@@ -16,56 +16,82 @@
 
 namespace tolvan {
 
+// A statement is a view of the line's own tokens while it is a contiguous
+// run of them; otherwise (blank items dropped, a trailing ":" cut off) its
+// items are copies in `flat`. Before a statement that may replace the
+// program (a POKE into the program image, SAVE taking the editor's text,
+// RENUM, LIST reading the image back, NEW, RUN, ...) the statements from it
+// on are copied too, so nothing is pulled from under them.
 struct TolvanInterpreter::LineScratch {
-    TolvanBasicLine line;                        // the copy the statements run from
-    std::vector<std::span<const Token>> statements;
-    // The statement being collected: its items, and whether they are a
-    // contiguous run of line.tokens (then the statement is a view of it).
-    std::vector<const Token*> items;
-    bool contiguous = true;
-    bool trimmed_last = false;
-    std::vector<bool> trimmed;                   // per item: drop its last ":"
-    std::deque<TokenList> owned;                 // statements that are not views
+    struct Ref {
+        const Token* direct = nullptr;  // the first item in the line, or none for a copy
+        std::size_t offset = 0;         // the first item in `flat`
+        std::size_t count = 0;
+    };
+    TolvanBasicLine line;               // what handlers get: the line number only
+    TokenList flat;                     // reused: grows to the longest copy needed
+    std::size_t used = 0;               // items of `flat` in use
+    std::vector<Ref> statements;
 
     void clear() {
         statements.clear();
-        owned.clear();
+        used = 0;
+    }
+    void push(const Token& t) {
+        if (used < flat.size()) {
+            Token& slot = flat[used];
+            const std::string* text = std::get_if<std::string>(&t);
+            std::string* slot_text = std::get_if<std::string>(&slot);
+            if (text && slot_text) slot_text->assign(*text);  // reuses the buffer
+            else slot = t;
+        } else {
+            flat.push_back(t);
+        }
+        ++used;
+    }
+    // Turns the statement into copies.
+    void copy_out(Ref& r) {
+        if (!r.direct) return;
+        r.offset = used;
+        for (std::size_t i = 0; i < r.count; ++i) push(r.direct[i]);
+        r.direct = nullptr;
     }
     // walk_statements' sink.
-    void begin() {
-        items.clear();
-        trimmed.clear();
-        contiguous = true;
-    }
+    void begin() { statements.emplace_back(); }
     void add(const Token& t) {
-        if (!items.empty() && &t != items.back() + 1) contiguous = false;
-        items.push_back(&t);
-        trimmed.push_back(false);
+        Ref& r = statements.back();
+        if (r.count == 0) {
+            r.direct = &t;
+        } else if (r.direct && &t != r.direct + r.count) {
+            copy_out(r);
+            push(t);
+        } else if (!r.direct) {
+            push(t);
+        }
+        ++r.count;
     }
     void add_trimmed(const Token& t) {
-        items.push_back(&t);
-        trimmed.push_back(true);
-        contiguous = false;
+        Ref& r = statements.back();
+        if (r.count == 0) r.offset = used;
+        copy_out(r);
+        push(t);
+        std::get<std::string>(flat[used - 1]).pop_back();
+        ++r.count;
     }
-    void end() {
-        if (contiguous) {
-            statements.emplace_back(items.front(), items.size());
-            return;
-        }
-        TokenList& list = owned.emplace_back();
-        list.reserve(items.size());
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (trimmed[i]) {
-                std::string s = std::get<std::string>(*items[i]);
-                s.pop_back();
-                list.emplace_back(std::move(s));
-            } else {
-                list.push_back(*items[i]);
-            }
-        }
-        statements.emplace_back(list);
+    void end() {}
+    bool first_is_data() const {
+        const Ref& r = statements.back();
+        if (r.count == 0) return false;
+        return split_detail::item_is_word(r.direct ? r.direct[0] : flat[r.offset], "DATA");
     }
-    bool first_is_data() const { return !items.empty() && split_detail::item_is_word(*items.front(), "DATA"); }
+    // Copies every statement from `first` on out of the line.
+    void detach_from(std::size_t first) {
+        for (std::size_t i = first; i < statements.size(); ++i) copy_out(statements[i]);
+    }
+    std::span<const Token> statement(std::size_t i) const {
+        const Ref& r = statements[i];
+        return r.direct ? std::span<const Token>(r.direct, r.count) : std::span<const Token>(flat).subspan(r.offset, r.count);
+    }
 };
 
 // Lends a scratch buffer for one line execution and takes it back after.
@@ -94,79 +120,102 @@ private:
 
 namespace {
 
-enum class FirstWord { If, For, Def, Gosub, Jump, Stop, Let, Other };
+// Where a statement goes, by its first word (in the dispatch order).
+enum class Route { If, For, Def, Gosub, Jump, Stop, Let, Assign, Standard };
 
-// The statement's first word upper-cased, when it is text.
-std::string first_word_of(const Token& t) {
-    if (const std::string* s = token_text(t)) return upper_word(*s);
-    return {};
-}
-
-FirstWord classify(std::string_view w) {
+Route route_by_word(std::string_view w) {
     switch (w.size()) {
         case 2:
-            if (w == "IF") return FirstWord::If;
-            if (w == "ON") return FirstWord::Jump;
+            if (w == "IF") return Route::If;
+            if (w == "ON") return Route::Jump;
             break;
         case 3:
-            if (w == "FOR") return FirstWord::For;
-            if (w == "DEF") return FirstWord::Def;
-            if (w == "END" || w == "RUN" || w == "NEW") return FirstWord::Jump;
-            if (w == "LET") return FirstWord::Let;
+            if (w == "FOR") return Route::For;
+            if (w == "DEF") return Route::Def;
+            if (w == "END" || w == "RUN" || w == "NEW") return Route::Jump;
+            if (w == "LET") return Route::Let;
             break;
         case 4:
-            if (w == "NEXT" || w == "GOTO") return FirstWord::Jump;
-            if (w == "STOP") return FirstWord::Stop;
+            if (w == "NEXT" || w == "GOTO") return Route::Jump;
+            if (w == "STOP") return Route::Stop;
             break;
         case 5:
-            if (w == "GOSUB") return FirstWord::Gosub;
+            if (w == "GOSUB") return Route::Gosub;
             break;
         case 6:
-            if (w == "RETURN" || w == "SYSTEM") return FirstWord::Jump;
+            if (w == "RETURN" || w == "SYSTEM") return Route::Jump;
             break;
         default:
             break;
     }
-    return FirstWord::Other;
+    return Route::Standard;
 }
 
 bool has_equals_item(std::span<const Token> statement) {
     return std::any_of(statement.begin(), statement.end(), [](const Token& t) { return token_is(&t, "="); });
 }
 
-// One statement by its first word; the jump-or-context flag.
-bool dispatch_statement(TolvanInterpreter& interp, std::span<const Token> statement, const TolvanBasicLine& line,
+Route route_of(std::string_view word, std::span<const Token> statement) {
+    const Route route = route_by_word(word);
+    // Every statement keyword but "?" is longer than one character.
+    if (route == Route::Standard && has_equals_item(statement) &&
+        ((word.size() == 1 && word != "?") || !COMMAND_KEYWORDS.contains(word)))
+        return Route::Assign;
+    return route;
+}
+
+// Statements that never change program_lines while they run may run
+// straight from the line's tokens; the others run from a copy.
+bool leaves_program_alone(Route route, std::string_view word) {
+    switch (route) {
+        case Route::Jump:
+            return word != "RUN" && word != "NEW" && word != "SYSTEM";
+        case Route::Standard: {
+            static constexpr std::string_view SAFE[] = {
+                "PRINT", "?",    "REM",   "DATA",  "LPRINT", "SAY",  "CURSOR", "OUT",       "READ",  "RESTORE", "DIM",
+                "CLEAR", "OFF",  "INPUT", "PITCH", "CLICK",  "BEEP", "SOUND",  "RANDOMIZE", "ERASE", "MODE",    "KEY$",
+            };
+            for (std::string_view safe : SAFE)
+                if (word == safe) return true;
+            return false;
+        }
+        default:
+            return true;
+    }
+}
+
+// One statement; the jump-or-context flag.
+bool dispatch_statement(TolvanInterpreter& interp, Route route, std::string_view word,
+                        std::span<const Token> statement, const TolvanBasicLine& line,
                         const std::vector<std::int64_t>& sorted_line_numbers, std::int64_t cmd_index) {
-    const std::string word = first_word_of(statement.front());
-    switch (classify(word)) {
-        case FirstWord::If:
+    switch (route) {
+        case Route::If:
             return interp.execute_if_statement(statement, line, sorted_line_numbers, cmd_index);
-        case FirstWord::For:
+        case Route::For:
             interp.handle_for_loop(statement, line, cmd_index, false);
             return false;
-        case FirstWord::Def:
+        case Route::Def:
             interp.handle_def_fn(statement.subspan(1));
             return false;
-        case FirstWord::Gosub:
+        case Route::Gosub:
             return interp.execute_gosub(statement, sorted_line_numbers, cmd_index + 1);
-        case FirstWord::Jump:
+        case Route::Jump:
             return interp.handle_jump_command(statement, sorted_line_numbers);
-        case FirstWord::Stop: {
+        case Route::Stop: {
             const bool flag = interp.handle_jump_command(statement, sorted_line_numbers);
             interp.resume_from_cmd_index = cmd_index + 1;
             return flag;
         }
-        case FirstWord::Let:
+        case Route::Let:
             interp.handle_assignment(statement.subspan(1));
             return false;
-        case FirstWord::Other:
-            break;
+        case Route::Assign:
+            interp.handle_assignment(statement);
+            return false;
+        case Route::Standard:
+            run_standard_command(interp, word, statement);
+            return false;
     }
-    if (!COMMAND_KEYWORDS.contains(word) && has_equals_item(statement)) {
-        interp.handle_assignment(statement);
-        return false;
-    }
-    interp.handle_standard_command(statement, line, cmd_index);
     return false;
 }
 
@@ -178,8 +227,7 @@ bool TolvanInterpreter::execute_single_line_commands(const TolvanBasicLine& line
     LineScratchLease lease(*this);
     LineScratch& scratch = lease.get();
     scratch.line.line_number = line_obj.line_number;
-    scratch.line.tokens.assign(line_obj.tokens.begin(), line_obj.tokens.end());
-    split_detail::walk_statements(std::span<const Token>(scratch.line.tokens), scratch, false);
+    split_detail::walk_statements(std::span<const Token>(line_obj.tokens), scratch, false);
 
     std::size_t start = 0;
     if (last_jump_from_next) {
@@ -193,9 +241,18 @@ bool TolvanInterpreter::execute_single_line_commands(const TolvanBasicLine& line
 
     for (std::size_t i = start; i < scratch.statements.size(); ++i) {
         apply_pending_stop_cleanup();
-        const std::span<const Token> statement = scratch.statements[i];
+        std::span<const Token> statement = scratch.statement(i);
         if (statement.empty()) continue;
-        if (dispatch_statement(*this, statement, scratch.line, sorted_line_numbers, static_cast<std::int64_t>(i)))
+        char buffer[16];
+        std::string slow;
+        const std::string_view word = statement_word(statement.front(), buffer, slow);
+        const Route route = route_of(word, statement);
+        if (scratch.statements[i].direct && !leaves_program_alone(route, word)) {
+            scratch.detach_from(i);
+            statement = scratch.statement(i);
+        }
+        if (dispatch_statement(*this, route, word, statement, scratch.line, sorted_line_numbers,
+                               static_cast<std::int64_t>(i)))
             return true;
         if (then_context) return true;
     }

@@ -193,7 +193,8 @@ void TolvanInterpreter::run_main_loop(const std::vector<std::int64_t>& sorted_li
             if (!is_running_) break;
         }
 
-        const Clock::time_point start_time = Clock::now();
+        const bool paced = run_pacing_enabled.load(std::memory_order_relaxed);
+        const Clock::time_point start_time = paced ? Clock::now() : Clock::time_point();
         for (int step = 0; step < CHUNK_SIZE; ++step) {
             if (!line_ahead() || !is_running_) break;
             apply_pending_stop_cleanup();
@@ -228,7 +229,7 @@ void TolvanInterpreter::run_main_loop(const std::vector<std::int64_t>& sorted_li
             }
         }
 
-        if (run_pacing_enabled.load(std::memory_order_relaxed)) {
+        if (paced) {
             const Clock::time_point deadline = start_time + CHUNK_DURATION;
             while (Clock::now() < deadline) {
                 // Busy wait: a sleep would overshoot the chunk's 125 microseconds.

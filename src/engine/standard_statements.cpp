@@ -5,6 +5,7 @@
 
 #include "engine/evaluators.h"
 #include "engine/interpreter.h"
+#include "engine/standard_dispatch.h"
 #include "language/errors.h"
 #include "language/lang.h"
 #include "language/memory_map.h"
@@ -79,50 +80,75 @@ void execute_out(TolvanInterpreter& interp, std::span<const Token> args) {
 
 }  // namespace
 
+std::string_view statement_word(const Token& first, char (&buffer)[16], std::string& slow) {
+    const std::string* s = token_text(first);
+    if (!s) {
+        slow = token_display(&first);
+        return slow;
+    }
+    if (s->size() < sizeof buffer) {
+        bool ascii = true;
+        for (std::size_t i = 0; i < s->size(); ++i) {
+            char c = (*s)[i];
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                ascii = false;
+                break;
+            }
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            buffer[i] = c;
+        }
+        if (ascii) return std::string_view(buffer, s->size());
+    }
+    slow = upper_word(*s);
+    return slow;
+}
+
 void TolvanInterpreter::handle_standard_command(std::span<const Token> tokens, const TolvanBasicLine&,
                                                 std::int64_t) {
     if (tokens.empty()) return;
-    const std::string* first = token_text(tokens[0]);
-    const std::string cmd_name_str = first ? upper_word(*first) : token_display(&tokens[0]);
-    const std::span<const Token> args = tokens.subspan(1);
-    const std::string_view cmd = cmd_name_str;
+    char buffer[16];
+    std::string slow;
+    run_standard_command(*this, statement_word(tokens[0], buffer, slow), tokens);
+}
 
+void run_standard_command(TolvanInterpreter& interp, std::string_view cmd, std::span<const Token> tokens) {
+    const std::span<const Token> args = tokens.subspan(1);
     if (cmd == "REM") return;
-    if (cmd == "OFF") return execute_off(*this, args);
-    if (cmd == "CURSOR") return execute_cursor(*this, args);
-    if (cmd == "PRINT" || cmd == "?" || cmd == "SAY") return execute_print_command(args);
-    if (cmd == "LPRINT") return execute_lprint_command(args);
-    if (cmd == "POKE") return execute_poke(*this, args);
-    if (cmd == "OUT") return execute_out(*this, args);
+    if (cmd == "OFF") return execute_off(interp, args);
+    if (cmd == "CURSOR") return execute_cursor(interp, args);
+    if (cmd == "PRINT" || cmd == "?" || cmd == "SAY") return interp.execute_print_command(args);
+    if (cmd == "LPRINT") return interp.execute_lprint_command(args);
+    if (cmd == "POKE") return execute_poke(interp, args);
+    if (cmd == "OUT") return execute_out(interp, args);
     if (cmd == "DATA") return;  // collected when the program was loaded
-    if (cmd == "RESTORE") return execute_restore(args);
-    if (cmd == "READ") return execute_read(args);
-    if (cmd == "DIM") return execute_dim(args);
+    if (cmd == "RESTORE") return interp.execute_restore(args);
+    if (cmd == "READ") return interp.execute_read(args);
+    if (cmd == "DIM") return interp.execute_dim(args);
     if (cmd == "CLEAR") {
-        scalar_vars.clear();
-        array_vars.clear();
+        interp.scalar_vars.clear();
+        interp.array_vars.clear();
         return;
     }
-    if (cmd == "PITCH") return execute_pitch(args);
-    if (cmd == "CLICK") return execute_click(args);
-    if (cmd == "BEEP") return execute_beep(args);
-    if (cmd == "SOUND") return execute_sound(args);
-    if (cmd == "INPUT") return execute_input(args);
-    if (cmd == "RANDOMIZE") return execute_randomize(args);
-    if (cmd == "ERASE") return execute_erase(args);
-    if (cmd == "RENUM") return execute_renum(args);
-    if (cmd == "LIST") return execute_list(args);
-    if (cmd == "LLIST") return execute_llist(args);
-    if (cmd == "EDIT") return execute_edit(args);
-    if (cmd == "MODE") return execute_mode(args);
+    if (cmd == "PITCH") return interp.execute_pitch(args);
+    if (cmd == "CLICK") return interp.execute_click(args);
+    if (cmd == "BEEP") return interp.execute_beep(args);
+    if (cmd == "SOUND") return interp.execute_sound(args);
+    if (cmd == "INPUT") return interp.execute_input(args);
+    if (cmd == "RANDOMIZE") return interp.execute_randomize(args);
+    if (cmd == "ERASE") return interp.execute_erase(args);
+    if (cmd == "RENUM") return interp.execute_renum(args);
+    if (cmd == "LIST") return interp.execute_list(args);
+    if (cmd == "LLIST") return interp.execute_llist(args);
+    if (cmd == "EDIT") return interp.execute_edit(args);
+    if (cmd == "MODE") return interp.execute_mode(args);
     if (cmd == "KEY$") {
-        execute_key_statement(args);  // the key is dropped
+        interp.execute_key_statement(args);  // the key is dropped
         return;
     }
-    if (cmd == "LOAD") return execute_load(args);
-    if (cmd == "SAVE") return execute_save(args);
-    if (cmd == "DIR") return execute_dir(args);
-    throw ValueError(format_message(_("Unknown command or syntax error: '%s'"), std::vector<MessageArg>{cmd_name_str}));
+    if (cmd == "LOAD") return interp.execute_load(args);
+    if (cmd == "SAVE") return interp.execute_save(args);
+    if (cmd == "DIR") return interp.execute_dir(args);
+    throw ValueError(format_message(_("Unknown command or syntax error: '%s'"), std::vector<MessageArg>{std::string(cmd)}));
 }
 
 }  // namespace tolvan

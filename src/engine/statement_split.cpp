@@ -10,14 +10,14 @@
 namespace tolvan {
 namespace split_detail {
 
-bool is_blank_item(const Token& t) {
-    const std::string* s = token_text(t);
-    if (!s) return false;
-    if (s->empty()) return true;
-    const unsigned char c = static_cast<unsigned char>(s->front());
-    // Fast answer for the usual item that starts with a visible ASCII character.
-    if (c > ' ' && c < 0x80) return false;
-    return strip_space(*s).empty();
+ItemKind classify_item_slow(const std::string& s) {
+    if (strip_space(s).empty()) return ItemKind::Blank;
+    const std::string upper = to_upper(s);
+    if (upper == "REM") return ItemKind::Rem;
+    if (upper == "IF") return ItemKind::If;
+    if (s == ":") return ItemKind::Colon;
+    if (s.size() > 1 && s.back() == ':') return ItemKind::ColonSuffixed;
+    return ItemKind::Plain;
 }
 
 bool item_is_word(const Token& t, std::string_view upper) {

@@ -2,6 +2,7 @@
 // The statement splitter's walk, shared by the public splitting operations
 // and the line executor's allocation-light variant.
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,8 +11,37 @@
 
 namespace tolvan::split_detail {
 
+// What an item means to the splitter.
+enum class ItemKind : std::uint8_t {
+    Plain,
+    Blank,          // a text that is empty or only white space
+    Rem,            // REM in any letter case
+    If,             // IF in any letter case
+    Colon,          // exactly ":"
+    ColonSuffixed,  // a longer text whose last character is ":"
+};
+
+ItemKind classify_item_slow(const std::string& s);
+
+// One look at the item, with a fast answer for the usual short ASCII words.
+inline ItemKind classify_item(const Token& t) {
+    const std::string* s = token_text(t);
+    if (!s) return ItemKind::Plain;  // a number's text is never a keyword or a colon
+    const std::size_t n = s->size();
+    if (n == 0) return ItemKind::Blank;
+    const auto c0 = static_cast<unsigned char>((*s)[0]);
+    if (c0 <= ' ' || c0 >= 0x80) return classify_item_slow(*s);
+    const char last = (*s)[n - 1];
+    if (n == 1) return last == ':' ? ItemKind::Colon : ItemKind::Plain;
+    if (n == 2 && (c0 | 0x20) == 'i' && ((*s)[1] | 0x20) == 'f') return ItemKind::If;
+    if (n == 3 && (c0 | 0x20) == 'r' && ((*s)[1] | 0x20) == 'e' && ((*s)[2] | 0x20) == 'm') return ItemKind::Rem;
+    if (last == ':') return ItemKind::ColonSuffixed;
+    if (static_cast<unsigned char>(last) >= 0x80 && n <= 8) return classify_item_slow(*s);
+    return ItemKind::Plain;
+}
+
 // A text item that is empty or holds only white space.
-bool is_blank_item(const Token& t);
+inline bool is_blank_item(const Token& t) { return classify_item(t) == ItemKind::Blank; }
 // The item's text form upper-cased equals `upper` (an ASCII keyword).
 bool item_is_word(const Token& t, std::string_view upper);
 
@@ -20,7 +50,8 @@ bool item_is_word(const Token& t, std::string_view upper);
 //   sink.begin()                      a statement starts,
 //   sink.add(const Token&)            an item of it,
 //   sink.add_trimmed(const Token&)    an item without its last character ":",
-//   sink.end()                        the statement ends.
+//   sink.end()                        the statement ends,
+//   sink.first_is_data()              the open statement begins with DATA.
 // With `keep_blanks_in_tail` false, blank items of a REM or IF tail are
 // dropped too (the line executor drops them anyway).
 template <class Sink>
@@ -28,33 +59,40 @@ void walk_statements(std::span<const Token> tokens, Sink& sink, bool keep_blanks
     bool open = false;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
-        if (is_blank_item(t)) continue;
-        const bool rem = item_is_word(t, "REM");
-        if (rem || item_is_word(t, "IF")) {
-            if (open && sink.first_is_data()) {
-                sink.add(t);
+        switch (classify_item(t)) {
+            case ItemKind::Blank:
                 continue;
-            }
-            if (open) sink.end();
+            case ItemKind::Rem:
+            case ItemKind::If:
+                if (open && sink.first_is_data()) {
+                    sink.add(t);
+                    continue;
+                }
+                if (open) sink.end();
+                sink.begin();
+                for (std::size_t j = i; j < tokens.size(); ++j)
+                    if (keep_blanks_in_tail || classify_item(tokens[j]) != ItemKind::Blank) sink.add(tokens[j]);
+                sink.end();
+                return;
+            case ItemKind::ColonSuffixed:
+                if (!open) sink.begin();
+                sink.add_trimmed(t);
+                sink.end();
+                open = false;
+                continue;
+            case ItemKind::Colon:
+                if (open) {
+                    sink.end();
+                    open = false;
+                }
+                continue;
+            case ItemKind::Plain:
+                break;
+        }
+        if (!open) {
             sink.begin();
-            for (std::size_t j = i; j < tokens.size(); ++j)
-                if (keep_blanks_in_tail || !is_blank_item(tokens[j])) sink.add(tokens[j]);
-            sink.end();
-            return;
+            open = true;
         }
-        const std::string* s = token_text(t);
-        if (s && s->size() > 1 && s->back() == ':') {
-            if (!open) { sink.begin(); open = true; }
-            sink.add_trimmed(t);
-            sink.end();
-            open = false;
-            continue;
-        }
-        if (s && *s == ":") {
-            if (open) { sink.end(); open = false; }
-            continue;
-        }
-        if (!open) { sink.begin(); open = true; }
         sink.add(t);
     }
     if (open) sink.end();

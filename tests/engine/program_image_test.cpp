@@ -187,9 +187,9 @@ TEST_F(ProgramImageTest, LinesAreEncodedWithoutBlanksForTheFile) {
     const std::pair<TokenList, std::string> cases[] = {
         {TokenList{std::string("PRINT"), std::string("\"HI\"")}, bytes({0x96, 0x22, 0x48, 0x49, 0x22})},
         {TokenList{std::string("REM"), std::string("hello")}, bytes({0x8F}) + "hello"},
-        {TokenList{std::string("DATA"), IntToken{1}, std::string(","), std::string("-"), IntToken{2}},
+        {TokenList{std::string("DATA"), IntToken{1, {}}, std::string(","), std::string("-"), IntToken{2, {}}},
          bytes({0x84, 0x31, 0x2C, 0x2D, 0x32})},
-        {TokenList{std::string("A"), std::string("-"), IntToken{2}}, bytes({0x41, 0xB9, 0x32})},
+        {TokenList{std::string("A"), std::string("-"), IntToken{2, {}}}, bytes({0x41, 0xB9, 0x32})},
         {TokenList{2.0}, "2"},
         {TokenList{0.5}, "0.5"},
         {TokenList{0.00001}, "1e-05"},

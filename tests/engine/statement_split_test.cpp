@@ -35,7 +35,7 @@ TEST(StatementSplitTest, LinesSplitIntoStatements) {
         {tokenize("PRINT 1 : PRINT 2"), {"PRINT|1", "PRINT|2"}},
         {tokenize("PRINT 1 : : PRINT 2"), {"PRINT|1", "PRINT|2"}},
         {tokenize(": PRINT 1 :"), {"PRINT|1"}},
-        {TokenList{std::string("A"), std::string("="), IntToken{1}, std::string(":"), std::string("REM"),
+        {TokenList{std::string("A"), std::string("="), IntToken{1, {}}, std::string(":"), std::string("REM"),
                    std::string("X: Y")},
          {"A|=|1", "REM|X: Y"}},
         {TokenList{std::string("REM"), std::string("hello")}, {"REM|hello"}},
@@ -45,7 +45,7 @@ TEST(StatementSplitTest, LinesSplitIntoStatements) {
         // An open string literal ending in ":" ends its statement without the colon.
         {TokenList{std::string("PRINT"), std::string("\"AB:"), std::string("X")}, {"PRINT|\"AB", "X"}},
         // Blank items belong to no statement.
-        {TokenList{std::string("PRINT"), std::string("  "), IntToken{1}, std::string(""), std::string(":"),
+        {TokenList{std::string("PRINT"), std::string("  "), IntToken{1, {}}, std::string(""), std::string(":"),
                    std::string(" ")},
          {"PRINT|1"}},
         {TokenList{}, {}},
@@ -62,7 +62,7 @@ TEST(StatementSplitTest, ColonPartsForDataHaveNoIfOrDataRule) {
     const SplitCase cases[] = {
         {tokenize("PRINT 1 : DATA 5"), {"PRINT|1", "DATA|5"}},
         {tokenize("IF X THEN DATA 5 : DATA 6"), {"IF|X|THEN|DATA|5", "DATA|6"}},
-        {TokenList{std::string("DATA"), IntToken{1}, std::string("REM"), std::string("DATA 5")},
+        {TokenList{std::string("DATA"), IntToken{1, {}}, std::string("REM"), std::string("DATA 5")},
          {"DATA|1", "REM|DATA 5"}},
         {TokenList{std::string("DATA"), std::string(" "), std::string(":")}, {"DATA| "}},
     };
