@@ -252,5 +252,65 @@ TEST_F(RunLoopTest, RunProgramInstallsAndRunsFromTheFirstLine) {
     EXPECT_EQ(test::output_texts(h.recording()), (std::vector<std::string>{"A", "B"}));
 }
 
+TEST_F(RunLoopTest, ASmallProgramMixingStatementsPrintsWhatItShould) {
+    const char* program =
+        "10 DEF FNS(X)=X*X\n"
+        "20 FOR I=1 TO 3\n"
+        "30 PRINT I,FNS(I);\n"
+        "40 PRINT TAB(20);-I\n"
+        "50 NEXT I\n"
+        "60 GOSUB 100: PRINT \"BACK\"\n"
+        "70 A$=\"AB\": LPRINT A$;SPC(2);LEN(A$)\n"
+        "80 PRINT 10/4;\"X\";-0.5\n"
+        "90 END\n"
+        "100 PRINT \"SUB\": RETURN\n";
+    ASSERT_TRUE(host.run_program(program).finished);
+    const auto rec = host.recording();
+    EXPECT_EQ(test::screen_text(rec),
+              " 1       1         -1\n"
+              " 2       4         -2\n"
+              " 3       9         -3\n"
+              "SUB\n"
+              "BACK\n"
+              " 2.5X-0.5\n");
+    EXPECT_EQ(rec.lprints, (std::vector<std::pair<std::string, bool>>{{"AB   2", true}}));
+    EXPECT_EQ(rec.running_states.back(), ended_with("ended"));
+}
+
+TEST_F(RunLoopTest, AnyErrorOfAThenStepIsReportedWithTheLineOfItsIf) {
+    const ErrorCase cases[] = {
+        {"5 PRINT 0\n10 IF 1 THEN PRINT 1/0", "ERROR on line 10: Division by zero."},
+        {"10 IF 1 THEN PRINT 1: GOSUB 999", "ERROR on line 10: Line 999 for GOSUB does not exist."},
+        {"10 IF 0 THEN PRINT 1 ELSE PRNT", "ERROR on line 10: Unknown command or syntax error: 'PRNT'"},
+    };
+    for (const ErrorCase& c : cases) {
+        test::TestHost h;
+        test::use_run_loop(h);
+        ASSERT_TRUE(h.run_program(c.program).finished) << c.program;
+        const auto rec = h.recording();
+        ASSERT_FALSE(rec.outputs.empty()) << c.program;
+        EXPECT_EQ(rec.outputs.back().text, c.message) << c.program;
+        EXPECT_EQ(rec.running_states.back(), ended_with("error")) << c.program;
+    }
+}
+
+TEST_F(RunLoopTest, TheThreadEntryCatchesWhatLeavesTheLoop) {
+    host.load_program_text("10 PRINT 1");
+    interp().set_running_state_callback = [](bool running, const std::optional<std::string>&) {
+        if (!running) throw std::runtime_error("window gone");
+    };
+    RunOutcome outcome;
+    std::thread runner = start_run_thread(interp(), RunEntry::Run, [&](const RunOutcome& o) { outcome = o; });
+    runner.join();
+    EXPECT_TRUE(outcome.started);
+    EXPECT_EQ(outcome.error, std::optional<std::string>("window gone"));
+    EXPECT_FALSE(interp().is_running_);
+
+    interp().reset();
+    outcome = run_on_this_thread(interp(), RunEntry::Run);
+    EXPECT_FALSE(outcome.started);
+    EXPECT_FALSE(outcome.error);
+}
+
 }  // namespace
 }  // namespace tolvan

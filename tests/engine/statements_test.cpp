@@ -248,5 +248,14 @@ TEST_F(StatementsTest, UnrecognisedStatementsNameTheirKeyword) {
     for (const auto& [statement, message] : cases) EXPECT_EQ(error_of<ValueError>(statement), message) << statement;
 }
 
+TEST_F(StatementsTest, BlankItemsAndAColonAtTheEndOfAnItemAreHandledInALine) {
+    const TolvanBasicLine line(std::nullopt,
+                               TokenList{std::string("PRINT"), std::string(" "), IntToken{1, {}}, std::string(":"),
+                                         std::string(""), std::string("PRINT"), std::string("\"A:"),
+                                         std::string("PRINT"), IntToken{2, {}}, std::string("REM"), std::string("")});
+    EXPECT_FALSE(interp().execute_single_line_commands(line, {}));
+    EXPECT_EQ(test::output_texts(host.recording()), (std::vector<std::string>{" 1", "A", " 2"}));
+}
+
 }  // namespace
 }  // namespace tolvan
