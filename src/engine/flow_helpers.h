@@ -61,6 +61,11 @@ std::span<const Token> index_tokens(std::span<const Token> group);
 BasicArray& array_for_element(TolvanInterpreter& in, const std::string& key, std::span<const Token> group);
 std::vector<std::int64_t> element_indices(TolvanInterpreter& in, std::span<const Token> group);
 
+// The statement words that IF, THEN parts and the jump handler tell apart.
+enum class Word { If, For, Def, Gosub, Goto, Return, On, End, Stop, New, Run, System, Next, Let, Other };
+// The word of a statement's first item, compared upper-cased.
+Word classify_word(const Token& first);
+
 // NEXT (for_next.cpp); `args` are the items after NEXT.
 bool execute_next(TolvanInterpreter& in, std::span<const Token> args,
                   const std::vector<std::int64_t>& sorted_line_numbers);

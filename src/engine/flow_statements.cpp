@@ -20,7 +20,22 @@ namespace tolvan {
 
 namespace flow {
 
+namespace {
+
+// Bytes that may begin or end white space (ASCII blanks and controls that
+// count as space, or any byte of a non-ASCII character).
+bool may_be_space(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x80 || c == ' ' || (u >= 0x09 && u <= 0x0D) || (u >= 0x1C && u <= 0x1F);
+}
+
+}  // namespace
+
 std::string joined_text(std::span<const Token> tokens) {
+    if (tokens.size() == 1) {
+        const std::string* s = token_text(tokens[0]);
+        if (s && (s->empty() || (!may_be_space(s->front()) && !may_be_space(s->back())))) return *s;
+    }
     std::string out;
     for (const Token& t : tokens) {
         if (const std::string* s = token_text(t)) out += *s;
@@ -60,27 +75,54 @@ WrittenLineNumber written_line_number(const Token& t) {
     return out;
 }
 
+namespace {
+
+Word classify_ascii(std::string_view w) {
+    switch (w.size()) {
+        case 2:
+            if (equals_upper_ascii(w, "IF")) return Word::If;
+            if (equals_upper_ascii(w, "ON")) return Word::On;
+            break;
+        case 3:
+            if (equals_upper_ascii(w, "FOR")) return Word::For;
+            if (equals_upper_ascii(w, "DEF")) return Word::Def;
+            if (equals_upper_ascii(w, "END")) return Word::End;
+            if (equals_upper_ascii(w, "NEW")) return Word::New;
+            if (equals_upper_ascii(w, "RUN")) return Word::Run;
+            if (equals_upper_ascii(w, "LET")) return Word::Let;
+            break;
+        case 4:
+            if (equals_upper_ascii(w, "GOTO")) return Word::Goto;
+            if (equals_upper_ascii(w, "NEXT")) return Word::Next;
+            if (equals_upper_ascii(w, "STOP")) return Word::Stop;
+            break;
+        case 5:
+            if (equals_upper_ascii(w, "GOSUB")) return Word::Gosub;
+            break;
+        case 6:
+            if (equals_upper_ascii(w, "RETURN")) return Word::Return;
+            if (equals_upper_ascii(w, "SYSTEM")) return Word::System;
+            break;
+        default:
+            break;
+    }
+    return Word::Other;
+}
+
+}  // namespace
+
+Word classify_word(const Token& first) {
+    const std::string* s = token_text(first);
+    if (!s) return Word::Other;
+    if (is_ascii(*s)) return classify_ascii(*s);
+    // Upper-casing may change a non-ASCII word's length.
+    const std::string upper = upper_word(*s);
+    return is_ascii(upper) ? classify_ascii(upper) : Word::Other;
+}
+
 }  // namespace flow
 
 namespace {
-
-enum class JumpWord { Goto, Return, On, End, Stop, New, Run, System, Next, Other };
-
-JumpWord classify_jump(const Token& first) {
-    const std::string* s = token_text(first);
-    if (!s || s->size() < 2 || s->size() > 6) return JumpWord::Other;
-    const std::string w = upper_word(*s);
-    if (w == "GOTO") return JumpWord::Goto;
-    if (w == "RETURN") return JumpWord::Return;
-    if (w == "ON") return JumpWord::On;
-    if (w == "END") return JumpWord::End;
-    if (w == "STOP") return JumpWord::Stop;
-    if (w == "NEW") return JumpWord::New;
-    if (w == "RUN") return JumpWord::Run;
-    if (w == "SYSTEM") return JumpWord::System;
-    if (w == "NEXT") return JumpWord::Next;
-    return JumpWord::Other;
-}
 
 ValueError line_missing(std::int64_t t) {
     return ValueError(format_message(_("Line %s does not exist."), std::vector<MessageArg>{t}));
@@ -258,18 +300,18 @@ bool TolvanInterpreter::handle_jump_command(std::span<const Token> tokens,
     if (tokens.empty()) return false;
     const std::span<const Token> args = tokens.subspan(1);
 
-    switch (classify_jump(tokens[0])) {
-        case JumpWord::Goto:
+    switch (flow::classify_word(tokens[0])) {
+        case flow::Word::Goto:
             return flow::line_jump(*this,
                                    existing_line_position(*this, sorted_line_numbers, flow::jump_target(*this, args)));
 
-        case JumpWord::Return:
+        case flow::Word::Return:
             return execute_return(*this, sorted_line_numbers);
 
-        case JumpWord::On:
+        case flow::Word::On:
             return execute_on(*this, tokens, sorted_line_numbers);
 
-        case JumpWord::End:
+        case flow::Word::End:
             set_termination_reason(std::string("ended"));
             is_running = false;
             current_line_idx = static_cast<std::int64_t>(sorted_line_numbers.size());
@@ -278,29 +320,29 @@ bool TolvanInterpreter::handle_jump_command(std::span<const Token> tokens,
             cont_is_possible = false;
             return true;
 
-        case JumpWord::Stop:
+        case flow::Word::Stop:
             stop();
             cont_is_possible = true;
             return true;
 
-        case JumpWord::New:
+        case flow::Word::New:
             if (clear_program_callback) clear_program_callback();
             reset();
             set_termination_reason(std::string("new"));
             current_line_idx.reset();  // no line: the run ends at its next check
             return true;
 
-        case JumpWord::Run:
+        case flow::Word::Run:
             return execute_run_statement(*this, args);
 
-        case JumpWord::System:
+        case flow::Word::System:
             execute_system(*this);
             return true;
 
-        case JumpWord::Next:
+        case flow::Word::Next:
             return flow::execute_next(*this, args, sorted_line_numbers);
 
-        case JumpWord::Other:
+        default:
             break;
     }
     return false;

@@ -111,32 +111,30 @@ namespace flow {
 
 bool execute_next(TolvanInterpreter& in, std::span<const Token> args,
                   const std::vector<std::int64_t>& /*sorted_line_numbers*/) {
-    if (in.for_loop_stack.empty()) throw ValueError(_("NEXT without FOR."));
+    auto& stack = in.for_loop_stack;
+    if (stack.empty()) throw ValueError(_("NEXT without FOR."));
 
-    // The names between the commas; NEXT alone gives one empty name.
-    std::vector<std::string> names;
+    // One name between each two commas; NEXT alone gives one empty name.
     std::size_t from = 0;
-    for (std::size_t i = 0; i <= args.size(); ++i) {
-        if (i == args.size() || token_is(&args[i], ",")) {
-            names.push_back(joined_text(slice(args, from, i)));
-            from = i + 1;
-        }
-    }
+    for (std::size_t cut = 0; cut <= args.size(); ++cut) {
+        if (cut < args.size() && !token_is(&args[cut], ",")) continue;
+        const std::string name = joined_text(slice(args, from, cut));
+        from = cut + 1;
 
-    for (const std::string& name : names) {
-        auto& stack = in.for_loop_stack;
         if (stack.empty()) throw ValueError(_("NEXT without FOR."));
+        std::string key = var_key(stack.back().variable_name);
         if (!name.empty()) {
-            const std::string wanted = var_key(name);
-            if (wanted != var_key(stack.back().variable_name)) {
+            std::string wanted = var_key(name);
+            if (wanted != key) {
                 std::optional<std::size_t> found;
-                for (std::size_t i = stack.size(); i-- > 0;)
+                for (std::size_t i = stack.size() - 1; i-- > 0;)
                     if (var_key(stack[i].variable_name) == wanted) { found = i; break; }
                 if (!found)
                     throw ValueError(format_message(
                         _("Variable mismatch in FOR-NEXT: expected NEXT %(expected)s, found NEXT %(found)s"),
                         NamedArgs{{"expected", stack.back().variable_name}, {"found", name}}));
                 stack.resize(*found + 1);
+                key = std::move(wanted);
             }
         }
         const ForRecord& record = stack.back();
@@ -145,14 +143,13 @@ bool execute_next(TolvanInterpreter& in, std::span<const Token> args,
             continue;
         }
 
-        const std::string key = var_key(record.variable_name);
-        const auto it = in.scalar_vars.find(key);
-        const BasicValue current = it != in.scalar_vars.end() ? it->second : BasicValue(0.0);
-        const std::optional<double> n = std::holds_alternative<std::string>(current)
-                                            ? std::nullopt
-                                            : std::optional<double>(to_number(current));
-        if (!n) throw TypeError(_("Type mismatch: a number is required, not a text."));
-        const BasicValue next_value = *n + step_number(record.step_value);
+        double current = 0.0;
+        if (const auto it = in.scalar_vars.find(key); it != in.scalar_vars.end()) {
+            const auto n = number_of(it->second);
+            if (!n) throw TypeError(_("Type mismatch: a number is required, not a text."));
+            current = *n;
+        }
+        const BasicValue next_value = current + step_number(record.step_value);
         in.assign_scalar(key, next_value);
 
         if (loop_goes_on(next_value, record.end_value, record.step_value)) {

@@ -2,6 +2,8 @@
 // other chosen part becomes the pending THEN context, whose statements the
 // run loop carries out one per step. An IF inside a THEN part suspends the
 // outer context on then_context_stack until the inner one is finished.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -15,6 +17,38 @@
 #include "language/token_tables.h"
 
 namespace tolvan {
+
+// A loop runs the same IF statements again and again: their split parts and
+// line records are kept for the last few, so that opening a THEN context
+// copies no tokens. A part's statements depend on its items alone.
+struct ThenPartCache {
+    struct Entry {
+        TokenList part;
+        std::optional<std::int64_t> line_number;
+        std::shared_ptr<const StatementList> statements;
+        std::shared_ptr<const TolvanBasicLine> line;
+    };
+    std::array<Entry, 8> entries;
+    std::size_t next = 0;
+
+    const Entry* find(std::span<const Token> part, std::optional<std::int64_t> line_number) const {
+        for (const Entry& e : entries)
+            if (e.statements && e.line_number == line_number &&
+                std::equal(e.part.begin(), e.part.end(), part.begin(), part.end()))
+                return &e;
+        return nullptr;
+    }
+    const Entry& add(std::span<const Token> part, std::optional<std::int64_t> line_number) {
+        Entry& e = entries[next];
+        next = (next + 1) % entries.size();
+        e.part.assign(part.begin(), part.end());
+        e.line_number = line_number;
+        e.statements = std::make_shared<const StatementList>(TolvanInterpreter::split_line_into_commands(part));
+        e.line = std::make_shared<const TolvanBasicLine>(line_number, TokenList{});
+        return e;
+    }
+};
+
 namespace {
 
 std::string first_word(const TokenList& statement) {
@@ -62,18 +96,17 @@ bool TolvanInterpreter::execute_if_statement(std::span<const Token> if_tokens, c
         return flow::line_jump(*this, *position);
     }
 
-    auto statements = std::make_shared<StatementList>(split_line_into_commands(part));
+    if (!then_part_cache) then_part_cache = std::make_shared<ThenPartCache>();
+    const ThenPartCache::Entry* cached = then_part_cache->find(part, line_obj.line_number);
+    if (!cached) cached = &then_part_cache->add(part, line_obj.line_number);
+    std::shared_ptr<const StatementList> statements = cached->statements;
     if (statements->empty()) return false;
 
     // The context keeps the number of the line that holds the outermost IF:
     // error messages, RETURN and FOR read it. An IF nested in a THEN part
     // shares its outer context's line.
-    std::shared_ptr<const TolvanBasicLine> line;
-    if (then_context && then_context->line.get() == &line_obj) {
-        line = then_context->line;
-    } else {
-        line = std::make_shared<const TolvanBasicLine>(line_obj.line_number, TokenList{});
-    }
+    std::shared_ptr<const TolvanBasicLine> line =
+        then_context && then_context->line.get() == &line_obj ? then_context->line : cached->line;
     if (then_context) {
         if (then_context_stack.size() >= flow::MAX_STACK_DEPTH)
             throw ValueError(format_message(_("Too many nested THEN/ELSE parts (more than %d)."),
@@ -104,51 +137,59 @@ bool TolvanInterpreter::execute_next_then_command(const std::vector<std::int64_t
     then_context->next_index = index + 1;
 
     const TokenList& statement = (*commands)[index];
-    const std::string word = first_word(statement);
     static const TolvanBasicLine no_line;
     const TolvanBasicLine& context_line = line ? *line : no_line;
+    const flow::Word word = statement.empty() ? flow::Word::Other : flow::classify_word(statement.front());
 
-    if (word == "IF") {
-        const bool opened = execute_if_statement(statement, context_line, sorted_line_numbers, -1);
-        return opened && !then_context;
+    switch (word) {
+        case flow::Word::If: {
+            const bool opened = execute_if_statement(statement, context_line, sorted_line_numbers, -1);
+            return opened && !then_context;
+        }
+        case flow::Word::For:
+            handle_for_loop(statement, context_line, static_cast<std::int64_t>(index), true);
+            return false;
+        case flow::Word::Gosub: {
+            if (statement.size() < 2) throw ValueError(_("GOSUB missing target line number."));
+            const std::int64_t target = flow::jump_target(*this, std::span<const Token>(statement).subspan(1));
+            std::optional<std::int64_t> position;
+            if (program_lines.count(target)) position = flow::line_position(sorted_line_numbers, target);
+            if (!position)
+                throw ValueError(
+                    format_message(_("Line %s for GOSUB does not exist."), std::vector<MessageArg>{target}));
+            push_return_record(*then_context);
+            then_context.reset();
+            current_line_idx = *position;
+            return true;
+        }
+        case flow::Word::Stop: {
+            // The part survives STOP, so that CONT goes on after it.
+            std::optional<ThenContext> saved = then_context;
+            std::vector<ThenContext> saved_stack = then_context_stack;
+            const bool flag = handle_jump_command(statement, sorted_line_numbers);
+            then_context = std::move(saved);
+            then_context_stack = std::move(saved_stack);
+            return flag;
+        }
+        case flow::Word::Def:
+            handle_def_fn(std::span<const Token>(statement).subspan(1));
+            return false;
+        case flow::Word::Goto:
+        case flow::Word::Return:
+        case flow::Word::End:
+        case flow::Word::On:
+        case flow::Word::Next:
+        case flow::Word::New:
+        case flow::Word::Run:
+        case flow::Word::System:
+            return handle_jump_command(statement, sorted_line_numbers);
+        case flow::Word::Let:
+            handle_assignment(std::span<const Token>(statement).subspan(1));
+            return false;
+        case flow::Word::Other:
+            break;
     }
-    if (word == "FOR") {
-        handle_for_loop(statement, context_line, static_cast<std::int64_t>(index), true);
-        return false;
-    }
-    if (word == "GOSUB") {
-        if (statement.size() < 2) throw ValueError(_("GOSUB missing target line number."));
-        const std::int64_t target = flow::jump_target(*this, std::span<const Token>(statement).subspan(1));
-        std::optional<std::int64_t> position;
-        if (program_lines.count(target)) position = flow::line_position(sorted_line_numbers, target);
-        if (!position)
-            throw ValueError(format_message(_("Line %s for GOSUB does not exist."), std::vector<MessageArg>{target}));
-        push_return_record(*then_context);
-        then_context.reset();
-        current_line_idx = *position;
-        return true;
-    }
-    if (word == "STOP") {
-        // The part survives STOP, so that CONT goes on after it.
-        std::optional<ThenContext> saved = then_context;
-        std::vector<ThenContext> saved_stack = then_context_stack;
-        const bool flag = handle_jump_command(statement, sorted_line_numbers);
-        then_context = std::move(saved);
-        then_context_stack = std::move(saved_stack);
-        return flag;
-    }
-    if (word == "DEF") {
-        handle_def_fn(std::span<const Token>(statement).subspan(1));
-        return false;
-    }
-    if (word == "GOTO" || word == "RETURN" || word == "END" || word == "ON" || word == "NEXT" || word == "NEW" ||
-        word == "RUN" || word == "SYSTEM")
-        return handle_jump_command(statement, sorted_line_numbers);
-    if (word == "LET") {
-        handle_assignment(std::span<const Token>(statement).subspan(1));
-        return false;
-    }
-    if (!COMMAND_KEYWORDS.contains(word) && has_equals_item(statement)) {
+    if (has_equals_item(statement) && !COMMAND_KEYWORDS.contains(first_word(statement))) {
         handle_assignment(statement);
         return false;
     }

@@ -42,6 +42,7 @@
 namespace tolvan {
 
 class MemoryMap;
+struct ThenPartCache;
 
 // One variable of an INPUT statement, as the input callback receives it.
 struct InputVarDescriptor {
@@ -152,6 +153,9 @@ public:
     std::vector<ReturnRecord> return_stack;
     std::optional<ThenContext> then_context;
     std::vector<ThenContext> then_context_stack;
+    // Split THEN/ELSE parts of recent IF statements, reused when the same IF
+    // runs again (if_statement.cpp).
+    std::shared_ptr<ThenPartCache> then_part_cache;
     std::vector<ForRecord> for_loop_stack;
     std::unordered_map<std::string, FunctionDef> user_functions;
 
