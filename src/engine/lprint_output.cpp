@@ -5,7 +5,8 @@
 namespace tolvan {
 
 void TolvanInterpreter::execute_lprint_command(std::span<const Token> args) {
-    std::vector<PrintPart> parts = parse_print_args(args);
+    std::vector<PrintPart>& parts = print_layout::scratch_parts();
+    print_layout::split_parts(args, parts);
     std::string text;
     if (pending_lprint_separator && *pending_lprint_separator == ",") print_layout::comma_zone(text, current_lprint_col);
 

@@ -4,10 +4,16 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/interpreter.h"
 
 namespace tolvan::print_layout {
+
+// The print part list of the arguments into `parts` (emptied first).
+void split_parts(std::span<const Token> args_tokens, std::vector<TolvanInterpreter::PrintPart>& parts);
+// A list the PRINT and LPRINT executors reuse on this thread.
+std::vector<TolvanInterpreter::PrintPart>& scratch_parts();
 
 // Appends the blanks of a comma to the next zone and moves the column.
 void comma_zone(std::string& out, std::int64_t& column);

@@ -14,24 +14,27 @@
 namespace tolvan {
 namespace {
 
-bool is_operator_text(std::string_view s) {
-    // The eleven operators; "%" and NOT are not among them.
-    switch (s.size()) {
-        case 1: return s == "/" || s == "<" || s == "^" || s == "+" || s == "-" || s == ">" || s == "=" || s == "*";
-        case 2: return s == ">=" || s == "<=" || s == "<>";
-        default: return false;
-    }
-}
-
-bool is_punctuation(std::string_view s) { return s == "(" || s == ")" || s == "," || s == ";" || s == ":"; }
-
-// Can this token begin or end a value?
+// Can this token begin or end a value? Not an operator (the eleven of
+// them; "%" and NOT are not among them), not AND or OR, not punctuation.
 bool is_value_token(const Token& t) {
     const std::string* s = token_text(t);
     if (!s) return true;
-    if (equals_upper_ascii(*s, "AND") || equals_upper_ascii(*s, "OR")) return false;
-    if (!s->empty() && s->front() == '"') return true;
-    return !is_operator_text(*s) && !is_punctuation(*s);
+    switch (s->size()) {
+        case 1:
+            switch ((*s)[0]) {
+                case '/': case '<': case '^': case '+': case '-': case '>': case '=': case '*':
+                case '(': case ')': case ',': case ';': case ':':
+                    return false;
+                default:
+                    return true;
+            }
+        case 2:
+            return !(*s == ">=" || *s == "<=" || *s == "<>" || equals_upper_ascii(*s, "OR"));
+        case 3:
+            return !equals_upper_ascii(*s, "AND");
+        default:
+            return true;
+    }
 }
 
 // SPC or TAB written as a call: the word, "(" and at least nothing more.
@@ -115,6 +118,15 @@ void item(TolvanInterpreter& interp, std::span<const Token> item, std::string& o
 
 std::vector<TolvanInterpreter::PrintPart> TolvanInterpreter::parse_print_args(std::span<const Token> args_tokens) {
     std::vector<PrintPart> parts;
+    print_layout::split_parts(args_tokens, parts);
+    return parts;
+}
+
+namespace print_layout {
+
+void split_parts(std::span<const Token> args_tokens, std::vector<TolvanInterpreter::PrintPart>& parts) {
+    using PrintPart = TolvanInterpreter::PrintPart;
+    parts.clear();
     std::size_t item_start = 0;
     std::size_t item_size = 0;
     int depth = 0;
@@ -148,15 +160,23 @@ std::vector<TolvanInterpreter::PrintPart> TolvanInterpreter::parse_print_args(st
     }
     close_item();
     if (depth != 0) throw ValueError(_("Mismatched parentheses in PRINT statement."));
+}
+
+std::vector<TolvanInterpreter::PrintPart>& scratch_parts() {
+    // PRINT cannot run inside an expression, so one list per thread serves.
+    thread_local std::vector<TolvanInterpreter::PrintPart> parts;
     return parts;
 }
+
+}  // namespace print_layout
 
 void TolvanInterpreter::execute_print_command(std::span<const Token> args) {
     const std::int64_t start_row = current_print_row;
     const std::int64_t start_col = current_print_col;
     const bool cursor_placed = cursor_was_set;
 
-    std::vector<PrintPart> parts = parse_print_args(args);
+    std::vector<PrintPart>& parts = print_layout::scratch_parts();
+    print_layout::split_parts(args, parts);
     std::string text;
     if (pending_print_separator && *pending_print_separator == ",") print_layout::comma_zone(text, current_print_col);
 
