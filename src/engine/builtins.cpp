@@ -195,7 +195,7 @@ BasicValue call_without_arguments(int code, TolvanInterpreter& interp) {
             if (year.size() < 4) year.insert(0, 4 - year.size(), '0');
             return two_digits(t.day) + " " + two_digits(t.month) + " " + year;
         }
-        case KEY_S: return interp.key_callback ? interp.key_callback() : std::string();
+        case KEY_S: return KeyReplayFrame::read_key(interp);
         case POS:
         case XPOS: return interp.current_print_col;
         case YPOS: return interp.current_print_row;

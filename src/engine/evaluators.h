@@ -125,6 +125,28 @@ private:
     const LocalVars* local_vars_;
 };
 
+// Keys read by KEY$ while a comparison is tried. When the attempt fails and
+// the whole expression is evaluated again, the second pass gets the same
+// keys in the same order instead of taking (and losing) further ones.
+class KeyReplayFrame {
+public:
+    explicit KeyReplayFrame(const TolvanInterpreter& interp);
+    ~KeyReplayFrame();
+    KeyReplayFrame(const KeyReplayFrame&) = delete;
+    KeyReplayFrame& operator=(const KeyReplayFrame&) = delete;
+    // The attempt failed: from now on hand out the recorded keys first.
+    void start_replay() { replaying_ = true; }
+
+    // KEY$: a replayed key when one is due, else the key callback's.
+    static std::string read_key(TolvanInterpreter& interp);
+
+private:
+    const TolvanInterpreter* interp_;
+    std::vector<std::string> keys_;
+    std::size_t next_ = 0;
+    bool replaying_ = false;
+};
+
 // Built-in functions and arithmetic helpers shared by the evaluator.
 namespace builtins {
 // The function code of an upper-cased name of the FUNCTION or CONSTANTS

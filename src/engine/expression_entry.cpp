@@ -41,6 +41,38 @@ std::string join_token_texts(std::span<const Token> tokens) {
 
 }  // namespace
 
+namespace {
+// The frames of the entries now trying a comparison on this thread, innermost last.
+thread_local std::vector<KeyReplayFrame*> key_frames;
+}  // namespace
+
+KeyReplayFrame::KeyReplayFrame(const TolvanInterpreter& interp) : interp_(&interp) { key_frames.push_back(this); }
+
+KeyReplayFrame::~KeyReplayFrame() { key_frames.pop_back(); }
+
+std::string KeyReplayFrame::read_key(TolvanInterpreter& interp) {
+    // The innermost frame that still has a recorded key gives it; frames
+    // inside it record it (their attempt saw it), frames outside do not (a
+    // second pass of theirs repeats this inner entry, which replays it again).
+    std::size_t source = key_frames.size();
+    std::string key;
+    for (std::size_t i = key_frames.size(); i-- > 0;) {
+        KeyReplayFrame* f = key_frames[i];
+        if (f->interp_ == &interp && f->replaying_ && f->next_ < f->keys_.size()) {
+            key = f->keys_[f->next_++];
+            source = i;
+            break;
+        }
+    }
+    std::size_t first_recorder = source == key_frames.size() ? 0 : source + 1;
+    if (source == key_frames.size()) key = interp.key_callback ? interp.key_callback() : std::string();
+    for (std::size_t i = first_recorder; i < key_frames.size(); ++i) {
+        KeyReplayFrame* f = key_frames[i];
+        if (f->interp_ == &interp && !f->replaying_) f->keys_.push_back(key);
+    }
+    return key;
+}
+
 BasicValue TolvanInterpreter::eval_expr_from_tokens(std::span<const Token> tokens, const LocalVars* local_vars) {
     if (tokens.empty()) return 0.0;
     bool has_comparison = false;
@@ -71,6 +103,7 @@ BasicValue TolvanInterpreter::eval_expr_from_tokens(std::span<const Token> token
         }
     }
     if (has_comparison) {
+        KeyReplayFrame keys(*this);
         try {
             BooleanEvaluator condition(tokens, *this, local_vars);
             return condition.parse() ? 1.0 : 0.0;
@@ -78,6 +111,9 @@ BasicValue TolvanInterpreter::eval_expr_from_tokens(std::span<const Token> token
             // Comparisons that only the expression evaluator understands,
             // such as (A>1)*5, go on below.
         }
+        keys.start_replay();
+        ExpressionEvaluator evaluator(tokens, *this, local_vars);
+        return evaluator.parse_bitwise_or();
     }
     ExpressionEvaluator evaluator(tokens, *this, local_vars);
     return evaluator.parse_bitwise_or();

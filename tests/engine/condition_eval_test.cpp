@@ -123,6 +123,24 @@ TEST_F(ConditionEvalTest, EveryOperandIsEvaluated) {
     EXPECT_EQ(host.recording().key_calls, 1);
 }
 
+TEST_F(ConditionEvalTest, AKeyReadDuringAFailedComparisonIsNotLost) {
+    // (KEY$="A")*5 is tried as a comparison first, which reads the key and
+    // fails; the second pass must see the same key.
+    host.press_key("A");
+    EXPECT_EQ(host.eval("(KEY$ = \"A\") * 5"), BasicValue(-5.0));
+    EXPECT_EQ(host.recording().key_calls, 1);
+    host.press_key("B");
+    host.press_key("C");
+    EXPECT_EQ(host.eval("(KEY$ < KEY$) * 2"), BasicValue(-2.0));  // "B" < "C"
+    EXPECT_EQ(host.eval("KEY$"), BasicValue(std::string()));
+    // Through a user function whose body retries the same way.
+    interp().user_functions["FNK"] = FunctionDef{"X", tokenize("(KEY$ = \"A\") * X")};
+    host.press_key("A");
+    EXPECT_EQ(host.eval("(FNK(2) = -2) * 3"), BasicValue(-3.0));
+    host.press_key("Z");
+    EXPECT_EQ(host.eval("KEY$"), BasicValue(std::string("Z")));
+}
+
 TEST_F(ConditionEvalTest, UnmatchedParenthesisEndsTheCondition) {
     set("A", 1.0);
     EXPECT_TRUE(boolean("A = 1 ) OR B = 1/0"));
