@@ -178,11 +178,11 @@ void TolvanInterpreter::run_command(std::string_view command_str) {
         if (hand_over == HandOver::Thread) {
             // Called outside the execution scope: from here on the new thread
             // owns the run state.
-            delegated_to_new_thread = true;
             if (first_word == "CONT")
                 continue_program_callback();
             else
                 start_from_current_pos_callback();
+            delegated_to_new_thread = true;
         }
     } catch (const BasicShutdown&) {
         if (!delegated_to_new_thread) is_running_ = false;

@@ -137,7 +137,7 @@ void TolvanInterpreter::execute_edit(std::span<const Token> args) {
     sync_empty_program(*this);
     std::int64_t number = 0;
     try {
-        number = to_whole(eval_expr_from_tokens(args));
+        number = to_whole_clamped(eval_expr_from_tokens(args));
     } catch (const BasicShutdown&) {
         throw;
     } catch (const BasicError&) {
@@ -160,7 +160,7 @@ void TolvanInterpreter::execute_edit(std::span<const Token> args) {
 
 void TolvanInterpreter::execute_mode(std::span<const Token> args) {
     if (args.empty()) throw ValueError(_("MODE command requires argument 0 or 1."));
-    const std::int64_t value = to_whole(eval_expr_from_tokens(args));
+    const std::int64_t value = to_whole_clamped(eval_expr_from_tokens(args));
     if (value != 0 && value != 1) throw ValueError(_("Invalid value for MODE. Use 0 or 1."));
     output_mode = value;
 }

@@ -183,7 +183,9 @@ void TolvanInterpreter::execute_save(std::span<const Token> args) {
         final_component += ".bas";
         ext = ".bas";
     }
-    if (final_component.find_first_of("<>:|?*\"") != std::string::npos)
+    // A NUL would cut the name short where the system reads it.
+    if (final_component.find_first_of("<>:|?*\"") != std::string::npos ||
+        filename_path.find('\0') != std::string::npos)
         save_error(format_message(_("Invalid characters in filename: %s"), std::vector<MessageArg>{final_component}));
     const fs::path target_dir = fs::path(filename_path).parent_path();
     if (!target_dir.empty()) {

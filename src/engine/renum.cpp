@@ -107,7 +107,7 @@ void TolvanInterpreter::execute_renum(std::span<const Token> args) {
 
     auto safe_int_from_tokens = [&](std::span<const Token> tok_list, std::int64_t fallback) {
         if (tok_list.empty()) return fallback;
-        return to_whole(eval_expr_from_tokens(tok_list));
+        return to_whole_clamped(eval_expr_from_tokens(tok_list));
     };
     if (!args.empty()) {
         try {

@@ -25,7 +25,7 @@ void play_and_wait(SoundQueue& queue, SoundRequest request, const std::shared_pt
 
 void TolvanInterpreter::execute_pitch(std::span<const Token> args) {
     if (args.empty()) throw ValueError(_("PITCH command requires an argument."));
-    const std::int64_t value = to_whole(eval_expr_from_tokens(args));
+    const std::int64_t value = to_whole_clamped(eval_expr_from_tokens(args));
     if (value < 0 || value > 255) throw ValueError(_("PITCH value must be in range 0–255."));
     pitch_period = value;
 }
@@ -33,7 +33,7 @@ void TolvanInterpreter::execute_pitch(std::span<const Token> args) {
 void TolvanInterpreter::execute_click(std::span<const Token> args) {
     try {
         if (args.empty()) throw ValueError(_("CLICK command requires a sound number."));
-        const std::int64_t number = to_whole(eval_expr_from_tokens(args));
+        const std::int64_t number = to_whole_clamped(eval_expr_from_tokens(args));
         if (number < 0 || number > 19) throw ValueError(_("CLICK sound number must be between 0 and 19."));
         if (!sound_queue) return;
         auto done = std::make_shared<Event>();
@@ -60,8 +60,8 @@ void TolvanInterpreter::execute_sound(std::span<const Token> args) {
         std::vector<double> frequencies;
         for (const TokenList& piece : split_args_by_delimiter(parts[0], ","))
             frequencies.push_back(to_number(eval_expr_from_tokens(piece)));
-        if (parts.size() > 1) sound_length = to_whole(eval_expr_from_tokens(parts[1]));
-        if (parts.size() > 2) sound_shape = std::min<std::int64_t>(to_whole(eval_expr_from_tokens(parts[2])), 9);
+        if (parts.size() > 1) sound_length = to_whole_clamped(eval_expr_from_tokens(parts[1]));
+        if (parts.size() > 2) sound_shape = std::min<std::int64_t>(to_whole_clamped(eval_expr_from_tokens(parts[2])), 9);
         if (!sound_queue) return;
         auto done = std::make_shared<Event>();
         play_and_wait(*sound_queue,

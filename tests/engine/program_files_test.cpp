@@ -136,6 +136,8 @@ TEST_F(ProgramFilesTest, SaveErrors) {
         type(c.typed);
         EXPECT_EQ(outputs().back(), c.output) << c.typed;
     }
+    type("N$=\"a\"+CHR$(0)+\"/b\": SAVE N$");  // a NUL would cut the name short
+    EXPECT_EQ(outputs().back().rfind("ERROR: Invalid characters in filename: ", 0), 0u) << outputs().back();
     EXPECT_TRUE(folder_entries(programs()).empty());
 
     interp().program_lines.clear();

@@ -67,6 +67,7 @@ TEST_F(SoundStatementsTest, PitchSetsThePeriodOrFails) {
         {"PITCH \" 70 \"", 70, ""},
         {"PITCH 300", 70, "ERROR: PITCH value must be in range 0–255."},
         {"PITCH -1", 70, "ERROR: PITCH value must be in range 0–255."},
+        {"PITCH 1E300", 70, "ERROR: PITCH value must be in range 0–255."},
         {"PITCH", 70, "ERROR: PITCH command requires an argument."},
     };
     for (const Case& c : cases) {
@@ -113,21 +114,22 @@ TEST_F(SoundStatementsTest, ArgumentErrorsBecomeOutputLinesAndTheProgramGoesOn) 
     host.run_program(
         "10 CLICK 20: PRINT 1\n"
         "20 CLICK\n"
-        "30 CLICK \"X\"\n"
+        "30 CLICK \"X\": CLICK 1E300\n"
         "40 BEEP 1\n"
         "50 SOUND\n"
         "60 SOUND 440;7;\"Y\"\n"
         "70 PRINT 2");
     const Texts out = outputs();
-    ASSERT_EQ(out.size(), 8u);
+    ASSERT_EQ(out.size(), 9u);
     EXPECT_EQ(out[0], "Invalid parameters in CLICK: CLICK sound number must be between 0 and 19.");
     EXPECT_EQ(out[1], " 1");
     EXPECT_EQ(out[2], "Invalid parameters in CLICK: CLICK command requires a sound number.");
     EXPECT_EQ(out[3].rfind("Invalid parameters in CLICK: ", 0), 0u) << out[3];
-    EXPECT_EQ(out[4], "Syntax error: BEEP takes no arguments.");
-    EXPECT_EQ(out[5], "Invalid parameters in SOUND: SOUND command requires at least one frequency.");
-    EXPECT_EQ(out[6].rfind("Invalid parameters in SOUND: ", 0), 0u) << out[6];
-    EXPECT_EQ(out[7], " 2");
+    EXPECT_EQ(out[4], "Invalid parameters in CLICK: CLICK sound number must be between 0 and 19.");
+    EXPECT_EQ(out[5], "Syntax error: BEEP takes no arguments.");
+    EXPECT_EQ(out[6], "Invalid parameters in SOUND: SOUND command requires at least one frequency.");
+    EXPECT_EQ(out[7].rfind("Invalid parameters in SOUND: ", 0), 0u) << out[7];
+    EXPECT_EQ(out[8], " 2");
     EXPECT_TRUE(requests().empty());
     EXPECT_EQ(interp().sound_length, 7);  // stored before the shape failed
 }
