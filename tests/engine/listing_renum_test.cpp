@@ -1,6 +1,9 @@
 // LIST, LLIST, EDIT, MODE and RENUM.
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
+
 #include "engine/support/program_runner.h"
 #include "engine/support/test_host.h"
 #include "language/basic_line.h"
@@ -117,6 +120,37 @@ TEST_F(ListingTest, ATypedListIsARunForTheWindowAndCanBeInterrupted) {
     interp().output_callback = [&](const std::string& text, const OutputOptions&) { listed.push_back(text); };
     type("LIST 30");
     EXPECT_EQ(listed, (Texts{"30 PRINT 3", "40 PRINT 4"}));
+}
+
+TEST_F(ListingTest, AnInterruptFromTheWindowsThreadEndsTheListingAndKeepsAStoppedProgram) {
+    host.run_program("10 PRINT 1: STOP: PRINT 2\n20 PRINT 3\n30 REM\n40 REM");
+    ASSERT_TRUE(interp().cont_is_possible);
+    std::promise<void> second_line;
+    std::promise<void> stopped;
+    std::shared_future<void> stopped_future = stopped.get_future().share();
+    Texts listed;
+    const auto record = interp().output_callback;
+    interp().output_callback = [&](const std::string& text, const OutputOptions&) {
+        listed.push_back(text);
+        if (listed.size() == 2) {
+            second_line.set_value();
+            stopped_future.wait();  // the line is being spoken when the interrupt comes
+        }
+    };
+    std::thread window([&] {
+        second_line.get_future().wait();
+        interp().stop();
+        stopped.set_value();
+    });
+    type("LIST");
+    window.join();
+    EXPECT_EQ(listed, (Texts{"10 PRINT 1:STOP:PRINT 2", "20 PRINT 3"}));
+    EXPECT_TRUE(interp().cont_is_possible);
+
+    interp().output_callback = record;
+    interp().continue_program_callback = [this] { interp().resume_execution(); };
+    type("CONT");
+    EXPECT_EQ(outputs(), (Texts{" 1", " 2", " 3"}));
 }
 
 TEST_F(ListingTest, ListInsideARunKeepsTheRunsState) {
