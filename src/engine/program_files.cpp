@@ -39,7 +39,7 @@ std::string with_slashes(std::string name) {
 // an absolute name, or more ".." steps than folders before them.
 bool leaves_folder(const std::string& name) {
     const std::string path = with_slashes(name);
-    if (!path.empty() && (path.front() == '/' || path.front() == '~')) return true;
+    if (!path.empty() && path.front() == '/') return true;
     int depth = 0;
     std::size_t start = 0;
     while (start <= path.size()) {
