@@ -98,7 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Its NEXT on a later line goes back to the IF's line after the FOR's place in the THEN part.
         ProgramCase{"10 IF 1 THEN FOR I=1 TO 2: PRINT I\n20 NEXT I\n30 PRINT \"E\"\n", " 1/|E/", "ended"},
         ProgramCase{"10 IF 1 THEN GOTO 30: PRINT 1\n20 PRINT 2\n30 PRINT 3\n", " 3/", "ended"},
-        ProgramCase{"10 IF 1 THEN END: PRINT 1\n20 PRINT 2\n", "", "ended"}));
+        ProgramCase{"10 IF 1 THEN END: PRINT 1\n20 PRINT 2\n", "", "ended"},
+        // An error inside a THEN part goes to the trap and drops the part.
+        ProgramCase{"10 ON ERROR GOTO 100\n20 IF 1 THEN PRINT 1/0: PRINT 2\n30 END\n100 PRINT \"E\"\n", "E/",
+                    "ended"}));
 
 INSTANTIATE_TEST_SUITE_P(
     JumpsAndOn, ProgramOutputTest,
@@ -332,7 +335,10 @@ INSTANTIATE_TEST_SUITE_P(Targets, HugeTargetTest,
                                            HugeTargetCase{"10 IF 1 THEN 1E300\n"},
                                            HugeTargetCase{"10 IF 1 THEN 99999999999999999999999\n"},
                                            HugeTargetCase{"10 ON ERROR GOTO 1E300\n"},
-                                           HugeTargetCase{"10 A=0/0: GOTO A\n"}));
+                                           HugeTargetCase{"10 A$=\"12X\": GOTO A$\n"},
+                                           HugeTargetCase{"10 DIM A(1E300)\n"},
+                                           HugeTargetCase{"10 DIM A(100000,100000)\n"},
+                                           HugeTargetCase{"10 DATA 1: READ A(1E300)\n"}));
 
 // ---- INPUT ----
 
