@@ -227,6 +227,56 @@ TEST_F(FlowTest, ReturnDropsLoopsOpenedInTheSubroutine) {
     EXPECT_TRUE(host.interp().return_stack.empty());
 }
 
+TEST_F(FlowTest, ForRecordHoldsTheLoopAsWritten) {
+    run("10 PRINT 0: FOR Idx=1 TO 3 STEP 2\n20 IF 1 THEN FOR J=5 TO 1\n");
+    const auto& stack = host.interp().for_loop_stack;
+    ASSERT_EQ(stack.size(), 2u);
+    EXPECT_EQ(stack[0].variable_name, "Idx");
+    EXPECT_EQ(stack[0].loop_start_line_idx, 0);
+    EXPECT_EQ(stack[0].for_line_number, 10);
+    EXPECT_EQ(stack[0].cmd_part_index, 1);
+    EXPECT_EQ(stack[0].end_value, BasicValue(3.0));
+    EXPECT_EQ(stack[0].step_value, BasicValue(2.0));
+    EXPECT_FALSE(stack[0].skip_loop);
+    EXPECT_FALSE(stack[0].in_context);
+    EXPECT_EQ(stack[1].variable_name, "J");
+    EXPECT_EQ(stack[1].loop_start_line_idx, 1);
+    EXPECT_EQ(stack[1].for_line_number, 20);
+    EXPECT_EQ(stack[1].cmd_part_index, 0);
+    EXPECT_EQ(stack[1].step_value, BasicValue(1.0));
+    EXPECT_TRUE(stack[1].skip_loop);
+    EXPECT_TRUE(stack[1].in_context);
+    EXPECT_EQ(var("ID"), BasicValue(1.0));
+}
+
+// Each statement of a THEN part is one step, and so is the step that finds
+// the part finished; a nested part resumes its outer one.
+TEST_F(FlowTest, ThenPartRunsOneStatementPerStep) {
+    host.load_program_text("10 IF 1 THEN A=1: IF 1 THEN A=2: A=3\n20 A=4\n");
+    TolvanInterpreter& in = host.interp();
+    const std::vector<std::int64_t> sorted{10, 20};
+    in.current_line_idx = 0;
+    const TolvanBasicLine line = in.program_lines.at(10);
+    EXPECT_TRUE(in.execute_single_line_commands(line, sorted));
+    ASSERT_TRUE(in.then_context.has_value());
+    EXPECT_FALSE(in.scalar_vars.count("A"));
+
+    EXPECT_FALSE(in.execute_next_then_command(sorted));
+    EXPECT_EQ(var("A"), BasicValue(1.0));
+    EXPECT_FALSE(in.execute_next_then_command(sorted));  // the inner IF suspends the outer part
+    EXPECT_EQ(in.then_context_stack.size(), 1u);
+    EXPECT_FALSE(in.execute_next_then_command(sorted));
+    EXPECT_EQ(var("A"), BasicValue(2.0));
+    EXPECT_FALSE(in.execute_next_then_command(sorted));
+    EXPECT_EQ(var("A"), BasicValue(3.0));
+    EXPECT_FALSE(in.execute_next_then_command(sorted));  // inner part finished: outer resumes
+    ASSERT_TRUE(in.then_context.has_value());
+    EXPECT_TRUE(in.then_context_stack.empty());
+    EXPECT_FALSE(in.execute_next_then_command(sorted));  // outer part finished
+    EXPECT_FALSE(in.then_context.has_value());
+    EXPECT_EQ(in.current_line_idx, 0);
+}
+
 // ---- STOP, CONT, NEW, SYSTEM ----
 
 TEST_F(FlowTest, StopThenContinueRunsTheStatementAfterStop) {
