@@ -34,7 +34,15 @@ double number_token_value(const Token& t);
 
 // A text that reads as a number (sign, decimal literal or inf/infinity/nan,
 // white space around it, underscores between digits).
-std::optional<double> read_number_text(std::string_view text);
+std::optional<double> read_number_text_slow(std::string_view text);
+inline std::optional<double> read_number_text(std::string_view text) {
+    // Names are the common case: a text that begins with an ASCII letter
+    // other than i and n (inf, infinity, nan) is never a number.
+    if (text.empty()) return std::nullopt;
+    const char f = static_cast<char>(text[0] | 0x20);
+    if (f >= 'a' && f <= 'z' && f != 'i' && f != 'n') return std::nullopt;
+    return read_number_text_slow(text);
+}
 // "number": a double, an integer as its double, a number text; otherwise a
 // value error.
 double to_number(const BasicValue& v);

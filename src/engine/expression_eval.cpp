@@ -159,10 +159,8 @@ std::string var_key(std::string_view name) {
 
 // ---- conversions ----
 
-std::optional<double> read_number_text(std::string_view text) {
+std::optional<double> read_number_text_slow(std::string_view text) {
     if (text.empty()) return std::nullopt;
-    // Names are the common case: a text that begins with an ASCII letter
-    // other than i and n (inf, infinity, nan) is never a number.
     const char first = text[0];
     if ((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z')) {
         const char f = static_cast<char>(first | 0x20);
