@@ -133,9 +133,11 @@ bool TolvanInterpreter::run_execution_loop() {
     set_termination_reason(std::nullopt);
     cont_is_possible = false;
     is_running_ = true;
-    if (set_running_state_callback) set_running_state_callback(true, std::nullopt);
 
     try {
+        // Inside the protected part: a failing start report still ends the
+        // run, so the run flag never stays set.
+        if (set_running_state_callback) set_running_state_callback(true, std::nullopt);
         run_main_loop(sorted_line_numbers);
     } catch (...) {
         end_run_steps(true);

@@ -306,6 +306,16 @@ TEST_F(RunLoopTest, TheThreadEntryCatchesWhatLeavesTheLoop) {
     EXPECT_EQ(outcome.error, std::optional<std::string>("window gone"));
     EXPECT_FALSE(interp().is_running_);
 
+    // A failing start report still ends the run.
+    interp().set_running_state_callback = [](bool running, const std::optional<std::string>&) {
+        if (running) throw std::runtime_error("no window");
+    };
+    interp().current_line_idx = 0;
+    outcome = run_on_this_thread(interp(), RunEntry::Run);
+    EXPECT_EQ(outcome.error, std::optional<std::string>("no window"));
+    EXPECT_FALSE(interp().is_running_);
+    EXPECT_EQ(interp().get_termination_reason(), std::optional<std::string>("ended"));
+
     interp().reset();
     outcome = run_on_this_thread(interp(), RunEntry::Run);
     EXPECT_FALSE(outcome.started);
