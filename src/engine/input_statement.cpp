@@ -23,9 +23,9 @@ void TolvanInterpreter::execute_input(std::span<const Token> args) {
     if (var_tokens.empty()) throw ValueError(_("Missing variable name in INPUT."));
     const std::vector<std::span<const Token>> groups = split_by_comma_outside_parens(var_tokens);
 
-    // No prompt (none, or a leading semicolon) reaches the window as an
-    // empty text; a numeric prompt as its plain text form.
-    std::string prompt;
+    // No prompt (none, or a leading semicolon) reaches the window as none, so
+    // that it can ask with its own words; a numeric prompt as its plain text.
+    std::optional<std::string> prompt;
     if (!prompt_tokens.empty()) prompt = to_text(eval_expr_from_tokens(prompt_tokens));
 
     std::vector<InputVarDescriptor> descriptors;

@@ -63,7 +63,9 @@ using SoundQueue = BlockingQueue<SoundRequest>;
 
 // The constructor's parameters; every one may be left empty.
 struct InterpreterOptions {
-    std::function<std::vector<std::string>(const std::string& prompt, const std::vector<InputVarDescriptor>& vars)>
+    // The prompt is none when the statement has none (the window then asks with "Enter data").
+    std::function<std::vector<std::string>(const std::optional<std::string>& prompt,
+                                           const std::vector<InputVarDescriptor>& vars)>
         input_callback;
     std::function<void(const std::string& text, const OutputOptions& options)> output_callback;
     SpeechQueue* tts_queue = nullptr;
@@ -160,7 +162,8 @@ public:
     std::unordered_map<std::string, FunctionDef> user_functions;
 
     // ---- callbacks and queues (the constructor's parameters) ----
-    std::function<std::vector<std::string>(const std::string&, const std::vector<InputVarDescriptor>&)> input_callback;
+    std::function<std::vector<std::string>(const std::optional<std::string>&, const std::vector<InputVarDescriptor>&)>
+        input_callback;
     std::function<void(const std::string&, const OutputOptions&)> output_callback;
     std::function<void(const std::string&, bool)> lprint_callback;
     SpeechQueue* tts_queue = nullptr;

@@ -392,6 +392,18 @@ INSTANTIATE_TEST_SUITE_P(Targets, HugeTargetTest,
 
 // ---- INPUT ----
 
+TEST_F(FlowTest, InputTellsAnEmptyPromptFromNone) {
+    host.add_input_answers({"1"});
+    host.add_input_answers({"2"});
+    host.add_input_answers({"3"});
+    run("10 INPUT \"\";A\n20 INPUT B\n30 INPUT 5;C\n");
+    const Recording rec = host.recording();
+    ASSERT_EQ(rec.input_requests.size(), 3u);
+    EXPECT_EQ(rec.input_requests[0].first, std::optional<std::string>(""));
+    EXPECT_EQ(rec.input_requests[1].first, std::nullopt);
+    EXPECT_EQ(rec.input_requests[2].first, std::optional<std::string>("5.0"));
+}
+
 TEST_F(FlowTest, InputPassesPromptAndDescriptorsAndStoresAnswers) {
     host.add_input_answers({"Eva"});
     host.add_input_answers({"5", "x"});
@@ -403,12 +415,12 @@ TEST_F(FlowTest, InputPassesPromptAndDescriptorsAndStoresAnswers) {
     ASSERT_EQ(rec.input_requests[0].second.size(), 1u);
     EXPECT_EQ(rec.input_requests[0].second[0].name, "N$");
     EXPECT_TRUE(rec.input_requests[0].second[0].is_string);
-    EXPECT_EQ(rec.input_requests[1].first, "");
+    EXPECT_EQ(rec.input_requests[1].first, std::nullopt);
     ASSERT_EQ(rec.input_requests[1].second.size(), 2u);
     EXPECT_EQ(rec.input_requests[1].second[0].name, "A");
     EXPECT_FALSE(rec.input_requests[1].second[0].is_string);
     EXPECT_EQ(rec.input_requests[1].second[1].name, "B$");
-    EXPECT_EQ(rec.input_requests[2].first, "");
+    EXPECT_EQ(rec.input_requests[2].first, std::nullopt);
     EXPECT_EQ(var("N$"), BasicValue(std::string("Eva")));
     EXPECT_EQ(var("A"), BasicValue(5.0));
     EXPECT_EQ(var("B$"), BasicValue(std::string("x")));
@@ -446,7 +458,7 @@ TEST_F(FlowTest, InputErrors) {
 
 TEST_F(FlowTest, InputAnnouncesWatchedChangesBeforeAsking) {
     std::size_t announced_before_question = 0;
-    host.interp().input_callback = [&](const std::string&, const std::vector<InputVarDescriptor>& vars) {
+    host.interp().input_callback = [&](const std::optional<std::string>&, const std::vector<InputVarDescriptor>& vars) {
         announced_before_question = host.recording().watch_texts.size();
         return std::vector<std::string>(vars.size(), "1");
     };

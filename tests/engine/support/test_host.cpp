@@ -137,7 +137,7 @@ void TestHost::build_interpreter() {
         return;
     }
     InterpreterOptions o;
-    o.input_callback = [this](const std::string& prompt, const std::vector<InputVarDescriptor>& vars) {
+    o.input_callback = [this](const std::optional<std::string>& prompt, const std::vector<InputVarDescriptor>& vars) {
         std::lock_guard lock(mutex_);
         rec_.input_requests.emplace_back(prompt, vars);
         std::vector<std::string> answer(vars.size());

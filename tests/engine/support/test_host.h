@@ -45,7 +45,7 @@ struct Recording {
     std::vector<std::pair<std::string, bool>> lprints;
     std::vector<RunningStateRecord> running_states;
     std::vector<std::string> watch_texts;
-    std::vector<std::pair<std::string, std::vector<InputVarDescriptor>>> input_requests;
+    std::vector<std::pair<std::optional<std::string>, std::vector<InputVarDescriptor>>> input_requests;
     std::vector<std::optional<std::int64_t>> run_program_calls;
     std::vector<std::string> load_file_calls;
     std::vector<std::string> line_edit_calls;
