@@ -79,10 +79,10 @@ public:
     virtual std::string backend_name() const = 0;
 };
 
-// The backend named by `spec` ("espeak", "record:<file>", "null"; empty
+// The backend named by `backend` ("espeak", "record:<file>", "null"; empty
 // means espeak). Throws SpeechError for an unknown name or a backend that
 // cannot start.
-std::unique_ptr<SpeechPlatform> make_speech_platform(std::string_view spec);
+std::unique_ptr<SpeechPlatform> make_speech_platform(std::string_view backend);
 // The backend named by TOLVAN_SPEECH.
 std::unique_ptr<SpeechPlatform> make_speech_platform_from_env();
 // Always works: voices that finish at once.

@@ -250,12 +250,12 @@ std::vector<VoiceTokenPtr> RecordingSpeechPlatform::enumerate_category(const std
 
 std::unique_ptr<SpeechPlatform> make_null_speech_platform() { return std::make_unique<NullPlatform>(); }
 
-std::unique_ptr<SpeechPlatform> make_speech_platform(std::string_view spec) {
-    if (spec.empty() || spec == "espeak") return make_espeak_speech_platform(make_audio_device_sink());
-    if (spec == "null") return make_null_speech_platform();
-    if (spec.substr(0, 7) == "record:") {
+std::unique_ptr<SpeechPlatform> make_speech_platform(std::string_view backend) {
+    if (backend.empty() || backend == "espeak") return make_espeak_speech_platform(make_audio_device_sink());
+    if (backend == "null") return make_null_speech_platform();
+    if (backend.substr(0, 7) == "record:") {
         RecordingOptions options;
-        options.file = std::string(spec.substr(7));
+        options.file = std::string(backend.substr(7));
         if (const char* v = std::getenv("TOLVAN_SPEECH_RECORD_MS_PER_CHAR")) {
             double ms = 0;
             const std::string_view s(v);
@@ -264,7 +264,7 @@ std::unique_ptr<SpeechPlatform> make_speech_platform(std::string_view spec) {
         }
         return std::make_unique<RecordingSpeechPlatform>(std::move(options));
     }
-    throw SpeechError("unknown speech backend: " + std::string(spec));
+    throw SpeechError("unknown speech backend: " + std::string(backend));
 }
 
 std::unique_ptr<SpeechPlatform> make_speech_platform_from_env() {
