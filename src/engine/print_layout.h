@@ -2,6 +2,7 @@
 // The layout rules PRINT and LPRINT share: comma zones, SPC and TAB, and
 // the text of one printed value. Each keeps its own column.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -12,13 +13,18 @@ namespace tolvan::print_layout {
 
 // The print part list of the arguments into `parts` (emptied first).
 void split_parts(std::span<const Token> args_tokens, std::vector<TolvanInterpreter::PrintPart>& parts);
-// A list the PRINT and LPRINT executors reuse on this thread.
-std::vector<TolvanInterpreter::PrintPart>& scratch_parts();
 
 // Appends the blanks of a comma to the next zone and moves the column.
 void comma_zone(std::string& out, std::int64_t& column);
 
 // Lays out one item at the column: an SPC or TAB call, or a value.
 void item(TolvanInterpreter& interp, std::span<const Token> item, std::string& out, std::int64_t& column);
+
+// Lays out a whole statement's arguments into `out` from the column, first
+// the zone a trailing comma of the previous statement left pending. Returns
+// the separator that ends the list (',' or ';'), or 0 when a new line
+// follows.
+char statement(TolvanInterpreter& interp, std::span<const Token> args,
+               const std::optional<std::string>& pending_separator, std::string& out, std::int64_t& column);
 
 }  // namespace tolvan::print_layout

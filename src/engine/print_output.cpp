@@ -162,10 +162,33 @@ void split_parts(std::span<const Token> args_tokens, std::vector<TolvanInterpret
     if (depth != 0) throw ValueError(_("Mismatched parentheses in PRINT statement."));
 }
 
-std::vector<TolvanInterpreter::PrintPart>& scratch_parts() {
-    // PRINT cannot run inside an expression, so one list per thread serves.
+// The part list PRINT and LPRINT reuse. PRINT cannot run inside an
+// expression, so one list per thread serves.
+static std::vector<TolvanInterpreter::PrintPart>& scratch_parts() {
     thread_local std::vector<TolvanInterpreter::PrintPart> parts;
     return parts;
+}
+
+char statement(TolvanInterpreter& interp, std::span<const Token> args,
+               const std::optional<std::string>& pending_separator, std::string& out, std::int64_t& column) {
+    std::vector<TolvanInterpreter::PrintPart>& parts = scratch_parts();
+    split_parts(args, parts);
+    if (pending_separator && *pending_separator == ",") comma_zone(out, column);
+
+    char ending = 0;
+    if (!parts.empty() && parts.back().is_separator()) {
+        ending = parts.back().separator;
+        parts.pop_back();
+    }
+    for (const TolvanInterpreter::PrintPart& part : parts) {
+        if (part.separator == ';') continue;
+        if (part.separator == ',') {
+            comma_zone(out, column);
+            continue;
+        }
+        item(interp, part.item, out, column);
+    }
+    return ending;
 }
 
 }  // namespace print_layout
@@ -175,25 +198,8 @@ void TolvanInterpreter::execute_print_command(std::span<const Token> args) {
     const std::int64_t start_col = current_print_col;
     const bool cursor_placed = cursor_was_set;
 
-    std::vector<PrintPart>& parts = print_layout::scratch_parts();
-    print_layout::split_parts(args, parts);
     std::string text;
-    if (pending_print_separator && *pending_print_separator == ",") print_layout::comma_zone(text, current_print_col);
-
-    char ending = 0;
-    if (!parts.empty() && parts.back().is_separator()) {
-        ending = parts.back().separator;
-        parts.pop_back();
-    }
-    for (const PrintPart& part : parts) {
-        if (part.separator == ';') continue;
-        if (part.separator == ',') {
-            print_layout::comma_zone(text, current_print_col);
-            continue;
-        }
-        print_layout::item(*this, part.item, text, current_print_col);
-    }
-
+    const char ending = print_layout::statement(*this, args, pending_print_separator, text, current_print_col);
     const bool add_newline = ending == 0;
     if (output_callback && (!text.empty() || add_newline)) {
         OutputOptions options;
