@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "language/unicode_text.h"
+
 namespace tolvan {
 
 const std::array<char32_t, 128> KAMENICKY_TO_UNICODE = {
@@ -45,20 +47,6 @@ const ReverseTable& reverse_table() {
         return t;
     }();
     return table;
-}
-
-void append_utf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        // The table holds only characters of the Basic Multilingual Plane.
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
 }
 
 // Reads one character at i and moves past it; none for an ill-formed

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "language/unicode_text.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -26,24 +28,6 @@ struct CodeMessage {
     std::optional<std::string> plural;
     std::string where;
 };
-
-void append_utf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 bool is_ident(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -186,7 +170,7 @@ private:
                 std::uint32_t v = 0;
                 std::from_chars(s_.data() + pos_, s_.data() + std::min(s_.size(), pos_ + digits), v, 16);
                 pos_ += digits;
-                append_utf8(value, v);
+                tolvan::append_utf8(value, v);
                 break;
             }
             default:
