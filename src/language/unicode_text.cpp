@@ -45,6 +45,53 @@ std::string utf8_from_code_point(char32_t cp) {
     return out;
 }
 
+std::optional<char32_t> decode_utf8(std::string_view text, std::size_t& pos) {
+    auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(text[k]); };
+    const std::uint8_t b0 = byte(pos);
+    if (b0 < 0x80) {
+        ++pos;
+        return b0;
+    }
+    std::size_t len;
+    char32_t cp;
+    char32_t min;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        len = 2, cp = b0 & 0x1F, min = 0x80;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        len = 3, cp = b0 & 0x0F, min = 0x800;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        len = 4, cp = b0 & 0x07, min = 0x10000;
+    } else {
+        ++pos;
+        return std::nullopt;
+    }
+    if (text.size() - pos < len) {
+        ++pos;
+        return std::nullopt;
+    }
+    for (std::size_t k = 1; k < len; ++k) {
+        const std::uint8_t b = byte(pos + k);
+        if ((b & 0xC0) != 0x80) {
+            ++pos;
+            return std::nullopt;
+        }
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++pos;
+        return std::nullopt;
+    }
+    pos += len;
+    return cp;
+}
+
+bool is_valid_utf8(std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size())
+        if (!decode_utf8(text, pos)) return false;
+    return true;
+}
+
 std::u32string to_code_points(std::string_view text) {
     std::u32string out;
     out.reserve(text.size());

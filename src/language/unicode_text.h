@@ -2,6 +2,7 @@
 // Unicode character classes, case mapping and UTF-8 code-point iteration.
 // Everything here goes through ICU and is independent of the C locale.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,13 @@ namespace tolvan {
 bool next_code_point(std::string_view text, std::size_t& pos, char32_t& cp);
 void append_utf8(std::string& out, char32_t cp);
 std::string utf8_from_code_point(char32_t cp);
+// Decodes the well-formed sequence at `pos` (which must be inside the text)
+// and advances past it. An ill-formed one gives none and advances by one
+// byte only, so each stray byte counts once.
+std::optional<char32_t> decode_utf8(std::string_view text, std::size_t& pos);
+// True when the whole text is well-formed UTF-8 (no overlong forms, no
+// surrogates, nothing above U+10FFFF).
+bool is_valid_utf8(std::string_view text);
 std::u32string to_code_points(std::string_view text);
 std::string from_code_points(std::u32string_view cps);
 std::size_t code_point_count(std::string_view text);
