@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "language/unicode_text.h"
+#include "platform/markup_escape.h"
 
 namespace tolvan {
 namespace {
@@ -68,17 +69,6 @@ std::string decode_entities(std::string_view raw) {
         }
     }
     return out;
-}
-
-void escape_into(std::string& out, std::string_view text) {
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
-        }
-    }
 }
 
 // Attribute values that may pass: numbers, units, percentages and keywords.
@@ -173,7 +163,7 @@ TranslatedMarkup translate_markup_to_ssml(std::string_view s) {
 
     auto flush_text = [&] {
         if (text_run.empty()) return;
-        escape_into(body, decode_entities(text_run));
+        append_escaped_markup_text(body, decode_entities(text_run));
         text_run.clear();
     };
     auto skip_to = [&](std::size_t from, std::string_view terminator) {
@@ -196,7 +186,7 @@ TranslatedMarkup translate_markup_to_ssml(std::string_view s) {
             flush_text();
             const auto end = s.find("]]>", i + 9);
             const std::size_t stop = end == std::string_view::npos ? s.size() : end;
-            escape_into(body, s.substr(i + 9, stop - i - 9));
+            append_escaped_markup_text(body, s.substr(i + 9, stop - i - 9));
             i = end == std::string_view::npos ? s.size() : end + 3;
             continue;
         }

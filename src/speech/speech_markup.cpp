@@ -5,6 +5,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/markup_escape.h"
+
 namespace tolvan {
 
 double round_half_even(double v) {
@@ -16,14 +18,7 @@ double round_half_even(double v) {
 std::string escape_markup_text(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
-        }
-    }
+    append_escaped_markup_text(out, text);
     return out;
 }
 
