@@ -1,10 +1,7 @@
 #include "language/bas_writer.h"
 
 #include "language/bas_format.h"
-#include "language/kamenicky.h"
 #include "language/line_encoder.h"
-#include "language/token_tables.h"
-#include "language/unicode_text.h"
 
 namespace tolvan {
 namespace {
@@ -20,46 +17,7 @@ std::string file_of(const std::string& program_data) {
 
 }  // namespace
 
-std::string tokenize_line_tokens(const TokenList& tokens) {
-    std::string out;
-    bool in_comment = false;
-    bool in_data = false;
-    for (const Token& token : tokens) {
-        if (!std::holds_alternative<std::string>(token)) {
-            out += utf8_to_kamenicky(encoded_number_text(token));
-            continue;
-        }
-        const std::string& text = std::get<std::string>(token);
-        if (in_comment) {
-            out += utf8_to_kamenicky(text);
-            continue;
-        }
-        const std::string upper = to_upper(text);
-        if (upper == "REM") {
-            out.push_back(static_cast<char>(REM_CODE));
-            in_comment = true;
-            continue;
-        }
-        if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
-            out.push_back('"');
-            out += utf8_to_kamenicky(std::string_view(text).substr(1, text.size() - 2));
-            out.push_back('"');
-            continue;
-        }
-        if (in_data && (text == "+" || text == "-")) {
-            out += text;
-            continue;
-        }
-        if (auto code = REVERSE_TOKENS.find(upper)) {
-            out.push_back(static_cast<char>(*code));
-            if (upper == "DATA") in_data = true;
-            continue;
-        }
-        out += utf8_to_kamenicky(text);
-        if (in_data && text == ":") in_data = false;
-    }
-    return out;
-}
+std::string tokenize_line_tokens(const TokenList& tokens) { return encode_line_tokens(tokens, false); }
 
 std::string serialize_tokenized_program_lines(const std::vector<ProgramRecord>& records) {
     std::vector<std::string> bodies;

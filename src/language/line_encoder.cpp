@@ -85,7 +85,7 @@ std::string encoded_number_text(const Token& number) {
     return std::get<std::string>(number);
 }
 
-std::string tokenize_line_tokens_to_bytes(const TokenList& tokens) {
+std::string encode_line_tokens(const TokenList& tokens, bool with_blanks) {
     std::string out;
     bool rem_mode = false;
     bool data_mode = false;
@@ -93,15 +93,17 @@ std::string tokenize_line_tokens_to_bytes(const TokenList& tokens) {
     const Token* previous = nullptr;
     for (const Token& token : tokens) {
         const std::string text = encoded_number_text(token);
-        if (previous && !rem_mode) {
-            const bool no_blank =
-                previous_text == ":" || previous_text == "(" || text == ";" || text == "," || text == ":" ||
-                text == ")" || (text == "(" && attaches_parenthesis(get_token_type(*previous))) ||
-                (data_mode && is_plus_or_minus(previous_text));
-            if (!no_blank) out.push_back(' ');
+        if (with_blanks) {
+            if (previous && !rem_mode) {
+                const bool no_blank =
+                    previous_text == ":" || previous_text == "(" || text == ";" || text == "," || text == ":" ||
+                    text == ")" || (text == "(" && attaches_parenthesis(get_token_type(*previous))) ||
+                    (data_mode && is_plus_or_minus(previous_text));
+                if (!no_blank) out.push_back(' ');
+            }
+            previous = &token;
+            previous_text = text;
         }
-        previous = &token;
-        previous_text = text;
 
         if (rem_mode) {
             out += utf8_to_kamenicky(text);
@@ -134,5 +136,7 @@ std::string tokenize_line_tokens_to_bytes(const TokenList& tokens) {
     }
     return out;
 }
+
+std::string tokenize_line_tokens_to_bytes(const TokenList& tokens) { return encode_line_tokens(tokens, true); }
 
 }  // namespace tolvan
