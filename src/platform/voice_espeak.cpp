@@ -17,6 +17,7 @@
 #include "platform/audio_device.h"
 #include "platform/ssml_translate.h"
 #include "platform/voice_language_ids.h"
+#include "platform/voice_ranges.h"
 #include "platform/voice_simple_token.h"
 
 namespace tolvan {
@@ -248,15 +249,9 @@ public:
     }
 
     int rate() override { return rate_; }
-    void set_rate(int rate) override {
-        if (rate < -10 || rate > 10) throw SpeechError("rate out of range");
-        rate_ = rate;
-    }
+    void set_rate(int rate) override { rate_ = checked_voice_rate(rate); }
     int volume() override { return volume_; }
-    void set_volume(int volume) override {
-        if (volume < 0 || volume > 100) throw SpeechError("volume out of range");
-        volume_ = volume;
-    }
+    void set_volume(int volume) override { volume_ = checked_voice_volume(volume); }
     VoiceTokenPtr voice() override { return voice_; }
     void set_voice(VoiceTokenPtr token) override {
         if (!token) throw SpeechError("no voice token");
