@@ -156,6 +156,13 @@ std::optional<std::string> ascii_number_text(std::string_view text) {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// Takes a leading "+" or "-" off the text; true when it was "-".
+bool take_sign(std::string_view& s) {
+    const bool negative = !s.empty() && s[0] == '-';
+    if (negative || (!s.empty() && s[0] == '+')) s.remove_prefix(1);
+    return negative;
+}
+
 bool equals_ignore_case(std::string_view a, std::string_view lower) {
     if (a.size() != lower.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -194,12 +201,7 @@ std::optional<double> read_float(std::string_view text) {
     const auto ascii = ascii_number_text(text);
     if (!ascii || ascii->empty()) return std::nullopt;
     std::string_view s = *ascii;
-    bool negative = false;
-    if (s[0] == '+' || s[0] == '-') {
-        negative = s[0] == '-';
-        s.remove_prefix(1);
-    }
-    const double sign = negative ? -1.0 : 1.0;
+    const double sign = take_sign(s) ? -1.0 : 1.0;
     if (equals_ignore_case(s, "inf") || equals_ignore_case(s, "infinity"))
         return sign * std::numeric_limits<double>::infinity();
     if (equals_ignore_case(s, "nan")) return std::copysign(std::numeric_limits<double>::quiet_NaN(), sign);
@@ -255,11 +257,7 @@ std::optional<std::string> read_int_digits(std::string_view text) {
     const auto ascii = ascii_number_text(text);
     if (!ascii || ascii->empty()) return std::nullopt;
     std::string_view s = *ascii;
-    bool negative = false;
-    if (s[0] == '+' || s[0] == '-') {
-        negative = s[0] == '-';
-        s.remove_prefix(1);
-    }
+    const bool negative = take_sign(s);
     if (s.empty()) return std::nullopt;
     for (char c : s)
         if (!is_digit(c)) return std::nullopt;
