@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/evaluators.h"
+#include "engine/support/error_text.h"
 #include "engine/support/test_host.h"
 #include "language/errors.h"
 #include "language/lang.h"
@@ -26,14 +27,7 @@ protected:
     BasicValue eval(std::string_view text) { return host.eval(text); }
     template <class E>
     std::string error_of(std::string_view text) {
-        try {
-            host.eval(text);
-        } catch (const E& e) {
-            return e.what();
-        } catch (const std::exception& e) {
-            return std::string("wrong kind: ") + e.what();
-        }
-        return "no error";
+        return test::error_of<E>([&] { host.eval(text); });
     }
     test::TestHost host;
 };

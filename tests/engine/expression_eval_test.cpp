@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/evaluators.h"
+#include "engine/support/error_text.h"
 #include "engine/support/test_host.h"
 #include "language/errors.h"
 #include "language/lang.h"
@@ -30,14 +31,7 @@ protected:
     }
     template <class E>
     std::string error_of(std::string_view text) {
-        try {
-            host.eval(text);
-        } catch (const E& e) {
-            return e.what();
-        } catch (const std::exception& e) {
-            return std::string("wrong kind: ") + e.what();
-        }
-        return "no error";
+        return test::error_of<E>([&] { host.eval(text); });
     }
     test::TestHost host;
 };

@@ -2,6 +2,7 @@
 // pending separator and the position CURSOR leaves.
 #include <gtest/gtest.h>
 
+#include "engine/support/error_text.h"
 #include "engine/support/program_runner.h"
 #include "engine/support/test_host.h"
 #include "language/errors.h"
@@ -25,14 +26,7 @@ protected:
     }
     template <class E>
     std::string error_of(const char* statement) {
-        try {
-            execute_typed(interp(), statement);
-        } catch (const E& e) {
-            return e.what();
-        } catch (const std::exception& e) {
-            return std::string("wrong kind: ") + e.what();
-        }
-        return "no error";
+        return test::error_of<E>([&] { execute_typed(interp(), statement); });
     }
     test::TestHost host;
 };
