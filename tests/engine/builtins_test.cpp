@@ -5,11 +5,11 @@
 #include <numbers>
 
 #include "engine/evaluators.h"
-#include "engine/support/error_text.h"
 #include "engine/support/test_host.h"
 #include "language/errors.h"
 #include "language/lang.h"
 #include "language/memory_map.h"
+#include "language/support/error_text.h"
 #include "language/token_tables.h"
 
 namespace tolvan {

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "engine/evaluators.h"
-#include "engine/support/error_text.h"
 #include "engine/support/test_host.h"
 #include "language/errors.h"
 #include "language/lang.h"
+#include "language/support/error_text.h"
 
 namespace tolvan {
 namespace {

@@ -2,11 +2,11 @@
 // pending separator and the position CURSOR leaves.
 #include <gtest/gtest.h>
 
-#include "engine/support/error_text.h"
 #include "engine/support/program_runner.h"
 #include "engine/support/test_host.h"
 #include "language/errors.h"
 #include "language/lang.h"
+#include "language/support/error_text.h"
 
 namespace tolvan {
 namespace {

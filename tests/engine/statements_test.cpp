@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/evaluators.h"
-#include "engine/support/error_text.h"
 #include "engine/support/program_runner.h"
 #include "engine/support/test_host.h"
 #include "language/basic_line.h"
 #include "language/errors.h"
 #include "language/lang.h"
 #include "language/random_source.h"
+#include "language/support/error_text.h"
 
 namespace tolvan {
 namespace {

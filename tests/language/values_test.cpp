@@ -7,6 +7,7 @@
 
 #include "language/errors.h"
 #include "language/lang.h"
+#include "language/support/error_text.h"
 
 using namespace tolvan;
 
@@ -15,18 +16,7 @@ namespace {
 // Messages are checked in their English form.
 const bool english = (set_language("en"), true);
 
-// Runs `f` and returns the message of the error of kind E it raises.
-template <typename E, typename F>
-std::string error_of(F&& f) {
-    try {
-        f();
-    } catch (const E& e) {
-        return e.what();
-    } catch (const std::exception& e) {
-        return std::string("wrong kind: ") + e.what();
-    }
-    return "no error";
-}
+using test::error_of;
 
 }  // namespace
 

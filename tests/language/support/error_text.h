@@ -1,5 +1,6 @@
 #pragma once
-// The message of the error a call raises, for tables of error cases.
+// The message of the error a call raises, for tables of error cases. Header
+// only, so the tests of the layers above include it too.
 #include <exception>
 #include <string>
 
