@@ -7,6 +7,7 @@
 #include "engine/run_thread.h"
 #include "engine/support/program_runner.h"
 #include "engine/support/test_host.h"
+#include "engine/support/typed_commands_fixture.h"
 #include "language/errors.h"
 #include "language/lang.h"
 
@@ -16,15 +17,8 @@ namespace {
 using test::output_texts;
 using Texts = std::vector<std::string>;
 
-class ImmediateTest : public ::testing::Test {
+class ImmediateTest : public test::TypedCommandsTest {
 protected:
-    void SetUp() override {
-        set_language("en");
-        test::use_run_loop(host);
-    }
-    TolvanInterpreter& interp() { return host.interp(); }
-    void type(std::string_view line) { interp().run_command(line); }
-    Texts outputs() { return output_texts(host.recording()); }
     // Output texts from position `from` on.
     Texts outputs_from(std::size_t from) {
         Texts all = outputs();
@@ -35,7 +29,6 @@ protected:
         interp().continue_program_callback = [this] { run_on_this_thread(interp(), RunEntry::Continue); };
         interp().start_from_current_pos_callback = [this] { run_on_this_thread(interp(), RunEntry::Run); };
     }
-    test::TestHost host;
 };
 
 TEST_F(ImmediateTest, ABlankLineDoesNothing) {

@@ -6,6 +6,7 @@
 
 #include "engine/support/program_runner.h"
 #include "engine/support/test_host.h"
+#include "engine/support/typed_commands_fixture.h"
 #include "language/basic_line.h"
 #include "language/lang.h"
 
@@ -15,16 +16,8 @@ namespace {
 using test::output_texts;
 using Texts = std::vector<std::string>;
 
-class ListingTest : public ::testing::Test {
+class ListingTest : public test::TypedCommandsTest {
 protected:
-    void SetUp() override {
-        set_language("en");
-        test::use_run_loop(host);
-    }
-    TolvanInterpreter& interp() { return host.interp(); }
-    void type(std::string_view line) { interp().run_command(line); }
-    Texts outputs() { return output_texts(host.recording()); }
-    void load(const std::string& text) { interp().load_program(text_to_lines(text)); }
     // The program as its lines' texts, in line order.
     Texts program() {
         Texts out;
@@ -37,7 +30,6 @@ protected:
         for (const TolvanBasicLine& line : text_to_lines(text)) out.push_back(line.to_text());
         return out;
     }
-    test::TestHost host;
 };
 
 TEST_F(ListingTest, ListStartsAtTheFirstLineAtOrAfterItsArgument) {

@@ -8,6 +8,7 @@
 
 #include "engine/support/program_runner.h"
 #include "engine/support/test_host.h"
+#include "engine/support/typed_commands_fixture.h"
 #include "language/basic_line.h"
 #include "language/lang.h"
 
@@ -33,11 +34,10 @@ std::string beep_end_file() {
     return bytes;
 }
 
-class ProgramFilesTest : public ::testing::Test {
+class ProgramFilesTest : public test::TypedCommandsTest {
 protected:
     void SetUp() override {
-        set_language("en");
-        test::use_run_loop(host);
+        TypedCommandsTest::SetUp();
         folder = fs::temp_directory_path() /
                  ("tolvan-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -46,10 +46,6 @@ protected:
         interp().programs_folder = folder / "programs";
     }
     void TearDown() override { fs::remove_all(folder); }
-    TolvanInterpreter& interp() { return host.interp(); }
-    void type(std::string_view line) { interp().run_command(line); }
-    void load(const std::string& text) { interp().load_program(text_to_lines(text)); }
-    Texts outputs() { return output_texts(host.recording()); }
     fs::path programs() const { return folder / "programs"; }
     Texts folder_entries(const fs::path& dir) const {
         Texts names;
@@ -57,7 +53,6 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    test::TestHost host;
     fs::path folder;
 };
 
