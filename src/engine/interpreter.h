@@ -386,6 +386,10 @@ public:
     // the line handed to their handlers carries the line number only.
     bool execute_single_line_commands(const TolvanBasicLine& line_obj,
                                       const std::vector<std::int64_t>& sorted_line_numbers);
+    // False for a statement that never changes program_lines while it runs
+    // (PRINT, an assignment, GOTO, ...); RUN, NEW, POKE, LOAD and the like
+    // may.
+    static bool statement_may_change_program(std::span<const Token> statement);
     // GOSUB of a program line: pushes the line form of the return record.
     bool execute_gosub(std::span<const Token> tokens, const std::vector<std::int64_t>& sorted_line_numbers,
                        std::int64_t next_cmd_index);
@@ -476,7 +480,16 @@ private:
     int eval_depth_ = 0;
     // ---- run state of the executing thread (run_loop.cpp) ----
     void apply_stop_cleanup_now();
-    void run_main_loop(const std::vector<std::int64_t>& sorted_line_numbers);
+    // A line of the run by position, with the program change count it was
+    // looked up at: it is looked up again once that count has moved on.
+    struct RunLine {
+        const TolvanBasicLine* line = nullptr;
+        std::uint64_t looked_up_at = 0;
+    };
+    void run_main_loop(const std::vector<std::int64_t>& sorted_line_numbers, std::vector<RunLine>& run_lines);
+    // Counts statements run that may change program_lines (and pauses, in
+    // which typed line edits may come in).
+    std::uint64_t program_change_count_ = 0;
     void end_run_steps(bool after_failure);
     std::atomic<bool> stop_cleanup_pending_{false};
     std::thread::id executing_thread_;  // guarded by lock

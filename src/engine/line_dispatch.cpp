@@ -221,6 +221,14 @@ bool dispatch_statement(TolvanInterpreter& interp, Route route, std::string_view
 
 }  // namespace
 
+bool TolvanInterpreter::statement_may_change_program(std::span<const Token> statement) {
+    if (statement.empty()) return false;
+    char buffer[16];
+    std::string slow;
+    const std::string_view word = statement_word(statement.front(), buffer, slow);
+    return !leaves_program_alone(route_of(word, statement), word);
+}
+
 bool TolvanInterpreter::execute_single_line_commands(const TolvanBasicLine& line_obj,
                                                      const std::vector<std::int64_t>& sorted_line_numbers) {
     if (line_obj.tokens.empty()) return false;
@@ -247,9 +255,12 @@ bool TolvanInterpreter::execute_single_line_commands(const TolvanBasicLine& line
         std::string slow;
         const std::string_view word = statement_word(statement.front(), buffer, slow);
         const Route route = route_of(word, statement);
-        if (scratch.statements[i].direct && !leaves_program_alone(route, word)) {
-            scratch.detach_from(i);
-            statement = scratch.statement(i);
+        if (!leaves_program_alone(route, word)) {
+            ++program_change_count_;
+            if (scratch.statements[i].direct) {
+                scratch.detach_from(i);
+                statement = scratch.statement(i);
+            }
         }
         if (dispatch_statement(*this, route, word, statement, scratch.line, sorted_line_numbers,
                                static_cast<std::int64_t>(i)))

@@ -114,8 +114,13 @@ bool TolvanInterpreter::run_execution_loop() {
     apply_pending_stop_cleanup();
 
     std::vector<std::int64_t> sorted_line_numbers;
+    std::vector<RunLine> run_lines;
     sorted_line_numbers.reserve(program_lines.size());
-    for (const auto& entry : program_lines) sorted_line_numbers.push_back(entry.first);
+    run_lines.reserve(program_lines.size());
+    for (const auto& entry : program_lines) {
+        sorted_line_numbers.push_back(entry.first);
+        run_lines.push_back(RunLine{&entry.second, program_change_count_});
+    }
     if (sorted_line_numbers.empty()) return false;
 
     const auto count = static_cast<std::int64_t>(sorted_line_numbers.size());
@@ -138,7 +143,7 @@ bool TolvanInterpreter::run_execution_loop() {
         // Inside the protected part: a failing start report still ends the
         // run, so the run flag never stays set.
         if (set_running_state_callback) set_running_state_callback(true, std::nullopt);
-        run_main_loop(sorted_line_numbers);
+        run_main_loop(sorted_line_numbers, run_lines);
     } catch (...) {
         end_run_steps(true);
         throw;
@@ -147,9 +152,21 @@ bool TolvanInterpreter::run_execution_loop() {
     return true;
 }
 
-void TolvanInterpreter::run_main_loop(const std::vector<std::int64_t>& sorted_line_numbers) {
+void TolvanInterpreter::run_main_loop(const std::vector<std::int64_t>& sorted_line_numbers,
+                                      std::vector<RunLine>& run_lines) {
     const auto count = static_cast<std::int64_t>(sorted_line_numbers.size());
     auto line_ahead = [&] { return current_line_idx && *current_line_idx >= 0 && *current_line_idx < count; };
+    // The line at a position, looked up in program_lines again after a
+    // statement that may have changed the program. A line the program no
+    // longer holds ends the loop (not a statement error).
+    auto line_at = [&](std::size_t position) -> const TolvanBasicLine& {
+        RunLine& slot = run_lines[position];
+        if (slot.looked_up_at != program_change_count_) {
+            slot.line = &program_lines.at(sorted_line_numbers[position]);
+            slot.looked_up_at = program_change_count_;
+        }
+        return *slot.line;
+    };
 
     // What the error steps do with an error of a step. Returns after the
     // state is set; the caller leaves the chunk.
@@ -191,7 +208,11 @@ void TolvanInterpreter::run_main_loop(const std::vector<std::int64_t>& sorted_li
         apply_pending_stop_cleanup();
         if (!watch_pending.empty()) flush_watch(pause_event != nullptr && !pause_event->is_set());
         if (pause_event) {
-            pause_event->wait();
+            // Typed line edits may come in while the run is paused.
+            if (!pause_event->wait_for(std::chrono::nanoseconds(0))) {
+                pause_event->wait();
+                ++program_change_count_;
+            }
             if (!is_running_) break;
         }
 
@@ -201,6 +222,11 @@ void TolvanInterpreter::run_main_loop(const std::vector<std::int64_t>& sorted_li
             if (!line_ahead() || !is_running_) break;
             apply_pending_stop_cleanup();
             if (then_context) {
+                const auto& then_commands = then_context->commands;
+                const std::size_t then_next = then_context->next_index;
+                if (then_commands && then_next < then_commands->size() &&
+                    statement_may_change_program((*then_commands)[then_next]))
+                    ++program_change_count_;
                 try {
                     const bool jump_or_context_switch = execute_next_then_command(sorted_line_numbers);
                     if (!then_context && !jump_or_context_switch && current_line_idx) ++*current_line_idx;
@@ -218,9 +244,7 @@ void TolvanInterpreter::run_main_loop(const std::vector<std::int64_t>& sorted_li
                     break;
                 }
             }
-            // A line the program no longer holds ends the loop (not a
-            // statement error).
-            const TolvanBasicLine& line = program_lines.at(line_num);
+            const TolvanBasicLine& line = line_at(static_cast<std::size_t>(*current_line_idx));
             try {
                 const bool jump_or_context_switch = execute_single_line_commands(line, sorted_line_numbers);
                 if (!jump_or_context_switch && !then_context && is_running_ && current_line_idx)
