@@ -37,6 +37,13 @@ std::string normalize_var_name(const Token& name) {
 std::string normalize_fn_name(std::string_view name) {
     if (name.size() < 3 || (name[0] != 'F' && name[0] != 'f') || (name[1] != 'N' && name[1] != 'n'))
         return std::string(name);
+    const std::string_view rest = name.substr(2, 2);
+    if (is_ascii(rest)) {
+        // The usual ASCII name: its two characters are its first two bytes.
+        std::string key = "FN";
+        for (char c : rest) key.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+        return key;
+    }
     return "FN" + to_upper(first_code_points(name.substr(2), 2));
 }
 
