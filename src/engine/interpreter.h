@@ -97,24 +97,33 @@ struct InterpreterOptions {
 };
 
 // The parameter binding of a user function while its body is evaluated.
+// A call binds one name: that one is held in place, without a heap block.
 class LocalVars {
 public:
     LocalVars() = default;
-    LocalVars(std::string key, BasicValue value) { items_.emplace_back(std::move(key), std::move(value)); }
+    LocalVars(std::string key, BasicValue value) { set(std::move(key), std::move(value)); }
     const BasicValue* find(std::string_view key) const {
-        for (const auto& [k, v] : items_)
+        if (has_first_ && first_.first == key) return &first_.second;
+        for (const auto& [k, v] : more_)
             if (k == key) return &v;
         return nullptr;
     }
     void set(std::string key, BasicValue value) {
-        for (auto& [k, v] : items_)
+        if (!has_first_ || first_.first == key) {
+            first_ = {std::move(key), std::move(value)};
+            has_first_ = true;
+            return;
+        }
+        for (auto& [k, v] : more_)
             if (k == key) { v = std::move(value); return; }
-        items_.emplace_back(std::move(key), std::move(value));
+        more_.emplace_back(std::move(key), std::move(value));
     }
-    bool empty() const { return items_.empty(); }
+    bool empty() const { return !has_first_; }
 
 private:
-    std::vector<std::pair<std::string, BasicValue>> items_;
+    bool has_first_ = false;
+    std::pair<std::string, BasicValue> first_;
+    std::vector<std::pair<std::string, BasicValue>> more_;
 };
 
 // Nesting of expressions, conditions and user function calls is bounded, so
