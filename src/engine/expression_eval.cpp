@@ -148,11 +148,13 @@ std::string var_key(std::string_view name) {
     const auto b0 = static_cast<unsigned char>(rest[0]);
     const auto b1 = n == 2 ? static_cast<unsigned char>(rest[1]) : 0;
     if (b0 < 0x80 && b1 < 0x80) {
-        std::string key;
-        key.push_back(static_cast<char>(b0 >= 'a' && b0 <= 'z' ? b0 - 32 : b0));
-        if (n == 2) key.push_back(static_cast<char>(b1 >= 'a' && b1 <= 'z' ? b1 - 32 : b1));
-        if (is_str) key.push_back('$');
-        return key;
+        // Filled first and made a string once: push_back checks capacity each time.
+        char key[3];
+        std::size_t length = 0;
+        key[length++] = static_cast<char>(b0 >= 'a' && b0 <= 'z' ? b0 - 32 : b0);
+        if (n == 2) key[length++] = static_cast<char>(b1 >= 'a' && b1 <= 'z' ? b1 - 32 : b1);
+        if (is_str) key[length++] = '$';
+        return std::string(key, length);
     }
     return normalize_var_name(name);
 }
