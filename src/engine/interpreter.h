@@ -395,10 +395,6 @@ public:
     // the line handed to their handlers carries the line number only.
     bool execute_single_line_commands(const TolvanBasicLine& line_obj,
                                       const std::vector<std::int64_t>& sorted_line_numbers);
-    // False for a statement that never changes program_lines while it runs
-    // (PRINT, an assignment, GOTO, ...); RUN, NEW, POKE, LOAD and the like
-    // may.
-    static bool statement_may_change_program(std::span<const Token> statement);
     // GOSUB of a program line: pushes the line form of the return record.
     bool execute_gosub(std::span<const Token> tokens, const std::vector<std::int64_t>& sorted_line_numbers,
                        std::int64_t next_cmd_index);
@@ -496,8 +492,9 @@ private:
         std::uint64_t looked_up_at = 0;
     };
     void run_main_loop(const std::vector<std::int64_t>& sorted_line_numbers, std::vector<RunLine>& run_lines);
-    // Counts statements run that may change program_lines (and pauses, in
-    // which typed line edits may come in).
+    // Counts the steps after which program_lines may have changed: a
+    // statement such as POKE, RUN or LOAD, any THEN statement, and a pause
+    // (typed line edits may come in).
     std::uint64_t program_change_count_ = 0;
     void end_run_steps(bool after_failure);
     std::atomic<bool> stop_cleanup_pending_{false};

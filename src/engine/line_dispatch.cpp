@@ -221,14 +221,6 @@ bool dispatch_statement(TolvanInterpreter& interp, Route route, std::string_view
 
 }  // namespace
 
-bool TolvanInterpreter::statement_may_change_program(std::span<const Token> statement) {
-    if (statement.empty()) return false;
-    char buffer[16];
-    std::string slow;
-    const std::string_view word = statement_word(statement.front(), buffer, slow);
-    return !leaves_program_alone(route_of(word, statement), word);
-}
-
 bool TolvanInterpreter::execute_single_line_commands(const TolvanBasicLine& line_obj,
                                                      const std::vector<std::int64_t>& sorted_line_numbers) {
     if (line_obj.tokens.empty()) return false;

@@ -222,11 +222,9 @@ void TolvanInterpreter::run_main_loop(const std::vector<std::int64_t>& sorted_li
             if (!line_ahead() || !is_running_) break;
             apply_pending_stop_cleanup();
             if (then_context) {
-                const auto& then_commands = then_context->commands;
-                const std::size_t then_next = then_context->next_index;
-                if (then_commands && then_next < then_commands->size() &&
-                    statement_may_change_program((*then_commands)[then_next]))
-                    ++program_change_count_;
+                // A THEN statement may change the program too; telling which
+                // costs more than looking the next lines up again.
+                ++program_change_count_;
                 try {
                     const bool jump_or_context_switch = execute_next_then_command(sorted_line_numbers);
                     if (!then_context && !jump_or_context_switch && current_line_idx) ++*current_line_idx;
