@@ -13,10 +13,12 @@
 namespace tolvan {
 namespace {
 
-// True when a byte at the edge of a text may begin or end white space.
+// True when a byte at the edge of a text may begin or end white space: a
+// control byte, a space or a byte of a multi-byte character. One test for
+// the usual printable byte; strip_space decides the rest.
 bool maybe_space_byte(char c) {
     const auto u = static_cast<unsigned char>(c);
-    return u >= 0x80 || c == ' ' || (u >= 0x09 && u <= 0x0D) || (u >= 0x1C && u <= 0x1F);
+    return u <= ' ' || u >= 0x80;
 }
 
 bool needs_trim(const std::string& s) {
