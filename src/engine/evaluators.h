@@ -82,7 +82,8 @@ bool compare_same_kind(const BasicValue& l, const BasicValue& r, CompareOp op);
 class ExpressionEvaluator {
 public:
     ExpressionEvaluator(std::span<const Token> tokens, TolvanInterpreter& interpreter,
-                        const LocalVars* local_vars = nullptr);
+                        const LocalVars* local_vars = nullptr)
+        : pos_(tokens.data()), end_(tokens.data() + tokens.size()), interp_(interpreter), local_vars_(local_vars) {}
 
     BasicValue parse_bitwise_or();
     BasicValue parse_bitwise_and();

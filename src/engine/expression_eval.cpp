@@ -283,10 +283,6 @@ bool compare_same_kind(const BasicValue& l, const BasicValue& r, CompareOp op) {
 
 // ---- the evaluator ----
 
-ExpressionEvaluator::ExpressionEvaluator(std::span<const Token> tokens, TolvanInterpreter& interpreter,
-                                         const LocalVars* local_vars)
-    : pos_(tokens.data()), end_(tokens.data() + tokens.size()), interp_(interpreter), local_vars_(local_vars) {}
-
 namespace {
 // The upper-cased logical word of a token: only AND and OR matter here.
 bool is_word(const Token* t, std::string_view upper) {
