@@ -75,6 +75,19 @@ struct ErrorCase {
     const char* message;
 };
 
+// Runs the case's program to its end and checks that its last output is the
+// case's error report; returns the recording for further checks.
+test::Recording run_error_case(test::TestHost& h, const ErrorCase& c) {
+    test::use_run_loop(h);
+    EXPECT_TRUE(h.run_program(c.program).finished) << c.program;
+    test::Recording rec = h.recording();
+    EXPECT_FALSE(rec.outputs.empty()) << c.program;
+    if (!rec.outputs.empty()) {
+        EXPECT_EQ(rec.outputs.back().text, c.message) << c.program;
+    }
+    return rec;
+}
+
 TEST_F(RunLoopTest, StatementErrorsEndTheRunWithTheLineAndTheMessage) {
     const ErrorCase cases[] = {
         {"10 PRINT 1/0", "ERROR on line 10: Division by zero."},
@@ -86,11 +99,8 @@ TEST_F(RunLoopTest, StatementErrorsEndTheRunWithTheLineAndTheMessage) {
     };
     for (const ErrorCase& c : cases) {
         test::TestHost h;
-        test::use_run_loop(h);
-        ASSERT_TRUE(h.run_program(c.program).finished) << c.program;
-        const auto rec = h.recording();
-        ASSERT_FALSE(rec.outputs.empty()) << c.program;
-        EXPECT_EQ(rec.outputs.back().text, c.message) << c.program;
+        const test::Recording rec = run_error_case(h, c);
+        if (rec.outputs.empty()) continue;
         EXPECT_EQ(rec.outputs.back().options.pitch_period, 56) << c.program;
         EXPECT_EQ(rec.running_states, (std::vector<RunningStateRecord>{STARTED, ended_with("error")})) << c.program;
         EXPECT_FALSE(h.interp().cont_is_possible) << c.program;
@@ -285,11 +295,8 @@ TEST_F(RunLoopTest, AnyErrorOfAThenStepIsReportedWithTheLineOfItsIf) {
     };
     for (const ErrorCase& c : cases) {
         test::TestHost h;
-        test::use_run_loop(h);
-        ASSERT_TRUE(h.run_program(c.program).finished) << c.program;
-        const auto rec = h.recording();
-        ASSERT_FALSE(rec.outputs.empty()) << c.program;
-        EXPECT_EQ(rec.outputs.back().text, c.message) << c.program;
+        const test::Recording rec = run_error_case(h, c);
+        ASSERT_FALSE(rec.running_states.empty()) << c.program;
         EXPECT_EQ(rec.running_states.back(), ended_with("error")) << c.program;
     }
 }
