@@ -6,9 +6,11 @@ mode=${1:-run}
 packages=(
   build-essential cmake ninja-build ccache pkg-config gettext
   libicu-dev libespeak-ng-dev espeak-ng-data libsdl2-dev libsdl2-mixer-dev
+  libwxgtk3.2-dev wx3.2-i18n libcups2-dev nlohmann-json3-dev
 )
 if [ "$mode" = test ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev sox)
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev sox
+             xvfb xauth xdotool)
 else
   # The build configures the test programs too.
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev)
