@@ -1,11 +1,14 @@
 #include "language/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <string>
 #include <system_error>
 
@@ -49,6 +52,8 @@ std::filesystem::path resolve_target(const std::filesystem::path& path) {
     return target;
 }
 
+// The temporary's name carries the writer's pid, so a later process can
+// tell a file whose writer was killed from one still being written.
 std::string temp_name_for(const std::filesystem::path& target, unsigned attempt) {
     static std::atomic<unsigned> counter{0};
     std::string name = "." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" +
@@ -56,16 +61,73 @@ std::string temp_name_for(const std::filesystem::path& target, unsigned attempt)
     return (target.parent_path() / name).string();
 }
 
+// Removes the digits at the end of `s` and returns them.
+std::string_view take_trailing_digits(std::string_view& s) {
+    std::size_t start = s.size();
+    while (start > 0 && s[start - 1] >= '0' && s[start - 1] <= '9') --start;
+    std::string_view digits = s.substr(start);
+    s.remove_suffix(digits.size());
+    return digits;
+}
+
+bool take_suffix(std::string_view& s, std::string_view suffix) {
+    if (s.size() < suffix.size() || s.substr(s.size() - suffix.size()) != suffix) return false;
+    s.remove_suffix(suffix.size());
+    return true;
+}
+
+bool process_is_running(int pid) {
+    if (pid == ::getpid()) return true;
+    // EPERM means it runs under another user; only ESRCH says it is gone.
+    return ::kill(pid, 0) == 0 || errno != ESRCH;
+}
+
 }  // namespace
 
-void write_file_atomically(const std::filesystem::path& path, std::string_view bytes) {
-    const std::filesystem::path target = resolve_target(path);
+int temporary_file_owner(std::string_view name) {
+    if (take_trailing_digits(name).empty() || !take_suffix(name, "-")) return 0;
+    if (take_trailing_digits(name).empty() || !take_suffix(name, "-")) return 0;
+    const std::string_view pid_text = take_trailing_digits(name);
+    if (pid_text.empty() || pid_text[0] == '0' || !take_suffix(name, ".tmp")) return 0;
+    if (name.size() < 2 || name[0] != '.') return 0;
+    int pid = 0;
+    const auto [end, ec] = std::from_chars(pid_text.data(), pid_text.data() + pid_text.size(), pid);
+    if (ec != std::errc() || end != pid_text.data() + pid_text.size()) return 0;
+    return pid;
+}
+
+std::size_t remove_stale_temporaries(const std::filesystem::path& folder) {
+    const std::string folder_text = folder.empty() ? std::string(".") : folder.string();
+    DIR* dir = ::opendir(folder_text.c_str());
+    if (!dir) return 0;
+    // Every check and the removal go through the open folder, so a folder
+    // renamed or replaced meanwhile is not mixed up with this one.
+    const int dir_fd = ::dirfd(dir);
+    const uid_t me = ::geteuid();
+    std::size_t removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const int pid = temporary_file_owner(entry->d_name);
+        if (pid <= 0 || process_is_running(pid)) continue;
+        struct stat st {};
+        if (::fstatat(dir_fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) || st.st_uid != me) continue;
+        if (::unlinkat(dir_fd, entry->d_name, 0) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+void write_file_atomically(const std::filesystem::path& path, std::string_view bytes, LinkAtTarget link) {
+    const std::filesystem::path target = link == LinkAtTarget::follow ? resolve_target(path) : path;
     const std::string target_text = target.string();
+    remove_stale_temporaries(target.parent_path());
 
     // Keep the permissions of an existing file; a new one gets the usual
     // 0666 less the umask, as any newly created file would.
     struct stat old_stat {};
-    const bool had_old = ::stat(target_text.c_str(), &old_stat) == 0;
+    const bool had_old = (link == LinkAtTarget::follow ? ::stat(target_text.c_str(), &old_stat)
+                                                       : ::lstat(target_text.c_str(), &old_stat)) == 0 &&
+                         !S_ISLNK(old_stat.st_mode);
 
     std::string temp;
     int raw_fd = -1;

@@ -9,8 +9,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <string>
 #include <system_error>
+#include <vector>
 
 namespace tolvan {
 namespace {
@@ -37,8 +40,24 @@ protected:
         return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
     }
 
+    std::set<std::string> names_in_dir() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename().string());
+        return names;
+    }
+    static void touch(const fs::path& p) { std::ofstream(p) << "partial"; }
+
     fs::path dir_;
 };
+
+// The pid of a process that has ended and been reaped.
+pid_t ended_process() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
 
 TEST_F(AtomicFileTest, CreatesAndReplacesWithExactBytes) {
     const fs::path target = dir_ / "settings.json";
@@ -109,6 +128,80 @@ TEST_F(AtomicFileTest, FailedWriteLeavesTheOldFileIntact) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no error reported, 2: another error";
     EXPECT_EQ(read(target), "old contents");
     EXPECT_EQ(files_in_dir(), 1u);
+}
+
+TEST(TemporaryFileNameTest, OnlyOurPatternNamesAnOwner) {
+    struct Case {
+        const char* name;
+        int pid;
+    };
+    for (const Case& c : {Case{".ram.dat.tmp4242-0-0", 4242}, Case{".a.tmp.tmp7-12-99", 7},
+                          Case{"..hidden.tmp3-1-2", 3}, Case{"ram.dat.tmp4242-0-0", 0}, Case{".ram.dat.tmp4242-0", 0},
+                          Case{".ram.dat.tmp-0-0", 0}, Case{".ram.dat.tmp04242-0-0", 0}, Case{".tmp4242-0-0", 0},
+                          Case{".ram.dat.tmp99999999999-0-0", 0}, Case{".ram.dat.tmp42x-0-0", 0},
+                          Case{".ram.dat.tmp42-0-0~", 0}, Case{"notes.tmp", 0}}) {
+        EXPECT_EQ(temporary_file_owner(c.name), c.pid) << c.name;
+    }
+}
+
+// Only our own temporaries of processes that no longer run are removed; the
+// temporaries of live processes, files of other names, links, folders and
+// anything below the folder stay.
+TEST_F(AtomicFileTest, StaleTemporariesOfEndedProcessesAreRemoved) {
+    const std::string dead = std::to_string(ended_process());
+    const std::string me = std::to_string(::getpid());
+    const fs::path outside = dir_.string() + "-outside";
+    touch(outside);
+    const std::vector<std::string> files{".ram.dat.tmp" + dead + "-0-0", ".prog.bas.tmp" + dead + "-3-1",
+                                         ".ram.dat.tmp" + me + "-0-0",    "ram.dat.tmp" + dead + "-0-0",
+                                         ".ram.dat.tmp" + dead + "-0",    "prog.bas",
+                                         "notes.tmp"};
+    for (const std::string& name : files) touch(dir_ / name);
+    fs::create_directory(dir_ / (".folder.tmp" + dead + "-0-0"));
+    fs::create_symlink(outside, dir_ / (".link.tmp" + dead + "-0-0"));
+    fs::create_directory(dir_ / "sub");
+    touch(dir_ / "sub" / (".ram.dat.tmp" + dead + "-0-0"));
+
+    EXPECT_EQ(remove_stale_temporaries(dir_), 2u);
+    const std::set<std::string> expected{".ram.dat.tmp" + me + "-0-0", "ram.dat.tmp" + dead + "-0-0",
+                                         ".ram.dat.tmp" + dead + "-0", "prog.bas", "notes.tmp",
+                                         ".folder.tmp" + dead + "-0-0", ".link.tmp" + dead + "-0-0", "sub"};
+    EXPECT_EQ(names_in_dir(), expected);
+    EXPECT_TRUE(fs::exists(dir_ / "sub" / (".ram.dat.tmp" + dead + "-0-0")));
+    EXPECT_TRUE(fs::exists(outside));
+    fs::remove(outside);
+    EXPECT_EQ(remove_stale_temporaries(dir_ / "missing"), 0u);
+}
+
+// A process killed in the middle of a save leaves its temporary file; the
+// next save into that folder removes it.
+TEST_F(AtomicFileTest, TheNextSaveRemovesTheTemporaryOfAKilledWriter) {
+    const fs::path target = dir_ / "ram.dat";
+    write_file_atomically(target, "old contents");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The file size limit kills the writer (SIGXFSZ) halfway through.
+        rlimit no_core{0, 0};
+        ::setrlimit(RLIMIT_CORE, &no_core);
+        rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            write_file_atomically(target, std::string(100000, 'x'));
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+    ASSERT_EQ(files_in_dir(), 2u) << "the killed writer left its temporary file";
+
+    touch(dir_ / (".ram.dat.tmp" + std::to_string(::getpid()) + "-0-0"));  // a live writer's
+    write_file_atomically(target, "new contents");
+    EXPECT_EQ(read(target), "new contents");
+    EXPECT_EQ(names_in_dir(), (std::set<std::string>{"ram.dat", ".ram.dat.tmp" + std::to_string(::getpid()) + "-0-0"}));
 }
 
 }  // namespace
