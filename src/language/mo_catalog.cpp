@@ -256,13 +256,18 @@ public:
         return b(3) | (b(2) << 8) | (b(1) << 16) | (b(0) << 24);
     }
 
-    std::string_view string_at(std::uint64_t table, std::uint64_t index) const {
+    struct Span {
+        std::uint64_t offset, length;
+    };
+    // Where the index-th string of a table lies; checked to be inside the data.
+    Span span_at(std::uint64_t table, std::uint64_t index) const {
         std::uint64_t slot = table + index * 8;
         std::uint64_t length = word(slot);
         std::uint64_t offset = word(slot + 4);
         if (offset > bytes_.size() || bytes_.size() - offset < length) corrupt();
-        return bytes_.substr(offset, length);
+        return {offset, length};
     }
+    std::string_view text(Span span) const { return bytes_.substr(span.offset, span.length); }
 
     [[noreturn]] void corrupt() const { throw MoError("File is corrupt: " + quoted(name_)); }
 
@@ -318,16 +323,32 @@ MoCatalog MoCatalog::parse(std::string owned_bytes, const std::string& name) {
     for (std::uint64_t table : {originals, translations})
         if (table > bytes.size() || (bytes.size() - table) / 8 < count) reader.corrupt();
 
+    // A hostile file may point many entries at one long id, or at overlapping
+    // ids. Each id (by its place in the file) is read and hashed once, and
+    // ids together longer than the file cannot be separate strings: the load
+    // stays proportional to the file's size.
+    std::unordered_map<std::uint64_t, std::string_view*> seen;  // offset << 32 | length
+    seen.reserve(static_cast<std::size_t>(count));
     catalog.entries_.reserve(static_cast<std::size_t>(count));
+    std::uint64_t distinct_bytes = 0;
     for (std::uint64_t i = 0; i < count; ++i) {
-        std::string_view original = reader.string_at(originals, i);
-        std::string_view translation = reader.string_at(translations, i);
+        const Reader::Span original = reader.span_at(originals, i);
+        const std::string_view translation = reader.text(reader.span_at(translations, i));
+        auto [place, fresh] = seen.try_emplace(original.offset << 32 | original.length, nullptr);
+        if (!fresh) {
+            *place->second = translation;  // a repeated id: the last entry wins
+            continue;
+        }
+        distinct_bytes += original.length;
+        if (distinct_bytes > bytes.size()) reader.corrupt();
+        const std::string_view text = reader.text(original);
         // A plural entry's id is "singular\0plural"; it is looked up by the singular.
-        std::string_view key = original.substr(0, original.find('\0'));
-        catalog.entries_[key] = translation;
+        auto [entry, added] = catalog.entries_.try_emplace(Key(text.substr(0, text.find('\0'))), translation);
+        if (!added) entry->second = translation;
+        place->second = &entry->second;
     }
 
-    auto header = catalog.entries_.find(std::string_view());
+    auto header = catalog.entries_.find(Key(std::string_view()));
     if (header != catalog.entries_.end()) {
         std::string_view text = header->second;
         std::size_t start = 0;
@@ -405,7 +426,7 @@ MoCatalog MoCatalog::load_file(const std::string& path) {
 }
 
 std::optional<std::string_view> MoCatalog::find(std::string_view id) const {
-    auto it = entries_.find(id);
+    auto it = entries_.find(Key(id));
     if (it == entries_.end()) return std::nullopt;
     auto text = nth_form(it->second, 0);
     if (!text || text->empty()) return std::nullopt;
@@ -418,7 +439,7 @@ std::uint64_t MoCatalog::plural_index(std::uint64_t n) const {
 }
 
 std::optional<std::string_view> MoCatalog::find_plural(std::string_view singular, std::uint64_t n) const {
-    auto it = entries_.find(singular);
+    auto it = entries_.find(Key(singular));
     if (it == entries_.end()) return std::nullopt;
     std::uint64_t index = plural_index(n);
     auto text = nth_form(it->second, index);

@@ -71,11 +71,20 @@ private:
     // damaged file whose entries all point at one large string costs no more
     // memory than the file itself. Plural forms are split when looked up.
     std::unique_ptr<const std::string> data_;
-    struct TextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    // An id with its hash, computed once: the table never hashes a stored id
+    // again, however long it is.
+    struct Key {
+        std::string_view text;
+        std::size_t hash;
+        explicit Key(std::string_view t) : text(t), hash(std::hash<std::string_view>{}(t)) {}
     };
-    std::unordered_map<std::string_view, std::string_view, TextHash, std::equal_to<>> entries_;
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const noexcept { return k.hash; }
+    };
+    struct KeyEqual {
+        bool operator()(const Key& a, const Key& b) const noexcept { return a.hash == b.hash && a.text == b.text; }
+    };
+    std::unordered_map<Key, std::string_view, KeyHash, KeyEqual> entries_;
     std::vector<std::pair<std::string, std::string>> header_;  // lower-case keys
     std::optional<PluralExpression> plural_;
     int nplurals_ = 2;

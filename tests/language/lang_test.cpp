@@ -110,6 +110,26 @@ std::string make_mo(const std::vector<MoEntry>& entries, bool big_endian) {
     return out + strings;
 }
 
+// A .mo file whose entries point into one block of strings, as a damaged or
+// hostile file may: each entry is (offset, length) of its original and of
+// its translation inside `pool`.
+struct PoolRef {
+    std::uint32_t offset, length;
+};
+std::string make_mo_into_pool(const std::string& pool, const std::vector<std::pair<PoolRef, PoolRef>>& entries) {
+    const auto n = static_cast<std::uint32_t>(entries.size());
+    const std::uint32_t originals = 28, translations = originals + 8 * n, data = translations + 8 * n;
+    std::string out;
+    for (std::uint32_t word : {0x950412deU, 0U, n, originals, translations, 0U, data}) put_word(out, word, false);
+    for (bool original : {true, false})
+        for (const auto& [id, translation] : entries) {
+            const PoolRef& ref = original ? id : translation;
+            put_word(out, ref.length, false);
+            put_word(out, data + ref.offset, false);
+        }
+    return out + pool;
+}
+
 const std::string kThreeFormsHeader =
     "Content-Type: text/plain; charset=UTF-8\n"
     "Plural-Forms: nplurals=3; plural=(n==1) ? 0 : (n>=2 && n<=4) ? 1 : 2;\n";
@@ -348,6 +368,16 @@ TEST(MoCatalogTest, DamagedDataIsRejectedWithAnError) {
         {"string past end", with_word(28 + 8 + 4, static_cast<std::uint32_t>(good.size())), "File is corrupt: 'x.mo'"},
         {"length past end", with_word(28 + 8, 0xFFFFFFF0U), "File is corrupt: 'x.mo'"},
         {"strings cut", good.substr(0, good.size() - 10), "File is corrupt: 'x.mo'"},
+        {"originals overlapping past the file size",
+         [] {
+             // Distinct strings that share their bytes: reading each in turn
+             // would cost far more than the file is long.
+             const std::string pool(65536, 'x');
+             std::vector<std::pair<PoolRef, PoolRef>> entries;
+             for (std::uint32_t i = 0; i < 64; ++i) entries.push_back({{i, 65536 - i}, {0, 1}});
+             return make_mo_into_pool(pool, entries);
+         }(),
+         "File is corrupt: 'x.mo'"},
         {"bad plural rule",
          make_mo({{"", "Plural-Forms: nplurals=2; plural=n !=;\n"}}, false),
          "Bad plural form expression (unexpected end): n !="},
@@ -363,6 +393,25 @@ TEST(MoCatalogTest, DamagedDataIsRejectedWithAnError) {
             EXPECT_STREQ(e.what(), c.message);
         }
     }
+}
+
+// 100,000 entries naming one 1 MB id: each distinct string is read once, so
+// the file loads in time proportional to its size, and the last entry of a
+// repeated id wins as it always has.
+TEST(MoCatalogTest, EntriesSharingOneHugeIdLoadWithTheirTranslations) {
+    const std::string huge(1 << 20, 'x');
+    const std::string pool = "Ready\0Připraven\0first\0last\0five\0"s + huge + '\0';
+    const PoolRef ready{0, 5}, pripraven{6, 10}, first{17, 5}, last{23, 4}, five{28, 4};
+    const PoolRef huge_id{33, static_cast<std::uint32_t>(huge.size())}, huge_prefix{33, 5};
+    std::vector<std::pair<PoolRef, PoolRef>> entries{{ready, pripraven}, {huge_prefix, five}};
+    for (int i = 0; i < 100000; ++i) entries.push_back({huge_id, first});
+    entries.push_back({huge_id, last});
+    const MoCatalog catalog = MoCatalog::parse(make_mo_into_pool(pool, entries), "hostile.mo");
+    EXPECT_EQ(catalog.size(), 3u);
+    EXPECT_EQ(catalog.find("Ready"), "Připraven");
+    EXPECT_EQ(catalog.find("xxxxx"), "five");
+    EXPECT_EQ(catalog.find(huge), "last");
+    EXPECT_EQ(catalog.find(huge.substr(1)), std::nullopt);
 }
 
 TEST(MoCatalogTest, MinorRevisionsAreAccepted) {
