@@ -8,6 +8,7 @@
 
 #include "language/unicode_text.h"
 #include "platform/markup_escape.h"
+#include "platform/speech_controls.h"
 
 namespace tolvan {
 namespace {
@@ -249,7 +250,8 @@ TranslatedMarkup translate_markup_to_ssml(std::string_view s) {
         if (open.back().emitted) body += "</" + open.back().name + ">";
         open.pop_back();
     }
-    result.ssml = "<speak>" + body + "</speak>";
+    // Also catches controls written as character references or in CDATA.
+    result.ssml = "<speak>" + without_speech_controls(body) + "</speak>";
     return result;
 }
 

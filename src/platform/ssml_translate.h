@@ -5,7 +5,9 @@
 // becomes a synthesis parameter), break (time, strength) and prosody (pitch,
 // rate, volume). Every other element is dropped with its text kept; comments,
 // processing instructions and declarations are dropped; all text is
-// re-escaped. Never fails: a "<" that starts no well-formed tag is text.
+// re-escaped; control characters (see without_speech_controls) are dropped,
+// also when written as character references. Never fails: a "<" that starts
+// no well-formed tag is text.
 #include <optional>
 #include <string>
 #include <string_view>

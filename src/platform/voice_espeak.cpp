@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/audio_device.h"
+#include "platform/speech_controls.h"
 #include "platform/ssml_translate.h"
 #include "platform/voice_language_ids.h"
 #include "platform/voice_ranges.h"
@@ -208,9 +209,10 @@ class EspeakVoice : public VoiceObject {
 public:
     explicit EspeakVoice(EspeakEngine& engine) : engine_(engine), voice_(engine.default_token()) {}
 
-    unsigned long speak(const std::string& text, int flags) override {
+    unsigned long speak(const std::string& raw_text, int flags) override {
         if (flags & SPF_PURGEBEFORESPEAK) engine_.purge();
         const unsigned long stream = ++stream_;
+        const std::string text = without_speech_controls(raw_text);
         if (text.empty()) return stream;
         Job job;
         const bool xml = (flags & SPF_IS_XML) || (!(flags & SPF_IS_NOT_XML) && looks_like_markup(text));

@@ -45,6 +45,10 @@ TEST(SsmlTranslate, WhitelistAndEscaping) {
          std::nullopt},
         {"", "<speak></speak>", std::nullopt},
         {"<", "<speak>&lt;</speak>", std::nullopt},
+        // controls never reach the synthesizer, however written; tab and line ends stay
+        {"<speak>\x01" "0A\x01" "450S a\tb\r\nc\x7f\x1f</speak>", "<speak>0A450S a\tb\r\nc</speak>", std::nullopt},
+        {"&#1;B1&#x1b;&#127;&#9;x", "<speak>B1\tx</speak>", std::nullopt},
+        {"<![CDATA[\x01" "50S]]>", "<speak>50S</speak>", std::nullopt},
     };
     for (const auto& c : cases) {
         const auto result = translate_markup_to_ssml(c.markup);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -156,6 +157,41 @@ TEST_F(EspeakVoiceTest, PlainTextReadsMarkupCharactersAsText) {
 
 TEST_F(EspeakVoiceTest, ALoneCharacterIsReadByItsName) {
     for (const char* c : {".", "<", ",", "?", "&", "\xC3\xA9"}) EXPECT_GT(synthesise(c, 19).size(), 2205u) << c;
+}
+
+// espeak-ng reads U+0001 as the start of an embedded command: silence,
+// rate, punctuation reading. With the controls dropped, a text sounds the
+// same as the text without them, in plain text and in markup alike.
+TEST_F(EspeakVoiceTest, ControlCharactersChangeNothingButTheirOwnRemoval) {
+    struct Case {
+        const char* name;
+        std::string with_controls;
+        std::string without;
+    };
+    const std::vector<Case> cases{
+        {"amplitude zero", "\x01" "0A one two three four", "0A one two three four"},
+        {"rate 450", "\x01" "450S one two three four", "450S one two three four"},
+        {"punctuation read", "\x01" "B1 one, two; three. four", "B1 one, two; three. four"},
+        {"other controls", "one\x02 two\x1b three\x7f four\x0c", "one two three four"},
+    };
+    struct Mode {
+        int flags;
+        const char* before;
+        const char* after;
+    };
+    for (const Mode& mode : {Mode{19, "", ""}, Mode{11, "<speak><pitch absmiddle=\"0\">", "</pitch></speak>"},
+                             Mode{3, "", ""}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", flags " + std::to_string(mode.flags));
+            const auto expected = synthesise(mode.before + c.without + mode.after, mode.flags);
+            const auto heard = synthesise(mode.before + c.with_controls + mode.after, mode.flags);
+            ASSERT_GT(expected.size(), 22050u / 2);
+            EXPECT_NEAR(static_cast<double>(heard.size()), static_cast<double>(expected.size()),
+                        expected.size() * 0.05);
+            EXPECT_GT(peak(heard), 1000);
+        }
+    }
+    EXPECT_TRUE(synthesise("\x01\x02\x7f", 19).empty());
 }
 
 TEST_F(EspeakVoiceTest, PurgeStopsTheSynthesis) {
