@@ -7,6 +7,7 @@
 
 #include "language/lang.h"
 #include "language/message_format.h"
+#include "speech/request_trace.h"
 
 namespace tolvan {
 namespace {
@@ -67,6 +68,7 @@ void SoundManager::sound_manager_loop() {
     for (;;) {
         SoundRequest request = sound_queue_.get();
         if (std::holds_alternative<StopSoundManager>(request)) break;
+        trace_sound_taken(request);
         if (stopping_) {
             complete_unplayed(request);
             continue;

@@ -10,6 +10,7 @@
 #include "language/lang.h"
 #include "language/message_format.h"
 #include "language/unicode_text.h"
+#include "speech/request_trace.h"
 #include "speech/speech_markup.h"
 
 namespace tolvan {
@@ -177,6 +178,7 @@ struct SpeechWorkerState : std::enable_shared_from_this<SpeechWorkerState> {
                 auto request = tts_queue.get_for(100ms);
                 if (!request) continue;
                 ++taken;
+                trace_speech_taken(*request);
                 dispatch(*speaker, std::move(*request));
             } catch (...) {
                 notify_error("ERROR: TTS worker thread error: %s", what_of(std::current_exception()));
