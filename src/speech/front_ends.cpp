@@ -109,9 +109,40 @@ void FrontEnds::notify(const std::string& text, std::function<void()> callback, 
 }
 
 void FrontEnds::speak_blocking_and_wait(SpeechPayload payload, std::int64_t pitch) {
+    speak_blocking(std::move(payload), pitch, nullptr);
+}
+
+void FrontEnds::speak_blocking(SpeechPayload payload, std::int64_t pitch, QueuedSpeechList* queued) {
     auto done = std::make_shared<Event>();
     tts_queue_.put(SpeakBlocking{std::move(payload), static_cast<double>(pitch), done});
-    done->wait();
+    if (queued)
+        queued->push_back({done, std::nullopt});
+    else
+        done->wait();
+}
+
+void FrontEnds::post_when_done(QueuedSpeechList queued, std::function<void()> fn) {
+    if (!fn) return;
+    if (queued.empty()) {
+        host_.post(guarded(std::move(fn)));
+        return;
+    }
+    std::thread([state = state_, queued = std::move(queued), fn = std::move(fn)]() mutable {
+        try {
+            // The limits run one after the other, as they would for a speaker
+            // that waited for each request in turn.
+            for (const auto& item : queued) {
+                if (item.limit_seconds)
+                    wait_at_most(*item.done, *item.limit_seconds);
+                else
+                    item.done->wait();
+            }
+            std::lock_guard lock(state->mutex);
+            if (state->closed) return;
+            state->host->post(guarded(std::move(fn)));
+        } catch (...) {
+        }
+    }).detach();
 }
 
 }  // namespace tolvan

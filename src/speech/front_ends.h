@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/event.h"
 #include "speech/front_end_host.h"
@@ -19,6 +21,14 @@
 namespace tolvan {
 
 struct FrontEndsState;
+
+// A request put without waiting for it: its completion event, and how long
+// the speaker would have waited for it at most (none: until it is set).
+struct QueuedSpeech {
+    std::shared_ptr<Event> done;
+    std::optional<double> limit_seconds;
+};
+using QueuedSpeechList = std::vector<QueuedSpeech>;
 
 class FrontEnds {
 public:
@@ -49,20 +59,29 @@ public:
                 std::string_view announce_after = "ready", bool purge = true);
 
     // ---- program output and INPUT prompts; block the calling thread
+    //
+    // Given `queued`, the output ones put the same requests in the same
+    // order but wait for none of them (the GUI thread must not): what they
+    // would have waited for is added to `queued` instead.
 
     // Runs one command segment and returns the pitch period for what
     // follows. Never throws; a command that cannot run does nothing.
-    std::int64_t execute_scs_command(std::string_view cmd, std::string_view param, std::int64_t pitch);
+    std::int64_t execute_scs_command(std::string_view cmd, std::string_view param, std::int64_t pitch,
+                                     QueuedSpeechList* queued = nullptr);
     // Speaks one piece as blocking speech and returns when it has been
     // spoken: a piece of one to three punctuation marks is a 250 ms pause,
     // marks at its ends are not spoken and a semicolon is a 250 ms break.
-    void speak_one_segment(std::string_view text_seg, std::int64_t pitch);
+    void speak_one_segment(std::string_view text_seg, std::int64_t pitch, QueuedSpeechList* queued = nullptr);
     // The segment walk over a text that may carry speech control sequences;
     // returns the pitch period in force at its end.
-    std::int64_t speak_scs_segments(std::string_view text, std::int64_t pitch);
+    std::int64_t speak_scs_segments(std::string_view text, std::int64_t pitch, QueuedSpeechList* queued = nullptr);
     // Speech of program output (PRINT, SAY): the walk when the text has
     // "!%", else one segment.
-    void speak_output_text(std::string_view text, std::int64_t pitch);
+    void speak_output_text(std::string_view text, std::int64_t pitch, QueuedSpeechList* queued = nullptr);
+    // Posts `fn` to the GUI thread once every queued request has ended (or
+    // its time limit has passed), from a short-lived waiter thread; at once
+    // when the list is empty.
+    void post_when_done(QueuedSpeechList queued, std::function<void()> fn);
     // Speech of an INPUT prompt: the walk when the text has "!%", else one
     // blocking request at that pitch, waited for.
     void speak_prompt_text(std::string_view text, std::int64_t pitch);
@@ -72,6 +91,8 @@ public:
 private:
     // Puts blocking speech and waits for it without a time limit.
     void speak_blocking_and_wait(SpeechPayload payload, std::int64_t pitch);
+    // Puts blocking speech; waits for it, or adds it to `queued` when given.
+    void speak_blocking(SpeechPayload payload, std::int64_t pitch, QueuedSpeechList* queued);
 
     FrontEndHost& host_;
     SpeechQueue& tts_queue_;

@@ -114,13 +114,17 @@ std::optional<std::string> semicolon_break_body(std::string_view cleaned) {
 
 // ---- the window side
 
-void FrontEnds::speak_one_segment(std::string_view text_seg, std::int64_t pitch) {
+void FrontEnds::speak_one_segment(std::string_view text_seg, std::int64_t pitch, QueuedSpeechList* queued) {
     if (strip_space(text_seg).empty()) return;
 
     if (is_punctuation_pause(text_seg)) {
         try {
             auto done = std::make_shared<Event>();
             sound_queue_.put(make_sound({}, PUNCTUATION_PAUSE_MS, 5, done));
+            if (queued) {
+                queued->push_back({done, PUNCTUATION_PAUSE_WAIT_SECONDS});
+                return;
+            }
             using Clock = std::chrono::steady_clock;
             const auto deadline =
                 Clock::now() + std::chrono::duration_cast<Clock::duration>(
@@ -143,9 +147,9 @@ void FrontEnds::speak_one_segment(std::string_view text_seg, std::int64_t pitch)
 
     if (const auto body = semicolon_break_body(cleaned)) {
         const int absmiddle = pitch_period_to_absmiddle(host_.settings_pitch(), static_cast<double>(pitch));
-        speak_blocking_and_wait(SpeechPayload::markup(markup_envelope(absmiddle, *body)), pitch);
+        speak_blocking(SpeechPayload::markup(markup_envelope(absmiddle, *body)), pitch, queued);
     } else {
-        speak_blocking_and_wait(SpeechPayload(cleaned), pitch);
+        speak_blocking(SpeechPayload(cleaned), pitch, queued);
     }
 }
 

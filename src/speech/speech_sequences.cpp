@@ -110,8 +110,9 @@ std::optional<ScsAction> plan_tone(std::string_view param) {
     return tone;
 }
 
-// Waits for the event at most `seconds`; in slices, so that no bound is too
-// long for the clock.
+}  // namespace
+
+// In slices, so that no bound is too long for the clock.
 void wait_at_most(Event& event, double seconds) {
     constexpr double kSlice = 3600.0;
     while (seconds > 0.0) {
@@ -120,8 +121,6 @@ void wait_at_most(Event& event, double seconds) {
         seconds -= step;
     }
 }
-
-}  // namespace
 
 std::vector<ScsSegment> parse_scs_segments(std::string_view text) {
     std::vector<ScsSegment> segments;
@@ -189,7 +188,8 @@ double scs_wait_seconds(const ScsAction& action) {
 
 // ---- the window side: running commands and walking segments
 
-std::int64_t FrontEnds::execute_scs_command(std::string_view cmd, std::string_view param, std::int64_t pitch) {
+std::int64_t FrontEnds::execute_scs_command(std::string_view cmd, std::string_view param, std::int64_t pitch,
+                                            QueuedSpeechList* queued) {
     try {
         const auto action = plan_scs_command(cmd, param);
         if (!action) return pitch;
@@ -205,29 +205,32 @@ std::int64_t FrontEnds::execute_scs_command(std::string_view cmd, std::string_vi
         } else if (const auto* pause = std::get_if<ScsPause>(&*action)) {
             sound_queue_.put(make_sound({}, static_cast<double>(pause->delay_ms), 5, done));
         }
-        wait_at_most(*done, scs_wait_seconds(*action));
+        if (queued)
+            queued->push_back({done, scs_wait_seconds(*action)});
+        else
+            wait_at_most(*done, scs_wait_seconds(*action));
     } catch (...) {
         // A sequence that cannot run is skipped; the speech goes on.
     }
     return pitch;
 }
 
-std::int64_t FrontEnds::speak_scs_segments(std::string_view text, std::int64_t pitch) {
+std::int64_t FrontEnds::speak_scs_segments(std::string_view text, std::int64_t pitch, QueuedSpeechList* queued) {
     std::int64_t current_pitch = pitch;
     for (const auto& segment : parse_scs_segments(text)) {
         if (segment.kind == "text")
-            speak_one_segment(segment.text, current_pitch);
+            speak_one_segment(segment.text, current_pitch, queued);
         else
-            current_pitch = execute_scs_command(segment.kind, segment.text, current_pitch);
+            current_pitch = execute_scs_command(segment.kind, segment.text, current_pitch, queued);
     }
     return current_pitch;
 }
 
-void FrontEnds::speak_output_text(std::string_view text, std::int64_t pitch) {
+void FrontEnds::speak_output_text(std::string_view text, std::int64_t pitch, QueuedSpeechList* queued) {
     if (text.find(SCS_MARK) != std::string_view::npos)
-        speak_scs_segments(text, pitch);
+        speak_scs_segments(text, pitch, queued);
     else
-        speak_one_segment(text, pitch);
+        speak_one_segment(text, pitch, queued);
 }
 
 void FrontEnds::speak_prompt_text(std::string_view text, std::int64_t pitch) {

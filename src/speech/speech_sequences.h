@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/event.h"
+
 namespace tolvan {
 
 inline constexpr std::string_view SCS_MARK = "!%";
@@ -60,5 +62,8 @@ std::optional<ScsAction> plan_scs_command(std::string_view cmd, std::string_view
 // How long the speaker waits at most for the sound of an action to end (0
 // for a pitch change, which does not wait).
 double scs_wait_seconds(const ScsAction& action);
+
+// Waits until the event is set or `seconds` have passed, however long.
+void wait_at_most(Event& event, double seconds);
 
 }  // namespace tolvan
