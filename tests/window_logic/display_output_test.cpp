@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "console/logic/output_screen.h"
+#include "engine/interpreter.h"
 #include "language/lang.h"
 #include "platform/voice_record.h"
 #include "speech/front_ends.h"
@@ -368,6 +369,20 @@ TEST_F(DisplayOutputTest, PositionedOutputNeedsBothRowAndColumn) {
     ASSERT_TRUE(rig_.gui().drain());
     EXPECT_EQ(rig_.window().screen(), "012XY56789\nabcZ");
     EXPECT_EQ(rig_.window().calls(), (Strings{"flush", "insert", "flush", "append"}));
+}
+
+TEST_F(DisplayOutputTest, TheInterpretersOptionsCarryLineFeedPitchAndPosition) {
+    rig_.window().set_screen("abc");
+    OutputOptions at_cursor;
+    at_cursor.add_newline = false;
+    at_cursor.pitch_period = 90;
+    at_cursor.cursor_row = 0;
+    at_cursor.cursor_col = 1;
+    rig_.output().display_output("XY", at_cursor);
+    rig_.output().display_output("4", OutputOptions{});
+    ASSERT_TRUE(rig_.gui().drain());
+    EXPECT_EQ(rig_.window().screen(), "aXY4\n");
+    EXPECT_EQ(rig_.requests(), (Strings{"SPEAK_BLOCKING@90 XY", "SPEAK_BLOCKING@56 4"}));
 }
 
 TEST_F(DisplayOutputTest, NonblockingSpeaksPurgeSpeechWithoutSequencesAlsoInMode1) {

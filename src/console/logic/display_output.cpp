@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/interpreter.h"
 #include "language/unicode_text.h"
 
 namespace tolvan {
@@ -55,6 +56,10 @@ void DisplayOutput::display_output(std::string_view text, bool add_newline, std:
 
     front_ends_.speak_output_text(text, pitch);
     finish(completion_callback);
+}
+
+void DisplayOutput::display_output(std::string_view text, const OutputOptions& options) {
+    display_output(text, options.add_newline, options.pitch_period, false, {}, options.cursor_row, options.cursor_col);
 }
 
 void DisplayOutput::erase_output() {

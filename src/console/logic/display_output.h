@@ -20,6 +20,8 @@
 
 namespace tolvan {
 
+struct OutputOptions;
+
 // What the output path needs of the main window.
 class DisplayOutputHost {
 public:
@@ -56,6 +58,8 @@ public:
                         bool nonblocking = false, std::function<void()> completion_callback = {},
                         std::optional<std::int64_t> cursor_row = std::nullopt,
                         std::optional<std::int64_t> cursor_col = std::nullopt);
+    // The interpreter's output callback.
+    void display_output(std::string_view text, const OutputOptions& options);
 
     // The interpreter's erase callback: posts one clear of the screen; more
     // requests before it has run are merged into it.
