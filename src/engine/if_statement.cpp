@@ -11,6 +11,7 @@
 #include "engine/flow_helpers.h"
 #include "engine/interpreter.h"
 #include "engine/statement_split.h"
+#include "engine/then_parts.h"
 #include "language/errors.h"
 #include "language/lang.h"
 #include "language/message_format.h"
@@ -23,27 +24,35 @@ namespace tolvan {
 // copies no tokens. A part's statements depend on its items alone.
 struct ThenPartCache {
     struct Entry {
-        TokenList part;
+        std::shared_ptr<const ThenStatements> statements;  // its part() is the key
         std::optional<std::int64_t> line_number;
-        std::shared_ptr<const StatementList> statements;
         std::shared_ptr<const TolvanBasicLine> line;
     };
     std::array<Entry, 8> entries;
     std::size_t next = 0;
 
     const Entry* find(std::span<const Token> part, std::optional<std::int64_t> line_number) const {
-        for (const Entry& e : entries)
-            if (e.statements && e.line_number == line_number &&
-                std::equal(e.part.begin(), e.part.end(), part.begin(), part.end()))
-                return &e;
+        for (const Entry& e : entries) {
+            if (!e.statements || e.line_number != line_number) continue;
+            const std::span<const Token> key = e.statements->part();
+            if (key.size() != part.size()) continue;
+            // The same place in a source the entry keeps alive is the same part.
+            if (key.data() == part.data() || std::equal(key.begin(), key.end(), part.begin(), part.end())) return &e;
+        }
         return nullptr;
     }
-    const Entry& add(std::span<const Token> part, std::optional<std::int64_t> line_number) {
+    // A part nested in `enclosing` views its tokens; any other is copied once.
+    const Entry& add(std::span<const Token> part, std::optional<std::int64_t> line_number,
+                     const std::shared_ptr<const ThenSource>& enclosing) {
         Entry& e = entries[next];
         next = (next + 1) % entries.size();
-        e.part.assign(part.begin(), part.end());
+        if (enclosing && enclosing->holds(part)) {
+            e.statements = std::make_shared<const ThenStatements>(enclosing, part);
+        } else {
+            auto source = std::make_shared<const ThenSource>(part);
+            e.statements = std::make_shared<const ThenStatements>(source, source->tokens());
+        }
         e.line_number = line_number;
-        e.statements = std::make_shared<const StatementList>(TolvanInterpreter::split_line_into_commands(part));
         e.line = std::make_shared<const TolvanBasicLine>(line_number, TokenList{});
         return e;
     }
@@ -51,13 +60,13 @@ struct ThenPartCache {
 
 namespace {
 
-std::string first_word(const TokenList& statement) {
+std::string first_word(std::span<const Token> statement) {
     if (statement.empty()) return {};
     if (const std::string* s = token_text(statement.front())) return upper_word(*s);
     return token_display(&statement.front());
 }
 
-bool has_equals_item(const TokenList& statement) {
+bool has_equals_item(std::span<const Token> statement) {
     for (const Token& t : statement)
         if (token_is(&t, "=")) return true;
     return false;
@@ -74,7 +83,14 @@ bool TolvanInterpreter::execute_if_statement(std::span<const Token> if_tokens, c
 
     const std::span<const Token> condition = if_tokens.subspan(1, then_at - 1);
     const std::span<const Token> action = if_tokens.subspan(then_at + 1);
-    const std::optional<std::size_t> own_else = find_own_else_index(action);
+    // An IF inside a THEN part finds its ELSE in the part's index.
+    const std::shared_ptr<const ThenSource> enclosing =
+        then_context && then_context->commands ? then_context->commands->source() : nullptr;
+    const bool indexed = enclosing && enclosing->holds(if_tokens);
+    const auto own_else_of = [&](std::span<const Token> tokens) {
+        return indexed ? enclosing->own_else_index(tokens) : find_own_else_index(tokens);
+    };
+    const std::optional<std::size_t> own_else = own_else_of(action);
 
     std::span<const Token> part;
     if (eval_bool(condition)) {
@@ -82,7 +98,7 @@ bool TolvanInterpreter::execute_if_statement(std::span<const Token> if_tokens, c
     } else if (own_else) {
         part = action.subspan(*own_else + 1);
         // A second ELSE of the same IF ends its ELSE part.
-        if (const auto next_else = find_own_else_index(part)) part = part.first(*next_else);
+        if (const auto next_else = own_else_of(part)) part = part.first(*next_else);
     }
     if (part.empty()) return false;
 
@@ -98,8 +114,8 @@ bool TolvanInterpreter::execute_if_statement(std::span<const Token> if_tokens, c
 
     if (!then_part_cache) then_part_cache = std::make_shared<ThenPartCache>();
     const ThenPartCache::Entry* cached = then_part_cache->find(part, line_obj.line_number);
-    if (!cached) cached = &then_part_cache->add(part, line_obj.line_number);
-    std::shared_ptr<const StatementList> statements = cached->statements;
+    if (!cached) cached = &then_part_cache->add(part, line_obj.line_number, enclosing);
+    std::shared_ptr<const ThenStatements> statements = cached->statements;
     if (statements->empty()) return false;
 
     // The context keeps the number of the line that holds the outermost IF:
@@ -131,12 +147,12 @@ bool TolvanInterpreter::execute_next_then_command(const std::vector<std::int64_t
 
     // Held here: the statement may replace or drop the context (RUN, NEW, a
     // jump) while its tokens are still in use.
-    const std::shared_ptr<const StatementList> commands = then_context->commands;
+    const std::shared_ptr<const ThenStatements> commands = then_context->commands;
     const std::shared_ptr<const TolvanBasicLine> line = then_context->line;
     const std::size_t index = then_context->next_index;
     then_context->next_index = index + 1;
 
-    const TokenList& statement = (*commands)[index];
+    const std::span<const Token> statement = (*commands)[index];
     static const TolvanBasicLine no_line;
     const TolvanBasicLine& context_line = line ? *line : no_line;
     const flow::Word word = statement.empty() ? flow::Word::Other : flow::classify_word(statement.front());
@@ -151,7 +167,7 @@ bool TolvanInterpreter::execute_next_then_command(const std::vector<std::int64_t
             return false;
         case flow::Word::Gosub: {
             if (statement.size() < 2) throw ValueError(_("GOSUB missing target line number."));
-            const std::int64_t target = flow::jump_target(*this, std::span<const Token>(statement).subspan(1));
+            const std::int64_t target = flow::jump_target(*this, statement.subspan(1));
             std::optional<std::int64_t> position;
             if (program_lines.count(target)) position = flow::line_position(sorted_line_numbers, target);
             if (!position)
@@ -172,7 +188,7 @@ bool TolvanInterpreter::execute_next_then_command(const std::vector<std::int64_t
             return flag;
         }
         case flow::Word::Def:
-            handle_def_fn(std::span<const Token>(statement).subspan(1));
+            handle_def_fn(statement.subspan(1));
             return false;
         case flow::Word::Goto:
         case flow::Word::Return:
@@ -184,7 +200,7 @@ bool TolvanInterpreter::execute_next_then_command(const std::vector<std::int64_t
         case flow::Word::System:
             return handle_jump_command(statement, sorted_line_numbers);
         case flow::Word::Let:
-            handle_assignment(std::span<const Token>(statement).subspan(1));
+            handle_assignment(statement.subspan(1));
             return false;
         case flow::Word::Other:
             break;

@@ -28,9 +28,11 @@ struct ForRecord {
     bool in_context = false;
 };
 
+class ThenStatements;  // then_parts.h
+
 // The pending commands of a THEN or ELSE part.
 struct ThenContext {
-    std::shared_ptr<const StatementList> commands;  // shared: suspending a context copies no tokens
+    std::shared_ptr<const ThenStatements> commands;  // shared: suspending a context copies no tokens
     std::size_t next_index = 0;
     std::shared_ptr<const TolvanBasicLine> line;    // the line that holds the (outermost) IF
 };

@@ -50,6 +50,9 @@ bool item_is_word(const Token& t, std::string_view upper);
 //   sink.begin()                      a statement starts,
 //   sink.add(const Token&)            an item of it,
 //   sink.add_trimmed(const Token&)    an item without its last character ":",
+//   sink.add_tail(span)               optional: the rest of the line as the
+//                                     items of a REM or IF statement (only
+//                                     with `keep_blanks_in_tail`),
 //   sink.end()                        the statement ends,
 //   sink.first_is_data()              the open statement begins with DATA.
 // With `keep_blanks_in_tail` false, blank items of a REM or IF tail are
@@ -70,6 +73,15 @@ void walk_statements(std::span<const Token> tokens, Sink& sink, bool keep_blanks
                 }
                 if (open) sink.end();
                 sink.begin();
+                // A sink that can take the whole tail as one view is spared
+                // a walk over it (IFs nested in THEN parts would repeat it).
+                if constexpr (requires { sink.add_tail(tokens.subspan(i)); }) {
+                    if (keep_blanks_in_tail) {
+                        sink.add_tail(tokens.subspan(i));
+                        sink.end();
+                        return;
+                    }
+                }
                 for (std::size_t j = i; j < tokens.size(); ++j)
                     if (keep_blanks_in_tail || classify_item(tokens[j]) != ItemKind::Blank) sink.add(tokens[j]);
                 sink.end();
