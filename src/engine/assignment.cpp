@@ -1,5 +1,6 @@
 // LET and the assignment without a keyword, the store operations that note
 // changes of watched variables, and the string-extension mark SAVE reads.
+#include "engine/array_index.h"
 #include "engine/evaluators.h"
 #include "engine/interpreter.h"
 #include "language/errors.h"
@@ -36,15 +37,17 @@ void TolvanInterpreter::handle_assignment(std::span<const Token> tokens) {
     if (left.size() > 1 && token_is(&left[1], "(")) {
         const std::span<const Token> index_tokens =
             left.size() > 3 ? left.subspan(2, left.size() - 3) : std::span<const Token>();
-        std::vector<std::int64_t> indices;
+        ArrayIndices indices;
         for (std::span<const Token> piece : split_by_comma_outside_parens(index_tokens))
-            indices.push_back(to_whole(eval_expr_from_tokens(piece)));
+            indices.add(eval_expr_from_tokens(piece));
         auto it = array_vars.find(key);
         if (it == array_vars.end()) {
-            BasicArray created(std::vector<std::int64_t>(indices.size(), AUTO_DIM_SIZE), name_is_string(left[0]));
+            BasicArray created(std::vector<std::int64_t>(indices.values().size(), AUTO_DIM_SIZE),
+                               name_is_string(left[0]));
             it = array_vars.emplace(key, std::move(created)).first;
         }
-        assign_array_element(key, it->second, indices, std::move(value));
+        indices.check_oversized(it->second, true);
+        assign_array_element(key, it->second, indices.values(), std::move(value));
         return;
     }
     track_string_var_extension(key, value);

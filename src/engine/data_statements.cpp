@@ -39,10 +39,10 @@ BasicArray& array_for_element(TolvanInterpreter& in, const std::string& key, std
     return it->second;
 }
 
-std::vector<std::int64_t> element_indices(TolvanInterpreter& in, std::span<const Token> group) {
-    std::vector<std::int64_t> indices;
+ArrayIndices element_indices(TolvanInterpreter& in, std::span<const Token> group) {
+    ArrayIndices indices;
     for (std::span<const Token> piece : TolvanInterpreter::split_by_comma_outside_parens(index_tokens(group)))
-        indices.push_back(to_whole(in.eval_expr_from_tokens(piece)));
+        indices.add(in.eval_expr_from_tokens(piece));
     return indices;
 }
 
@@ -89,8 +89,9 @@ void TolvanInterpreter::execute_read(std::span<const Token> args) {
         const std::string key = var_key(name);
         if (flow::is_element_target(group)) {
             BasicArray& array = flow::array_for_element(*this, key, group);
-            const std::vector<std::int64_t> indices = flow::element_indices(*this, group);
-            assign_array_element(key, array, indices, std::move(value));
+            const ArrayIndices indices = flow::element_indices(*this, group);
+            indices.check_oversized(array, true);
+            assign_array_element(key, array, indices.values(), std::move(value));
         } else {
             track_string_var_extension(key, value);
             assign_scalar(key, std::move(value));
@@ -130,7 +131,7 @@ void TolvanInterpreter::execute_dim(std::span<const Token> args) {
             throw ValueError(format_message(_("Array '%s' already dimensioned."), std::vector<MessageArg>{name}));
         std::vector<std::int64_t> bounds;
         for (std::span<const Token> piece : split_by_comma_outside_parens(flow::index_tokens(tokens)))
-            bounds.push_back(to_whole(eval_expr_from_tokens(piece)));
+            bounds.push_back(to_whole_clamped(eval_expr_from_tokens(piece)));  // too large for the array's limit
         BasicArray created(bounds, !name.empty() && name.back() == '$');
         array_vars.emplace(key, std::move(created));
     }

@@ -29,6 +29,9 @@ bool equals_upper_ascii(std::string_view text, std::string_view upper);
 std::string token_display(const Token* t);
 // The double value of a number token.
 double number_token_value(const Token& t);
+// FN written apart from its name (FN AB(3)): the function key when `name` is
+// a text of letters only and FN joined with it names a defined function.
+std::optional<std::string> fn_key_written_apart(const Token* name, const TolvanInterpreter& interp);
 
 // ---- value conversions ----
 

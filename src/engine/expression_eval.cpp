@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/array_index.h"
+#include "engine/bitwise_values.h"
 #include "engine/evaluators.h"
 #include "language/errors.h"
 #include "language/lang.h"
@@ -126,6 +128,18 @@ double number_token_value(const Token& t) {
         if (auto v = read_float(i->digits)) return *v;
     }
     return 0.0;
+}
+
+std::optional<std::string> fn_key_written_apart(const Token* name, const TolvanInterpreter& interp) {
+    const std::string* text = text_token(name);
+    if (!text || text->empty() || interp.user_functions.empty()) return std::nullopt;
+    std::size_t pos = 0;
+    char32_t cp;
+    while (next_code_point(*text, pos, cp))
+        if (!is_unicode_letter(cp)) return std::nullopt;
+    std::string key = normalize_fn_name("FN" + upper_word(*text));
+    if (!interp.user_functions.count(key)) return std::nullopt;
+    return key;
 }
 
 std::string token_display(const Token* t) {
@@ -300,7 +314,7 @@ BasicValue ExpressionEvaluator::parse_bitwise_or() {
     while (is_word(current_token(), "OR")) {
         next_token();
         BasicValue right = parse_bitwise_and();
-        value = static_cast<double>(to_whole(value) | to_whole(right));
+        value = bitwise_or_values(value, right);
     }
     return value;
 }
@@ -310,7 +324,7 @@ BasicValue ExpressionEvaluator::parse_bitwise_and() {
     while (is_word(current_token(), "AND")) {
         next_token();
         BasicValue right = parse_expression();
-        value = static_cast<double>(to_whole(value) & to_whole(right));
+        value = bitwise_and_values(value, right);
     }
     return value;
 }
@@ -485,20 +499,9 @@ BasicValue ExpressionEvaluator::parse_word(const std::string& text) {
 std::optional<BasicValue> ExpressionEvaluator::try_user_function(const std::string& upper_text) {
     std::string key = normalize_fn_name(upper_text);
     if (upper_text == "FN") {
-        const std::string* next = text_token(current_token());
-        if (next && !next->empty()) {
-            bool letters = true;
-            std::size_t pos = 0;
-            char32_t cp;
-            while (next_code_point(*next, pos, cp))
-                if (!is_unicode_letter(cp)) { letters = false; break; }
-            if (letters) {
-                std::string joined = normalize_fn_name("FN" + upper_word(*next));
-                if (interp_.user_functions.count(joined)) {
-                    key = std::move(joined);
-                    next_token();
-                }
-            }
+        if (auto joined = fn_key_written_apart(current_token(), interp_)) {
+            key = std::move(*joined);
+            next_token();
         }
     }
     auto it = interp_.user_functions.find(key);
@@ -520,11 +523,11 @@ std::optional<BasicValue> ExpressionEvaluator::try_user_function(const std::stri
 
 BasicValue ExpressionEvaluator::parse_array_element(const std::string& name) {
     next_token();  // past "("
-    std::vector<std::int64_t> indices;
+    ArrayIndices indices;
     {
         TolvanInterpreter::DepthGuard guard(interp_);
         while (!token_is(current_token(), ")")) {
-            indices.push_back(to_whole(parse_bitwise_or()));
+            indices.add(parse_bitwise_or());
             if (token_is(current_token(), ",")) {
                 next_token();
             } else if (!token_is(current_token(), ")")) {
@@ -538,10 +541,12 @@ BasicValue ExpressionEvaluator::parse_array_element(const std::string& name) {
     if (it == interp_.array_vars.end()) {
         const bool is_str = !name.empty() && name.back() == '$';
         it = interp_.array_vars
-                 .emplace(std::move(key), BasicArray(std::vector<std::int64_t>(indices.size(), AUTO_DIM_SIZE), is_str))
+                 .emplace(std::move(key),
+                          BasicArray(std::vector<std::int64_t>(indices.values().size(), AUTO_DIM_SIZE), is_str))
                  .first;
     }
-    return it->second.get_value(indices);
+    indices.check_oversized(it->second, false);
+    return it->second.get_value(indices.values());
 }
 
 BasicValue ExpressionEvaluator::read_scalar(const std::string& name) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/array_index.h"
 #include "engine/interpreter.h"
 #include "language/token.h"
 
@@ -59,7 +60,8 @@ bool is_element_target(std::span<const Token> group);          // NAME ( ... )
 std::span<const Token> index_tokens(std::span<const Token> group);
 // The element's array, created on first use with the bound 10 in each dimension.
 BasicArray& array_for_element(TolvanInterpreter& in, const std::string& key, std::span<const Token> group);
-std::vector<std::int64_t> element_indices(TolvanInterpreter& in, std::span<const Token> group);
+// The element's indices, evaluated in order.
+ArrayIndices element_indices(TolvanInterpreter& in, std::span<const Token> group);
 
 // The statement words that IF, THEN parts and the jump handler tell apart.
 enum class Word { If, For, Def, Gosub, Goto, Return, On, End, Stop, New, Run, System, Next, Let, Other };

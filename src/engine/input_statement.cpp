@@ -48,9 +48,10 @@ void TolvanInterpreter::execute_input(std::span<const Token> args) {
         const std::string key = var_key(descriptors[i].name);
         if (flow::is_element_target(group)) {
             BasicArray& array = flow::array_for_element(*this, key, group);
-            const std::vector<std::int64_t> indices = flow::element_indices(*this, group);
+            const ArrayIndices indices = flow::element_indices(*this, group);
             BasicValue value = array.is_string ? BasicValue(answers[i]) : BasicValue(to_number(BasicValue(answers[i])));
-            assign_array_element(key, array, indices, std::move(value));
+            indices.check_oversized(array, true);
+            assign_array_element(key, array, indices.values(), std::move(value));
             continue;
         }
         BasicValue value =

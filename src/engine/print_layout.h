@@ -11,8 +11,11 @@
 
 namespace tolvan::print_layout {
 
-// The print part list of the arguments into `parts` (emptied first).
-void split_parts(std::span<const Token> args_tokens, std::vector<TolvanInterpreter::PrintPart>& parts);
+// The print part list of the arguments into `parts` (emptied first). With
+// the interpreter, FN and the name of one of its functions written apart
+// stay one item, the call the evaluator makes of them.
+void split_parts(std::span<const Token> args_tokens, std::vector<TolvanInterpreter::PrintPart>& parts,
+                 const TolvanInterpreter* interp = nullptr);
 
 // Appends the blanks of a comma to the next zone and moves the column.
 void comma_zone(std::string& out, std::int64_t& column);

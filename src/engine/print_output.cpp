@@ -37,6 +37,11 @@ bool is_value_token(const Token& t) {
     }
 }
 
+bool is_fn_word(const Token& t) {
+    const std::string* s = token_text(t);
+    return s && equals_upper_ascii(*s, "FN");
+}
+
 // SPC or TAB written as a call: the word, "(" and at least nothing more.
 int spc_or_tab(std::span<const Token> item) {
     if (item.size() < 2 || !token_is(&item[1], "(")) return 0;
@@ -53,7 +58,7 @@ std::int64_t layout_count(TolvanInterpreter& interp, std::span<const Token> item
         item.size() > 3 ? item.subspan(2, item.size() - 3) : std::span<const Token>();
     std::int64_t n;
     try {
-        n = to_whole(interp.eval_expr_from_tokens(argument));
+        n = to_whole_clamped(interp.eval_expr_from_tokens(argument));  // beyond 64 bits: the count's own limit
     } catch (const ValueError&) {
         throw ValueError(format_message(_("Invalid argument for %s."), std::vector<MessageArg>{std::string(function)}));
     } catch (const IndexError&) {
@@ -124,7 +129,8 @@ std::vector<TolvanInterpreter::PrintPart> TolvanInterpreter::parse_print_args(st
 
 namespace print_layout {
 
-void split_parts(std::span<const Token> args_tokens, std::vector<TolvanInterpreter::PrintPart>& parts) {
+void split_parts(std::span<const Token> args_tokens, std::vector<TolvanInterpreter::PrintPart>& parts,
+                 const TolvanInterpreter* interp) {
     using PrintPart = TolvanInterpreter::PrintPart;
     parts.clear();
     std::size_t item_start = 0;
@@ -147,7 +153,8 @@ void split_parts(std::span<const Token> args_tokens, std::vector<TolvanInterpret
             const Token& p = args_tokens[i - 1];
             const bool opens = s && *s == "(";
             const bool previous_ends = (is_value_token(p) && !opens) || token_is(&p, ")");
-            if (previous_ends && is_value_token(t)) {
+            const bool fn_name = interp && is_fn_word(p) && fn_key_written_apart(&t, *interp);
+            if (previous_ends && is_value_token(t) && !fn_name) {
                 close_item();
                 parts.push_back(PrintPart{';', {}});
                 item_start = i;
@@ -172,7 +179,7 @@ static std::vector<TolvanInterpreter::PrintPart>& scratch_parts() {
 char statement(TolvanInterpreter& interp, std::span<const Token> args,
                const std::optional<std::string>& pending_separator, std::string& out, std::int64_t& column) {
     std::vector<TolvanInterpreter::PrintPart>& parts = scratch_parts();
-    split_parts(args, parts);
+    split_parts(args, parts, &interp);
     if (pending_separator && *pending_separator == ",") comma_zone(out, column);
 
     char ending = 0;

@@ -58,8 +58,10 @@ void execute_poke(TolvanInterpreter& interp, std::span<const Token> args) {
     const auto comma = std::find_if(args.begin(), args.end(), [](const Token& t) { return token_is(&t, ","); });
     if (comma == args.end()) throw ValueError(_("Invalid POKE syntax: 'address, value' expected."));
     const auto split = static_cast<std::size_t>(comma - args.begin());
-    const std::int64_t address = to_whole(interp.eval_expr_from_tokens(args.first(split)));
-    const std::int64_t value = to_whole(interp.eval_expr_from_tokens(args.subspan(split + 1)));
+    // Clamped: a number beyond 64 bits is out of range like any other, and
+    // the memory map's range messages say so.
+    const std::int64_t address = to_whole_clamped(interp.eval_expr_from_tokens(args.first(split)));
+    const std::int64_t value = to_whole_clamped(interp.eval_expr_from_tokens(args.subspan(split + 1)));
     if (!interp.memory_map) throw BasicRuntimeError(_("The memory of the machine is not available."));
     interp.memory_map->poke(address, value);
     if (interp.is_program_ram_address(address)) {

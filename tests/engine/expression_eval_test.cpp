@@ -257,8 +257,9 @@ TEST_F(ExpressionEvalTest, IntegersStayExactInArithmetic) {
     EXPECT_EQ(host.eval("-POS"), BasicValue(std::int64_t{-4}));
 }
 
-TEST_F(ExpressionEvalTest, BitwiseOperatorsOnHugeNumbersFailCleanly) {
-    EXPECT_THROW(host.eval("1E20 AND 1"), OverflowError);
+TEST_F(ExpressionEvalTest, BitwiseOperatorsFailOnlyOnWhatIsNoWholeNumber) {
+    // Exact at any size: the low bits of 1E20 are zero.
+    EXPECT_EQ(number("1E20 AND 1"), 0);
     EXPECT_THROW(host.eval("INF OR 1"), OverflowError);
     EXPECT_THROW(host.eval("NAN OR 1"), ValueError);
     EXPECT_EQ(number("\" 12 \" AND 10"), 8);
