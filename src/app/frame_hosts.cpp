@@ -1,0 +1,121 @@
+#include "app/frame_hosts.h"
+
+#include <wx/app.h>
+
+#include "app/my_frame.h"
+#include "settings/logic/default_settings.h"
+
+namespace tolvan {
+namespace {
+
+class FrameSpeechHost : public SpeechHost {
+public:
+    explicit FrameSpeechHost(MyFrame& frame) : frame_(frame) {}
+    void post(std::function<void()> fn) override { frame_.post(std::move(fn)); }
+    bool post_delayed(int ms, std::function<void()> fn) override {
+        frame_.post_delayed(ms, std::move(fn));
+        return true;
+    }
+    void post_notify(const std::string& message) override {
+        MyFrame* frame = &frame_;
+        frame_.post([frame, message] { frame->notify(message); });
+    }
+    VoiceSettings voice_settings() const override {
+        const SettingsSnapshot s = frame_.settings();
+        VoiceSettings v;
+        v.voice_enabled = setting_bool(*s, "voice_enabled", true);
+        if (auto it = s->find("voice_name"); it != s->end() && it->is_string()) v.voice_name = it->get<std::string>();
+        v.voice_rate = setting_number(*s, "voice_rate", 10);
+        v.voice_pitch = setting_number(*s, "voice_pitch", 10);
+        v.voice_volume = setting_number(*s, "voice_volume", 100);
+        return v;
+    }
+
+private:
+    MyFrame& frame_;
+};
+
+class FrameSoundHost : public SoundHost {
+public:
+    explicit FrameSoundHost(MyFrame& frame) : frame_(frame) { rebuild(); }
+    std::filesystem::path sounds_directory() const override { return frame_.sounds_directory; }
+    std::shared_ptr<const SoundSettings> sound_settings() const override { return std::atomic_load(&snapshot_); }
+    std::atomic<bool>& first_key_after_mode_change() override { return *frame_.first_key_after_mode_change; }
+    void interrupt_speech() override {
+        if (frame_.tts_queue) frame_.tts_queue->put(Interrupt{});
+    }
+    void speak(const std::string& text) override { frame_.speak(text); }
+    void notify(const std::string& message) override {
+        MyFrame* frame = &frame_;
+        frame_.post([frame, message] { frame->notify(message); });
+    }
+    void rebuild() {
+        auto s = std::make_shared<SoundSettings>();
+        const SettingsSnapshot settings = frame_.settings();
+        if (settings) s->sounds_enabled = setting_bool(*settings, "sounds_enabled", true);
+        s->sound_volume_level = frame_.sound_volume_level.load();
+        s->key_echo_mode = frame_.key_echo_mode;
+        std::atomic_store(&snapshot_, std::shared_ptr<const SoundSettings>(std::move(s)));
+    }
+
+private:
+    MyFrame& frame_;
+    std::shared_ptr<const SoundSettings> snapshot_;
+};
+
+class FrameFrontEndHost : public FrontEndHost {
+public:
+    explicit FrameFrontEndHost(MyFrame& frame) : frame_(frame) {}
+    void post(std::function<void()> fn) override { frame_.post(std::move(fn)); }
+    void simple_append(const std::string& text) override { frame_.simple_append(text); }
+    void process_pending_gui_events() override {
+        if (frame_.on_gui_thread()) wxYieldIfNeeded();
+    }
+    std::optional<std::int64_t> interpreter_pitch_period() const override {
+        if (!frame_.interpreter) return std::nullopt;
+        return frame_.interpreter->pitch_period.load();
+    }
+    void set_interpreter_pitch_period(std::int64_t pitch_period) override {
+        if (frame_.interpreter) frame_.interpreter->pitch_period.store(pitch_period);
+    }
+    std::optional<double> settings_pitch() const override {
+        if (!frame_.tts_worker) return std::nullopt;
+        return frame_.tts_worker->current_pitch_value();
+    }
+
+private:
+    MyFrame& frame_;
+};
+
+class FrameDisplayHost : public DisplayOutputHost {
+public:
+    explicit FrameDisplayHost(MyFrame& frame) : frame_(frame) {}
+    void flush_lprint_buffer() override { frame_.flush_lprint_buffer(); }
+    void post_append(std::string text) override {
+        MyFrame* frame = &frame_;
+        frame_.post([frame, text = std::move(text)] { frame->simple_append(text); });
+    }
+    void post_insert(std::string text, std::int64_t row, std::int64_t col) override {
+        MyFrame* frame = &frame_;
+        frame_.post([frame, text = std::move(text), row, col] { frame->insert_text_at_position(text, row, col); });
+    }
+    void post(std::function<void()> fn) override { frame_.post(std::move(fn)); }
+    void clear_output() override { frame_.clear_output_area(); }
+    std::int64_t output_mode() const override { return frame_.interpreter ? frame_.interpreter->output_mode : 0; }
+    bool on_gui_thread() const override { return frame_.on_gui_thread(); }
+
+private:
+    MyFrame& frame_;
+};
+
+}  // namespace
+
+FrameHosts::FrameHosts(MyFrame& frame)
+    : speech(std::make_shared<FrameSpeechHost>(frame)),
+      sound(std::make_unique<FrameSoundHost>(frame)),
+      front_end(std::make_unique<FrameFrontEndHost>(frame)),
+      display(std::make_unique<FrameDisplayHost>(frame)) {}
+
+void FrameHosts::settings_changed() { static_cast<FrameSoundHost&>(*sound).rebuild(); }
+
+}  // namespace tolvan

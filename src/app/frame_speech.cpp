@@ -1,0 +1,18 @@
+// The window's speaking front-ends, for every subsystem that speaks.
+#include "app/my_frame.h"
+
+namespace tolvan {
+
+void MyFrame::speak(const std::string& text) {
+    if (front_ends) front_ends->speak(text);
+}
+
+void MyFrame::announce(const std::string& text, std::int64_t pitch) {
+    if (front_ends) front_ends->announce(text, pitch);
+}
+
+void MyFrame::notify(const std::string& text) {
+    if (front_ends) front_ends->notify(text, {}, "");
+}
+
+}  // namespace tolvan

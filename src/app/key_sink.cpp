@@ -1,0 +1,15 @@
+#include "app/key_sink.h"
+
+#include "app/my_frame.h"
+
+namespace tolvan {
+
+KeySink::KeySink(wxWindow* parent, MyFrame& frame)
+    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(1, 1), wxWANTS_CHARS | wxBORDER_NONE),
+      frame_(frame) {
+    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) { frame_.on_key_down(e); });
+    Bind(wxEVT_CHAR, [this](wxKeyEvent& e) { frame_.on_char(e); });
+    Bind(wxEVT_KEY_UP, [this](wxKeyEvent& e) { frame_.on_key_up(e); });
+}
+
+}  // namespace tolvan

@@ -1,0 +1,234 @@
+// The main window's construction, in the order its fields depend on each
+// other, and its teardown.
+#include "app/my_frame.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include <wx/app.h>
+#include <wx/sizer.h>
+#include <wx/thread.h>
+#include <wx/timer.h>
+
+#include "app/frame_hosts.h"
+#include "app/key_sink.h"
+#include "app/logic/app_constants.h"
+#include "app/logic/platform_helpers.h"
+#include "app/one_shot_timers.h"
+#include "console/logic/display_output.h"
+#include "language/atomic_file.h"
+#include "language/lang.h"
+#include "language/program_dir.h"
+#include "platform/sdl_mixer.h"
+#include "platform/user_dirs.h"
+
+namespace tolvan {
+
+MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_restart, FrameOptions options)
+    : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(800, 600)),  // 1
+      is_post_update_restart(post_update_restart),                             // 5
+      options_(std::move(options)) {
+    timers_ = std::make_unique<OneShotTimers>();
+    // 2: the executable's folder becomes the working directory; failures are ignored.
+    std::error_code ec;
+    std::filesystem::current_path(program_dir(), ec);
+    // 3
+    current_program_filename.reset();
+    // 4: the mixer (it falls back to a silent device when there is no sound card).
+    mixer = std::make_unique<SdlMixer>();
+    // 6: the queues. The speech worker owns the speech queue and its events,
+    // so it is made now and started at step 20.
+    hosts = std::make_unique<FrameHosts>(*this);
+    tts_worker = std::make_unique<SpeechWorker>(hosts->speech, options_.make_speech_platform);
+    tts_queue = &tts_worker->tts_queue();
+    tts_interrupt_event = &tts_worker->tts_interrupt_event();
+    tts_thread_stop_event = &tts_worker->tts_thread_stop_event();
+    tts_worker->attach_last_char_interrupted(std::make_shared<std::atomic<bool>>(false));
+    // 7
+    sound_volume_level = 1.0;
+    // 8: the settings. Until they are stored on disk the defaults serve.
+    const std::filesystem::path config_dir = base_config_dir();
+    remove_stale_temporaries(config_dir);
+    settings_file = config_dir / "settings.json";
+    is_first_run = false;
+    programs_folder = documents_dir() / "Tolvan Basic";
+    replace_settings(default_settings(programs_folder));
+    std::filesystem::create_directories(programs_folder, ec);
+    apply_settings();
+    // 9
+    active_mode = "conversational";
+    mode_before_run = "conversational";
+    virtual_screen.assign(24, std::string(80, ' '));
+    // 10: a program may run until the window pauses it.
+    pause_event.set();
+    // 11
+    sound_manager = std::make_unique<SoundManager>(*mixer, *hosts->sound, sound_queue, *tts_interrupt_event);
+    sound_manager->start();
+    // 12
+    memory_map = std::make_unique<MemoryMap>(config_dir / "ram.dat", [this](const std::string& message) {
+        post([this, message] { notify(message); });
+    });
+    // 15
+    sounds_directory = get_app_path("Sounds");
+    // 19, 20: the worker serves the settings request of step 8 first.
+    tts_worker->start();
+    front_ends = std::make_unique<FrontEnds>(*hosts->front_end, *tts_queue, sound_queue);
+    display_output_ = std::make_unique<DisplayOutput>(*hosts->display, *front_ends, *tts_queue);
+    // 21 to 26
+    build_controls();
+    // 29
+    Centre();
+    Show();
+    // 30, 31: one-shot timers after the window is shown.
+    if (setting_bool(*settings(), "check_updates_on_start", true)) {
+        post_delayed(800, [this] { delayed_update_check(); });
+    }
+    post_delayed(2000, [this] { send_analytics("app_start", std::string(APP_VERSION)); });
+    // 34, 35
+    interpreter = std::make_unique<TolvanInterpreter>(interpreter_wiring());
+    interpreter->programs_folder = programs_folder;
+    // 37
+    bind_events();
+    // 38, 39: the start-up menu and the catalog come with their dialogs;
+    // until then every start-up action begins in conversational mode.
+    suppress_startup_ready = false;
+    startup_done_event.set();
+    // 40
+    conversational_thread_ = std::thread([this] { conversational_loop(); });
+    // 41
+    input_field->SetFocus();
+}
+
+MyFrame::~MyFrame() { stop_workers(); }
+
+void MyFrame::build_controls() {
+    panel = new wxPanel(this);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    editor = new wxTextCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                            wxTE_MULTILINE | wxTE_RICH2 | wxWANTS_CHARS | wxTE_DONTWRAP);
+    sizer->Add(editor, 1, wxEXPAND | wxALL, 5);
+    editor_last_saved_text = editor->GetValue().utf8_string();
+    editor_dirty = false;
+    interpreter_last_loaded_text.reset();
+    close_prompt_active = false;
+    output_text = new wxTextCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                 wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2 | wxTE_DONTWRAP);
+    sizer->Add(output_text, 1, wxEXPAND | wxALL, 5);
+    input_field = new wxTextCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                 wxTE_PROCESS_ENTER);
+    sizer->Add(input_field, 0, wxEXPAND | wxALL, 5);
+    key_sink = new KeySink(panel, *this);
+    panel->SetSizer(sizer);
+}
+
+void MyFrame::bind_events() {
+    Bind(wxEVT_CLOSE_WINDOW, &MyFrame::on_close, this);
+    Bind(wxEVT_ACTIVATE, &MyFrame::on_activate, this);
+    input_field->Bind(wxEVT_CHAR, &MyFrame::on_input_field_char, this);
+    input_field->Bind(wxEVT_KEY_DOWN, &MyFrame::on_input_field_key_down, this);
+    input_field->Bind(wxEVT_KEY_UP, &MyFrame::on_input_field_key_up, this);
+    input_field->Bind(wxEVT_TEXT, &MyFrame::on_input_field_text, this);
+    editor->Bind(wxEVT_KEY_DOWN, &MyFrame::on_editor_key_down, this);
+    editor->Bind(wxEVT_CHAR, &MyFrame::on_editor_char, this);
+    editor->Bind(wxEVT_KEY_UP, &MyFrame::on_editor_key_up, this);
+    editor->Bind(wxEVT_TEXT, &MyFrame::on_editor_text, this);
+}
+
+InterpreterOptions MyFrame::interpreter_wiring() {
+    InterpreterOptions o;
+    o.output_callback = [this](const std::string& text, const OutputOptions& opt) {
+        display_output(text, opt.add_newline, opt.pitch_period, false, {}, opt.cursor_row, opt.cursor_col);
+    };
+    o.tts_queue = tts_queue;
+    o.sound_queue = &sound_queue;
+    o.memory_map = memory_map.get();
+    o.erase_callback = [this] { erase_output(); };
+    o.update_editor_callback = [this] { update_editor_display(); };
+    o.pause_event = &pause_event;
+    o.clear_program_callback = [this] { clear_program_display(); };
+    o.sync_program_from_editor_callback = [this] { sync_program_from_editor(); };
+    o.quit_app_callback = [this] { quit_app_from_interpreter(); };
+    o.lprint_callback = [this](const std::string& text, bool add_newline) { append_lprint_output(text, add_newline); };
+    o.watch_callback = [this](const std::string& text) { announce(text); };
+    return o;
+}
+
+void MyFrame::stop_workers() {
+    if (workers_stopped_) return;
+    workers_stopped_ = true;
+    closing_ = true;
+    *alive_ = false;
+    // The loop may be inside a typed command: end it, then every wait it
+    // could be in (the hand-off, speech completions).
+    input_hand_off.stop();
+    loop_stop_event_.set();
+    startup_done_event.set();
+    if (interpreter) interpreter->stop();
+    pause_event.set();
+    if (tts_worker) tts_worker->shutdown();
+    if (conversational_thread_.joinable()) conversational_thread_.join();
+    if (sound_manager) sound_manager->stop();
+    if (memory_map) memory_map->save();
+}
+
+void MyFrame::post(std::function<void()> fn) {
+    if (!wxTheApp) return;
+    std::weak_ptr<bool> alive = alive_;
+    wxTheApp->CallAfter([alive, fn = std::move(fn)] {
+        auto a = alive.lock();
+        if (a && *a) fn();
+    });
+}
+
+void MyFrame::post_delayed(int ms, std::function<void()> fn) {
+    if (!on_gui_thread()) {
+        post([this, ms, fn = std::move(fn)]() mutable { post_delayed(ms, std::move(fn)); });
+        return;
+    }
+    std::weak_ptr<bool> alive = alive_;
+    if (timers_) timers_->start(ms, [alive, fn = std::move(fn)] {
+        auto a = alive.lock();
+        if (a && *a) fn();
+    });
+}
+
+bool MyFrame::on_gui_thread() const { return wxThread::IsMain(); }
+
+void MyFrame::replace_settings(Settings s) {
+    std::atomic_store(&settings_, SettingsSnapshot(std::make_shared<const Settings>(std::move(s))));
+    if (hosts) hosts->settings_changed();
+}
+
+void MyFrame::apply_settings() {
+    const SettingsSnapshot s = settings();
+    sound_volume_level = setting_number(*s, "sound_volume", 100) / 100.0;
+    if (interpreter) interpreter->programs_folder = programs_folder;
+    hosts->settings_changed();
+    tts_queue->put(ApplySettings{hosts->speech->voice_settings()});
+}
+
+void MyFrame::delayed_update_check() {}
+
+void MyFrame::send_analytics(const std::string&, const std::string&) {}
+
+void MyFrame::on_activate(wxActivateEvent& event) { event.Skip(); }
+
+void MyFrame::on_close(wxCloseEvent& event) {
+    (void)event;
+    stop_workers();
+    Destroy();
+}
+
+void MyFrame::quit_app_from_interpreter() {
+    post([this] { Close(); });
+}
+
+void MyFrame::focus_window_keys() {
+    if (key_sink) key_sink->SetFocus();
+}
+
+void MyFrame::on_key_down(wxKeyEvent& event) { event.Skip(); }
+void MyFrame::on_key_up(wxKeyEvent& event) { event.Skip(); }
+void MyFrame::on_char(wxKeyEvent& event) { event.Skip(); }
+
+}  // namespace tolvan

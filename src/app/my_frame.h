@@ -1,0 +1,253 @@
+#pragma once
+// The main window and the application's shared state: queues, events, mode
+// flags, controls, worker threads and the interpreter. Each subsystem
+// defines its own operations of this class in its own folder.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/textctrl.h>
+
+#include "engine/interpreter.h"
+#include "input/logic/input_hand_off.h"
+#include "language/memory_map.h"
+#include "platform/event.h"
+#include "platform/mixer.h"
+#include "settings/logic/default_settings.h"
+#include "speech/front_ends.h"
+#include "speech/sound_manager.h"
+#include "speech/speech_worker.h"
+
+namespace tolvan {
+
+class DisplayOutput;
+class KeySink;
+class FrameHosts;
+class OneShotTimers;
+
+// What a test may replace when it builds a window; the program passes none.
+struct FrameOptions {
+    // The speech backend; empty: the one TOLVAN_SPEECH names.
+    SpeechWorker::PlatformFactory make_speech_platform;
+    // The pause before the greeting (the Part's 0.5 s).
+    double greeting_pause_seconds = 0.5;
+};
+
+class MyFrame : public wxFrame {
+public:
+    MyFrame(wxWindow* parent, const wxString& title, bool is_post_update_restart = false,
+            FrameOptions options = {});
+    ~MyFrame() override;
+
+    // ---- calls to the GUI thread: safe from any thread; a call whose window
+    // is gone does nothing
+    void post(std::function<void()> fn);
+    void post_delayed(int ms, std::function<void()> fn);
+    bool on_gui_thread() const;
+
+    // ---- settings (immutable snapshot, swapped whole)
+    SettingsSnapshot settings() const { return std::atomic_load(&settings_); }
+    void replace_settings(Settings settings);
+    // Volume, programs folder and the voice settings request.
+    void apply_settings();
+
+    // ---- speech front-ends (any thread)
+    void speak(const std::string& text);
+    void announce(const std::string& text, std::int64_t pitch = 56);
+    void notify(const std::string& text);
+
+    // ---- output screen (display_output on any thread, the rest on the GUI thread)
+    void display_output(const std::string& text, bool add_newline = true, std::int64_t pitch = 56,
+                        bool nonblocking = false, std::function<void()> completion_callback = {},
+                        std::optional<std::int64_t> cursor_row = std::nullopt,
+                        std::optional<std::int64_t> cursor_col = std::nullopt);
+    void simple_append(const std::string& text);
+    void insert_text_at_position(const std::string& text, std::int64_t row, std::int64_t col);
+    void erase_output();
+    // The screen text as the output area shows it (GUI thread).
+    std::string output_screen_text() const;
+    // Empties the output area (GUI thread); every change of it goes through
+    // here or the two operations above, so the screen text stays one.
+    void clear_output_area();
+
+    // ---- conversational loop and prompt
+    void conversational_loop();
+    // The start-up action that applies: "conversational", "menu" or "catalog".
+    std::string startup_action() const;
+    void prepare_gui_for_conversational_input(bool announce_ready = true);
+    void reset_to_conversational_mode(bool speak_mode = true);
+    void announce_current_mode();
+
+    // ---- input field
+    void on_input_field_key_down(wxKeyEvent& event);
+    void on_input_field_char(wxKeyEvent& event);
+    void on_input_field_key_up(wxKeyEvent& event);
+    void on_input_field_text(wxCommandEvent& event);
+    // Enter in the field: the hand-off (GUI thread).
+    void on_input_field_enter();
+
+    // ---- the window's own keys (the KeySink forwards them)
+    void on_key_down(wxKeyEvent& event);
+    void on_key_up(wxKeyEvent& event);
+    void on_char(wxKeyEvent& event);
+    // Gives the keyboard to the window itself (the KeySink).
+    void focus_window_keys();
+
+    // ---- editor
+    void on_editor_key_down(wxKeyEvent& event);
+    void on_editor_char(wxKeyEvent& event);
+    void on_editor_key_up(wxKeyEvent& event);
+    void on_editor_text(wxCommandEvent& event);
+    // The editor text as last set or typed; any thread.
+    std::string editor_text_snapshot() const;
+    void update_editor_display();
+    void clear_program_display();
+    void sync_program_from_editor();
+
+    // ---- close and activation
+    void on_close(wxCloseEvent& event);
+    void on_activate(wxActivateEvent& event);
+    void quit_app_from_interpreter();
+
+    // ---- online services (their bodies come with the update check and the ping)
+    void delayed_update_check();
+    void send_analytics(const std::string& action, const std::string& data);
+
+    // ---- LPRINT (collected here; printing comes with its own commands)
+    void append_lprint_output(const std::string& text, bool add_newline = true);
+    void flush_lprint_buffer();
+
+    // One driver of the interpreter at a time: a run, or a typed command on
+    // the conversational loop thread.
+    bool interpreter_busy() const { return interpreter_is_running.load() || typed_command_running.load(); }
+
+    // ---- fields (names as the rest of the window knows them)
+    const bool is_post_update_restart;
+    std::optional<std::string> current_program_filename;
+
+    Event startup_done_event;
+    std::atomic<bool> suppress_startup_ready{false};
+    // Prompts prepared so far: the first one ends the start-up greeting
+    // (tests wait for it before they type).
+    std::atomic<int> prompts_prepared{0};
+    std::atomic<bool> post_update_speech_guard{false};
+
+    std::unique_ptr<FrameHosts> hosts;
+    std::unique_ptr<SpeechWorker> tts_worker;   // owns tts_queue and the speech events
+    SpeechQueue* tts_queue = nullptr;
+    SoundQueue sound_queue;
+    std::atomic<double> sound_volume_level{1.0};
+    std::unique_ptr<Mixer> mixer;
+    std::unique_ptr<SoundManager> sound_manager;
+    std::unique_ptr<FrontEnds> front_ends;
+    Event* tts_interrupt_event = nullptr;
+    Event* tts_thread_stop_event = nullptr;
+    std::shared_ptr<std::atomic<bool>> first_key_after_mode_change = std::make_shared<std::atomic<bool>>(false);
+
+    std::filesystem::path settings_file;
+    bool is_first_run = false;
+    std::filesystem::path programs_folder;
+    std::filesystem::path sounds_directory;
+
+    // console
+    std::atomic<bool> interpreter_is_running{false};
+    std::atomic<bool> typed_command_running{false};
+    std::atomic<bool> conversational_input_aborted{false};
+    std::atomic<bool> inline_input_active{false};
+    std::atomic<bool> line_edit_mode{false};
+    std::atomic<bool> program_is_paused_by_user{false};
+    std::atomic<bool> start_in_step_mode{false};
+    std::atomic<bool> close_after_stop{false};
+    std::string active_mode = "conversational";        // GUI thread
+    std::string mode_before_run = "conversational";    // GUI thread
+    Event pause_event;
+    InputHandOff input_hand_off{inline_input_active, interpreter_is_running};
+    std::mutex lprint_lock;
+    std::string lprint_buffer;
+
+    // virtual screen
+    std::atomic<bool> virtual_screen_active{false};
+    std::vector<std::string> virtual_screen;
+    int virtual_cursor_row = 0;
+    int virtual_cursor_col = 0;
+    bool program_was_paused = false;
+    bool input_was_paused_for_vs = false;
+
+    // keyboard
+    std::string key_echo_mode = "voice";   // GUI thread
+    std::string keyboard_mode = "classic"; // GUI thread
+    std::mutex key_buffer_lock;
+    std::string last_key_pressed;
+    std::set<int> pressed_arrows;
+    bool space_is_down = false;
+    double combo_eval_delay = 0.02;
+    bool combo_pending = false;
+    bool arrow_with_space_combo = false;
+    bool shift_is_down = false;
+    std::set<int> held_action_keys;
+    std::set<int> active_braille_keys;
+    std::set<int> braille_chord_keys;
+    bool braille_chord_processed = false;
+    double last_toggle_time = 0;
+    double debounce_period = 1.0;
+    std::string word_buffer;
+    bool typed_ahead = false;  // GUI thread: the field holds a line typed while the loop was busy
+    long input_field_sel_from = -1;
+    long input_field_sel_to = -1;
+
+    // editor
+    std::string editor_last_saved_text;
+    bool editor_dirty = false;
+    std::optional<std::string> interpreter_last_loaded_text;
+    bool close_prompt_active = false;
+    bool editor_at_left_boundary = false;
+    long last_selection_from = -1;
+    long last_selection_to = -1;
+    std::string search_text;
+
+    // engine
+    std::unique_ptr<MemoryMap> memory_map;
+    std::unique_ptr<TolvanInterpreter> interpreter;
+
+    // controls
+    wxPanel* panel = nullptr;
+    wxTextCtrl* editor = nullptr;
+    wxTextCtrl* output_text = nullptr;
+    wxTextCtrl* input_field = nullptr;
+    KeySink* key_sink = nullptr;
+
+private:
+    void start_threads_and_interpreter();
+    void build_controls();
+    void bind_events();
+    InterpreterOptions interpreter_wiring();
+    void stop_workers();
+    void run_loop_line(const InputHandOff::LoopLine& line);
+    void set_output_text(const std::string& text);
+    void set_editor_mirror(std::string text);
+
+    FrameOptions options_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    SettingsSnapshot settings_;
+    std::unique_ptr<DisplayOutput> display_output_;
+    std::unique_ptr<OneShotTimers> timers_;
+    std::thread conversational_thread_;
+    Event loop_stop_event_;
+    std::string screen_text_;  // GUI thread
+    std::atomic<bool> closing_{false};
+    bool workers_stopped_ = false;
+
+    mutable std::mutex editor_mirror_mutex_;
+    std::string editor_mirror_;
+};
+
+}  // namespace tolvan

@@ -1,0 +1,114 @@
+// The conversational loop: the consumer of typed lines, on its own thread,
+// and the prompt that follows each command.
+#include <chrono>
+#include <thread>
+
+#include "app/logic/platform_helpers.h"
+#include "app/my_frame.h"
+#include "console/logic/command_words.h"
+#include "language/errors.h"
+#include "language/lang.h"
+#include "language/message_format.h"
+
+namespace tolvan {
+
+std::string MyFrame::startup_action() const {
+    // The start-up menu and the program catalog come with their dialogs;
+    // until then, and for any value not known, the start is conversational.
+    return "conversational";
+}
+
+void MyFrame::conversational_loop() {
+    startup_done_event.wait();
+    if (closing_) return;
+    if (loop_stop_event_.wait_for_seconds(options_.greeting_pause_seconds)) return;
+    const std::string action = startup_action();
+    const bool skip_welcome = action == "menu" || action == "catalog";
+    suppress_startup_ready = false;
+    if (!is_post_update_restart && !skip_welcome) {
+        const std::string greeting = get_app_name() + "\n" + _("Ready");
+        try {
+            display_output(greeting, true, 56, post_update_speech_guard.load());
+        } catch (const std::exception&) {
+            // The greeting is not worth ending the loop for.
+        }
+    }
+    post([this] { prepare_gui_for_conversational_input(false); });
+
+    while (auto line = input_hand_off.wait_loop_line()) {
+        if (closing_) return;
+        run_loop_line(*line);
+    }
+}
+
+void MyFrame::run_loop_line(const InputHandOff::LoopLine& line) {
+    // The click of Enter cuts the speech under way; the line's own speech
+    // must come after that cut. Bounded: a click never holds a line long.
+    if (line.click_done) line.click_done->wait_for(std::chrono::milliseconds(200));
+    if (line.text.empty()) {
+        post([this] { prepare_gui_for_conversational_input(); });
+        return;
+    }
+    const CommandWords words = classify_command(line.text);
+
+    if (line.pre_announce && !line.pre_announce->empty()) {
+        auto done = std::make_shared<Event>();
+        tts_queue->put(SpeakBlocking{SpeechPayload(*line.pre_announce), 56, done});
+        done->wait_for_seconds(4.0);
+    }
+
+    typed_command_running = true;
+    try {
+        interpreter->run_command(line.text);
+    } catch (const BasicShutdown&) {
+        typed_command_running = false;
+        // The close may still be refused; the loop goes on serving.
+        quit_app_from_interpreter();
+        return;
+    } catch (const std::exception& e) {
+        const std::string message = format_message(_("Error: %s"), std::vector<MessageArg>{std::string(e.what())});
+        post([this, message] { simple_append(message + "\n"); });
+    }
+    typed_command_running = false;
+
+    flush_lprint_buffer();
+
+    if (interpreter->is_running_.load()) {
+        interpreter_is_running = true;
+    } else if (!words.starts_run) {
+        interpreter_is_running = false;
+    }
+    if (words.is_cont && interpreter_is_running) return;
+    if (line_edit_mode) return;
+    const bool announce = !(words.suppress_ready || interpreter_is_running);
+    post([this, announce] { prepare_gui_for_conversational_input(announce); });
+}
+
+void MyFrame::prepare_gui_for_conversational_input(bool announce_ready) {
+    if (suppress_startup_ready.exchange(false)) announce_ready = false;
+    if (announce_ready) {
+        const std::string ready = _("Ready");
+        simple_append(ready + "\n");
+        speak(ready);
+    }
+    // A line typed ahead while the command ran stays; anything else in the
+    // field (an INPUT answer, a line edit) is cleared.
+    if (!typed_ahead || input_field->IsEmpty()) input_field->ChangeValue(wxString());
+    typed_ahead = false;
+    if (!interpreter_is_running) input_field->SetFocus();
+    inline_input_active = false;
+    line_edit_mode = false;
+    ++prompts_prepared;
+}
+
+void MyFrame::reset_to_conversational_mode(bool speak_mode) {
+    active_mode = "conversational";
+    prepare_gui_for_conversational_input();
+    if (speak_mode) speak(_("Interactive mode"));
+}
+
+void MyFrame::announce_current_mode() {
+    speak(active_mode == "conversational" ? _("Interactive mode") : _("Editor mode"));
+}
+
+}  // namespace tolvan

@@ -1,0 +1,29 @@
+#include "console/logic/command_words.h"
+
+namespace tolvan {
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+}  // namespace
+
+CommandWords classify_command(std::string_view line) {
+    std::size_t b = 0, e = line.size();
+    while (b < e && is_blank(line[b])) ++b;
+    while (e > b && is_blank(line[e - 1])) --e;
+    CommandWords w;
+    w.cmd_upper.reserve(e - b);
+    for (std::size_t i = b; i < e; ++i) {
+        const char c = line[i];
+        w.cmd_upper.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+    }
+    const std::string& u = w.cmd_upper;
+    auto starts = [&](std::string_view p) { return u.size() >= p.size() && u.compare(0, p.size(), p) == 0; };
+    w.is_cont = u == "CONT";
+    w.suppress_ready = u == "CONT" || u == "RUN" || starts("RUN ");
+    w.starts_run = u == "RUN" || u == "CONT" || u == "GOTO" || u == "GOSUB" || starts("RUN ") || starts("GOTO ") ||
+                   starts("GOSUB ");
+    return w;
+}
+
+}  // namespace tolvan

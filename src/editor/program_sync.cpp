@@ -1,0 +1,90 @@
+// The interpreter's three editor callbacks. The editor text is mirrored in a
+// thread-safe copy that each refill or clear updates at once, on the
+// thread that changed the program, so a command that reads the editor right
+// after (LIST, SAVE, RENUM on an empty program) sees what the editor will
+// show, not the text before the posted refill has run.
+#include "app/my_frame.h"
+#include "language/basic_line.h"
+#include "language/lang.h"
+#include "language/message_format.h"
+
+namespace tolvan {
+namespace {
+
+std::string program_text(const TolvanInterpreter& interp) {
+    std::string text;
+    bool first = true;
+    for (const auto& [number, line] : interp.program_lines) {
+        if (!first) text += '\n';
+        first = false;
+        text += line.to_text();
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string MyFrame::editor_text_snapshot() const {
+    std::lock_guard lock(editor_mirror_mutex_);
+    return editor_mirror_;
+}
+
+void MyFrame::set_editor_mirror(std::string text) {
+    std::lock_guard lock(editor_mirror_mutex_);
+    editor_mirror_ = std::move(text);
+}
+
+void MyFrame::update_editor_display() {
+    std::string text = program_text(*interpreter);
+    set_editor_mirror(text);
+    post([this, text = std::move(text)] {
+        const long caret = editor->GetInsertionPoint();
+        editor->SetValue(wxString::FromUTF8(text));
+        editor->SetInsertionPoint(std::min<long>(caret, editor->GetLastPosition()));
+    });
+}
+
+void MyFrame::clear_program_display() {
+    set_editor_mirror(std::string());
+    // The saved text is cleared first, so the emptied editor counts as not modified.
+    post([this] {
+        editor_last_saved_text.clear();
+        current_program_filename.reset();
+        editor->Clear();
+    });
+    if (interpreter) interpreter->clear_debug_state();
+}
+
+void MyFrame::sync_program_from_editor() {
+    try {
+        std::vector<TolvanBasicLine> numbered;
+        for (TolvanBasicLine& line : text_to_lines(editor_text_snapshot())) {
+            if (line.line_number) numbered.push_back(std::move(line));
+        }
+        interpreter->reset();
+        interpreter->load_program(numbered);
+    } catch (const std::exception& e) {
+        const std::string message = format_message(_("Critical error in sync_program_from_editor: %s"),
+                                                   std::vector<MessageArg>{std::string(e.what())});
+        post([this, message] { notify(message); });
+    }
+}
+
+void MyFrame::on_editor_text(wxCommandEvent& event) {
+    const std::string text = editor->GetValue().utf8_string();
+    set_editor_mirror(text);
+    auto strip = [](const std::string& s) {
+        const char* ws = " \t\n\r\f\v";
+        const std::size_t b = s.find_first_not_of(ws);
+        if (b == std::string::npos) return std::string();
+        return s.substr(b, s.find_last_not_of(ws) - b + 1);
+    };
+    editor_dirty = strip(text) != strip(editor_last_saved_text);
+    event.Skip();
+}
+
+void MyFrame::on_editor_key_down(wxKeyEvent& event) { event.Skip(); }
+void MyFrame::on_editor_char(wxKeyEvent& event) { event.Skip(); }
+void MyFrame::on_editor_key_up(wxKeyEvent& event) { event.Skip(); }
+
+}  // namespace tolvan

@@ -1,0 +1,49 @@
+// The input field's keys: Enter ends the line and hands it to its reader.
+#include "app/key_helpers.h"
+#include "app/my_frame.h"
+
+namespace tolvan {
+namespace {
+
+std::string strip_blanks(const std::string& s) {
+    const char* ws = " \t\n\r\f\v";
+    const std::size_t b = s.find_first_not_of(ws);
+    if (b == std::string::npos) return std::string();
+    return s.substr(b, s.find_last_not_of(ws) - b + 1);
+}
+
+}  // namespace
+
+void MyFrame::on_input_field_key_down(wxKeyEvent& event) {
+    const int code = get_mapped_key_code(event);
+    if (code == WXK_RETURN || code == WXK_NUMPAD_ENTER) {
+        on_input_field_enter();
+        return;  // swallowed: no text-enter event
+    }
+    event.Skip();
+}
+
+void MyFrame::on_input_field_enter() {
+    auto click_done = std::make_shared<Event>();
+    sound_queue.put(make_click(2, click_done));
+    const std::string text = strip_blanks(input_field->GetValue().utf8_string());
+    // The echo is posted before the line is handed off, so it stands in the
+    // output area before anything the command prints in answer.
+    post([this, text] { simple_append(text + "\n"); });
+    input_hand_off.hand_off(text, std::nullopt, click_done);
+    // Cleared at once, not posted: keys typed right after Enter arrive
+    // before a posted call and would be wiped with it.
+    input_field->ChangeValue(wxString());
+    typed_ahead = false;
+}
+
+void MyFrame::on_input_field_char(wxKeyEvent& event) {
+    // Typing for the loop while it still runs a command: the next prompt
+    // must not wipe it.
+    if (!inline_input_active && !line_edit_mode) typed_ahead = true;
+    event.Skip();
+}
+void MyFrame::on_input_field_key_up(wxKeyEvent& event) { event.Skip(); }
+void MyFrame::on_input_field_text(wxCommandEvent& event) { event.Skip(); }
+
+}  // namespace tolvan

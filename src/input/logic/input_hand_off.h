@@ -1,0 +1,82 @@
+#pragma once
+// The input hand-off: how a line ended with Enter in the input field reaches
+// the thread that reads it. A line belongs to the reader that owned the field
+// when Enter was pressed: a program's INPUT, the conversational loop, or,
+// during a run without INPUT, nobody. Lines for the loop queue up in order,
+// so a line typed while the loop still runs the previous one is not lost.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "platform/event.h"
+
+namespace tolvan {
+
+class InputHandOff {
+public:
+    enum class Owner { Conversational, Input, Nobody };
+
+    // One line for the loop. `pre_announce` is the phrase a menu command
+    // leaves to be spoken before the line runs.
+    struct LoopLine {
+        std::string text;
+        std::optional<std::string> pre_announce;
+        // Set once the Enter click has been played; the line runs after it,
+        // so the speech cut of the click never cuts the line's own output.
+        std::shared_ptr<Event> click_done;
+    };
+
+    // The window's flags; the hand-off reads them to decide the owner.
+    InputHandOff(std::atomic<bool>& inline_input_active, std::atomic<bool>& interpreter_is_running);
+
+    // GUI thread: Enter, or a menu command that injects its command word.
+    // Returns who took the line.
+    Owner hand_off(std::string line, std::optional<std::string> pre_announce = std::nullopt,
+                   std::shared_ptr<Event> click_done = nullptr);
+
+    // The conversational loop: blocks until a line for it comes or stop()
+    // is called (then nothing). Lines come in the order they were handed off.
+    std::optional<LoopLine> wait_loop_line();
+    // Lines waiting for the loop (tests, the busy indicator).
+    std::size_t queued_loop_lines() const;
+
+    // A program's INPUT: begin_input() makes INPUT the owner of the next
+    // line and forgets an older answer; wait_input_line() waits in slices
+    // of `poll` while `still_waiting()` holds and returns the line, or
+    // nothing when the wait was ended without one (a stop, an interrupt,
+    // an abort). end_input() gives the field back.
+    void begin_input();
+    std::optional<std::string> wait_input_line(const std::function<bool()>& still_waiting,
+                                               std::chrono::milliseconds poll = std::chrono::milliseconds(50));
+    void end_input();
+    // Ends a waiting INPUT without a line (the interrupt of a run).
+    void wake_input();
+
+    // Drops the hand-off pending now: the answer waiting for INPUT and the
+    // loop's lines handed off so far. Later lines are kept.
+    void abort_pending();
+
+    // Ends every wait for good (the window is going away).
+    void stop();
+    bool stopped() const;
+
+private:
+    std::atomic<bool>& inline_input_active_;
+    std::atomic<bool>& interpreter_is_running_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<LoopLine> loop_lines_;
+    std::optional<std::string> input_line_;
+    std::uint64_t input_wakeups_ = 0;  // counts wake_input() calls
+    bool stopped_ = false;
+};
+
+}  // namespace tolvan

@@ -1,0 +1,142 @@
+"""Drives the real program under a virtual X server with xdotool and reads
+what it spoke (the recording speech backend) and showed (the request trace).
+Every wait is bounded."""
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_until(what, predicate, limit=15.0, step=0.02):
+    deadline = time.monotonic() + limit
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            raise Failure("timed out waiting for " + what)
+        time.sleep(step)
+
+
+def read_json_lines(path):
+    entries = []
+    try:
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                line = line.strip()
+                if line:
+                    try:
+                        entries.append(json.loads(line))
+                    except ValueError:
+                        pass  # a line still being written
+    except FileNotFoundError:
+        pass
+    return entries
+
+
+def xdotool(*args, timeout=10.0):
+    out = subprocess.run(["xdotool", *args], capture_output=True, text=True, timeout=timeout)
+    return out.stdout.strip()
+
+
+class Session:
+    """One run of the program with its own home, settings, speech log and trace."""
+
+    def __init__(self, binary, settings=None, extra_env=None):
+        self.binary = binary
+        self.dir = tempfile.mkdtemp(prefix="tolvan-e2e-")
+        self.home = os.path.join(self.dir, "home")
+        self.config = os.path.join(self.dir, "config")
+        os.makedirs(os.path.join(self.home, "Documents"))
+        data = os.path.join(self.config, "Fendor", "TolvanBasicInterpreter")
+        os.makedirs(data)
+        if settings is not None:
+            with open(os.path.join(data, "settings.json"), "w", encoding="utf-8") as f:
+                json.dump(settings, f)
+        self.speech_file = os.path.join(self.dir, "speech.jsonl")
+        self.trace_file = os.path.join(self.dir, "trace.jsonl")
+        self.env = dict(os.environ)
+        self.env.update({
+            "HOME": self.home,
+            "XDG_CONFIG_HOME": self.config,
+            "TOLVAN_SPEECH": "record:" + self.speech_file,
+            "TOLVAN_TRACE": self.trace_file,
+            "SDL_AUDIODRIVER": "dummy",
+        })
+        if extra_env:
+            self.env.update(extra_env)
+        self.proc = None
+        self.window = None
+        self.started_at = None
+
+    def start(self):
+        self.started_at = time.time()
+        self.proc = subprocess.Popen([self.binary], env=self.env, stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE, text=True)
+        self.window = wait_until("the window", lambda: self._find_window(), limit=20.0)
+        self.window_shown_at = time.time()
+        xdotool("windowfocus", "--sync", self.window)
+        return self
+
+    def _find_window(self):
+        if self.proc.poll() is not None:
+            raise Failure("the program ended early: " + self.proc.stderr.read())
+        ids = xdotool("search", "--onlyvisible", "--pid", str(self.proc.pid))
+        return ids.split()[-1] if ids else None
+
+    def title(self):
+        return xdotool("getwindowname", self.window)
+
+    # Keys go through XTest to the focused window: GTK ignores keys sent
+    # to a window directly.
+    def type(self, text):
+        xdotool("type", "--delay", "20", text)
+
+    def key(self, *keys):
+        xdotool("key", *keys)
+
+    def trace(self):
+        return read_json_lines(self.trace_file)
+
+    def spoken(self):
+        return read_json_lines(self.speech_file)
+
+    def screen(self):
+        screens = [e for e in self.trace() if e.get("source") == "screen"]
+        return screens[-1]["text"] if screens else ""
+
+    def requests(self):
+        return [e["request"] for e in self.trace() if e.get("source") in ("speech", "sound")]
+
+    def wait_screen(self, expected, limit=15.0):
+        try:
+            wait_until("the screen " + repr(expected), lambda: self.screen() == expected, limit)
+        except Failure:
+            raise Failure("screen is %r, expected %r" % (self.screen(), expected))
+
+    def wait_spoken(self, fragment, limit=15.0):
+        return wait_until("speech of " + repr(fragment),
+                          lambda: next((s for s in self.spoken() if fragment in s["text"]), None), limit)
+
+    def wait_exit(self, limit=15.0):
+        try:
+            return self.proc.wait(timeout=limit)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end")
+
+    def close(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait(timeout=10)
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+def after(items, first):
+    """The items from the first one equal to `first` on."""
+    return items[items.index(first):] if first in items else []

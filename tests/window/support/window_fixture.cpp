@@ -1,0 +1,152 @@
+#include "window/support/window_fixture.h"
+
+#include <cstdlib>
+#include <thread>
+
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/uiaction.h>
+
+#include "language/program_dir.h"
+
+namespace tolvan::testing {
+
+bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+        if (wxTheApp) {
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->ProcessIdle();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+void pump_for(std::chrono::milliseconds time) {
+    pump_until([] { return false; }, time);
+}
+
+void WindowTest::SetUp() {
+    temp_dir = std::filesystem::temp_directory_path() /
+               ("tolvan-window-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(temp_dir);
+    std::filesystem::create_directories(temp_dir / "home" / "Documents");
+    std::filesystem::create_directories(temp_dir / "config");
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
+        const char* v = std::getenv(name);
+        saved_env_.emplace_back(name, v ? v : "");
+    }
+    ::setenv("HOME", (temp_dir / "home").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (temp_dir / "config").c_str(), 1);
+    set_program_dir_for_tests(TOLVAN_STAGE_DIR);
+    listener_ = request_trace_add_listener([this](const TraceEntry& e) {
+        if (e.source == "screen") return;
+        std::lock_guard lock(mutex_);
+        requests_.push_back(e.request);
+    });
+}
+
+void WindowTest::TearDown() {
+    close_window();
+    listener_.reset();
+    for (const auto& [name, value] : saved_env_) ::setenv(name.c_str(), value.c_str(), 1);
+    std::error_code ec;
+    std::filesystem::remove_all(temp_dir, ec);
+}
+
+MyFrame& WindowTest::open_window(FrameOptions options) {
+    RecordingOptions ro;
+    ro.ms_per_char = 1.0;
+    auto platform_log = std::make_shared<std::shared_ptr<RecordingLog>>();
+    if (!options.make_speech_platform) {
+        auto made = std::make_shared<RecordingSpeechPlatform>(ro);
+        speech_log = made->log();
+        options.make_speech_platform = [made]() -> std::unique_ptr<SpeechPlatform> {
+            return std::make_unique<RecordingSpeechPlatform>(*made);
+        };
+    }
+    frame = new MyFrame(nullptr, "Tolvan test", false, std::move(options));
+    // No window manager runs under Xvfb: give the window the X focus.
+    pump_until([&] { return frame->IsShownOnScreen(); }, std::chrono::seconds(5));
+    GtkWidget* widget = frame->GetHandle();
+    if (widget && gtk_widget_get_window(widget)) {
+        GdkWindow* gdk = gtk_widget_get_window(widget);
+        XSetInputFocus(GDK_WINDOW_XDISPLAY(gdk), GDK_WINDOW_XID(gdk), RevertToParent, CurrentTime);
+    }
+    frame->Raise();
+    pump_for(std::chrono::milliseconds(50));
+    frame->input_field->SetFocus();
+    pump_for(std::chrono::milliseconds(20));
+    return *frame;
+}
+
+void WindowTest::close_window() {
+    if (!frame) return;
+    auto destroyed = std::make_shared<bool>(false);
+    frame->Bind(wxEVT_DESTROY, [destroyed, f = frame](wxWindowDestroyEvent& e) {
+        if (e.GetEventObject() == f) *destroyed = true;
+        e.Skip();
+    });
+    frame->Close(true);
+    pump_until([&] { return *destroyed; }, std::chrono::seconds(10));
+    pump_for(std::chrono::milliseconds(10));
+    frame = nullptr;
+}
+
+void WindowTest::type_text(const std::string& text) {
+    wxUIActionSimulator sim;
+    sim.Text(text.c_str());
+    pump_for(std::chrono::milliseconds(30));
+}
+
+void WindowTest::press_key(int key_code, int modifiers) {
+    wxUIActionSimulator sim;
+    sim.Char(key_code, modifiers);
+    pump_for(std::chrono::milliseconds(30));
+}
+
+std::vector<std::string> WindowTest::requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+std::vector<std::string> WindowTest::spoken() const {
+    std::vector<std::string> out;
+    if (!speech_log) return out;
+    for (const RecordedSpeak& call : speech_log->calls()) out.push_back(call.text);
+    return out;
+}
+
+bool WindowTest::wait_for_request(const std::string& request, std::chrono::milliseconds limit) {
+    return pump_until(
+        [&] {
+            for (const std::string& r : requests()) {
+                if (r == request) return true;
+            }
+            return false;
+        },
+        limit);
+}
+
+bool WindowTest::wait_for_spoken(const std::string& fragment, std::chrono::milliseconds limit) {
+    return pump_until(
+        [&] {
+            for (const std::string& s : spoken()) {
+                if (s.find(fragment) != std::string::npos) return true;
+            }
+            return false;
+        },
+        limit);
+}
+
+std::string WindowTest::output_text() const {
+    return frame ? frame->output_text->GetValue().utf8_string() : std::string();
+}
+
+}  // namespace tolvan::testing

@@ -1,0 +1,64 @@
+#pragma once
+// A real main window per test: the recording speech backend, SDL's dummy
+// audio, a temporary configuration folder. Helpers press keys through the
+// toolkit's input simulator, pump events until a condition holds or a time
+// limit passes, and read what was spoken, played and shown.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/my_frame.h"
+#include "platform/voice_record.h"
+#include "speech/request_trace.h"
+
+namespace tolvan::testing {
+
+// Runs pending GUI events (posted calls, timers, X events) until `done`
+// holds or `limit` passes; true when it holds.
+bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10));
+// Runs pending GUI events for about `time`.
+void pump_for(std::chrono::milliseconds time);
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Builds the window (once per test); `settings_json` is written to
+    // settings.json first when not empty.
+    MyFrame& open_window(FrameOptions options = {});
+    void close_window();
+
+    // Keys through the toolkit's simulator into the focused control.
+    void type_text(const std::string& text);
+    void press_key(int key_code, int modifiers = 0);
+
+    // Requests the workers took, in order ("SPEAK_BLOCKING@56 4", "CLICK 2").
+    std::vector<std::string> requests() const;
+    // Texts handed to the voice, in order.
+    std::vector<std::string> spoken() const;
+    // Waits until a request equal to `request` was taken.
+    bool wait_for_request(const std::string& request, std::chrono::milliseconds limit = std::chrono::seconds(10));
+    // Waits until the voice was handed a text containing `fragment`.
+    bool wait_for_spoken(const std::string& fragment, std::chrono::milliseconds limit = std::chrono::seconds(10));
+    // The output area's text as the control holds it.
+    std::string output_text() const;
+
+    std::filesystem::path temp_dir;
+    MyFrame* frame = nullptr;
+    std::shared_ptr<RecordingLog> speech_log;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> requests_;
+    TraceListenerHandle listener_;
+    std::vector<std::pair<std::string, std::string>> saved_env_;
+};
+
+}  // namespace tolvan::testing
