@@ -8,24 +8,44 @@ function(tolvan_layer_library layer)
   add_library(tolvan_${layer} STATIC ${_sources})
   target_include_directories(tolvan_${layer} PUBLIC "${CMAKE_SOURCE_DIR}/src")
   target_link_libraries(tolvan_${layer} PUBLIC Threads::Threads ${ARGN})
+  tolvan_precompile_std(tolvan_${layer})
 endfunction()
 
-# tolvan_layer_tests(<layer> libs...): one test program per tests/<layer>/*_test.cpp,
-# so a broken file holds up only its own tests.
+# The standard headers nearly every file of ours includes, compiled once per
+# target instead of once per file.
+function(tolvan_precompile_std target)
+  target_precompile_headers(${target} PRIVATE
+    <algorithm> <atomic> <chrono> <cstdint> <filesystem> <functional> <map>
+    <memory> <mutex> <optional> <string> <string_view> <thread> <utility>
+    <variant> <vector>)
+endfunction()
+
+# tolvan_layer_tests(<layer> libs...): one test program per layer from every
+# tests/<layer>/*_test.cpp plus tests/<layer>/support/*.cpp. One program per
+# layer rather than per file: linking and the shared support code then cost
+# once, which is most of a fresh build. Each test stays its own ctest test
+# (own process, labelled with the layer), so tests cannot leak state into
+# each other. Test files keep their helpers in anonymous namespaces, since
+# they now share a program.
 function(tolvan_layer_tests layer)
   file(GLOB _tests CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${layer}/*_test.cpp")
   file(GLOB _support CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${layer}/support/*.cpp")
-  foreach(_test IN LISTS _tests)
-    get_filename_component(_name "${_test}" NAME_WE)
-    set(_target "${layer}_${_name}")
-    add_executable(${_target} "${_test}" ${_support})
-    set_target_properties(${_target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
-    target_include_directories(${_target} PRIVATE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/tests")
-    target_compile_definitions(${_target} PRIVATE
-      TOLVAN_STAGE_DIR="${TOLVAN_STAGE_DIR}"
-      TOLVAN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-      TOLVAN_BINARY_DIR="${CMAKE_BINARY_DIR}")
-    target_link_libraries(${_target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
-    gtest_discover_tests(${_target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS ${layer})
-  endforeach()
+  if(NOT _tests)
+    return()
+  endif()
+  set(_target ${layer}_tests)
+  add_executable(${_target} ${_tests} ${_support})
+  set_target_properties(${_target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+  target_include_directories(${_target} PRIVATE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/tests")
+  target_compile_definitions(${_target} PRIVATE
+    TOLVAN_STAGE_DIR="${TOLVAN_STAGE_DIR}"
+    TOLVAN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    TOLVAN_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  target_link_libraries(${_target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_precompile_headers(${_target} PRIVATE <gtest/gtest.h>)
+  # Test code needs no heavy optimising; the libraries under test keep the
+  # build type's flags (a later -O wins).
+  target_compile_options(${_target} PRIVATE $<$<CONFIG:Release>:-O1>)
+  tolvan_precompile_std(${_target})
+  gtest_discover_tests(${_target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS ${layer})
 endfunction()

@@ -58,12 +58,6 @@ const fs::path& built_program_dir() {
     return dir;
 }
 
-// Before the language module starts: it then finds the built catalogs.
-const bool kProgramDirSet = [] {
-    tolvan::set_program_dir_for_tests(built_program_dir());
-    return true;
-}();
-
 struct MoEntry {
     std::string id;           // "singular" or "singular\0plural"
     std::string translation;  // forms separated by NUL
@@ -169,6 +163,18 @@ protected:
     fs::path dir_;
 };
 
+// The built catalogs for one test. Only for the test: the other test files
+// of the layer share this program and expect the real program folder.
+class LanguageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(built_program_dir().empty()) << "msgfmt could not compile the catalogs";
+        tolvan::set_program_dir_for_tests(built_program_dir());
+        tolvan::set_locale_dir_for_tests((built_program_dir() / "locales").string());
+    }
+    void TearDown() override { tolvan::set_program_dir_for_tests({}); }
+};
+
 std::string select_capturing_stdout(const std::string& code) {
     ::testing::internal::CaptureStdout();
     tolvan::set_language(code);
@@ -182,6 +188,9 @@ std::string select_capturing_stdout(const std::string& code) {
 TEST(LanguageStartTest, SelectsCzechFromTheProgramFolderOnFirstUse) {
     ASSERT_FALSE(built_program_dir().empty()) << "msgfmt could not compile the catalogs";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The threadsafe style runs this body again in the fresh process, so the
+    // folder is set there before the module's first use.
+    tolvan::set_program_dir_for_tests(built_program_dir());
     EXPECT_EXIT(
         {
             bool ok = tolvan::get_language() == "cs" &&
@@ -190,9 +199,10 @@ TEST(LanguageStartTest, SelectsCzechFromTheProgramFolderOnFirstUse) {
             std::exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+    tolvan::set_program_dir_for_tests({});
 }
 
-TEST(LanguageTest, CzechCatalogTranslatesAndPicksThreePluralForms) {
+TEST_F(LanguageTest, CzechCatalogTranslatesAndPicksThreePluralForms) {
     ASSERT_FALSE(built_program_dir().empty());
     EXPECT_EQ(select_capturing_stdout("cs"), "");
     EXPECT_EQ(tolvan::get_language(), "cs");
@@ -206,7 +216,7 @@ TEST(LanguageTest, CzechCatalogTranslatesAndPicksThreePluralForms) {
     EXPECT_EQ(tolvan::ngettext(one, many, 0), "Program obsahuje %d chyb.");
 }
 
-TEST(LanguageTest, SlovakAndSpanishCatalogsAreUsedForTheirCodes) {
+TEST_F(LanguageTest, SlovakAndSpanishCatalogsAreUsedForTheirCodes) {
     ASSERT_FALSE(built_program_dir().empty());
     const char* one = "Program contains %d error.";
     const char* many = "Program contains %d errors.";
@@ -219,7 +229,7 @@ TEST(LanguageTest, SlovakAndSpanishCatalogsAreUsedForTheirCodes) {
     tolvan::set_language("cs");
 }
 
-TEST(LanguageTest, MissingEntriesFallBackToTheEnglishIds) {
+TEST_F(LanguageTest, MissingEntriesFallBackToTheEnglishIds) {
     ASSERT_FALSE(built_program_dir().empty());
     tolvan::set_language("cs");
     EXPECT_EQ(tolvan::_("No such message id"), "No such message id");
@@ -230,7 +240,7 @@ TEST(LanguageTest, MissingEntriesFallBackToTheEnglishIds) {
     EXPECT_EQ(tolvan::ngettext("%d apple", "%d apples", -1), "%d apples");
 }
 
-TEST(LanguageTest, LanguagesWithoutCatalogGiveTheIdsSilently) {
+TEST_F(LanguageTest, LanguagesWithoutCatalogGiveTheIdsSilently) {
     ASSERT_FALSE(built_program_dir().empty());
     for (const char* code : {"en", "de", "", "../cs"}) {
         SCOPED_TRACE(code);

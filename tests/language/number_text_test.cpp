@@ -12,8 +12,6 @@ using namespace tolvan;
 
 namespace {
 
-// Messages are checked in their English form.
-const bool english = (set_language("en"), true);
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 }  // namespace
@@ -181,6 +179,7 @@ TEST(ToInt, TruncatesTowardZero) {
 }
 
 TEST(ToInt, RejectsWhatHasNoIntegerValue) {
+    set_language("en");  // messages are checked in English
     EXPECT_THROW(to_int(kNaN), ValueError);
     EXPECT_THROW(to_int(kInf), ValueError);
     EXPECT_THROW(to_int(-kInf), ValueError);

@@ -13,9 +13,6 @@ using namespace tolvan;
 
 namespace {
 
-// Messages are checked in their English form.
-const bool english = (set_language("en"), true);
-
 using test::error_of;
 
 }  // namespace
@@ -60,6 +57,7 @@ TEST(FormatBasicValue, WritesDisplayText) {
 }
 
 TEST(BasicArray, ConstructionSetsSizesAndDefaults) {
+    set_language("en");  // messages are checked in English
     BasicArray a({10});
     ASSERT_EQ(a.dims, (std::vector<std::int64_t>{11}));
     EXPECT_FALSE(a.is_string);
@@ -96,6 +94,7 @@ TEST(BasicArray, ElementsAreIndependentAndKeptUnconverted) {
 }
 
 TEST(BasicArray, ReportsErrorsInOrderWithTheirMessages) {
+    set_language("en");  // messages are checked in English
     BasicArray one({10});
     BasicArray two({AUTO_DIM_SIZE, AUTO_DIM_SIZE});
     BasicArray str({5}, true);
@@ -138,6 +137,7 @@ TEST(BasicArray, ReportsErrorsInOrderWithTheirMessages) {
 }
 
 TEST(BasicArray, RefusesMoreThanTheElementCap) {
+    set_language("en");  // messages are checked in English
     const std::string too_large = "The array is too large: at most 16777216 elements are allowed.";
     const std::vector<std::int64_t> refused[] = {
         {16'777'216},
