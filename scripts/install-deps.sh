@@ -9,7 +9,7 @@ packages=(
   libwxgtk3.2-dev wx3.2-i18n libgtk-3-dev libx11-dev libcups2-dev nlohmann-json3-dev
 )
 if [ "$mode" = test ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev sox
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev sox python3
              xvfb xauth xdotool)
 else
   # The build configures the test programs too.

@@ -1,0 +1,138 @@
+// Who takes a typed line, and that none is lost.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "console/logic/command_words.h"
+#include "input/logic/input_hand_off.h"
+
+namespace tolvan {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct HandOffRig {
+    std::atomic<bool> inline_input_active{false};
+    std::atomic<bool> interpreter_is_running{false};
+    InputHandOff hand_off{inline_input_active, interpreter_is_running};
+};
+
+TEST(InputHandOffTest, TheOwnerIsDecidedByTheFlagsWhenEnterIsPressed) {
+    struct Case {
+        bool input, running;
+        InputHandOff::Owner owner;
+    };
+    for (const Case& c : {Case{false, false, InputHandOff::Owner::Conversational},
+                          Case{true, false, InputHandOff::Owner::Input},
+                          Case{true, true, InputHandOff::Owner::Input},
+                          Case{false, true, InputHandOff::Owner::Nobody}}) {
+        HandOffRig rig;
+        rig.inline_input_active = c.input;
+        rig.interpreter_is_running = c.running;
+        EXPECT_EQ(rig.hand_off.hand_off("X"), c.owner) << c.input << c.running;
+        EXPECT_EQ(rig.hand_off.queued_loop_lines(), c.owner == InputHandOff::Owner::Conversational ? 1u : 0u);
+    }
+}
+
+TEST(InputHandOffTest, LinesForTheLoopQueueInOrderWhileItIsBusy) {
+    HandOffRig rig;
+    rig.hand_off.hand_off("PRINT 1");
+    rig.hand_off.hand_off("PRINT 2", std::string("Listing"));
+    rig.hand_off.hand_off("");
+    auto first = rig.hand_off.wait_loop_line();
+    auto second = rig.hand_off.wait_loop_line();
+    auto third = rig.hand_off.wait_loop_line();
+    ASSERT_TRUE(first && second && third);
+    EXPECT_EQ(first->text, "PRINT 1");
+    EXPECT_EQ(second->text, "PRINT 2");
+    EXPECT_EQ(second->pre_announce, "Listing");
+    EXPECT_EQ(third->text, "");
+}
+
+TEST(InputHandOffTest, ALineHandedOffBetweenTwoPollsReachesInput) {
+    HandOffRig rig;
+    rig.hand_off.begin_input();
+    std::atomic<int> polls{0};
+    // The line arrives while INPUT is between slices (inside still_waiting).
+    auto answer = std::async(std::launch::async, [&] {
+        return rig.hand_off.wait_input_line(
+            [&] {
+                if (polls++ == 2) rig.hand_off.hand_off("42");
+                return true;
+            },
+            1ms);
+    });
+    ASSERT_EQ(answer.wait_for(5s), std::future_status::ready);
+    EXPECT_EQ(answer.get(), "42");
+    rig.hand_off.end_input();
+    EXPECT_FALSE(rig.inline_input_active.load());
+}
+
+TEST(InputHandOffTest, InputEndsWithoutALineWhenTheRunStopsOrIsWoken) {
+    HandOffRig rig;
+    rig.hand_off.begin_input();
+    EXPECT_EQ(rig.hand_off.wait_input_line([] { return false; }, 1ms), std::nullopt);
+
+    rig.hand_off.begin_input();
+    auto woken = std::async(std::launch::async, [&] { return rig.hand_off.wait_input_line([] { return true; }, 1h); });
+    std::this_thread::sleep_for(20ms);
+    rig.hand_off.wake_input();
+    ASSERT_EQ(woken.wait_for(5s), std::future_status::ready);
+    EXPECT_EQ(woken.get(), std::nullopt);
+}
+
+TEST(InputHandOffTest, AnAnswerLeftFromAnEarlierInputIsNotTakenByTheNext) {
+    HandOffRig rig;
+    rig.hand_off.begin_input();
+    rig.hand_off.hand_off("old");
+    rig.hand_off.begin_input();  // the next INPUT forgets it
+    EXPECT_EQ(rig.hand_off.wait_input_line([] { return false; }, 1ms), std::nullopt);
+}
+
+TEST(InputHandOffTest, AbortDropsOnlyWhatIsPendingThen) {
+    HandOffRig rig;
+    rig.hand_off.hand_off("PRINT 1");
+    rig.inline_input_active = true;
+    rig.hand_off.hand_off("5");
+    rig.hand_off.abort_pending();
+    rig.inline_input_active = false;
+    rig.hand_off.hand_off("PRINT 2");
+    auto line = rig.hand_off.wait_loop_line();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->text, "PRINT 2");
+    EXPECT_EQ(rig.hand_off.queued_loop_lines(), 0u);
+    rig.inline_input_active = true;
+    EXPECT_EQ(rig.hand_off.wait_input_line([] { return false; }, 1ms), std::nullopt);
+}
+
+TEST(InputHandOffTest, StopEndsTheLoopsWait) {
+    HandOffRig rig;
+    auto waiting = std::async(std::launch::async, [&] { return rig.hand_off.wait_loop_line(); });
+    std::this_thread::sleep_for(20ms);
+    rig.hand_off.stop();
+    ASSERT_EQ(waiting.wait_for(5s), std::future_status::ready);
+    EXPECT_FALSE(waiting.get().has_value());
+}
+
+TEST(CommandWordsTest, RunStartingWordsAndTheReadyRule) {
+    struct Case {
+        const char* line;
+        bool suppress_ready, starts_run, is_cont;
+    };
+    for (const Case& c : {Case{"RUN", true, true, false}, Case{" run 10 ", true, true, false},
+                          Case{"RUNX", false, false, false}, Case{"cont", true, true, true},
+                          Case{" Cont ", true, true, true}, Case{"CONTINUE", false, false, false},
+                          Case{"GOTO 20", false, true, false}, Case{"gosub 100", false, true, false},
+                          Case{"GOTOX", false, false, false}, Case{"PRINT 2+2", false, false, false},
+                          Case{"", false, false, false}}) {
+        const CommandWords w = classify_command(c.line);
+        EXPECT_EQ(w.suppress_ready, c.suppress_ready) << c.line;
+        EXPECT_EQ(w.starts_run, c.starts_run) << c.line;
+        EXPECT_EQ(w.is_cont, c.is_cont) << c.line;
+    }
+}
+
+}  // namespace
+}  // namespace tolvan
