@@ -42,9 +42,8 @@ void TolvanInterpreter::handle_assignment(std::span<const Token> tokens) {
             indices.add(eval_expr_from_tokens(piece));
         auto it = array_vars.find(key);
         if (it == array_vars.end()) {
-            BasicArray created(std::vector<std::int64_t>(indices.values().size(), AUTO_DIM_SIZE),
-                               name_is_string(left[0]));
-            it = array_vars.emplace(key, std::move(created)).first;
+            it = create_array(key, std::vector<std::int64_t>(indices.values().size(), AUTO_DIM_SIZE),
+                              name_is_string(left[0]));
         }
         indices.check_oversized(it->second, true);
         assign_array_element(key, it->second, indices.values(), std::move(value));
@@ -71,6 +70,7 @@ void TolvanInterpreter::assign_scalar(const std::string& var_key, BasicValue val
         watched = watched_vars.count(var_key) > 0;
     }
     auto it = scalar_vars.find(var_key);
+    charge_store(it != scalar_vars.end() ? &it->second : nullptr, value);
     if (!watched) {
         if (it != scalar_vars.end()) it->second = std::move(value);
         else scalar_vars.emplace(var_key, std::move(value));
@@ -92,17 +92,13 @@ void TolvanInterpreter::assign_array_element(const std::string& var_key, BasicAr
         std::lock_guard guard(lock);
         watched = watched_vars.count(group) > 0;
     }
+    BasicValue& element = array_var.element_to_set(indices, value);
+    charge_store(&element, value);
     if (!watched) {
-        array_var.set_value(indices, std::move(value));
+        element = std::move(value);
         return;
     }
-    std::optional<BasicValue> old_value;
-    try {
-        old_value = array_var.get_value(indices);
-    } catch (...) {
-        old_value.reset();
-    }
-    array_var.set_value(indices, value);
+    BasicValue old_value = std::exchange(element, value);
     std::string name = var_key + "(";
     for (std::size_t i = 0; i < indices.size(); ++i) {
         if (i) name.push_back(',');

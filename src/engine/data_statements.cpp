@@ -33,8 +33,7 @@ BasicArray& array_for_element(TolvanInterpreter& in, const std::string& key, std
         const std::string name = target_name(group);
         const bool is_string = !name.empty() && name.back() == '$';
         const std::size_t dimensions = TolvanInterpreter::split_by_comma_outside_parens(index_tokens(group)).size();
-        BasicArray created(std::vector<std::int64_t>(dimensions, AUTO_DIM_SIZE), is_string);
-        it = in.array_vars.emplace(key, std::move(created)).first;
+        it = in.create_array(key, std::vector<std::int64_t>(dimensions, AUTO_DIM_SIZE), is_string);
     }
     return it->second;
 }
@@ -132,8 +131,7 @@ void TolvanInterpreter::execute_dim(std::span<const Token> args) {
         std::vector<std::int64_t> bounds;
         for (std::span<const Token> piece : split_by_comma_outside_parens(flow::index_tokens(tokens)))
             bounds.push_back(to_whole_clamped(eval_expr_from_tokens(piece)));  // too large for the array's limit
-        BasicArray created(bounds, !name.empty() && name.back() == '$');
-        array_vars.emplace(key, std::move(created));
+        create_array(key, bounds, !name.empty() && name.back() == '$');
     }
 }
 

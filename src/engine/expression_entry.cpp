@@ -4,6 +4,7 @@
 
 #include "engine/evaluators.h"
 #include "language/errors.h"
+#include "language/exception_text.h"
 #include "language/lang.h"
 #include "language/message_format.h"
 #include "language/number_text.h"
@@ -194,6 +195,7 @@ bool TolvanInterpreter::eval_bool(std::span<const Token> condition_tokens) {
     } catch (const BasicShutdown&) {
         throw;
     } catch (const std::exception& e) {
+        if (is_out_of_memory(e)) throw;  // not a fault of the expression
         throw ValueError(format_message(_("Error in logical expression: %s"), std::vector<MessageArg>{std::string(e.what())}));
     }
 }

@@ -10,6 +10,7 @@
 #include "language/lang.h"
 #include "language/message_format.h"
 #include "language/number_text.h"
+#include "language/text_length.h"
 #include "language/unicode_text.h"
 #include "language/values.h"
 
@@ -52,9 +53,7 @@ BasicValue multiply_values(const BasicValue& a, const BasicValue& b) {
 std::string repeat_text(const std::string& text, std::int64_t count) {
     if (count <= 0 || text.empty()) return {};
     const std::size_t chars = code_point_count(text);
-    if (static_cast<std::uint64_t>(count) > MAX_REPEATED_TEXT_LENGTH / chars)
-        throw ValueError(format_message(_("The text would be too long (more than %d characters)."),
-                                        std::vector<MessageArg>{static_cast<std::int64_t>(MAX_REPEATED_TEXT_LENGTH)}));
+    if (static_cast<std::uint64_t>(count) > MAX_TEXT_LENGTH / chars) throw_text_too_long();
     std::string out;
     out.reserve(text.size() * static_cast<std::size_t>(count));
     for (std::int64_t i = 0; i < count; ++i) out += text;
@@ -340,7 +339,7 @@ BasicValue ExpressionEvaluator::parse_expression() {
         if (plus) {
             const bool ls = is_string(value), rs = is_string(right);
             if (ls && rs) {
-                std::get<std::string>(value) += std::get<std::string>(right);
+                append_text(std::get<std::string>(value), std::get<std::string>(right));
             } else if (ls || rs) {
                 throw TypeError(format_message(_("Type mismatch: text and number cannot be combined with '%s'."),
                                                std::vector<MessageArg>{std::string("+")}));
@@ -540,10 +539,8 @@ BasicValue ExpressionEvaluator::parse_array_element(const std::string& name) {
     auto it = interp_.array_vars.find(key);
     if (it == interp_.array_vars.end()) {
         const bool is_str = !name.empty() && name.back() == '$';
-        it = interp_.array_vars
-                 .emplace(std::move(key),
-                          BasicArray(std::vector<std::int64_t>(indices.values().size(), AUTO_DIM_SIZE), is_str))
-                 .first;
+        it = interp_.create_array(std::move(key), std::vector<std::int64_t>(indices.values().size(), AUTO_DIM_SIZE),
+                                  is_str);
     }
     indices.check_oversized(it->second, false);
     return it->second.get_value(indices.values());

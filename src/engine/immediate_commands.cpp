@@ -16,6 +16,7 @@
 #include "engine/interpreter.h"
 #include "language/basic_line.h"
 #include "language/errors.h"
+#include "language/exception_text.h"
 #include "language/lang.h"
 #include "language/message_format.h"
 #include "language/unicode_text.h"
@@ -188,7 +189,7 @@ void TolvanInterpreter::run_command(std::string_view command_str) {
         if (!delegated_to_new_thread) is_running_ = false;
         throw;
     } catch (const std::exception& e) {
-        output_message(format_message(_("ERROR: %s"), std::vector<MessageArg>{std::string(e.what())}));
+        output_message(format_message(_("ERROR: %s"), std::vector<MessageArg>{exception_text(e)}));
     } catch (...) {
         output_message(format_message(_("ERROR: %s"), std::vector<MessageArg>{_("Unknown error.")}));
     }

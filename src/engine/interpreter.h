@@ -129,8 +129,10 @@ private:
 // Nesting of expressions, conditions and user function calls is bounded, so
 // that a self-calling FN ends in an error instead of exhausting the stack.
 inline constexpr int MAX_EVAL_DEPTH = 256;
-// The longest text that repeating a text may give.
-inline constexpr std::size_t MAX_REPEATED_TEXT_LENGTH = 16 * 1024 * 1024;
+// The most bytes that the variables' array elements and texts may take
+// together. The largest array the element cap allows (16,777,216 elements
+// of 40 bytes) fits, with room for texts; a second one does not.
+inline constexpr std::size_t MAX_VARIABLE_BYTES = std::size_t{1} << 30;
 
 class TolvanInterpreter {
 public:
@@ -139,6 +141,9 @@ public:
     TolvanInterpreter& operator=(const TolvanInterpreter&) = delete;
 
     // ---- variables and debugger state ----
+    // Stores that may grow them go through assign_scalar, assign_array_element
+    // and create_array, which keep the variable storage budget; emptying
+    // them goes through clear_variables.
     std::unordered_map<std::string, BasicValue> scalar_vars;
     std::unordered_map<std::string, BasicArray> array_vars;
     // Contents guarded by lock; empty() and size() may be read without it.
@@ -287,6 +292,19 @@ public:
     // ---- reset ----
     void reset();
     void soft_reset();
+
+    // ---- the variable storage budget (variable_budget.cpp) ----
+    // Array elements count sizeof(BasicValue) each from their creation on,
+    // texts their bytes while a variable or element holds them. Tests may
+    // set a smaller budget.
+    std::size_t variable_budget = MAX_VARIABLE_BYTES;
+    std::size_t variable_bytes_used() const { return variable_bytes_; }
+    // Creates the array under `key` once its elements fit the budget.
+    std::unordered_map<std::string, BasicArray>::iterator create_array(std::string key,
+                                                                       const std::vector<std::int64_t>& bounds,
+                                                                       bool is_string);
+    // Empties scalar_vars and array_vars and gives their bytes back.
+    void clear_variables();
 
     // ---- expression entry points ----
     // The value of a token list: 0.0 when empty, a lone number directly, a
@@ -482,6 +500,14 @@ public:
 
 private:
     std::optional<std::string> termination_reason_;  // guarded by lock
+    // Bytes charged to the variable storage budget.
+    std::size_t variable_bytes_ = 0;
+    // `added` bytes take the place of `released` ones; fails with the
+    // budget's error, changing nothing, when they do not fit.
+    void charge_variable_bytes(std::size_t released, std::size_t added);
+    // `stored` is about to replace `replaced` (none for a new variable):
+    // fails for a text that is too long or does not fit the budget.
+    void charge_store(const BasicValue* replaced, const BasicValue& stored);
     int eval_depth_ = 0;
     // ---- run state of the executing thread (run_loop.cpp) ----
     void apply_stop_cleanup_now();

@@ -3,8 +3,7 @@
 namespace tolvan {
 
 void TolvanInterpreter::reset() {
-    scalar_vars.clear();
-    array_vars.clear();
+    clear_variables();
     program_lines.clear();
 
     current_line_idx = 0;
@@ -57,8 +56,7 @@ void TolvanInterpreter::reset() {
 }
 
 void TolvanInterpreter::soft_reset() {
-    scalar_vars.clear();
-    array_vars.clear();
+    clear_variables();
     return_stack.clear();
     then_context_stack.clear();
     for_loop_stack.clear();

@@ -8,6 +8,7 @@
 
 #include "engine/interpreter.h"
 #include "language/errors.h"
+#include "language/exception_text.h"
 #include "language/lang.h"
 #include "language/message_format.h"
 
@@ -23,7 +24,7 @@ std::string error_text(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        return e.what();
+        return exception_text(e);
     } catch (...) {
         return _("Unknown error.");
     }

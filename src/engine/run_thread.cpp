@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "language/exception_text.h"
 #include "language/lang.h"
 
 namespace tolvan {
@@ -12,7 +13,7 @@ RunOutcome run_on_this_thread(TolvanInterpreter& interp, RunEntry entry) {
         outcome.started = entry == RunEntry::Continue ? interp.resume_execution() : interp.run_execution_loop();
     } catch (const std::exception& e) {
         outcome.started = true;
-        outcome.error = e.what();
+        outcome.error = exception_text(e);
     } catch (...) {
         outcome.started = true;
         outcome.error = _("Unknown error.");

@@ -126,11 +126,7 @@ void run_standard_command(TolvanInterpreter& interp, std::string_view cmd, std::
     if (cmd == "RESTORE") return interp.execute_restore(args);
     if (cmd == "READ") return interp.execute_read(args);
     if (cmd == "DIM") return interp.execute_dim(args);
-    if (cmd == "CLEAR") {
-        interp.scalar_vars.clear();
-        interp.array_vars.clear();
-        return;
-    }
+    if (cmd == "CLEAR") return interp.clear_variables();
     if (cmd == "PITCH") return interp.execute_pitch(args);
     if (cmd == "CLICK") return interp.execute_click(args);
     if (cmd == "BEEP") return interp.execute_beep(args);

@@ -53,39 +53,42 @@ std::string format_basic_value(const BasicValue& value) {
     return display_number(std::get<double>(value));
 }
 
-BasicArray::BasicArray(const std::vector<std::int64_t>& dimensions, bool is_string_array)
-    : is_string(is_string_array) {
+std::size_t BasicArray::element_count(const std::vector<std::int64_t>& dimensions) {
     if (dimensions.empty()) throw ValueError(_("The array must have at least one dimension."));
     const auto too_large = [] {
         return ValueError(format_message(_("The array is too large: at most %(max)s elements are allowed."),
                                          NamedArgs{{"max", MAX_ARRAY_ELEMENTS}}));
     };
-    dims.reserve(dimensions.size());
     bool empty = false;
     for (std::int64_t bound : dimensions) {
         if (bound == std::numeric_limits<std::int64_t>::max()) throw too_large();
-        dims.push_back(bound + 1);
         if (bound + 1 <= 0) empty = true;
     }
     // An array with an empty dimension holds no elements at all, however
     // large the others are.
-    std::int64_t total = empty ? 0 : 1;
-    if (!empty) {
-        for (std::int64_t size : dims) {
-            if (size > MAX_ARRAY_ELEMENTS / total) throw too_large();
-            total *= size;
-        }
+    if (empty) return 0;
+    std::int64_t total = 1;
+    for (std::int64_t bound : dimensions) {
+        if (bound + 1 > MAX_ARRAY_ELEMENTS / total) throw too_large();
+        total *= bound + 1;
     }
+    return static_cast<std::size_t>(total);
+}
+
+BasicArray::BasicArray(const std::vector<std::int64_t>& dimensions, bool is_string_array)
+    : is_string(is_string_array) {
+    const std::size_t total = element_count(dimensions);
+    dims.reserve(dimensions.size());
+    for (std::int64_t bound : dimensions) dims.push_back(bound + 1);
     strides_.assign(dims.size(), 0);
-    if (!empty) {
+    if (total > 0) {
         std::size_t stride = 1;
         for (std::size_t i = dims.size(); i-- > 0;) {
             strides_[i] = stride;
             stride *= static_cast<std::size_t>(dims[i]);
         }
     }
-    elements_.assign(static_cast<std::size_t>(total),
-                     is_string ? BasicValue(std::string()) : BasicValue(0.0));
+    elements_.assign(total, is_string ? BasicValue(std::string()) : BasicValue(0.0));
 }
 
 void BasicArray::check_index_count(std::size_t count) const {
@@ -113,6 +116,11 @@ const BasicValue& BasicArray::get_value(const std::vector<std::int64_t>& indices
 }
 
 void BasicArray::set_value(const std::vector<std::int64_t>& indices, BasicValue value) {
+    BasicValue& element = element_to_set(indices, value);
+    element = std::move(value);
+}
+
+BasicValue& BasicArray::element_to_set(const std::vector<std::int64_t>& indices, const BasicValue& value) {
     check_index_count(indices.size());
     std::size_t offset = 0;
     const std::size_t last = indices.size() - 1;
@@ -129,7 +137,7 @@ void BasicArray::set_value(const std::vector<std::int64_t>& indices, BasicValue 
         throw TypeError(_("Cannot assign a number to a string array."));
     if (!is_string && std::holds_alternative<std::string>(value))
         throw TypeError(_("Cannot assign a string to a numeric array."));
-    elements_[offset] = std::move(value);
+    return elements_[offset];
 }
 
 }  // namespace tolvan

@@ -38,12 +38,18 @@ public:
     // `dimensions` are the declared upper bounds; each dimension gets
     // bound + 1 elements (none for a bound of -1 or lower).
     explicit BasicArray(const std::vector<std::int64_t>& dimensions, bool is_string = false);
+    // The elements such an array holds; the constructor's errors for
+    // dimensions it refuses. Nothing is allocated.
+    static std::size_t element_count(const std::vector<std::int64_t>& dimensions);
 
     std::vector<std::int64_t> dims;
     bool is_string = false;
 
     const BasicValue& get_value(const std::vector<std::int64_t>& indices) const;
     void set_value(const std::vector<std::int64_t>& indices, BasicValue value);
+    // The element that set_value(indices, value) replaces; set_value's
+    // errors when it would fail.
+    BasicValue& element_to_set(const std::vector<std::int64_t>& indices, const BasicValue& value);
 
     // Every element in row-major order (the last index varies fastest).
     const std::vector<BasicValue>& elements() const { return elements_; }
