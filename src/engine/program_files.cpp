@@ -4,11 +4,13 @@
 // the user may name any path.
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include "engine/evaluators.h"
 #include "engine/interpreter.h"
+#include "engine/program_file_paths.h"
 #include "language/atomic_file.h"
 #include "language/basic_line.h"
 #include "language/errors.h"
@@ -71,6 +73,28 @@ std::string ascii_lower(std::string text) {
     return text;
 }
 
+// The folder that relative names start from: the programs folder, else the
+// current folder.
+fs::path base_folder_of(const std::optional<fs::path>& programs_folder) {
+    if (programs_folder && !programs_folder->empty()) return *programs_folder;
+    std::error_code ec;
+    return fs::current_path(ec);
+}
+
+// True unless a file that LOAD with `name` would find lies, links resolved,
+// outside the folder. Names are tried as the window tries them, with
+// backslashes as written and as folder separators.
+bool load_stays_inside(const fs::path& folder, const std::string& name) {
+    for (const std::string& form : {name, with_slashes(name)}) {
+        for (const std::string& candidate : load_candidates(form)) {
+            if (place_in_folder(folder, candidate, false).reach != PlaceInFolder::Reach::inside) return false;
+            std::error_code ec;
+            if (fs::is_regular_file(folder / candidate, ec)) break;  // the one the window takes
+        }
+    }
+    return true;
+}
+
 [[noreturn]] void save_error(const std::string& message) { throw BasicRuntimeError(message); }
 
 std::string save_usage() {
@@ -94,7 +118,10 @@ void TolvanInterpreter::execute_load(std::span<const Token> args) {
     const std::string name = quoted_name(text);
     if (name == "?") return open_dialog();
     if (name.empty()) throw ValueError(_("Syntax error: Missing filename."));
-    if (run_loop_active() && leaves_folder(name))
+    if (has_control_character(name))
+        throw ValueError(format_message(_("Invalid characters in filename: %s"),
+                                        std::vector<MessageArg>{fs::path(with_slashes(name)).filename().string()}));
+    if (run_loop_active() && (leaves_folder(name) || !load_stays_inside(base_folder_of(programs_folder), name)))
         throw ValueError(format_message(_("A running program can use files only inside the programs folder: %s"),
                                         std::vector<MessageArg>{name}));
     if (!load_file_callback)
@@ -167,13 +194,7 @@ void TolvanInterpreter::execute_save(std::span<const Token> args) {
     if (run_loop_active() && leaves_folder(name))
         save_error(format_message(_("A running program can use files only inside the programs folder: %s"),
                                   std::vector<MessageArg>{name_or_path}));
-    fs::path base_folder;
-    if (programs_folder && !programs_folder->empty()) {
-        base_folder = *programs_folder;
-    } else {
-        std::error_code ec;
-        base_folder = fs::current_path(ec);
-    }
+    const fs::path base_folder = base_folder_of(programs_folder);
     const fs::path given(name);
     std::string filename_path = (given.is_absolute() ? given : base_folder / given).lexically_normal().string();
     std::string final_component = fs::path(filename_path).filename().string();
@@ -183,12 +204,28 @@ void TolvanInterpreter::execute_save(std::span<const Token> args) {
         final_component += ".bas";
         ext = ".bas";
     }
-    // A NUL would cut the name short where the system reads it.
-    if (final_component.find_first_of("<>:|?*\"") != std::string::npos ||
-        filename_path.find('\0') != std::string::npos)
+    // Control characters anywhere: a NUL would cut the name short where the
+    // system reads it, the others hide in listings and speech.
+    if (final_component.find_first_of("<>:|?*\"") != std::string::npos || has_control_character(name))
         save_error(format_message(_("Invalid characters in filename: %s"), std::vector<MessageArg>{final_component}));
+    // A running program writes only inside the real programs folder, to the
+    // place found with links resolved, and without following links again.
+    fs::path write_path = filename_path;
+    bool follow_links = true;
+    if (run_loop_active()) {
+        const fs::path below = fs::path(filename_path).lexically_relative(base_folder.lexically_normal());
+        const PlaceInFolder place = place_in_folder(base_folder, below, true);
+        if (place.reach == PlaceInFolder::Reach::outside)
+            save_error(format_message(_("A running program can use files only inside the programs folder: %s"),
+                                      std::vector<MessageArg>{name_or_path}));
+        if (place.reach == PlaceInFolder::Reach::cannot_create)
+            save_error(format_message(_("Failed to create target directory: %s"),
+                                      std::vector<MessageArg>{place.error.message() + ": '" + place.path.string() + "'"}));
+        write_path = place.path;
+        follow_links = false;
+    }
     const fs::path target_dir = fs::path(filename_path).parent_path();
-    if (!target_dir.empty()) {
+    if (follow_links && !target_dir.empty()) {
         std::error_code ec;
         if (!fs::exists(target_dir, ec)) {
             fs::create_directories(target_dir, ec);
@@ -218,7 +255,7 @@ void TolvanInterpreter::execute_save(std::span<const Token> args) {
     }
 
     try {
-        write_file_atomically(filename_path, bytes);
+        write_file_atomically(write_path, bytes, follow_links ? LinkAtTarget::follow : LinkAtTarget::replace);
     } catch (const std::system_error& e) {
         save_error(format_message(_("Cannot save file: %s"), std::vector<MessageArg>{std::string(e.what())}));
     }

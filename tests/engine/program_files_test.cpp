@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "engine/support/program_runner.h"
 #include "engine/support/test_host.h"
@@ -190,6 +191,147 @@ TEST_F(ProgramFilesTest, ARunningProgramStaysInsideTheProgramsFolder) {
     EXPECT_TRUE(fs::exists(outside));
     type("LOAD \"/tmp/x.bas\"");
     EXPECT_EQ(host.recording().load_file_calls.back(), "/tmp/x.bas");
+}
+
+// Every file below `dir` with its contents (a link as its target), so a
+// test can tell that nothing there was created or changed.
+std::map<std::string, std::string> tree_of(const fs::path& dir) {
+    std::map<std::string, std::string> tree;
+    for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string name = it->path().lexically_relative(dir).string();
+        if (it->is_symlink())
+            tree[name] = "-> " + fs::read_symlink(it->path()).string();
+        else if (it->is_regular_file())
+            tree[name] = read_file(it->path());
+        else
+            tree[name] = "folder";
+    }
+    return tree;
+}
+
+TEST_F(ProgramFilesTest, ARunningProgramCannotLeaveThroughLinks) {
+    const fs::path outside = folder / "outside";
+    fs::create_directories(outside);
+    std::ofstream(outside / "victim.bas") << "original";
+    fs::create_directories(programs() / "real_sub");
+    std::ofstream(programs() / "real_sub" / "target.bas") << "old";
+    fs::create_directory_symlink(outside, programs() / "out_dir");
+    fs::create_symlink(outside / "victim.bas", programs() / "out_file.bas");
+    fs::create_symlink(outside / "victim.bas", programs() / "out_file.txt");
+    fs::create_symlink(outside / "new.bas", programs() / "dangling.bas");
+    fs::create_symlink("../outside/chain.bas", programs() / "relative.bas");
+    fs::create_symlink("out_file.bas", programs() / "chain.bas");  // a link to a link that leaves
+    fs::create_directory_symlink("..", programs() / "up");
+    fs::create_directories(outside / "deeper");
+    fs::create_directory_symlink(outside / "deeper", programs() / "out_deeper");
+    fs::create_directory_symlink(".", programs() / "self");
+    fs::create_directory_symlink("real_sub", programs() / "in_dir");
+    fs::create_symlink("real_sub/target.bas", programs() / "in_file.bas");
+    fs::create_symlink("real_sub/fresh.bas", programs() / "dangling_in.bas");
+    const auto outside_before = tree_of(outside);
+    const auto folder_before = tree_of(folder);
+
+    const std::string refused = "ERROR on line 10: A running program can use files only inside the programs folder: ";
+    struct Case {
+        std::string statement;
+        std::string output;  // "" when LOAD reaches the window
+    };
+    const Case cases[] = {
+        {"SAVE \"out_dir/x\"", refused + "out_dir/x"},
+        {"SAVE \"out_dir\\new\\x\"", refused + "out_dir\\new\\x"},  // no folder made out there either
+        {"SAVE \"out_file\"", refused + "out_file"},
+        {"SAVE \"out_file.txt\"", refused + "out_file.txt"},
+        {"SAVE \"dangling\"", refused + "dangling"},
+        {"SAVE \"relative\"", refused + "relative"},
+        {"SAVE \"chain\"", refused + "chain"},
+        {"SAVE \"up/x\"", refused + "up/x"},
+        {"SAVE \"up/programs/x\"", refused + "up/programs/x"},  // back in, but through a link that left
+        {"LOAD \"out_dir/game\"", refused + "out_dir/game"},
+        {"LOAD \"out_file\"", refused + "out_file"},
+        {"LOAD \"out_file.txt\"", refused + "out_file.txt"},
+        {"LOAD \"dangling\"", refused + "dangling"},
+        {"LOAD \"up\\game\"", refused + "up\\game"},
+        {"LOAD \"out_deeper/../victim\"", refused + "out_deeper/../victim"},  // ".." climbs from the real place
+        {"LOAD \"self/../outside/victim\"", refused + "self/../outside/victim"},
+        {"SAVE \"out_deeper/../y\"", "File 'y.bas' saved."},  // SAVE drops "x/.." before the system sees it
+        {"LOAD \"real_sub/../in_file\"", ""},
+        {"SAVE \"in_dir/x\"", "File 'x.bas' saved."},
+        {"SAVE \"in_file\"", "File 'in_file.bas' saved."},
+        {"SAVE \"dangling_in\"", "File 'dangling_in.bas' saved."},
+        {"LOAD \"in_file\"", ""},
+        {"LOAD \"in_dir/target\"", ""},
+    };
+    for (const Case& c : cases) {
+        const std::size_t before = outputs().size();
+        host.run_program("10 " + c.statement + "\n20 END");
+        if (c.output.empty())
+            EXPECT_EQ(outputs().size(), before) << c.statement;
+        else
+            EXPECT_EQ(outputs().back(), c.output) << c.statement;
+    }
+    EXPECT_EQ(tree_of(outside), outside_before);
+    EXPECT_EQ(folder_entries(folder), (Texts{"outside", "programs"}));
+    EXPECT_EQ(host.recording().load_file_calls, (Texts{"real_sub/../in_file", "in_file", "in_dir/target"}));
+
+    // The links inside led to files inside, and stay links. Each file holds
+    // the program that saved it.
+    EXPECT_NE(read_file(programs() / "real_sub" / "x.bas").find("\"in_dir/x\""), std::string::npos);
+    EXPECT_NE(read_file(programs() / "real_sub" / "target.bas").find("\"in_file\""), std::string::npos);
+    EXPECT_NE(read_file(programs() / "real_sub" / "fresh.bas").find("\"dangling_in\""), std::string::npos);
+    EXPECT_TRUE(fs::is_symlink(programs() / "in_file.bas"));
+    EXPECT_TRUE(fs::is_symlink(programs() / "dangling_in.bas"));
+    auto folder_after = tree_of(folder);
+    for (const char* made : {"programs/real_sub/x.bas", "programs/real_sub/fresh.bas", "programs/y.bas"})
+        EXPECT_EQ(folder_after.erase(made), 1u) << made;
+    folder_after["programs/real_sub/target.bas"] = "old";
+    EXPECT_EQ(folder_after, folder_before);
+
+    // Typed by the user, links are followed wherever they lead.
+    load("10 BEEP\n20 END");
+    const std::string program = beep_end_file();
+    type("SAVE \"out_file\"");
+    EXPECT_EQ(read_file(outside / "victim.bas"), program);
+    EXPECT_TRUE(fs::is_symlink(programs() / "out_file.bas"));
+    type("SAVE \"out_dir/new/typed\"");
+    EXPECT_EQ(read_file(outside / "new" / "typed.bas"), program);
+    type("SAVE \"dangling\"");
+    EXPECT_EQ(read_file(outside / "new.bas"), program);
+    type("LOAD \"out_file\"");
+    EXPECT_EQ(host.recording().load_file_calls.back(), "out_file");
+}
+
+TEST_F(ProgramFilesTest, ControlCharactersInNamesAreRefused) {
+    struct Case {
+        std::string line;
+        std::string output;
+    };
+    const std::string invalid = "ERROR: Invalid characters in filename: ";
+    const Case cases[] = {
+        {"N$=\"a\"+CHR$(1)+\"0A\": SAVE N$", invalid + "a\x01" "0A.bas"},
+        {"N$=\"a\"+CHR$(9)+\"b.txt\": SAVE N$", invalid + "a\tb.txt"},
+        {"N$=\"a\"+CHR$(10)+\"b\": SAVE N$", invalid + "a\nb.bas"},
+        {"N$=\"a\"+CHR$(27)+\"b\": SAVE N$", invalid + "a\x1B" "b.bas"},
+        {"N$=\"a\"+CHR$(127)+\"b\": SAVE N$", invalid + "a\x7F" "b.bas"},
+        {"N$=\"a\"+CHR$(150)+\"b\": SAVE N$", invalid + "a\xC2\x96" "b.bas"},   // C1
+        {"N$=\"sub\"+CHR$(1)+\"/b\": SAVE N$", invalid + "b.bas"},             // in a folder's name
+        {"LOAD \"a\x01" "b\"", invalid + "a\x01" "b"},
+        {"LOAD \"sub\x1F/game\"", invalid + "game"},
+        {"LOAD \"a\x7F\"", invalid + "a\x7F"},
+        {"LOAD \"a\xC2\x96\"", invalid + "a\xC2\x96"},
+    };
+    load("10 BEEP");
+    for (const Case& c : cases) {
+        type(c.line);
+        EXPECT_EQ(outputs().back(), c.output) << c.line;
+    }
+    EXPECT_TRUE(folder_entries(programs()).empty());
+    EXPECT_TRUE(host.recording().load_file_calls.empty());
+
+    // Letters beyond ASCII are not controls.
+    type("SAVE \"Žluťoučký kůň\"");
+    EXPECT_EQ(outputs().back(), "File 'Žluťoučký kůň.bas' saved.");
+    type("LOAD \"Žluťoučký kůň\"");
+    EXPECT_EQ(host.recording().load_file_calls, Texts{"Žluťoučký kůň"});
 }
 
 TEST_F(ProgramFilesTest, LoadAndDirAskTheWindow) {

@@ -91,6 +91,27 @@ TEST_F(AtomicFileTest, ALinkIsFollowedAndKept) {
     EXPECT_EQ(read(real), "new");
 }
 
+// Without following, the link itself is replaced, whether it leads to a
+// file (left as it was) or nowhere (nothing is created there).
+TEST_F(AtomicFileTest, ALinkCanBeReplacedInsteadOfFollowed) {
+    const fs::path elsewhere = dir_ / "elsewhere";
+    fs::create_directories(elsewhere);
+    write_file_atomically(elsewhere / "real.dat", "old");
+    ::chmod((elsewhere / "real.dat").c_str(), 0700);  // new files never get execute bits
+    fs::create_symlink(elsewhere / "real.dat", dir_ / "to_file.dat");
+    fs::create_symlink(elsewhere / "missing.dat", dir_ / "dangling.dat");
+    for (const char* name : {"to_file.dat", "dangling.dat"}) {
+        write_file_atomically(dir_ / name, name, LinkAtTarget::replace);
+        EXPECT_FALSE(fs::is_symlink(dir_ / name)) << name;
+        EXPECT_EQ(read(dir_ / name), name);
+    }
+    EXPECT_EQ(read(elsewhere / "real.dat"), "old");
+    EXPECT_FALSE(fs::exists(elsewhere / "missing.dat"));
+    struct stat st {};
+    ASSERT_EQ(::stat((dir_ / "to_file.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0100, 0u) << "the mode of the file the link named is not taken over";
+}
+
 TEST_F(AtomicFileTest, AFolderThatCannotHoldTheFileThrowsWithTheReason) {
     const fs::path blocker = dir_ / "plain";
     write_file_atomically(blocker, "keep");
