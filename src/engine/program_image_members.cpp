@@ -9,25 +9,44 @@
 
 namespace tolvan {
 
+namespace {
+
+void store_image(TolvanInterpreter& in, const std::string& image) {
+    store_program_image(*in.memory_map, image);
+    in.program_ram_valid = true;
+    in.program_ram_dirty = false;
+    in.program_ram_end_exclusive = PROGRAM_RAM_BASE + static_cast<std::int64_t>(image.size());
+}
+
+}  // namespace
+
 void TolvanInterpreter::load_program(const std::vector<TolvanBasicLine>& lines) {
     std::map<std::int64_t, TolvanBasicLine> installed;
     for (const TolvanBasicLine& line : lines)
         if (line.line_number) installed.insert_or_assign(*line.line_number, line);
+    // All or nothing: the image is built before anything changes, so a
+    // program that does not fit leaves the old program, its DATA and its
+    // image in place (and SAVE keeps writing the program that runs).
+    const std::string image = memory_map ? build_program_image(installed) : std::string();
     program_lines = std::move(installed);
     data_values.clear();
     data_pointer = 0;
     preprocess_data_statements();
-    sync_program_to_memory_map();
+    if (!image.empty()) store_image(*this, image);
 }
 
 void TolvanInterpreter::sync_program_to_memory_map() {
     if (!memory_map || program_lines.empty()) return;
-    const std::string image = build_program_image(program_lines);
-    if (image.empty()) return;
-    store_program_image(*memory_map, image);
-    program_ram_valid = true;
-    program_ram_dirty = false;
-    program_ram_end_exclusive = PROGRAM_RAM_BASE + static_cast<std::int64_t>(image.size());
+    std::string image;
+    try {
+        image = build_program_image(program_lines);
+    } catch (...) {
+        // The program has changed and its image cannot: what memory holds is
+        // an earlier program, which SAVE must not take for this one.
+        program_ram_valid = false;
+        throw;
+    }
+    if (!image.empty()) store_image(*this, image);
 }
 
 bool TolvanInterpreter::is_program_ram_address(std::int64_t address) const {

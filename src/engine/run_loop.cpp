@@ -158,15 +158,16 @@ void TolvanInterpreter::run_main_loop(const std::vector<std::int64_t>& sorted_li
     const auto count = static_cast<std::int64_t>(sorted_line_numbers.size());
     auto line_ahead = [&] { return current_line_idx && *current_line_idx >= 0 && *current_line_idx < count; };
     // The line at a position, looked up in program_lines again after a
-    // statement that may have changed the program. A line the program no
-    // longer holds ends the loop (not a statement error).
-    auto line_at = [&](std::size_t position) -> const TolvanBasicLine& {
+    // statement that may have changed the program; none when the program no
+    // longer holds it (a POKE into the image can unlink a line).
+    auto line_at = [&](std::size_t position) -> const TolvanBasicLine* {
         RunLine& slot = run_lines[position];
         if (slot.looked_up_at != program_change_count_) {
-            slot.line = &program_lines.at(sorted_line_numbers[position]);
+            const auto it = program_lines.find(sorted_line_numbers[position]);
+            slot.line = it == program_lines.end() ? nullptr : &it->second;
             slot.looked_up_at = program_change_count_;
         }
-        return *slot.line;
+        return slot.line;
     };
 
     // What the error steps do with an error of a step. Returns after the
@@ -243,9 +244,13 @@ void TolvanInterpreter::run_main_loop(const std::vector<std::int64_t>& sorted_li
                     break;
                 }
             }
-            const TolvanBasicLine& line = line_at(static_cast<std::size_t>(*current_line_idx));
+            const TolvanBasicLine* line = line_at(static_cast<std::size_t>(*current_line_idx));
             try {
-                const bool jump_or_context_switch = execute_single_line_commands(line, sorted_line_numbers);
+                // A line gone from the program is reached like a missing jump
+                // target: the error steps report it (or ON ERROR GOTO takes it).
+                if (!line)
+                    throw ValueError(format_message(_("Line %s does not exist."), std::vector<MessageArg>{line_num}));
+                const bool jump_or_context_switch = execute_single_line_commands(*line, sorted_line_numbers);
                 if (!jump_or_context_switch && !then_context && is_running_ && current_line_idx)
                     ++*current_line_idx;
             } catch (...) {

@@ -12,6 +12,7 @@
 #include "language/kamenicky.h"
 #include "language/lang.h"
 #include "language/message_format.h"
+#include "language/record_extent.h"
 #include "language/token_bytes_text.h"
 #include "language/unicode_text.h"
 
@@ -294,30 +295,16 @@ ParsedBasFile parse_bas_bytes(std::string_view file) {
         const auto number = static_cast<std::int64_t>(u16(data, offset + 2));
         if (next_address == 0) break;
         const std::size_t s = offset + BAS_RECORD_HEADER_SIZE;
-        // Where the next record starts, as an offset; negative addresses
-        // (below the base) are implausible like any before s.
+        // Where the next record starts, as an offset; addresses below the
+        // base are implausible like any before s.
         const std::int64_t e = static_cast<std::int64_t>(next_address) - PROGRAM_RAM_BASE;
-        Bytes token_bytes;
-        if (e > static_cast<std::int64_t>(s) && e <= static_cast<std::int64_t>(data.size())) {
-            const auto end = static_cast<std::size_t>(e);
-            token_bytes = data.substr(s, end - 1 - s);
-            if (at(data, end - 1) != BAS_LINE_TERMINATOR) {
-                errors.push_back(format_message(_("Error on line %s: Missing terminating null byte."),
-                                                std::vector<MessageArg>{number}));
-            }
-            offset = end;
-        } else {
-            const std::size_t z = data.find('\0', s);
-            if (z != Bytes::npos) {
-                token_bytes = data.substr(s, z - s);
-                offset = z + 1;
-            } else {
-                errors.push_back(format_message(_("Error on line %s: Missing terminating null byte."),
-                                                std::vector<MessageArg>{number}));
-                token_bytes = data.substr(s);
-                offset = data.size();
-            }
+        const RecordExtent extent = record_extent([data](std::size_t i) { return at(data, i); }, s, e, data.size());
+        if (!extent.terminated) {
+            errors.push_back(format_message(_("Error on line %s: Missing terminating null byte."),
+                                            std::vector<MessageArg>{number}));
         }
+        const Bytes token_bytes = data.substr(s, extent.token_end - s);
+        offset = extent.after;
         TokenList tokens = LineReader(token_bytes, number, errors).read();
         result.lines_list.emplace_back(number, std::move(tokens), std::string(token_bytes));
     }

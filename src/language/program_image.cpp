@@ -8,6 +8,7 @@
 #include "language/line_decoder.h"
 #include "language/line_encoder.h"
 #include "language/memory_map.h"
+#include "language/record_extent.h"
 #include "language/token_tables.h"
 
 namespace tolvan {
@@ -63,9 +64,13 @@ void store_program_image(MemoryMap& memory, const std::string& image) {
 }
 
 std::vector<ProgramRecord> read_program_image(const MemoryMap& memory) {
+    const auto byte_at = [&memory](std::size_t address) {
+        return static_cast<std::uint8_t>(memory.peek(static_cast<std::int64_t>(address)));
+    };
     std::vector<ProgramRecord> records;
     std::vector<bool> visited(static_cast<std::size_t>(MemoryMap::MEMORY_SIZE), false);
     std::int64_t address = PROGRAM_RAM_BASE;
+    std::int64_t bytes_read = 0;
     int safety_lines = 0;
     for (;;) {
         if (address > LAST_ADDRESS - 3) return records;
@@ -76,12 +81,17 @@ std::vector<ProgramRecord> read_program_image(const MemoryMap& memory) {
         // ever: the image is damaged.
         if (visited[static_cast<std::size_t>(address)]) return {};
         visited[static_cast<std::size_t>(address)] = true;
+        const auto token_start = static_cast<std::size_t>(address) + BAS_RECORD_HEADER_SIZE;
+        const RecordExtent extent =
+            record_extent(byte_at, token_start, next, static_cast<std::size_t>(MemoryMap::MEMORY_SIZE));
+        // Records that overlap would have the walk read the same bytes over
+        // and over: more than a whole image's worth means damage.
+        bytes_read += static_cast<std::int64_t>(extent.after) - address;
+        if (bytes_read > MAX_IMAGE_WALK_BYTES) return {};
         ProgramRecord record{number, {}};
-        for (std::int64_t pos = address + 4; pos < next; ++pos) {
-            const std::int64_t byte = memory.peek(pos);
-            if (byte == 0) break;
-            record.bytes.push_back(static_cast<char>(byte));
-        }
+        record.bytes.reserve(extent.token_end - token_start);
+        for (std::size_t pos = token_start; pos < extent.token_end; ++pos)
+            record.bytes.push_back(static_cast<char>(byte_at(pos)));
         records.push_back(std::move(record));
         address = next;
         if (++safety_lines > MAX_IMAGE_WALK_LINES) return {};

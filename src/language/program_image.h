@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "language/token.h"
+#include "language/token_tables.h"
 
 namespace tolvan {
 
@@ -23,6 +24,10 @@ struct ProgramRecord {
 
 // A walk that counts more lines than this gives up.
 inline constexpr int MAX_IMAGE_WALK_LINES = 50000;
+// Nor does a walk read more record bytes than the largest image holds, from
+// the base to the end of the 64 KB memory (records that overlap would read
+// the same bytes again).
+inline constexpr std::int64_t MAX_IMAGE_WALK_BYTES = 65536 - PROGRAM_RAM_BASE;
 
 // The token bytes a line is stored with: its raw bytes when it has them
 // (read from a file or from the image), else the line encoder's.
@@ -38,10 +43,12 @@ std::string build_program_image(const std::map<std::int64_t, TolvanBasicLine>& l
 // Stores an image built by build_program_image, byte by byte upwards.
 void store_program_image(MemoryMap& memory, const std::string& image);
 
-// The records found in memory from PROGRAM_RAM_BASE, in chain order. The
-// walk ends at a zero next-line address or above address 65532. A chain
-// that comes back to a record already read, or that counts more than
-// MAX_IMAGE_WALK_LINES lines, is damaged: the result is then empty.
+// The records found in memory from PROGRAM_RAM_BASE, in chain order. A
+// record's bytes end where the file reader would end them (record_extent.h);
+// the walk goes on at its next-line address and ends at a zero one or above
+// address 65532. A chain that comes back to a record already read, counts
+// more than MAX_IMAGE_WALK_LINES lines or reads more than
+// MAX_IMAGE_WALK_BYTES is damaged: the result is then empty.
 std::vector<ProgramRecord> read_program_image(const MemoryMap& memory);
 
 // Program lines rebuilt from records: decoded tokens, the record bytes as

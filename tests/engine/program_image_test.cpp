@@ -74,10 +74,121 @@ TEST_F(ProgramImageTest, AnImageMayEndAtTheLastAddressButNotBeyond) {
     }
     EXPECT_EQ(memory().peek(300), 0x55);  // nothing written
     EXPECT_EQ(interp().program_ram_end_exclusive, 65536);
-    // The new lines are installed all the same.
-    EXPECT_EQ(interp().program_lines.at(1).raw_line->size(), largest + 1);
+    // Loading is all or nothing: the earlier program stays.
+    EXPECT_EQ(interp().program_lines.at(1).raw_line->size(), largest);
 
     EXPECT_THROW(interp().load_program({raw_line(70000, "A")}), OverflowError);
+}
+
+// A file as the image way writes it: records from 257, end marker, padding.
+std::string bas_file_of(const std::vector<ProgramRecord>& records) { return serialize_tokenized_program_lines(records); }
+
+TEST_F(ProgramImageTest, EncodedNumbersSurviveTheImageAndAPokeIntoAnotherLine) {
+    test::use_run_loop(host);
+    // Line 30 turns the A of line 40 into a B. Its address: the records of
+    // lines 10, 20 and 30 (each its bytes and 5), then 4 header bytes and
+    // the PRINT code, the blank and the quote.
+    std::vector<ProgramRecord> records = {
+        {10, bytes({0x58, 0xC0, 0x0E, 0x00})},  // X=0, the 0 a short constant
+        {20, bytes({0x96, 0x20, 0x0E, 0xFB, 0x3B, 0x20, 0x0F, 0x10, 0x27, 0x3B, 0x20, 0x1C, 0x81, 0x00, 0x00, 0x00,
+                    0x40})},  // PRINT -5; 10000; 0.5
+        {30, ""},
+        {40, bytes({0x96, 0x20, 0x22, 0x41, 0x22})},  // PRINT "A"
+        {50, bytes({0x96, 0x20, 0x58, 0x3B, 0x1C, 0x00, 0x11, 0x22, 0x33, 0x44})},  // PRINT X;0 (exponent byte 0)
+    };
+    const std::string poke_bytes = line_token_bytes(text_to_lines("30 POKE 300,66").front());
+    const std::size_t a_address =
+        257 + records[0].bytes.size() + records[1].bytes.size() + poke_bytes.size() + 3 * BAS_RECORD_OVERHEAD + 7;
+    records[2].bytes = line_token_bytes(text_to_lines("30 POKE " + std::to_string(a_address) + ",66").front());
+    ASSERT_EQ(records[2].bytes.size(), poke_bytes.size());
+    const std::string file = bas_file_of(records);
+
+    const ParsedBasFile parsed = parse_bas_bytes(file);
+    EXPECT_TRUE(parsed.parsing_errors.empty());
+    interp().load_program(parsed.lines_list);
+    // Saved again as loaded, byte for byte.
+    EXPECT_EQ(interp().serialize_program(), file);
+
+    const test::RunResult result = host.run();
+    ASSERT_TRUE(result.finished);
+    EXPECT_FALSE(result.error);
+    EXPECT_EQ(test::output_texts(host.recording()), (std::vector<std::string>{"-5 10000 0.5", "B", " 0 0"}));
+    EXPECT_EQ(host.recording().update_editor_calls, 1);  // the POKE read the program back
+
+    // Every line but 40 is as it was loaded; the file differs in that one byte.
+    ASSERT_EQ(interp().program_lines.size(), parsed.lines_list.size());
+    for (const TolvanBasicLine& loaded : parsed.lines_list) {
+        if (*loaded.line_number == 40) continue;
+        const TolvanBasicLine& now = interp().program_lines.at(*loaded.line_number);
+        EXPECT_EQ(now.raw_line, loaded.raw_line) << *loaded.line_number;
+        EXPECT_EQ(now.to_text(), loaded.to_text());
+    }
+    EXPECT_EQ(interp().program_lines.at(40).to_text(), "40 PRINT \"B\"");
+    std::string changed = file;
+    changed[BAS_HEADER_SIZE + a_address - 257] = 'B';
+    EXPECT_EQ(interp().serialize_program(), changed);
+    const ParsedBasFile saved = parse_bas_bytes(changed);
+    EXPECT_TRUE(saved.parsing_errors.empty());
+}
+
+TEST_F(ProgramImageTest, AProgramThatDoesNotFitLeavesTheProgramAndItsImage) {
+    test::use_run_loop(host);
+    interp().load_program(text_to_lines("10 DATA 7\n20 READ A: PRINT A"));
+    const std::string saved = interp().serialize_program();
+    const std::string image = peek_range(257, *interp().program_ram_end_exclusive);
+    const std::size_t largest = 65536 - 257 - 7;
+    EXPECT_THROW(interp().load_program({raw_line(30, std::string(largest + 1, 'A'))}), ValueError);
+    EXPECT_EQ(interp().program_lines.size(), 2u);
+    EXPECT_EQ(interp().data_values, std::vector<BasicValue>{7.0});
+    EXPECT_TRUE(interp().program_ram_valid);
+    EXPECT_EQ(peek_range(257, *interp().program_ram_end_exclusive), image);
+    EXPECT_EQ(host.recording().update_editor_calls, 0);
+    // RUN, LIST and SAVE see the same program.
+    interp().current_line_idx = 0;
+    ASSERT_TRUE(host.run().finished);
+    EXPECT_EQ(test::output_texts(host.recording()), std::vector<std::string>{" 7"});
+    EXPECT_EQ(interp().serialize_program(), saved);
+
+    // A typed line that makes the program too large stays in the program;
+    // the image then holds an earlier program, which SAVE must not write.
+    interp().load_program(text_to_lines("1 REM " + std::string(largest - 11, 'A')));
+    EXPECT_THROW(interp().run_command("20 PRINT \"TOO LONG FOR THE IMAGE\""), ValueError);
+    EXPECT_EQ(interp().program_lines.count(20), 1u);
+    EXPECT_FALSE(interp().program_ram_valid);
+    EXPECT_THROW(interp().serialize_program(), OverflowError);
+    interp().run_command("1");
+    EXPECT_TRUE(interp().program_ram_valid);
+    const ParsedBasFile reread = parse_bas_bytes(interp().serialize_program());
+    ASSERT_EQ(reread.lines_list.size(), 1u);
+    EXPECT_EQ(reread.lines_list[0].to_text(), "20 PRINT \"TOO LONG FOR THE IMAGE\"");
+}
+
+TEST_F(ProgramImageTest, AWalkReadsNoMoreThanOneImageSpan) {
+    // The largest image reads back whole.
+    const std::size_t largest = 65536 - 257 - 7;
+    interp().load_program({raw_line(1, std::string(largest, 'A'))});
+    const std::vector<ProgramRecord> whole = read_program_image(memory());
+    ASSERT_EQ(whole.size(), 1u);
+    EXPECT_EQ(whole[0].bytes.size(), largest);
+
+    // Records that overlap: each near one reaches far ahead, each far one
+    // leads back to the next near one. Two pairs already read more bytes
+    // than an image can hold: damage, not a program.
+    interp().load_program(text_to_lines("10 PRINT 1"));
+    const auto poke16 = [&](std::int64_t address, std::int64_t value) {
+        memory().poke(address, value & 0xFF);
+        memory().poke(address + 1, value >> 8);
+    };
+    for (std::int64_t a = 257; a < 65536; ++a) memory().poke(a, 0x41);
+    poke16(257, 65000);
+    poke16(65000, 263);
+    poke16(263, 65010);
+    poke16(65010, 0);
+    EXPECT_TRUE(read_program_image(memory()).empty());
+    test::execute_typed(interp(), "POKE 257,232");  // the low byte of 65000 again
+    EXPECT_EQ(interp().program_lines.at(10).to_text(), "10 PRINT 1");
+    EXPECT_TRUE(interp().program_ram_dirty);
+    EXPECT_EQ(host.recording().update_editor_calls, 0);
 }
 
 TEST_F(ProgramImageTest, LoadingNoLinesKeepsTheEarlierImage) {

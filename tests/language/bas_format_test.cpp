@@ -145,6 +145,22 @@ TEST_F(BasReaderTest, RecordLayoutDamage) {
         {"equal line numbers are all kept", bas_file({{10, hex_bytes("9F")}, {10, hex_bytes("80")}}), {10, 10},
          {"9F", "80"}, {}},
         {"line 0 and 65535", bas_file({{0, hex_bytes("9F")}, {65535, ""}}), {0, 65535}, {"9F", ""}, {}},
+        // Without a plausible address the line ends at its first 00 that is
+        // not a data byte of an encoded number, read as the decoder reads.
+        {"short constant 0", hex_bytes("C2 0A 00  05 00 0A 00 96 0E 00 00  00 00"), {10}, {"96 0E 00"}, {}},
+        {"float constant 0.5", hex_bytes("C2 0E 00  05 00 0A 00 96 1C 81 00 00 00 40 00  00 00"), {10},
+         {"96 1C 81 00 00 00 40"}, {}},
+        {"int constant 256, then the next record", hex_bytes("C2 10 00  05 00 0A 00 0F 00 01 00  FF 00 14 00 9F 00  00 00"),
+         {10, 20}, {"0F 00 01", "9F"}, {}},
+        {"constant codes in a comment are text", hex_bytes("C2 09 00  05 00 0A 00 8F 0E 00  00 00"), {10}, {"8F 0E"}, {}},
+        {"constant codes in a string are text", hex_bytes("C2 09 00  05 00 0A 00 22 0E 00  00 00"), {10}, {"22 0E"},
+         {"Error on line 10: Unterminated string."}},
+        {"the REM code inside DATA is a character", hex_bytes("C2 0B 00  05 00 0A 00 84 8F 0E 00 00  00 00"), {10},
+         {"84 8F 0E 00"}, {}},
+        {"a colon ends DATA", hex_bytes("C2 0C 00  05 00 0A 00 84 3A 8F 0E 00  00 00 00"), {10}, {"84 3A 8F 0E"}, {}},
+        {"a constant cut short by the end of the data", hex_bytes("C2 08 00  05 00 0A 00 96 1C 81 00"), {10},
+         {"96 1C 81 00"},
+         {"Error on line 10: Missing terminating null byte.", "Error on line 10: Incomplete data for float constant."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
