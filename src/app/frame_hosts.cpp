@@ -91,13 +91,9 @@ class FrameDisplayHost : public DisplayOutputHost {
 public:
     explicit FrameDisplayHost(MyFrame& frame) : frame_(frame) {}
     void flush_lprint_buffer() override { frame_.flush_lprint_buffer(); }
-    void post_append(std::string text) override {
-        MyFrame* frame = &frame_;
-        frame_.post([frame, text = std::move(text)] { frame->simple_append(text); });
-    }
+    void post_append(std::string text) override { frame_.queue_screen_append(std::move(text)); }
     void post_insert(std::string text, std::int64_t row, std::int64_t col) override {
-        MyFrame* frame = &frame_;
-        frame_.post([frame, text = std::move(text), row, col] { frame->insert_text_at_position(text, row, col); });
+        frame_.queue_screen_insert(std::move(text), row, col);
     }
     void post(std::function<void()> fn) override { frame_.post(std::move(fn)); }
     void clear_output() override { frame_.clear_output_area(); }

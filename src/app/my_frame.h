@@ -78,6 +78,11 @@ public:
     // Empties the output area (GUI thread); every change of it goes through
     // here or the two operations above, so the screen text stays one.
     void clear_output_area();
+    // Any thread: an append or a positioned write for the screen. Writes
+    // queued before the GUI thread gets to them are applied together, with
+    // one update of the control, so a flood of output never holds up keys.
+    void queue_screen_append(std::string text);
+    void queue_screen_insert(std::string text, std::int64_t row, std::int64_t col);
 
     // ---- conversational loop and prompt
     void conversational_loop();
@@ -234,6 +239,14 @@ private:
     void run_loop_line(const InputHandOff::LoopLine& line);
     void set_output_text(const std::string& text);
     void set_editor_mirror(std::string text);
+    struct ScreenWrite {
+        std::string text;
+        bool positioned = false;
+        std::int64_t row = 0, col = 0;
+    };
+    void queue_screen_write(ScreenWrite write);
+    // GUI thread: applies the queued writes, in order.
+    void apply_screen_writes();
 
     FrameOptions options_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
@@ -243,6 +256,9 @@ private:
     std::thread conversational_thread_;
     Event loop_stop_event_;
     std::string screen_text_;  // GUI thread
+    std::mutex screen_writes_mutex_;
+    std::vector<ScreenWrite> screen_writes_;
+    bool screen_flush_posted_ = false;
     std::atomic<bool> closing_{false};
     bool workers_stopped_ = false;
 

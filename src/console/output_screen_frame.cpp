@@ -37,22 +37,69 @@ void MyFrame::set_output_text(const std::string& text) {
     trace_screen_changed(text);
 }
 
+namespace {
+
+std::string apply_write(const std::string& screen, const std::string& text, bool positioned, std::int64_t row,
+                        std::int64_t col) {
+    if (!positioned) return screen_append(screen, text);
+    return screen_insert_at(screen, text, static_cast<std::size_t>(std::max<std::int64_t>(row, 0)),
+                            static_cast<std::size_t>(std::max<std::int64_t>(col, 0)));
+}
+
+}  // namespace
+
 void MyFrame::simple_append(const std::string& text) {
+    apply_screen_writes();
     if (text.empty()) return;
     set_output_text(screen_append(screen_text_, text));
 }
 
 void MyFrame::insert_text_at_position(const std::string& text, std::int64_t row, std::int64_t col) {
-    if (row < 0) row = 0;
-    if (col < 0) col = 0;
-    set_output_text(screen_insert_at(screen_text_, text, static_cast<std::size_t>(row), static_cast<std::size_t>(col)));
+    apply_screen_writes();
+    set_output_text(apply_write(screen_text_, text, true, row, col));
+}
+
+void MyFrame::queue_screen_append(std::string text) { queue_screen_write(ScreenWrite{std::move(text)}); }
+
+void MyFrame::queue_screen_insert(std::string text, std::int64_t row, std::int64_t col) {
+    queue_screen_write(ScreenWrite{std::move(text), true, row, col});
+}
+
+void MyFrame::queue_screen_write(ScreenWrite write) {
+    bool post_flush = false;
+    {
+        std::lock_guard lock(screen_writes_mutex_);
+        screen_writes_.push_back(std::move(write));
+        post_flush = !screen_flush_posted_;
+        screen_flush_posted_ = true;
+    }
+    if (post_flush) post([this] { apply_screen_writes(); });
+}
+
+void MyFrame::apply_screen_writes() {
+    std::vector<ScreenWrite> writes;
+    {
+        std::lock_guard lock(screen_writes_mutex_);
+        writes.swap(screen_writes_);
+        screen_flush_posted_ = false;
+    }
+    if (writes.empty()) return;
+    std::string screen = screen_text_;
+    for (const ScreenWrite& w : writes) {
+        if (!w.positioned && w.text.empty()) continue;
+        screen = apply_write(screen, w.text, w.positioned, w.row, w.col);
+    }
+    set_output_text(screen);
 }
 
 void MyFrame::erase_output() {
     if (display_output_) display_output_->erase_output();
 }
 
-void MyFrame::clear_output_area() { set_output_text(std::string()); }
+void MyFrame::clear_output_area() {
+    apply_screen_writes();
+    set_output_text(std::string());
+}
 
 std::string MyFrame::output_screen_text() const { return screen_text_; }
 

@@ -1,0 +1,52 @@
+"""Measures the window's start-up and reply times on the real program under
+a virtual X server (run it with tests/run-under-x.sh python3 ...).
+Prints: start to window shown, start to greeting reaching the voice,
+Enter on PRINT 2+2 to "4" reaching the voice, and the reply (the Enter
+click taken by the sound worker) to a key pressed while 2,000 MODE 1 lines
+flood the screen."""
+import os
+import statistics
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
+from e2e_support import Session, wait_until, xdotool  # noqa: E402
+
+
+def one_run(binary):
+    s = Session(binary, settings={"language": "en"})
+    try:
+        s.start()
+        shown = s.window_shown_at - s.started_at
+        greet = s.wait_spoken("Tolvan Basic Interpreter")
+        greeting = greet["time_ms"] / 1000.0 - s.started_at
+        s.wait_screen("Tolvan Basic Interpreter\nReady\n")
+        time.sleep(0.3)
+        s.type("PRINT 2+2")
+        t0 = time.time()
+        xdotool("key", "Return")
+        four = wait_until("4", lambda: next((e for e in s.spoken() if e["text"].endswith(">4</pitch></speak>")), None))
+        enter_to_four = four["time_ms"] / 1000.0 - t0
+        time.sleep(0.3)
+        s.type("MODE 1:FOR I=1 TO 2000:PRINT I:NEXT")
+        xdotool("key", "Return")
+        wait_until("the flood", lambda: "MODE 1:FOR" in s.screen(), limit=30)
+        time.sleep(0.2)
+        clicks = sum(1 for r in s.requests() if r == "CLICK 2")
+        t1 = time.time()
+        xdotool("key", "Return")
+        entry = wait_until("the click", lambda: s.requests().count("CLICK 2") > clicks, limit=30)
+        reply = time.time() - t1
+        return shown, greeting, enter_to_four, reply
+    finally:
+        s.close()
+
+
+if __name__ == "__main__":
+    binary = sys.argv[1]
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    results = [one_run(binary) for _ in range(runs)]
+    names = ["start to window shown", "start to greeting spoken", "Enter to '4' spoken", "key reply during flood"]
+    for i, name in enumerate(names):
+        values = [r[i] * 1000 for r in results]
+        print("%-28s median %7.1f ms  min %7.1f  max %7.1f" % (name, statistics.median(values), min(values), max(values)))
