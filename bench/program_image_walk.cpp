@@ -68,8 +68,8 @@ int main() {
     const auto start = std::chrono::steady_clock::now();
     interp.run_command("POKE " + std::to_string(NEAR_BASE) + "," + std::to_string(first));
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    std::printf("crafted image, %d record pairs: one POKE took %.3f s; peak memory %ld KiB (%ld KiB before)\n",
-                PAIRS, took.count(), peak_kib(), before_kib);
+    std::printf("crafted image, %d record pairs: one POKE took %.3f ms; peak memory %ld KiB (%ld KiB before)\n",
+                PAIRS, took.count() * 1000.0, peak_kib(), before_kib);
     std::printf("program lines after the POKE: %zu\n", interp.program_lines.size());
     return 0;
 }
