@@ -166,7 +166,6 @@ public:
     // console
     std::atomic<bool> interpreter_is_running{false};
     std::atomic<bool> typed_command_running{false};
-    std::atomic<bool> conversational_input_aborted{false};
     std::atomic<bool> inline_input_active{false};
     std::atomic<bool> line_edit_mode{false};
     std::atomic<bool> program_is_paused_by_user{false};
@@ -175,6 +174,8 @@ public:
     std::string active_mode = "conversational";        // GUI thread
     std::string mode_before_run = "conversational";    // GUI thread
     Event pause_event;
+    // The hand-off of typed lines; its abort_pending() is what abandons a
+    // waiting line (the "input aborted" state of a run start or mode switch).
     InputHandOff input_hand_off{inline_input_active, interpreter_is_running};
     std::mutex lprint_lock;
     std::string lprint_buffer;
