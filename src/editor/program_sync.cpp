@@ -4,6 +4,7 @@
 // after (LIST, SAVE, RENUM on an empty program) sees what the editor will
 // show, not the text before the posted refill has run.
 #include "app/my_frame.h"
+#include "console/logic/command_words.h"
 #include "language/basic_line.h"
 #include "language/lang.h"
 #include "language/message_format.h"
@@ -73,13 +74,7 @@ void MyFrame::sync_program_from_editor() {
 void MyFrame::on_editor_text(wxCommandEvent& event) {
     const std::string text = editor->GetValue().utf8_string();
     set_editor_mirror(text);
-    auto strip = [](const std::string& s) {
-        const char* ws = " \t\n\r\f\v";
-        const std::size_t b = s.find_first_not_of(ws);
-        if (b == std::string::npos) return std::string();
-        return s.substr(b, s.find_last_not_of(ws) - b + 1);
-    };
-    editor_dirty = strip(text) != strip(editor_last_saved_text);
+    editor_dirty = strip_blanks(text) != strip_blanks(editor_last_saved_text);
     event.Skip();
 }
 

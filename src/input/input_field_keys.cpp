@@ -1,19 +1,9 @@
 // The input field's keys: Enter ends the line and hands it to its reader.
 #include "app/key_helpers.h"
 #include "app/my_frame.h"
+#include "console/logic/command_words.h"
 
 namespace tolvan {
-namespace {
-
-std::string strip_blanks(const std::string& s) {
-    const char* ws = " \t\n\r\f\v";
-    const std::size_t b = s.find_first_not_of(ws);
-    if (b == std::string::npos) return std::string();
-    return s.substr(b, s.find_last_not_of(ws) - b + 1);
-}
-
-}  // namespace
-
 void MyFrame::on_input_field_key_down(wxKeyEvent& event) {
     const int code = get_mapped_key_code(event);
     if (code == WXK_RETURN || code == WXK_NUMPAD_ENTER) {

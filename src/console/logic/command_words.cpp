@@ -7,14 +7,18 @@ bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' |
 
 }  // namespace
 
+std::string strip_blanks(std::string_view text) {
+    std::size_t b = 0, e = text.size();
+    while (b < e && is_blank(text[b])) ++b;
+    while (e > b && is_blank(text[e - 1])) --e;
+    return std::string(text.substr(b, e - b));
+}
+
 CommandWords classify_command(std::string_view line) {
-    std::size_t b = 0, e = line.size();
-    while (b < e && is_blank(line[b])) ++b;
-    while (e > b && is_blank(line[e - 1])) --e;
+    const std::string stripped = strip_blanks(line);
     CommandWords w;
-    w.cmd_upper.reserve(e - b);
-    for (std::size_t i = b; i < e; ++i) {
-        const char c = line[i];
+    w.cmd_upper.reserve(stripped.size());
+    for (const char c : stripped) {
         w.cmd_upper.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
     }
     const std::string& u = w.cmd_upper;
