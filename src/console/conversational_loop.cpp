@@ -7,6 +7,7 @@
 #include "app/my_frame.h"
 #include "console/logic/command_words.h"
 #include "language/errors.h"
+#include "language/exception_text.h"
 #include "language/lang.h"
 #include "language/message_format.h"
 
@@ -66,7 +67,7 @@ void MyFrame::run_loop_line(const InputHandOff::LoopLine& line) {
         quit_app_from_interpreter();
         return;
     } catch (const std::exception& e) {
-        const std::string message = format_message(_("Error: %s"), std::vector<MessageArg>{std::string(e.what())});
+        const std::string message = format_message(_("Error: %s"), std::vector<MessageArg>{exception_text(e)});
         post([this, message] { simple_append(message + "\n"); });
     }
     typed_command_running = false;

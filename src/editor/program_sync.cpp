@@ -6,6 +6,7 @@
 #include "app/my_frame.h"
 #include "console/logic/command_words.h"
 #include "language/basic_line.h"
+#include "language/exception_text.h"
 #include "language/lang.h"
 #include "language/message_format.h"
 
@@ -66,7 +67,7 @@ void MyFrame::sync_program_from_editor() {
         interpreter->load_program(numbered);
     } catch (const std::exception& e) {
         const std::string message = format_message(_("Critical error in sync_program_from_editor: %s"),
-                                                   std::vector<MessageArg>{std::string(e.what())});
+                                                   std::vector<MessageArg>{exception_text(e)});
         post([this, message] { notify(message); });
     }
 }

@@ -1,5 +1,7 @@
 #include "speech/speech_worker.h"
 
+#include "language/exception_text.h"
+
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -7,6 +9,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "language/exception_text.h"
 #include "language/lang.h"
 #include "language/message_format.h"
 #include "language/unicode_text.h"
@@ -41,7 +44,7 @@ std::string what_of(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        return e.what();
+        return exception_text(e);
     } catch (...) {
         return "unknown error";
     }
