@@ -95,8 +95,11 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     startup_done_event.set();
     // 40
     conversational_thread_ = std::thread([this] { conversational_loop(); });
-    // 41
+    // 41: again once the window is realized, where the toolkit defers it.
     input_field->SetFocus();
+    post([this] {
+        if (!interpreter_is_running) input_field->SetFocus();
+    });
 }
 
 MyFrame::~MyFrame() { stop_workers(); }
@@ -211,7 +214,17 @@ void MyFrame::delayed_update_check() {}
 
 void MyFrame::send_analytics(const std::string&, const std::string&) {}
 
-void MyFrame::on_activate(wxActivateEvent& event) { event.Skip(); }
+void MyFrame::on_activate(wxActivateEvent& event) {
+    // The focus goes to the current mode's control once the window is
+    // active; during a run the window keeps the keys itself.
+    if (event.GetActive() && !interpreter_is_running) {
+        post([this] {
+            if (active_mode == "conversational") input_field->SetFocus();
+            else editor->SetFocus();
+        });
+    }
+    event.Skip();
+}
 
 void MyFrame::on_close(wxCloseEvent& event) {
     (void)event;

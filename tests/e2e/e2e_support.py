@@ -124,6 +124,12 @@ class Session:
         return wait_until("speech of " + repr(fragment),
                           lambda: next((s for s in self.spoken() if fragment in s["text"]), None), limit)
 
+    def wait_prompt(self):
+        # The prompt follows the end of the greeting's speech (the recording
+        # voice speaks about 1 ms a character); keys typed before it would
+        # still be kept, but the field must have the focus first.
+        time.sleep(0.3)
+
     def wait_exit(self, limit=15.0):
         try:
             return self.proc.wait(timeout=limit)

@@ -32,6 +32,7 @@ def greeting_and_print(binary):
             raise Failure("title %r" % s.title())
         s.wait_screen(GREETING)
         s.wait_spoken("Tolvan Basic Interpreter")
+        s.wait_prompt()
         s.type("PRINT 2+2")
         s.key("Return")
         s.wait_screen(GREETING + "PRINT 2+2\n 4\nReady\n")
