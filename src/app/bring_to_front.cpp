@@ -1,16 +1,28 @@
 #include "app/bring_to_front.h"
 
 #include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
 
 namespace tolvan {
 
 void bring_to_front_safely(wxTopLevelWindow& frame) {
     try {
         GtkWidget* widget = frame.GetHandle();
-        if (widget && GTK_IS_WINDOW(widget) && !frame.IsActive()) {
+        if (widget && GTK_IS_WINDOW(widget)) {
             // Present asks the window manager to raise, show and focus the
-            // window; without one, the X server's own stacking applies.
-            gtk_window_present_with_time(GTK_WINDOW(widget), GDK_CURRENT_TIME);
+            // window; without one, GDK focuses it itself. The toolkit's own
+            // idea of the active window is not asked: without a window
+            // manager it can be stale.
+            // The X server ignores a focus request older than the last focus
+            // change, so the request carries the server's time of now.
+            guint32 when = GDK_CURRENT_TIME;
+#ifdef GDK_WINDOWING_X11
+            GdkWindow* gdk = gtk_widget_get_window(widget);
+            if (gdk && GDK_IS_X11_WINDOW(gdk)) when = gdk_x11_get_server_time(gdk);
+#endif
+            gtk_window_present_with_time(GTK_WINDOW(widget), when);
         }
         frame.Raise();
         frame.SetFocus();

@@ -161,6 +161,10 @@ void MyFrame::stop_workers() {
     workers_stopped_ = true;
     closing_ = true;
     *alive_ = false;
+    {
+        std::lock_guard lock(screen_writes_mutex_);
+    }
+    screen_writes_applied_.notify_all();
     // The loop may be inside a typed command: end it, then every wait it
     // could be in (the hand-off, speech completions).
     input_hand_off.stop();

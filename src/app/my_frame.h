@@ -3,6 +3,7 @@
 // flags, controls, worker threads and the interpreter. Each subsystem
 // defines its own operations of this class in its own folder.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -259,6 +260,7 @@ private:
     std::string screen_text_;  // GUI thread
     std::mutex screen_writes_mutex_;
     std::vector<ScreenWrite> screen_writes_;
+    std::condition_variable screen_writes_applied_;
     bool screen_flush_posted_ = false;
     std::atomic<bool> closing_{false};
     bool workers_stopped_ = false;

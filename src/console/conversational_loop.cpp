@@ -45,7 +45,7 @@ void MyFrame::conversational_loop() {
 void MyFrame::run_loop_line(const InputHandOff::LoopLine& line) {
     // The click of Enter cuts the speech under way; the line's own speech
     // must come after that cut. Bounded: a click never holds a line long.
-    if (line.click_done) line.click_done->wait_for(std::chrono::milliseconds(200));
+    if (line.speech_cut) line.speech_cut->wait_for(std::chrono::milliseconds(200));
     if (line.text.empty()) {
         post([this] { prepare_gui_for_conversational_input(); });
         return;
@@ -68,7 +68,7 @@ void MyFrame::run_loop_line(const InputHandOff::LoopLine& line) {
         return;
     } catch (const std::exception& e) {
         const std::string message = format_message(_("Error: %s"), std::vector<MessageArg>{exception_text(e)});
-        post([this, message] { simple_append(message + "\n"); });
+        queue_screen_append(message + "\n");
     }
     typed_command_running = false;
 

@@ -1,5 +1,7 @@
 // The output area as the emulated machine's screen: the window's side of
 // the screen operations and of the shared show-and-speak path.
+#include <chrono>
+
 #include "app/my_frame.h"
 #include "console/logic/display_output.h"
 #include "console/logic/output_screen.h"
@@ -39,6 +41,8 @@ void MyFrame::set_output_text(const std::string& text) {
 
 namespace {
 
+constexpr int kScreenFrameMs = 10;
+
 std::string apply_write(const std::string& screen, const std::string& text, bool positioned, std::int64_t row,
                         std::int64_t col) {
     if (!positioned) return screen_append(screen, text);
@@ -66,14 +70,25 @@ void MyFrame::queue_screen_insert(std::string text, std::int64_t row, std::int64
 }
 
 void MyFrame::queue_screen_write(ScreenWrite write) {
+    // A producer far ahead of the screen (a MODE 1 loop) waits for it, so
+    // the queue and each update of the control stay small.
+    constexpr std::size_t kMostQueued = 2048;
     bool post_flush = false;
     {
-        std::lock_guard lock(screen_writes_mutex_);
+        std::unique_lock lock(screen_writes_mutex_);
+        if (!on_gui_thread()) {
+            while (screen_writes_.size() >= kMostQueued && !closing_) {
+                screen_writes_applied_.wait_for(lock, std::chrono::milliseconds(50));
+            }
+        }
         screen_writes_.push_back(std::move(write));
         post_flush = !screen_flush_posted_;
         screen_flush_posted_ = true;
     }
-    if (post_flush) post([this] { apply_screen_writes(); });
+    // The update waits a frame's time for the writes after it, and goes
+    // through a timer, which the toolkit serves alongside the keys; posted
+    // calls back to back would keep the keys waiting.
+    if (post_flush) post_delayed(kScreenFrameMs, [this] { apply_screen_writes(); });
 }
 
 void MyFrame::apply_screen_writes() {
@@ -83,6 +98,7 @@ void MyFrame::apply_screen_writes() {
         writes.swap(screen_writes_);
         screen_flush_posted_ = false;
     }
+    screen_writes_applied_.notify_all();
     if (writes.empty()) return;
     std::string screen = screen_text_;
     for (const ScreenWrite& w : writes) {

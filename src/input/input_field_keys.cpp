@@ -14,13 +14,14 @@ void MyFrame::on_input_field_key_down(wxKeyEvent& event) {
 }
 
 void MyFrame::on_input_field_enter() {
-    auto click_done = std::make_shared<Event>();
-    sound_queue.put(make_click(2, click_done));
+    auto speech_cut = std::make_shared<Event>();
+    ClickCmd click{2, std::nullopt, nullptr, speech_cut};
+    sound_queue.put(std::move(click));
     const std::string text = strip_blanks(input_field->GetValue().utf8_string());
-    // The echo is posted before the line is handed off, so it stands in the
-    // output area before anything the command prints in answer.
-    post([this, text] { simple_append(text + "\n"); });
-    input_hand_off.hand_off(text, std::nullopt, click_done);
+    // The echo joins the screen's queue before the line is handed off, so
+    // it stands in the output area before anything printed in answer.
+    queue_screen_append(text + "\n");
+    input_hand_off.hand_off(text, std::nullopt, speech_cut);
     // Cleared at once, not posted: keys typed right after Enter arrive
     // before a posted call and would be wiped with it.
     input_field->ChangeValue(wxString());

@@ -117,10 +117,11 @@ void SoundManager::handle_request(const SoundRequest& request) {
     if (cuts_speech) {
         try {
             host_.interrupt_speech();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         } catch (...) {
         }
     }
+    if (const auto* click = std::get_if<ClickCmd>(&request); click && click->speech_cut) click->speech_cut->set();
+    if (cuts_speech) std::this_thread::sleep_for(std::chrono::milliseconds(5));
 
     if (interruptible) {
         tts_interrupt_event_.clear();

@@ -52,6 +52,9 @@ struct ClickCmd {
     std::int64_t click_number = 0;
     std::optional<std::int64_t> pitch_period;
     std::shared_ptr<Event> done;
+    // Set once the click's cut of the speech is on the speech queue (or at
+    // once for a click that cuts nothing): speech put after that is safe.
+    std::shared_ptr<Event> speech_cut;
 };
 
 // PLAY_ECHO: the echo sound "eletter", "ecapital", "enumber" or "esign".

@@ -8,7 +8,7 @@ InputHandOff::InputHandOff(std::atomic<bool>& inline_input_active, std::atomic<b
     : inline_input_active_(inline_input_active), interpreter_is_running_(interpreter_is_running) {}
 
 InputHandOff::Owner InputHandOff::hand_off(std::string line, std::optional<std::string> pre_announce,
-                                           std::shared_ptr<Event> click_done) {
+                                           std::shared_ptr<Event> speech_cut) {
     Owner owner;
     {
         std::lock_guard lock(mutex_);
@@ -20,7 +20,7 @@ InputHandOff::Owner InputHandOff::hand_off(std::string line, std::optional<std::
             owner = Owner::Nobody;
         } else {
             owner = Owner::Conversational;
-            loop_lines_.push_back(LoopLine{std::move(line), std::move(pre_announce), std::move(click_done)});
+            loop_lines_.push_back(LoopLine{std::move(line), std::move(pre_announce), std::move(speech_cut)});
         }
     }
     changed_.notify_all();

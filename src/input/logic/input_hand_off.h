@@ -28,9 +28,9 @@ public:
     struct LoopLine {
         std::string text;
         std::optional<std::string> pre_announce;
-        // Set once the Enter click has been played; the line runs after it,
-        // so the speech cut of the click never cuts the line's own output.
-        std::shared_ptr<Event> click_done;
+        // Set once the Enter click has cut the speech under way; the line
+        // runs after it, so that cut never falls on the line's own output.
+        std::shared_ptr<Event> speech_cut;
     };
 
     // The window's flags; the hand-off reads them to decide the owner.
@@ -39,7 +39,7 @@ public:
     // GUI thread: Enter, or a menu command that injects its command word.
     // Returns who took the line.
     Owner hand_off(std::string line, std::optional<std::string> pre_announce = std::nullopt,
-                   std::shared_ptr<Event> click_done = nullptr);
+                   std::shared_ptr<Event> speech_cut = nullptr);
 
     // The conversational loop: blocks until a line for it comes or stop()
     // is called (then nothing). Lines come in the order they were handed off.
