@@ -84,11 +84,11 @@ inline SoundRequest make_sound(std::vector<double> frequencies, double length_ms
 }
 
 inline SoundRequest make_click(std::int64_t number, std::shared_ptr<Event> done = nullptr) {
-    return ClickCmd{number, std::nullopt, std::move(done)};
+    return ClickCmd{number, std::nullopt, std::move(done), nullptr};
 }
 
 inline SoundRequest make_click(std::int64_t number, std::int64_t pitch_period, std::shared_ptr<Event> done) {
-    return ClickCmd{number, pitch_period, std::move(done)};
+    return ClickCmd{number, pitch_period, std::move(done), nullptr};
 }
 
 }  // namespace tolvan
