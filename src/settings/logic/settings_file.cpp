@@ -1,0 +1,220 @@
+#include "settings/logic/settings_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <random>
+#include <system_error>
+#include <variant>
+
+#include "language/atomic_file.h"
+#include "language/lang.h"
+#include "language/message_format.h"
+#include "language/unicode_text.h"
+#include "settings/logic/settings_json_writer.h"
+
+namespace tolvan {
+namespace {
+
+// Nesting deeper than this is refused before parsing: the writer and the
+// value's teardown recurse, and no setting needs more than two levels.
+constexpr int MAX_NESTING = 64;
+
+std::string read_whole_file(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw std::system_error(errno, std::generic_category(), path.string());
+    std::string bytes;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            throw std::system_error(err, std::generic_category(), path.string());
+        }
+        if (n == 0) break;
+        bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+std::string json_error_at(std::string_view text, std::size_t offset) {
+    std::int64_t line = 1;
+    std::int64_t column = 1;
+    std::size_t pos = 0;
+    char32_t cp = 0;
+    while (pos < offset && pos < text.size() && next_code_point(text, pos, cp)) {
+        if (cp == U'\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return format_message(_("The file is not valid JSON (line %(line)d, column %(column)d)."),
+                          NamedArgs{{"line", line}, {"column", column}});
+}
+
+// Where the nesting first goes deeper than MAX_NESTING.
+std::optional<std::size_t> too_deep_at(std::string_view text) {
+    int depth = 0;
+    bool in_string = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\') ++i;
+            else if (c == '"') in_string = false;
+            continue;
+        }
+        if (c == '"') in_string = true;
+        else if (c == '[' || c == '{') {
+            if (++depth > MAX_NESTING) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
+// The stored object, or the translated reason why the text is damaged.
+std::variant<Settings, std::string> parse_settings_text(std::string_view text) {
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    if (text.substr(0, bom.size()) == bom) text.remove_prefix(bom.size());
+    if (!is_valid_utf8(text)) return _("The file is not UTF-8 text.");
+    // The parser would skip a second mark itself; it is not JSON text.
+    if (text.substr(0, bom.size()) == bom) return json_error_at(text, 0);
+    // The parser would stop at a NUL and take the text before it.
+    if (text.find('\0') != std::string_view::npos) return _("The file holds a NUL byte, which is not JSON text.");
+    if (auto deep = too_deep_at(text)) return json_error_at(text, *deep);
+    try {
+        Settings parsed = Settings::parse(text);
+        if (!parsed.is_object()) return _("The file does not hold a JSON object.");
+        return parsed;
+    } catch (const Settings::parse_error& e) {
+        // e.byte counts from 1 and points at the byte that failed.
+        return json_error_at(text, e.byte > 0 ? e.byte - 1 : 0);
+    }
+}
+
+// Python's truth test, which the stored files were written against: null,
+// false, zero and empty texts, lists and objects count as not set.
+bool is_set(const Settings& settings, const char* key) {
+    const auto it = settings.find(key);
+    if (it == settings.end()) return false;
+    const Settings& v = *it;
+    switch (v.type()) {
+        case Settings::value_t::boolean: return v.get<bool>();
+        case Settings::value_t::number_integer: return v.get<std::int64_t>() != 0;
+        case Settings::value_t::number_unsigned: return v.get<std::uint64_t>() != 0;
+        case Settings::value_t::number_float: return v.get<double>() != 0.0;
+        case Settings::value_t::string: return !v.get_ref<const std::string&>().empty();
+        case Settings::value_t::array:
+        case Settings::value_t::object: return !v.empty();
+        default: return false;
+    }
+}
+
+void keep_backup(const std::filesystem::path& settings_file, const std::optional<std::string>& bytes) {
+    std::filesystem::path backup = settings_file;
+    backup += ".bak";
+    try {
+        if (bytes) {
+            write_file_atomically(backup, *bytes, LinkAtTarget::replace);
+        } else {
+            std::error_code ec;
+            std::filesystem::copy_file(settings_file, backup, std::filesystem::copy_options::overwrite_existing, ec);
+        }
+    } catch (...) {
+        // Without a copy the start still goes on with the defaults.
+    }
+}
+
+}  // namespace
+
+std::string new_uuid4() {
+    static thread_local std::mt19937_64 engine = [] {
+        std::random_device device;
+        std::seed_seq seed{device(), device(), device(), device(), device(), device(), device(), device()};
+        return std::mt19937_64(seed);
+    }();
+    unsigned char bytes[16];
+    for (int i = 0; i < 16; i += 8) {
+        const std::uint64_t v = engine();
+        for (int j = 0; j < 8; ++j) bytes[i + j] = static_cast<unsigned char>(v >> (8 * j));
+    }
+    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);  // version 4
+    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(36);
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) out.push_back('-');
+        out.push_back(hex[bytes[i] >> 4]);
+        out.push_back(hex[bytes[i] & 0xF]);
+    }
+    return out;
+}
+
+bool ensure_user_id(Settings& settings) {
+    if (is_set(settings, "user_id")) return false;
+    settings["user_id"] = new_uuid4();
+    return true;
+}
+
+bool track_version(Settings& settings, std::string_view app_version) {
+    if (!is_set(settings, "last_run_version")) {
+        settings["first_run_after_update"] = false;
+        settings["last_run_version"] = std::string(app_version);
+        return true;
+    }
+    const Settings& last = settings["last_run_version"];
+    if (last.is_string() && last.get_ref<const std::string&>() == app_version) return false;
+    settings["first_run_after_update"] = true;
+    settings["last_run_version"] = std::string(app_version);
+    return true;
+}
+
+SettingsLoad load_settings_file(const std::filesystem::path& settings_file,
+                                const std::filesystem::path& default_programs_folder, std::string_view app_version) {
+    SettingsLoad load;
+    load.settings = default_settings(default_programs_folder);
+    std::error_code ec;
+    if (!std::filesystem::exists(settings_file, ec)) {
+        load.is_first_run = true;
+        load.needs_save = true;
+    } else {
+        std::optional<std::string> bytes;
+        std::variant<Settings, std::string> parsed;
+        try {
+            bytes = read_whole_file(settings_file);
+            parsed = parse_settings_text(*bytes);
+        } catch (const std::system_error& e) {
+            parsed = std::string(e.what());
+        }
+        if (auto* stored = std::get_if<Settings>(&parsed)) {
+            // A stored value takes its default's place; other keys follow.
+            for (auto it = stored->begin(); it != stored->end(); ++it) load.settings[it.key()] = std::move(*it);
+        } else {
+            load.error = std::get<std::string>(parsed);
+            keep_backup(settings_file, bytes);
+            load.needs_save = true;
+        }
+    }
+    if (ensure_user_id(load.settings)) load.needs_save = true;
+    try {
+        if (track_version(load.settings, app_version)) load.needs_save = true;
+    } catch (...) {
+        // The version information then stays as it was.
+    }
+    return load;
+}
+
+void save_settings_file(const std::filesystem::path& settings_file, const Settings& settings) {
+    write_file_atomically(settings_file, write_settings_json(settings));
+}
+
+}  // namespace tolvan
