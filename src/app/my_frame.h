@@ -65,6 +65,9 @@ public:
     void speak(const std::string& text);
     void announce(const std::string& text, std::int64_t pitch = 56);
     void notify(const std::string& text);
+    // The spoken error box owned by this window (GUI thread); returns when
+    // it is closed. No title: "Error".
+    void show_error_dialog(const std::string& message, std::optional<std::string> title = std::nullopt);
 
     // ---- output screen (display_output on any thread, the rest on the GUI thread)
     void display_output(const std::string& text, bool add_newline = true, std::int64_t pitch = 56,
