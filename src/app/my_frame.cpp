@@ -46,15 +46,9 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     tts_worker->attach_last_char_interrupted(std::make_shared<std::atomic<bool>>(false));
     // 7
     sound_volume_level = 1.0;
-    // 8: the settings. Until they are stored on disk the defaults serve.
-    const std::filesystem::path config_dir = base_config_dir();
-    remove_stale_temporaries(config_dir);
-    settings_file = config_dir / "settings.json";
-    is_first_run = false;
-    programs_folder = documents_dir() / "Tolvan Basic";
-    replace_settings(default_settings(programs_folder));
-    std::filesystem::create_directories(programs_folder, ec);
-    apply_settings();
+    // 8: the settings; the request they leave waits for the speech worker.
+    init_settings();
+    const std::filesystem::path config_dir = settings_file.parent_path();
     // 9
     active_mode = "conversational";
     mode_before_run = "conversational";
@@ -79,6 +73,8 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     // 29
     Centre();
     Show();
+    // Errors of the settings load, now that they can be heard.
+    show_startup_errors();
     // 30, 31: one-shot timers after the window is shown.
     if (setting_bool(*settings(), "check_updates_on_start", true)) {
         post_delayed(800, [this] { delayed_update_check(); });
@@ -204,14 +200,6 @@ bool MyFrame::on_gui_thread() const { return wxThread::IsMain(); }
 void MyFrame::replace_settings(Settings s) {
     std::atomic_store(&settings_, SettingsSnapshot(std::make_shared<const Settings>(std::move(s))));
     if (hosts) hosts->settings_changed();
-}
-
-void MyFrame::apply_settings() {
-    const SettingsSnapshot s = settings();
-    sound_volume_level = setting_number(*s, "sound_volume", 100) / 100.0;
-    if (interpreter) interpreter->programs_folder = programs_folder;
-    hosts->settings_changed();
-    tts_queue->put(ApplySettings{hosts->speech->voice_settings()});
 }
 
 void MyFrame::delayed_update_check() {}

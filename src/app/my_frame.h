@@ -58,8 +58,19 @@ public:
     // ---- settings (immutable snapshot, swapped whole)
     SettingsSnapshot settings() const { return std::atomic_load(&settings_); }
     void replace_settings(Settings settings);
-    // Volume, programs folder and the voice settings request.
+    // Volume, programs folder (created when missing) and the voice settings
+    // request.
     void apply_settings();
+    // Loads settings.json (construction only): the stored values over the
+    // defaults, the first start, the user id, the version and the voice.
+    void init_settings();
+    // Writes the settings to settings_file; a failure is reported in the
+    // spoken error box.
+    void save_settings();
+    // A voice that speaks `lang_code` when neither the stored voice nor the
+    // system's default serves; none keeps the stored one.
+    std::optional<std::string> pick_matching_voice_name(const std::string& lang_code,
+                                                        const std::optional<std::string>& current_voice);
 
     // ---- speech front-ends (any thread)
     void speak(const std::string& text);
@@ -252,6 +263,13 @@ private:
     void queue_screen_write(ScreenWrite write);
     // GUI thread: applies the queued writes, in order.
     void apply_screen_writes();
+
+    // The error box, or while the window is built (before the speech runs)
+    // a list that show_startup_errors shows once it does.
+    void report_error(const std::string& message);
+    void show_startup_errors();
+    std::vector<std::string> startup_errors_;
+    bool startup_errors_shown_ = false;
 
     FrameOptions options_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -1,0 +1,122 @@
+// The settings the window loads at start-up: a first start writes the file
+// with a voice for the interface language, a stored file is used as it is,
+// and the programs folder is made.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "settings/logic/default_settings.h"
+#include "window/support/modal_answerer.h"
+#include "window/support/window_fixture.h"
+
+namespace tolvan::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsLoadTest : public WindowTest {
+protected:
+    fs::path settings_path() const { return temp_dir / "config" / "Fendor" / "TolvanBasicInterpreter" / "settings.json"; }
+    void write_settings(const std::string& bytes) {
+        fs::create_directories(settings_path().parent_path());
+        std::ofstream(settings_path(), std::ios::binary) << bytes;
+    }
+    std::string read_settings() const {
+        std::ifstream in(settings_path(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::string greeting_voice() {
+        EXPECT_TRUE(pump_until([&] { return frame->prompts_prepared.load() > 0; }));
+        const auto calls = speech_log->calls();
+        for (const auto& call : calls)
+            if (!call.text.empty()) return call.voice;
+        return {};
+    }
+};
+
+TEST_F(SettingsLoadTest, FirstStartWritesTheDefaultsWithAVoiceForTheLanguage) {
+    open_window();
+    EXPECT_TRUE(frame->is_first_run);
+    const Settings stored = Settings::parse(read_settings());
+    std::vector<std::string> keys;
+    for (auto it = stored.begin(); it != stored.end(); ++it) keys.push_back(it.key());
+    std::vector<std::string> expected;
+    const Settings defaults = default_settings("");
+    for (auto it = defaults.begin(); it != defaults.end(); ++it) expected.push_back(it.key());
+    EXPECT_EQ(keys, expected);
+    EXPECT_EQ(stored["last_run_version"], "2.0");
+    EXPECT_EQ(stored["first_run_after_update"], false);
+    EXPECT_EQ(stored["user_id"].get<std::string>().size(), 36u);
+    // The recording backend's default voice is English; Czech is the
+    // interface language when none is stored.
+    EXPECT_EQ(stored["voice_name"], "record:cs");
+    EXPECT_EQ(*frame->settings(), stored);
+    EXPECT_EQ(greeting_voice(), "record:cs");
+    EXPECT_TRUE(fs::is_directory(frame->programs_folder)) << frame->programs_folder;
+    EXPECT_EQ(stored["programs_folder"], frame->programs_folder.string());
+    EXPECT_EQ(frame->interpreter->programs_folder, frame->programs_folder);
+}
+
+TEST_F(SettingsLoadTest, StoredFileIsUsedAndKept) {
+    const fs::path folder = temp_dir / "Programy \xC4\x8D" / "nested";
+    const std::string bytes = "\xEF\xBB\xBF{\"language\": \"sk\", \"voice_rate\": 15, \"zeta\": [\"x\"], "
+                              "\"user_id\": \"id-1\", \"last_run_version\": \"2.0\", \"voice_name\": \"record:en\", "
+                              "\"programs_folder\": \"" + folder.string() + "\"}";
+    write_settings(bytes);
+    open_window();
+    EXPECT_FALSE(frame->is_first_run);
+    const SettingsSnapshot s = frame->settings();
+    EXPECT_EQ((*s)["language"], "sk");
+    EXPECT_EQ((*s)["voice_rate"], 15);
+    EXPECT_EQ((*s)["zeta"], Settings::array({"x"}));
+    EXPECT_EQ((*s)["voice_pitch"], 10);
+    EXPECT_EQ(read_settings(), bytes) << "nothing changed, so nothing was saved";
+    EXPECT_FALSE(fs::exists(settings_path().string() + ".bak"));
+    // The stored voice is installed: it stays, though it speaks English.
+    EXPECT_EQ(greeting_voice(), "record:en");
+    EXPECT_EQ(frame->programs_folder, folder);
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_EQ(frame->interpreter->programs_folder, folder);
+
+    // A folder changed later (the settings dialog) is made and used at once.
+    const fs::path changed = temp_dir / "other" / "programs";
+    Settings edited = *frame->settings();
+    edited["programs_folder"] = changed.string();
+    frame->replace_settings(std::move(edited));
+    frame->apply_settings();
+    EXPECT_TRUE(fs::is_directory(changed));
+    EXPECT_EQ(frame->programs_folder, changed);
+    EXPECT_EQ(frame->interpreter->programs_folder, changed);
+}
+
+TEST_F(SettingsLoadTest, DamagedFileIsReportedInTheErrorBoxThenReplaced) {
+    write_settings("[]");
+    ModalAnswerer answerer(wxID_OK);
+    open_window();
+    ASSERT_FALSE(answerer.seen().empty());
+    EXPECT_EQ(answerer.seen().front().message,
+              "Error reading settings, using default values: The file does not hold a JSON object.");
+    EXPECT_FALSE(frame->is_first_run);
+    EXPECT_EQ(Settings::parse(read_settings()).size(), 20u);
+    std::ifstream backup(settings_path().string() + ".bak");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(backup), std::istreambuf_iterator<char>()), "[]");
+    EXPECT_TRUE(pump_until([&] { return frame->prompts_prepared.load() > 0; })) << "the start goes on";
+}
+
+TEST_F(SettingsLoadTest, ProgramsFolderThatCannotBeMadeIsReportedAndTheStartGoesOn) {
+    const fs::path blocker = temp_dir / "blocker";
+    std::ofstream(blocker) << "a file, not a folder";
+    const fs::path folder = blocker / "programs";
+    write_settings(R"({"user_id": "u", "last_run_version": "2.0", "voice_name": "record:en", "programs_folder": ")" +
+                   folder.string() + "\"}");
+    ModalAnswerer answerer(wxID_OK);
+    open_window();
+    ASSERT_FALSE(answerer.seen().empty());
+    EXPECT_EQ(answerer.seen().front().message,
+              "Cannot create the programs folder " + folder.string() + ": Not a directory");
+    EXPECT_TRUE(pump_until([&] { return frame->prompts_prepared.load() > 0; })) << "the start goes on";
+    EXPECT_EQ(frame->programs_folder, folder);
+}
+
+}  // namespace
+}  // namespace tolvan::testing
