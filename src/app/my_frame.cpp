@@ -64,6 +64,8 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     });
     // 15
     sounds_directory = get_app_path("Sounds");
+    // 16
+    reload_language_files();
     // 19, 20: the worker serves the settings request of step 8 first.
     tts_worker->start();
     front_ends = std::make_unique<FrontEnds>(*hosts->front_end, *tts_queue, sound_queue);

@@ -18,6 +18,7 @@
 #include <wx/panel.h>
 #include <wx/textctrl.h>
 
+#include "app/logic/language_files.h"
 #include "engine/interpreter.h"
 #include "input/logic/input_hand_off.h"
 #include "language/memory_map.h"
@@ -221,6 +222,11 @@ public:
     double last_toggle_time = 0;
     double debounce_period = 1.0;
     std::string word_buffer;
+    // Character to spoken name in the interface language; swapped whole, so
+    // any thread may read it.
+    PronunciationMapPtr pronunciation_map() const { return std::atomic_load(&pronunciation_map_); }
+    // Loads the language files of the interface language (construction only).
+    void reload_language_files();
     bool typed_ahead = false;  // GUI thread: the field holds a line typed while the loop was busy
     long input_field_sel_from = -1;
     long input_field_sel_to = -1;
@@ -274,6 +280,7 @@ private:
     FrameOptions options_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     SettingsSnapshot settings_;
+    PronunciationMapPtr pronunciation_map_ = std::make_shared<const PronunciationMap>();
     std::unique_ptr<DisplayOutput> display_output_;
     std::unique_ptr<OneShotTimers> timers_;
     std::thread conversational_thread_;

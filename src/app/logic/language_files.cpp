@@ -1,0 +1,106 @@
+#include "app/logic/language_files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "app/logic/platform_helpers.h"
+#include "language/exception_text.h"
+#include "language/lang.h"
+#include "language/message_format.h"
+#include "language/unicode_text.h"
+
+namespace tolvan {
+
+namespace {
+
+// Whole file as bytes, or the system's description of why it cannot be read.
+bool read_file(const std::filesystem::path& path, std::string& out, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::system_category().message(errno);
+        return false;
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = std::system_category().message(errno);
+            ::close(fd);
+            return false;
+        }
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+// The JSON reader's text without its internal "[json.exception...] " tag.
+std::string json_error_text(const nlohmann::json::exception& e) {
+    std::string_view text = e.what();
+    if (!text.empty() && text.front() == '[') {
+        const auto end = text.find("] ");
+        if (end != std::string_view::npos) text.remove_prefix(end + 2);
+    }
+    return std::string(text);
+}
+
+// Bytes of the file or the path that are not UTF-8 must not reach the
+// output area or the voice.
+std::string printable(std::string_view text) { return from_code_points(to_code_points(text)); }
+
+bool parse_map(std::string_view body, PronunciationMap& map, std::string& error) {
+    // The reader skips one leading byte-order mark (as Windows editors
+    // write) but would take a NUL byte for the end of the text.
+    if (body.find('\0') != std::string_view::npos) {
+        error = _("The file holds a NUL byte, which is not JSON text.");
+        return false;
+    }
+    nlohmann::ordered_json data;
+    try {
+        data = nlohmann::ordered_json::parse(body);
+    } catch (const nlohmann::json::exception& e) {
+        error = json_error_text(e);
+        return false;
+    }
+    if (!data.is_object()) {
+        error = _("The file does not hold a JSON object.");
+        return false;
+    }
+    for (auto& [key, value] : data.items()) {
+        if (value.is_string()) map.emplace(key, value.get_ref<const std::string&>());
+    }
+    return true;
+}
+
+}  // namespace
+
+PronunciationLoad load_pronunciation_map(const std::filesystem::path& path) {
+    PronunciationLoad result;
+    std::string error;
+    bool ok = false;
+    try {
+        std::string body;
+        ok = read_file(path, body, error) && parse_map(body, result.map, error);
+    } catch (const std::exception& e) {
+        error = exception_text(e);
+        ok = false;
+    }
+    if (!ok) {
+        result.map.clear();
+        result.warning = printable(format_message(_("WARNING: Cannot load pronunciation file (%(path)s): %(error)s"),
+                                                  NamedArgs{{"path", path.string()}, {"error", error}}));
+    }
+    return result;
+}
+
+PronunciationLoad load_pronunciation_map_for_language(std::string_view lang) {
+    return load_pronunciation_map(get_language_file_path("pronunciation", lang));
+}
+
+}  // namespace tolvan

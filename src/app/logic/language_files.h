@@ -1,0 +1,33 @@
+#pragma once
+// The pronunciation map of the interface language: the spoken name of each
+// character the system announces on its own.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tolvan {
+
+// Character (as a rule one code point, UTF-8) to the text spoken in its place.
+using PronunciationMap = std::map<std::string, std::string>;
+using PronunciationMapPtr = std::shared_ptr<const PronunciationMap>;
+
+struct PronunciationLoad {
+    // Empty when the file could not be used.
+    PronunciationMap map;
+    // The translated warning for the user when the file could not be used.
+    std::optional<std::string> warning;
+};
+
+// Reads one pronunciation file: a JSON object in UTF-8 (a leading byte-order
+// mark is allowed). Entries whose value is not a text are skipped; the rest
+// of the map is kept. Never throws.
+PronunciationLoad load_pronunciation_map(const std::filesystem::path& path);
+
+// The file of language `lang` in the program folder, or the Czech one when
+// that language has none (silently).
+PronunciationLoad load_pronunciation_map_for_language(std::string_view lang);
+
+}  // namespace tolvan
