@@ -11,8 +11,8 @@ void MyFrame::announce(const std::string& text, std::int64_t pitch) {
     if (front_ends) front_ends->announce(text, pitch);
 }
 
-void MyFrame::notify(const std::string& text) {
-    if (front_ends) front_ends->notify(text, {}, "");
+void MyFrame::notify(const std::string& text, std::function<void()> callback, const std::string& announce_after) {
+    if (front_ends) front_ends->notify(text, std::move(callback), announce_after);
 }
 
 }  // namespace tolvan

@@ -76,7 +76,11 @@ public:
     // ---- speech front-ends (any thread)
     void speak(const std::string& text);
     void announce(const std::string& text, std::int64_t pitch = 56);
-    void notify(const std::string& text);
+    // Shows the text and speaks it; once spoken, the callback is posted and
+    // "ready" adds "Ready", "mode" adds "Interactive mode" (neither, with no
+    // callback: the text is only spoken, cutting what is said).
+    void notify(const std::string& text, std::function<void()> callback = {},
+                const std::string& announce_after = "ready");
     // The spoken error box owned by this window (GUI thread); returns when
     // it is closed. No title: "Error".
     void show_error_dialog(const std::string& message, std::optional<std::string> title = std::nullopt);
