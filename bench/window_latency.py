@@ -40,7 +40,7 @@ def one_run(binary):
         clicks = sum(1 for r in s.requests() if r == "CLICK 2")
         t1 = time.time()
         xdotool("key", "Return")
-        entry = wait_until("the click", lambda: s.requests().count("CLICK 2") > clicks, limit=30)
+        wait_until("the click", lambda: s.requests().count("CLICK 2") > clicks, limit=30)
         reply = time.time() - t1
         flooding = "Ready" not in s.screen().split("\n")[-2:][0]
         if not flooding:

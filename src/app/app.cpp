@@ -1,14 +1,11 @@
 #include "app/app.h"
 
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include <wx/intl.h>
 #include <wx/translation.h>
 
 #include "app/logic/platform_helpers.h"
-#include "app/logic/startup_language.h"
 #include "app/my_frame.h"
 #include "language/lang.h"
 

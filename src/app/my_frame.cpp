@@ -8,7 +8,6 @@
 #include <wx/app.h>
 #include <wx/sizer.h>
 #include <wx/thread.h>
-#include <wx/timer.h>
 
 #include "app/frame_hosts.h"
 #include "app/key_sink.h"
@@ -16,11 +15,8 @@
 #include "app/logic/platform_helpers.h"
 #include "app/one_shot_timers.h"
 #include "console/logic/display_output.h"
-#include "language/atomic_file.h"
-#include "language/lang.h"
 #include "language/program_dir.h"
 #include "platform/sdl_mixer.h"
-#include "platform/user_dirs.h"
 
 namespace tolvan {
 
@@ -138,7 +134,7 @@ void MyFrame::bind_events() {
 InterpreterOptions MyFrame::interpreter_wiring() {
     InterpreterOptions o;
     o.output_callback = [this](const std::string& text, const OutputOptions& opt) {
-        display_output(text, opt.add_newline, opt.pitch_period, false, {}, opt.cursor_row, opt.cursor_col);
+        if (display_output_) display_output_->display_output(text, opt);
     };
     o.tts_queue = tts_queue;
     o.sound_queue = &sound_queue;

@@ -13,7 +13,6 @@ public:
     ~OneShotTimers();
     // GUI thread only.
     void start(int ms, std::function<void()> fn);
-    std::size_t pending() const { return timers_.size(); }
 
 private:
     class Timer;

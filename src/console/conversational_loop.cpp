@@ -1,7 +1,6 @@
 // The conversational loop: the consumer of typed lines, on its own thread,
 // and the prompt that follows each command.
 #include <chrono>
-#include <thread>
 
 #include "app/logic/platform_helpers.h"
 #include "app/my_frame.h"

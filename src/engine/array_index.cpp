@@ -17,12 +17,7 @@ constexpr std::int64_t kStandIn = std::int64_t{1} << 62;
 }  // namespace
 
 void ArrayIndices::add(const BasicValue& index) {
-    std::string digits;
-    if (const auto* d = std::get_if<double>(&index)) {
-        if (std::isfinite(*d) && std::fabs(*d) >= 0x1.0p63) digits = display_number(std::trunc(*d));
-    } else if (const auto* s = std::get_if<std::string>(&index)) {
-        if (auto text = read_int_digits(*s); text && !read_int(*text)) digits = std::move(*text);
-    }
+    std::string digits = digits_beyond_64_bits(index).value_or(std::string());
     if (digits.empty()) {
         values_.push_back(to_whole(index));
     } else {

@@ -27,12 +27,10 @@ std::optional<std::int64_t> small_whole(const BasicValue& v) {
 WholeNumber exact_whole(const BasicValue& v) {
     if (const auto* d = std::get_if<double>(&v)) {
         if (std::isfinite(*d) && std::fabs(*d) >= 0x1.0p63) return WholeNumber::from_integral_double(std::trunc(*d));
-    } else if (const auto* s = std::get_if<std::string>(&v)) {
-        if (auto digits = read_int_digits(*s); digits && !read_int(*digits)) {
-            const std::size_t count = digits->size() - ((*digits)[0] == '-' ? 1 : 0);
-            if (count > MAX_WHOLE_NUMBER_DIGITS) throw_too_large();
-            return WholeNumber::from_digits(*digits);
-        }
+    } else if (auto digits = digits_beyond_64_bits(v)) {
+        const std::size_t count = digits->size() - ((*digits)[0] == '-' ? 1 : 0);
+        if (count > MAX_WHOLE_NUMBER_DIGITS) throw_too_large();
+        return WholeNumber::from_digits(*digits);
     }
     // Within 64 bits, or NaN, infinity or a text that is no whole number:
     // the common conversion and its errors.

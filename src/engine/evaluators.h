@@ -56,6 +56,9 @@ std::int64_t to_whole(const BasicValue& v);
 // As to_whole, but values beyond +/-2^62 are clamped (for slice positions and
 // arguments whose own range check reports them).
 std::int64_t to_whole_clamped(const BasicValue& v);
+// The exact digits of a whole number beyond 64 bits: a double of 2^63 or
+// more (its fraction dropped), or a text of such digits. Nothing otherwise.
+std::optional<std::string> digits_beyond_64_bits(const BasicValue& v);
 // The low bits (mask = 2^k - 1, k <= 32) of a whole number in two's
 // complement, exact at any size.
 std::int64_t to_whole_masked(const BasicValue& v, std::uint64_t mask);

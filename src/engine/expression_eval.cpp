@@ -211,6 +211,15 @@ std::int64_t to_whole(const BasicValue& v) {
     throw ValueError(format_message(_("'%s' is not a whole number."), std::vector<MessageArg>{s}));
 }
 
+std::optional<std::string> digits_beyond_64_bits(const BasicValue& v) {
+    if (const auto* d = std::get_if<double>(&v)) {
+        if (std::isfinite(*d) && std::fabs(*d) >= 0x1.0p63) return display_number(std::trunc(*d));
+    } else if (const auto* s = std::get_if<std::string>(&v)) {
+        if (auto digits = read_int_digits(*s); digits && !read_int(*digits)) return digits;
+    }
+    return std::nullopt;
+}
+
 std::int64_t to_whole_clamped(const BasicValue& v) {
     constexpr std::int64_t kLimit = std::int64_t{1} << 62;
     if (const auto* d = std::get_if<double>(&v)) {

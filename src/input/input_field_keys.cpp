@@ -1,7 +1,7 @@
 // The input field's keys: Enter ends the line and hands it to its reader.
 #include "app/key_helpers.h"
 #include "app/my_frame.h"
-#include "console/logic/command_words.h"
+#include "language/unicode_text.h"
 
 namespace tolvan {
 void MyFrame::on_input_field_key_down(wxKeyEvent& event) {
@@ -17,7 +17,7 @@ void MyFrame::on_input_field_enter() {
     auto speech_cut = std::make_shared<Event>();
     ClickCmd click{2, std::nullopt, nullptr, speech_cut};
     sound_queue.put(std::move(click));
-    const std::string text = strip_blanks(input_field->GetValue().utf8_string());
+    const std::string text = std::string(strip_space(input_field->GetValue().utf8_string()));
     // The echo joins the screen's queue before the line is handed off, so
     // it stands in the output area before anything printed in answer.
     queue_screen_append(text + "\n");

@@ -108,10 +108,6 @@ void FrontEnds::notify(const std::string& text, std::function<void()> callback, 
     }).detach();
 }
 
-void FrontEnds::speak_blocking_and_wait(SpeechPayload payload, std::int64_t pitch) {
-    speak_blocking(std::move(payload), pitch, nullptr);
-}
-
 void FrontEnds::speak_blocking(SpeechPayload payload, std::int64_t pitch, QueuedSpeechList* queued) {
     auto done = std::make_shared<Event>();
     tts_queue_.put(SpeakBlocking{std::move(payload), static_cast<double>(pitch), done});

@@ -89,8 +89,6 @@ public:
     static std::string shown_text(std::string_view text);
 
 private:
-    // Puts blocking speech and waits for it without a time limit.
-    void speak_blocking_and_wait(SpeechPayload payload, std::int64_t pitch);
     // Puts blocking speech; waits for it, or adds it to `queued` when given.
     void speak_blocking(SpeechPayload payload, std::int64_t pitch, QueuedSpeechList* queued);
 

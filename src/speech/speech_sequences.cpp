@@ -237,7 +237,7 @@ void FrontEnds::speak_prompt_text(std::string_view text, std::int64_t pitch) {
     if (text.find(SCS_MARK) != std::string_view::npos)
         speak_scs_segments(text, pitch);
     else
-        speak_blocking_and_wait(SpeechPayload(std::string(text)), pitch);
+        speak_blocking(SpeechPayload(std::string(text)), pitch, nullptr);
 }
 
 std::string FrontEnds::shown_text(std::string_view text) { return remove_scs_sequences(text); }

@@ -1,6 +1,5 @@
 #include "speech/speech_worker.h"
 
-#include "language/exception_text.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,14 +1,11 @@
 #include "app/logic/language_files.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "app/logic/platform_helpers.h"
 #include "language/exception_text.h"
+#include "language/file_bytes.h"
 #include "language/lang.h"
 #include "language/message_format.h"
 #include "language/unicode_text.h"
@@ -16,29 +13,6 @@
 namespace tolvan {
 
 namespace {
-
-// Whole file as bytes, or the system's description of why it cannot be read.
-bool read_file(const std::filesystem::path& path, std::string& out, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = std::system_category().message(errno);
-        return false;
-    }
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = std::system_category().message(errno);
-            ::close(fd);
-            return false;
-        }
-        out.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return true;
-}
 
 // The JSON reader's text without its internal "[json.exception...] " tag.
 std::string json_error_text(const nlohmann::json::exception& e) {
@@ -85,8 +59,10 @@ PronunciationLoad load_pronunciation_map(const std::filesystem::path& path) {
     std::string error;
     bool ok = false;
     try {
-        std::string body;
-        ok = read_file(path, body, error) && parse_map(body, result.map, error);
+        ok = parse_map(read_file_bytes(path), result.map, error);
+    } catch (const std::system_error& e) {
+        // The system's description alone: the path is in the message already.
+        error = e.code().message();
     } catch (const std::exception& e) {
         error = exception_text(e);
         ok = false;

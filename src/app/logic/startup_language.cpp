@@ -2,10 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <iterator>
 #include <string_view>
 
+#include "language/file_bytes.h"
 #include "language/unicode_text.h"
 
 namespace tolvan {
@@ -13,10 +12,7 @@ namespace tolvan {
 std::string read_language_setting(const std::filesystem::path& settings_path) {
     const std::string fallback = "cs";
     try {
-        std::ifstream file(settings_path, std::ios::binary);
-        if (!file) return fallback;
-        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (file.bad()) return fallback;
+        const std::string text = read_file_bytes(settings_path);
         std::string_view body = text;
         constexpr std::string_view bom = "\xEF\xBB\xBF";
         if (body.substr(0, bom.size()) == bom) body.remove_prefix(bom.size());

@@ -15,7 +15,4 @@ struct CommandWords {
 
 CommandWords classify_command(std::string_view line);
 
-// The text without blanks, tabs and line ends at either end.
-std::string strip_blanks(std::string_view text);
-
 }  // namespace tolvan

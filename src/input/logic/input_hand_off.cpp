@@ -105,9 +105,4 @@ void InputHandOff::stop() {
     changed_.notify_all();
 }
 
-bool InputHandOff::stopped() const {
-    std::lock_guard lock(mutex_);
-    return stopped_;
-}
-
 }  // namespace tolvan

@@ -65,7 +65,6 @@ public:
 
     // Ends every wait for good (the window is going away).
     void stop();
-    bool stopped() const;
 
 private:
     std::atomic<bool>& inline_input_active_;

@@ -1,15 +1,12 @@
 #include "settings/logic/settings_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <random>
 #include <system_error>
 #include <variant>
 
 #include "language/atomic_file.h"
+#include "language/file_bytes.h"
 #include "language/lang.h"
 #include "language/message_format.h"
 #include "language/unicode_text.h"
@@ -21,26 +18,6 @@ namespace {
 // Nesting deeper than this is refused before parsing: the writer and the
 // value's teardown recurse, and no setting needs more than two levels.
 constexpr int MAX_NESTING = 64;
-
-std::string read_whole_file(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw std::system_error(errno, std::generic_category(), path.string());
-    std::string bytes;
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            throw std::system_error(err, std::generic_category(), path.string());
-        }
-        if (n == 0) break;
-        bytes.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return bytes;
-}
 
 std::string json_error_at(std::string_view text, std::size_t offset) {
     std::int64_t line = 1;
@@ -190,7 +167,7 @@ SettingsLoad load_settings_file(const std::filesystem::path& settings_file,
         std::optional<std::string> bytes;
         std::variant<Settings, std::string> parsed;
         try {
-            bytes = read_whole_file(settings_file);
+            bytes = read_file_bytes(settings_file);
             parsed = parse_settings_text(*bytes);
         } catch (const std::system_error& e) {
             parsed = std::string(e.what());

@@ -1,9 +1,10 @@
 #include "window/support/window_fixture.h"
 
+#include "window/support/modal_answerer.h"
+
 #include <cstdlib>
 #include <thread>
 
-#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
@@ -63,7 +64,6 @@ void WindowTest::TearDown() {
 MyFrame& WindowTest::open_window(FrameOptions options) {
     RecordingOptions ro;
     ro.ms_per_char = 1.0;
-    auto platform_log = std::make_shared<std::shared_ptr<RecordingLog>>();
     if (!options.make_speech_platform) {
         auto made = std::make_shared<RecordingSpeechPlatform>(ro);
         speech_log = made->log();
@@ -74,11 +74,7 @@ MyFrame& WindowTest::open_window(FrameOptions options) {
     frame = new MyFrame(nullptr, "Tolvan test", false, std::move(options));
     // No window manager runs under Xvfb: give the window the X focus.
     pump_until([&] { return frame->IsShownOnScreen(); }, std::chrono::seconds(5));
-    GtkWidget* widget = frame->GetHandle();
-    if (widget && gtk_widget_get_window(widget)) {
-        GdkWindow* gdk = gtk_widget_get_window(widget);
-        XSetInputFocus(GDK_WINDOW_XDISPLAY(gdk), GDK_WINDOW_XID(gdk), RevertToParent, CurrentTime);
-    }
+    give_x_focus(*frame);
     frame->Raise();
     pump_for(std::chrono::milliseconds(50));
     frame->input_field->SetFocus();

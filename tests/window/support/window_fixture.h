@@ -30,8 +30,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Builds the window (once per test); `settings_json` is written to
-    // settings.json first when not empty.
+    // Builds the window (once per test).
     MyFrame& open_window(FrameOptions options = {});
     void close_window();
 
