@@ -131,25 +131,6 @@ void MyFrame::bind_events() {
     editor->Bind(wxEVT_TEXT, &MyFrame::on_editor_text, this);
 }
 
-InterpreterOptions MyFrame::interpreter_wiring() {
-    InterpreterOptions o;
-    o.output_callback = [this](const std::string& text, const OutputOptions& opt) {
-        if (display_output_) display_output_->display_output(text, opt);
-    };
-    o.tts_queue = tts_queue;
-    o.sound_queue = &sound_queue;
-    o.memory_map = memory_map.get();
-    o.erase_callback = [this] { erase_output(); };
-    o.update_editor_callback = [this] { update_editor_display(); };
-    o.pause_event = &pause_event;
-    o.clear_program_callback = [this] { clear_program_display(); };
-    o.sync_program_from_editor_callback = [this] { sync_program_from_editor(); };
-    o.quit_app_callback = [this] { quit_app_from_interpreter(); };
-    o.lprint_callback = [this](const std::string& text, bool add_newline) { append_lprint_output(text, add_newline); };
-    o.watch_callback = [this](const std::string& text) { announce(text); };
-    return o;
-}
-
 void MyFrame::stop_workers() {
     if (workers_stopped_) return;
     workers_stopped_ = true;
@@ -204,18 +185,6 @@ void MyFrame::delayed_update_check() {}
 
 void MyFrame::send_analytics(const std::string&, const std::string&) {}
 
-void MyFrame::on_activate(wxActivateEvent& event) {
-    // The focus goes to the current mode's control once the window is
-    // active; during a run the window keeps the keys itself.
-    if (event.GetActive() && !interpreter_is_running) {
-        post([this] {
-            if (active_mode == "conversational") input_field->SetFocus();
-            else editor->SetFocus();
-        });
-    }
-    event.Skip();
-}
-
 void MyFrame::on_close(wxCloseEvent& event) {
     (void)event;
     stop_workers();
@@ -229,9 +198,5 @@ void MyFrame::quit_app_from_interpreter() {
 void MyFrame::focus_window_keys() {
     if (key_sink) key_sink->SetFocus();
 }
-
-void MyFrame::on_key_down(wxKeyEvent& event) { event.Skip(); }
-void MyFrame::on_key_up(wxKeyEvent& event) { event.Skip(); }
-void MyFrame::on_char(wxKeyEvent& event) { event.Skip(); }
 
 }  // namespace tolvan

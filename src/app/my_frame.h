@@ -15,8 +15,10 @@
 #include <vector>
 
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
+#include <wx/windowid.h>
 
 #include "app/logic/language_files.h"
 #include "engine/interpreter.h"
@@ -138,6 +140,60 @@ public:
     void clear_program_display();
     void sync_program_from_editor();
 
+    // ---- menu bar and its state
+    void init_menu();
+    // GUI thread: radio marks, Pause and the Editor items follow the state.
+    void update_menu_state();
+    // The start of every key-down handler (input field, editor, KeySink):
+    // GTK's own menu keys are swallowed and the menu shortcuts that a text
+    // widget's bindings would take are sent to the menu. True: the key is
+    // taken and the handler stops.
+    bool handle_menu_keys(wxKeyEvent& event);
+
+    // ---- window modes
+    void on_set_active_mode(const std::string& mode);
+    void on_toggle_window(wxCommandEvent& event);
+    // Any thread: the 290 Hz tone of a refused key or command.
+    void play_invalid_key_sound();
+    // Empties the interpreter's breakpoints, watches and single step (any thread).
+    void clear_debug_state();
+    // GUI thread: speaks the editor row under the caret, or "Blank".
+    void announce_editor_current_line();
+    // GUI thread: "Line %d, character %d" for the caret.
+    void on_report_position(wxCommandEvent& event);
+
+    // ---- key echo and keyboard type (Input menu)
+    void on_set_echo_mode(const std::string& mode);
+    void on_set_keyboard_type(const std::string& mode);
+
+    // ---- Program menu commands that type or prepare a command
+    void on_program_list(wxCommandEvent& event);
+    void on_program_cont(wxCommandEvent& event);
+    void on_program_dir(wxCommandEvent& event);
+    void on_load_file_template(wxCommandEvent& event);
+    void on_save_file_template(wxCommandEvent& event);
+
+    // ---- program runs and run control
+    // Binds the run commands of the Program menu (init_menu calls it).
+    void bind_run_commands();
+    // GUI thread; a start line comes from RUN with a line number.
+    void run_program(std::optional<std::int64_t> start_line = std::nullopt);
+    void trigger_run_from_thread(std::optional<std::int64_t> start_line = std::nullopt);
+    void continue_program();
+    void start_execution_from_current_pos();
+    void on_interrupt_program();
+    void on_pause_program();
+    void on_resume_program();
+    void on_clear_memory();
+    // The interpreter's running-state callback (any thread; posts).
+    void set_interpreter_running_state(bool is_running, std::optional<std::string> reason = std::nullopt);
+    // GUI thread: the end-of-run cleanup.
+    void set_interpreter_running_state_on_main_thread(bool state, std::optional<std::string> reason = std::nullopt);
+    // GUI thread: breakpoints on lines the editor no longer has are dropped.
+    void prune_breakpoints();
+    std::optional<std::int64_t> get_stopped_line_number();
+    void move_editor_to_program_line(std::int64_t line_number);
+
     // ---- close and activation
     void on_close(wxCloseEvent& event);
     void on_activate(wxActivateEvent& event);
@@ -248,6 +304,35 @@ public:
     // engine
     std::unique_ptr<MemoryMap> memory_map;
     std::unique_ptr<TolvanInterpreter> interpreter;
+
+    // menu bar (owned by the bar; valid while the window lives)
+    wxWindowIDRef ID_SAVE_AS, ID_PROGRAM_DB, ID_SETTINGS, ID_SHOW_MENU;
+    wxWindowIDRef ID_TOGGLE_BREAKPOINT, ID_STEP_LINE, ID_CLEAR_BREAKPOINTS, ID_READ_BREAKPOINTS,
+        ID_GOTO_CURRENT_LINE, ID_VARIABLE_LIST, ID_CHECK_PROGRAM;
+    wxWindowIDRef ID_CUT, ID_COPY, ID_PASTE, ID_SELECT_ALL, ID_BLOCK_START, ID_BLOCK_END, ID_READ_SELECTION,
+        ID_FIND_TEXT, ID_FIND_NEXT, ID_FIND_PREV, ID_GOTO_LINE, ID_REPORT_POSITION;
+    wxWindowIDRef ID_MODE_CONVERSATIONAL, ID_MODE_EDITOR, ID_TOGGLE_WINDOW;
+    wxWindowIDRef ID_OPEN_HELP_VOICED;
+    wxMenu* echo_menu = nullptr;
+    wxMenu* kbd_menu = nullptr;
+    wxMenuItem* echo_voice_item = nullptr;
+    wxMenuItem* echo_words_item = nullptr;
+    wxMenuItem* echo_sound_item = nullptr;
+    wxMenuItem* kbd_classic_item = nullptr;
+    wxMenuItem* kbd_braille_item = nullptr;
+    wxMenuItem* kbd_auto_item = nullptr;
+    wxMenuItem* pause_item = nullptr;
+    wxMenu* editor_menu = nullptr;
+    wxMenuItem* conv_mode_item = nullptr;
+    wxMenuItem* editor_mode_item = nullptr;
+    // The Program menu's run items (their commands are bound with the runs).
+    wxMenuItem* run_item = nullptr;
+    wxMenuItem* interrupt_item = nullptr;
+    wxMenuItem* clear_memory_item = nullptr;
+
+    // The thread of the latest run, continuation or run from the current
+    // position; joined before the interpreter is reset or reloaded.
+    std::thread interpreter_thread;
 
     // controls
     wxPanel* panel = nullptr;
