@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include <wx/accel.h>
 #include <wx/app.h>
 #include <wx/sizer.h>
 #include <wx/thread.h>
@@ -15,6 +16,7 @@
 #include "app/logic/platform_helpers.h"
 #include "app/one_shot_timers.h"
 #include "console/logic/display_output.h"
+#include "console/run_threads.h"
 #include "language/program_dir.h"
 #include "platform/sdl_mixer.h"
 
@@ -62,12 +64,20 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     sounds_directory = get_app_path("Sounds");
     // 16
     reload_language_files();
+    // 18
+    full_key_map = build_cursor_key_map();
     // 19, 20: the worker serves the settings request of step 8 first.
     tts_worker->start();
     front_ends = std::make_unique<FrontEnds>(*hosts->front_end, *tts_queue, sound_queue);
     display_output_ = std::make_unique<DisplayOutput>(*hosts->display, *front_ends, *tts_queue);
     // 21 to 26
     build_controls();
+    // 27, 28: the menu bar, then the window's own two accelerators.
+    init_menu();
+    wxAcceleratorEntry accels[2];
+    accels[0].Set(wxACCEL_CTRL, WXK_F6, ID_TOGGLE_WINDOW);
+    accels[1].Set(wxACCEL_CTRL, 'P', ID_SETTINGS);
+    SetAcceleratorTable(wxAcceleratorTable(2, accels));
     // 29
     Centre();
     Show();
@@ -129,6 +139,14 @@ void MyFrame::bind_events() {
     editor->Bind(wxEVT_CHAR, &MyFrame::on_editor_char, this);
     editor->Bind(wxEVT_KEY_UP, &MyFrame::on_editor_key_up, this);
     editor->Bind(wxEVT_TEXT, &MyFrame::on_editor_text, this);
+    // The Editor items follow the editor's focus also when nothing else
+    // changes (a dialog closed, a click): posted, so the focus has settled.
+    for (auto type : {wxEVT_SET_FOCUS, wxEVT_KILL_FOCUS}) {
+        editor->Bind(type, [this](wxFocusEvent& event) {
+            post([this] { update_menu_state(); });
+            event.Skip();
+        });
+    }
 }
 
 void MyFrame::stop_workers() {
@@ -147,6 +165,10 @@ void MyFrame::stop_workers() {
     startup_done_event.set();
     if (interpreter) interpreter->stop();
     pause_event.set();
+    // The run's thread ends while speech is still served, so its last
+    // request is completed.
+    if (tts_interrupt_event) tts_interrupt_event->set();
+    if (interpreter) join_interpreter_thread(*this);
     if (tts_worker) tts_worker->shutdown();
     if (conversational_thread_.joinable()) conversational_thread_.join();
     if (sound_manager) sound_manager->stop();

@@ -20,6 +20,7 @@
 #include <wx/textctrl.h>
 #include <wx/windowid.h>
 
+#include "app/logic/cursor_key_map.h"
 #include "app/logic/language_files.h"
 #include "engine/interpreter.h"
 #include "input/logic/input_hand_off.h"
@@ -37,6 +38,7 @@ class DisplayOutput;
 class KeySink;
 class FrameHosts;
 class OneShotTimers;
+class PrintSink;
 
 // What a test may replace when it builds a window; the program passes none.
 struct FrameOptions {
@@ -57,6 +59,9 @@ public:
     void post(std::function<void()> fn);
     void post_delayed(int ms, std::function<void()> fn);
     bool on_gui_thread() const;
+    // A daemon thread waits for `done` (at most `limit_seconds` when given)
+    // and then posts `fn`; the waiting never holds up the GUI thread.
+    void post_when_set(std::shared_ptr<Event> done, std::optional<double> limit_seconds, std::function<void()> fn);
 
     // ---- settings (immutable snapshot, swapped whole)
     SettingsSnapshot settings() const { return std::atomic_load(&settings_); }
@@ -142,6 +147,12 @@ public:
 
     // ---- menu bar and its state
     void init_menu();
+    // The mode switch's program sync, when the editor text may differ from
+    // what the interpreter holds: done at once when the loop is idle, else
+    // left to the loop before its next typed line.
+    void sync_program_for_conversational_mode();
+    std::atomic<bool> editor_sync_pending{false};
+    std::mutex loop_line_mutex;  // held by the loop while it runs a typed line
     // GUI thread: radio marks, Pause and the Editor items follow the state.
     void update_menu_state();
     // The start of every key-down handler (input field, editor, KeySink):
@@ -192,7 +203,8 @@ public:
     // GUI thread: breakpoints on lines the editor no longer has are dropped.
     void prune_breakpoints();
     std::optional<std::int64_t> get_stopped_line_number();
-    void move_editor_to_program_line(std::int64_t line_number);
+    // False when no editor row carries the number (nothing moves then).
+    bool move_editor_to_program_line(std::int64_t line_number);
 
     // ---- close and activation
     void on_close(wxCloseEvent& event);
@@ -203,9 +215,13 @@ public:
     void delayed_update_check();
     void send_analytics(const std::string& action, const std::string& data);
 
-    // ---- LPRINT (collected here; printing comes with its own commands)
+    // ---- LPRINT (collected; each flush with printable text is one print job)
     void append_lprint_output(const std::string& text, bool add_newline = true);
     void flush_lprint_buffer();
+    // GUI thread: prints `text` as one job; failures are ignored.
+    void send_text_to_printer(const std::string& text);
+    // GUI thread: where jobs go; empty: the system's printers (tests collect).
+    std::shared_ptr<PrintSink> print_sink;
 
     // One driver of the interpreter at a time: a run, or a typed command on
     // the conversational loop thread.
@@ -270,6 +286,7 @@ public:
     std::mutex key_buffer_lock;
     std::string last_key_pressed;
     std::set<int> pressed_arrows;
+    CursorKeyMap full_key_map;  // built once by the constructor, read-only after
     bool space_is_down = false;
     double combo_eval_delay = 0.02;
     bool combo_pending = false;

@@ -45,6 +45,13 @@ void MyFrame::run_loop_line(const InputHandOff::LoopLine& line) {
     // The click of Enter cuts the speech under way; the line's own speech
     // must come after that cut. Bounded: a click never holds a line long.
     if (line.speech_cut) line.speech_cut->wait_for(std::chrono::milliseconds(200));
+    // The loop drives the interpreter for this line; a mode switch made while
+    // the previous line ran left its program sync for now.
+    std::lock_guard driver(loop_line_mutex);
+    // A run started (F1) after this line was handed over owns the
+    // interpreter now: the line is dropped, as lines typed during a run are.
+    if (interpreter_is_running) return;
+    if (editor_sync_pending.exchange(false)) sync_program_from_editor();
     if (line.text.empty()) {
         post([this] { prepare_gui_for_conversational_input(); });
         return;

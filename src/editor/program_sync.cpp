@@ -54,6 +54,10 @@ void MyFrame::clear_program_display() {
         current_program_filename.reset();
         editor->Clear();
     });
+    clear_debug_state();
+}
+
+void MyFrame::clear_debug_state() {
     if (interpreter) interpreter->clear_debug_state();
 }
 

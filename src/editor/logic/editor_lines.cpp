@@ -1,0 +1,57 @@
+#include "editor/logic/editor_lines.h"
+
+#include <cwctype>
+#include <limits>
+
+namespace tolvan {
+namespace {
+
+bool is_blank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'\v' || c == L'\f'; }
+
+}  // namespace
+
+LineSpan line_around(const std::wstring& text, std::size_t pos) {
+    if (pos > text.size()) pos = text.size();
+    LineSpan span;
+    const std::size_t before = pos == 0 ? std::wstring::npos : text.rfind(L'\n', pos - 1);
+    span.start = before == std::wstring::npos ? 0 : before + 1;
+    const std::size_t after = text.find(L'\n', pos);
+    span.end = after == std::wstring::npos ? text.size() : after;
+    return span;
+}
+
+std::optional<std::int64_t> line_number_of(const std::wstring& line_text) {
+    std::size_t i = 0;
+    while (i < line_text.size() && is_blank(line_text[i])) ++i;
+    std::size_t j = i;
+    while (j < line_text.size() && !is_blank(line_text[j])) ++j;
+    if (j == i) return std::nullopt;
+    std::int64_t value = 0;
+    for (std::size_t k = i; k < j; ++k) {
+        const wchar_t c = line_text[k];
+        if (c < L'0' || c > L'9') return std::nullopt;
+        const int digit = c - L'0';
+        // A number too long for a line number is no line number.
+        if (value > (std::numeric_limits<std::int64_t>::max() - digit) / 10) return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+CaretPosition caret_position(const std::wstring& text, std::size_t pos) {
+    if (pos > text.size()) pos = text.size();
+    const LineSpan span = line_around(text, pos);
+    CaretPosition result;
+    result.column = static_cast<std::int64_t>(pos - span.start) + 1;
+    result.line_number = line_number_of(text.substr(span.start, span.end - span.start));
+    return result;
+}
+
+bool is_breakpoint_line(const std::wstring& text, std::size_t pos,
+                        const std::function<bool(std::int64_t)>& has_breakpoint) {
+    const LineSpan span = line_around(text, pos);
+    const auto number = line_number_of(text.substr(span.start, span.end - span.start));
+    return number && has_breakpoint(*number);
+}
+
+}  // namespace tolvan
