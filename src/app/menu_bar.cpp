@@ -134,6 +134,7 @@ void MyFrame::init_menu() {
     bar->Append(help_menu, label("&Help"));
 
     SetMenuBar(bar);
+    drop_stock_accelerators();
 
     // The commands whose subsystems exist; the others are bound with them.
     auto bind = [this](int id, std::function<void()> fn) {
@@ -147,6 +148,7 @@ void MyFrame::init_menu() {
     bind(kbd_braille_item->GetId(), [this] { on_set_keyboard_type("braille"); });
     bind(kbd_auto_item->GetId(), [this] { on_set_keyboard_type("automatic"); });
     // run commands
+    bind_run_commands();
     Bind(wxEVT_MENU, &MyFrame::on_program_list, this, list_item->GetId());
     Bind(wxEVT_MENU, &MyFrame::on_program_cont, this, cont_item->GetId());
     Bind(wxEVT_MENU, &MyFrame::on_program_dir, this, dir_item->GetId());

@@ -1,8 +1,13 @@
-// Keys that GTK would take from the menu bar before it sees them: F10 opens
-// the bar, Shift+F10 and the Menu key a context menu, and every widget binds
-// Ctrl+F1 and Shift+F1 to its own help, which would eat two menu shortcuts.
+// The menu shortcuts, dispatched by the window's key handlers themselves.
+// GTK alone would lose some: it tries only the first accelerator of a key
+// that two items carry (F2), even when that item is disabled; every widget
+// binds Ctrl+F1 and Shift+F1 to its own help, and the one-line entry takes
+// Ctrl+U. F10 (the bar), Shift+F10 and the Menu key (context menus) are
+// swallowed.
 #include <memory>
+#include <vector>
 
+#include <gtk/gtk.h>
 #include <wx/menu.h>
 
 #include "app/my_frame.h"
@@ -10,44 +15,68 @@
 namespace tolvan {
 namespace {
 
-// The item whose label carries this shortcut, or none.
-wxMenuItem* item_with_shortcut(wxMenuBar* bar, int flags, int code) {
-    if (!bar) return nullptr;
-    std::function<wxMenuItem*(wxMenu*)> search = [&](wxMenu* menu) -> wxMenuItem* {
-        for (wxMenuItem* item : menu->GetMenuItems()) {
-            if (item->IsSubMenu()) {
-                if (wxMenuItem* found = search(item->GetSubMenu())) return found;
-                continue;
-            }
-            std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
-            if (accel && accel->GetFlags() == flags && accel->GetKeyCode() == code) return item;
+void items_with_shortcut(wxMenu* menu, int flags, int code, std::vector<wxMenuItem*>& out) {
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+        if (item->IsSubMenu()) {
+            items_with_shortcut(item->GetSubMenu(), flags, code, out);
+            continue;
         }
-        return nullptr;
-    };
-    for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
-        if (wxMenuItem* found = search(bar->GetMenu(i))) return found;
+        std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+        if (accel && accel->GetFlags() == flags && accel->GetKeyCode() == code) out.push_back(item);
     }
-    return nullptr;
+}
+
+int accel_flags(const wxKeyEvent& event) {
+    int flags = 0;
+    if (event.ControlDown()) flags |= wxACCEL_CTRL;
+    if (event.AltDown()) flags |= wxACCEL_ALT;
+    if (event.ShiftDown()) flags |= wxACCEL_SHIFT;
+    return flags;
 }
 
 }  // namespace
 
 bool MyFrame::handle_menu_keys(wxKeyEvent& event) {
     const int code = event.GetKeyCode();
-    const int mods = event.GetModifiers();
-    if (code == WXK_F10 && (mods == wxMOD_NONE || mods == wxMOD_SHIFT)) return true;
+    const int flags = accel_flags(event);
+    if (code == WXK_F10 && (flags == 0 || flags == wxACCEL_SHIFT)) return true;
     if (code == WXK_MENU || code == WXK_WINDOWS_MENU) return true;
-    if (code == WXK_F1 && (mods == wxMOD_CONTROL || mods == wxMOD_SHIFT)) {
-        const int flags = mods == wxMOD_CONTROL ? wxACCEL_CTRL : wxACCEL_SHIFT;
-        wxMenuItem* item = item_with_shortcut(GetMenuBar(), flags, WXK_F1);
-        if (item && item->IsEnabled()) {
-            wxCommandEvent command(wxEVT_MENU, item->GetId());
-            command.SetEventObject(this);
-            GetEventHandler()->ProcessEvent(command);
-        }
+    wxMenuBar* bar = GetMenuBar();
+    if (!bar || code == 0) return false;
+    std::vector<wxMenuItem*> items;
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) items_with_shortcut(bar->GetMenu(i), flags, code, items);
+    for (wxMenuItem* item : items) {
+        if (!item->IsEnabled()) continue;
+        const int id = item->GetId();
+        // The editor's clipboard and select-all keys are its own.
+        if (id == ID_CUT || id == ID_COPY || id == ID_PASTE || id == ID_SELECT_ALL) return false;
+        wxCommandEvent command(wxEVT_MENU, id);
+        command.SetEventObject(this);
+        GetEventHandler()->ProcessEvent(command);
         return true;
     }
+    // A menu key whose item is disabled does nothing; the help bindings of
+    // the widgets must not have it either.
+    if (code == WXK_F1 && (flags == wxACCEL_CTRL || flags == wxACCEL_SHIFT)) return true;
     return false;
+}
+
+void MyFrame::drop_stock_accelerators() {
+    // GTK gives stock items their stock keys (F1 on Help) when the label
+    // names none; these items have no shortcut.
+    for (int id : {static_cast<int>(wxID_HELP), static_cast<int>(wxID_ABOUT)}) {
+        wxMenuItem* item = GetMenuBar() ? GetMenuBar()->FindItem(id) : nullptr;
+        GtkWidget* widget = item ? item->GetMenuItem() : nullptr;
+        if (!widget) continue;
+        GList* closures = gtk_widget_list_accel_closures(widget);
+        for (GList* c = closures; c; c = c->next) {
+            auto* closure = static_cast<GClosure*>(c->data);
+            if (GtkAccelGroup* group = gtk_accel_group_from_accel_closure(closure)) {
+                gtk_accel_group_disconnect(group, closure);
+            }
+        }
+        g_list_free(closures);
+    }
 }
 
 }  // namespace tolvan

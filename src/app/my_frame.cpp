@@ -139,6 +139,10 @@ void MyFrame::bind_events() {
     editor->Bind(wxEVT_CHAR, &MyFrame::on_editor_char, this);
     editor->Bind(wxEVT_KEY_UP, &MyFrame::on_editor_key_up, this);
     editor->Bind(wxEVT_TEXT, &MyFrame::on_editor_text, this);
+    // The output area has no keys of its own, but the menu's must work there.
+    output_text->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        if (!handle_menu_keys(event)) event.Skip();
+    });
     // The Editor items follow the editor's focus also when nothing else
     // changes (a dialog closed, a click): posted, so the focus has settled.
     for (auto type : {wxEVT_SET_FOCUS, wxEVT_KILL_FOCUS}) {

@@ -160,6 +160,8 @@ public:
     // widget's bindings would take are sent to the menu. True: the key is
     // taken and the handler stops.
     bool handle_menu_keys(wxKeyEvent& event);
+    // Takes GTK's stock keys off the stock items that have no shortcut.
+    void drop_stock_accelerators();
 
     // ---- window modes
     void on_set_active_mode(const std::string& mode);

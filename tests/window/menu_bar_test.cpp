@@ -1,0 +1,395 @@
+// The menu bar as built against its tables, its first state, and every
+// shortcut pressed from the input field, the editor and the window's own
+// key sink.
+#include <map>
+#include <optional>
+
+#include <wx/eventfilter.h>
+#include <wx/menu.h>
+#include <wx/stockitem.h>
+
+#include "app/key_sink.h"
+#include "language/lang.h"
+#include "window/support/window_fixture.h"
+
+namespace tolvan::testing {
+namespace {
+
+enum class IdKind { Stock, Field, Any };
+
+struct ItemRow {
+    const char* label;     // message id; nullptr: separator
+    const char* shortcut;  // nullptr: none
+    const char* help;
+    wxItemKind kind;
+    IdKind id_kind;
+    int stock = 0;
+    wxWindowIDRef MyFrame::*field = nullptr;
+};
+
+struct MenuRow {
+    const char* title;
+    std::vector<ItemRow> items;  // submenus are listed as their own rows below
+};
+
+ItemRow sep() { return {nullptr, nullptr, nullptr, wxITEM_SEPARATOR, IdKind::Any}; }
+ItemRow normal(const char* l, const char* s, const char* h, IdKind k = IdKind::Any, int stock = 0,
+               wxWindowIDRef MyFrame::*f = nullptr) {
+    return {l, s, h, wxITEM_NORMAL, k, stock, f};
+}
+ItemRow field(const char* l, const char* s, const char* h, wxWindowIDRef MyFrame::*f) {
+    return normal(l, s, h, IdKind::Field, 0, f);
+}
+ItemRow stock(const char* l, const char* s, const char* h, int id) { return normal(l, s, h, IdKind::Stock, id); }
+ItemRow radio(const char* l, const char* h, wxWindowIDRef MyFrame::*f = nullptr) {
+    return {l, nullptr, h, wxITEM_RADIO, f ? IdKind::Field : IdKind::Any, 0, f};
+}
+
+const std::vector<MenuRow>& expected_menus() {
+    static const std::vector<MenuRow> menus = {
+        {"&File",
+         {stock("Open program", "Ctrl+O", "Opens a BASIC program file", wxID_OPEN),
+          stock("Save program", "Ctrl+S", "Saves the current program", wxID_SAVE),
+          field("Save program as", "Ctrl+Shift+S", "Saves the current program under a new name.", &MyFrame::ID_SAVE_AS),
+          field("Program catalog", "Ctrl+K", "Opens the catalog of available programs.", &MyFrame::ID_PROGRAM_DB),
+          field("Settings...", "Ctrl+P", "Displays the settings dialog", &MyFrame::ID_SETTINGS),
+          field("Show menu", "Ctrl+M", "Opens the accessible main menu", &MyFrame::ID_SHOW_MENU), sep(),
+          stock("Exit", "Alt+F4", "Exits the application", wxID_EXIT)}},
+        {"&Input", {}},
+        {"&Program",
+         {normal("Run program", "F1", "Runs the program in the editor"),
+          normal("Interrupt program", "Shift+F1", "Immediately stops the running program"),
+          normal("Pause program", "Shift+F2", "Pauses the running program"), sep(),
+          normal("Clear memory", nullptr, "Clears the RAM memory"), sep(),
+          normal("List program", "F2", "Lists the program in the output window"),
+          normal("Continue", "F4", "Continues program execution"),
+          normal("Disk directory", "Shift+F4", "Lists the disk directory"),
+          normal("Load file", "Shift+F5", "Prepares LOAD command in the input field"),
+          normal("Save file", "F5", "Prepares SAVE command in the input field")}},
+        {"&Debug",
+         {field("Add or remove breakpoint", "F9", "Adds or removes a breakpoint on the current editor line",
+                &MyFrame::ID_TOGGLE_BREAKPOINT),
+          field("Execute line", "Ctrl+F4", "Executes the current line and stops before the next one",
+                &MyFrame::ID_STEP_LINE),
+          sep(),
+          field("Remove all breakpoints", "Shift+F9", "Removes all breakpoints", &MyFrame::ID_CLEAR_BREAKPOINTS),
+          field("Read breakpoints", "Ctrl+F9", "Announces the lines with breakpoints", &MyFrame::ID_READ_BREAKPOINTS),
+          field("Go to current line", "Ctrl+Shift+G", "Moves the cursor to the line where the program is stopped",
+                &MyFrame::ID_GOTO_CURRENT_LINE),
+          sep(),
+          field("Variable list", "Ctrl+Shift+P", "Opens the list of variables with their values",
+                &MyFrame::ID_VARIABLE_LIST),
+          sep(), field("Check program", "Ctrl+F5", "Checks the whole program for errors", &MyFrame::ID_CHECK_PROGRAM)}},
+        {"&Editor",
+         {field("Cut", "Ctrl+X", "Cuts the selected text to the clipboard", &MyFrame::ID_CUT),
+          field("Copy", "Ctrl+C", "Copies the selected text to the clipboard", &MyFrame::ID_COPY),
+          field("Paste", "Ctrl+V", "Pastes text from the clipboard", &MyFrame::ID_PASTE), sep(),
+          field("Select all", "Ctrl+A", "Selects all text", &MyFrame::ID_SELECT_ALL), sep(),
+          field("Block start", "F12", "Sets the start of the selection", &MyFrame::ID_BLOCK_START),
+          field("Block end", "Shift+F12", "Sets the end of the selection", &MyFrame::ID_BLOCK_END),
+          field("Speak selected text", "Ctrl+F12", "Speaks the currently selected text", &MyFrame::ID_READ_SELECTION),
+          sep(), field("Find text", "Ctrl+F", "Opens the search dialog", &MyFrame::ID_FIND_TEXT),
+          field("Find next", "F3", "Finds the next occurrence", &MyFrame::ID_FIND_NEXT),
+          field("Find previous", "Shift+F3", "Finds the previous occurrence", &MyFrame::ID_FIND_PREV),
+          field("Go to program line number", "Ctrl+G", "Jumps to the specified program line", &MyFrame::ID_GOTO_LINE),
+          field("Report position", "F2", "Announces the current program line number and character position",
+                &MyFrame::ID_REPORT_POSITION)}},
+        {"&Window",
+         {radio("Interactive mode", "Switches to interractive mode", &MyFrame::ID_MODE_CONVERSATIONAL),
+          radio("Editor mode", "Switches to the program editor", &MyFrame::ID_MODE_EDITOR)}},
+        {"&Help",
+         {field("Open help", "Ctrl+F1", "Opens the accessible help viewer", &MyFrame::ID_OPEN_HELP_VOICED),
+          stock("Open help in web browser (unvoiced)", nullptr, "Displays application help in the web browser",
+                wxID_HELP),
+          normal("Check for updates", "Ctrl+U", "Checks for application updates"),
+          stock("About", nullptr, "Displays information about the application", wxID_ABOUT)}},
+    };
+    return menus;
+}
+
+const std::vector<ItemRow>& echo_rows() {
+    static const std::vector<ItemRow> rows = {radio("Characters", "Echoes characters as they are typed"),
+                                              radio("Words", "Echoes words as they are typed"),
+                                              radio("Sounds", "Plays sounds as characters are typed")};
+    return rows;
+}
+const std::vector<ItemRow>& keyboard_rows() {
+    static const std::vector<ItemRow> rows = {
+        radio("Standard", "Standard keyboard"), radio("Braille", "Braille keyboard (6-dot)"),
+        radio("Automatic", "Automatically switches between standard and Braille keyboards")};
+    return rows;
+}
+
+std::string expected_label(const ItemRow& row) {
+    std::string text = _(row.label);
+    if (row.shortcut) text += std::string("\t") + row.shortcut;
+    return text;
+}
+
+// Every reserved id of the window, in the order the fields are reserved.
+std::vector<wxWindowIDRef MyFrame::*> reserved_fields_in_order() {
+    return {&MyFrame::ID_SAVE_AS, &MyFrame::ID_PROGRAM_DB, &MyFrame::ID_SETTINGS, &MyFrame::ID_SHOW_MENU,
+            &MyFrame::ID_TOGGLE_BREAKPOINT, &MyFrame::ID_STEP_LINE, &MyFrame::ID_CLEAR_BREAKPOINTS,
+            &MyFrame::ID_READ_BREAKPOINTS, &MyFrame::ID_GOTO_CURRENT_LINE, &MyFrame::ID_VARIABLE_LIST,
+            &MyFrame::ID_CHECK_PROGRAM, &MyFrame::ID_CUT, &MyFrame::ID_COPY, &MyFrame::ID_PASTE,
+            &MyFrame::ID_SELECT_ALL, &MyFrame::ID_BLOCK_START, &MyFrame::ID_BLOCK_END, &MyFrame::ID_READ_SELECTION,
+            &MyFrame::ID_FIND_TEXT, &MyFrame::ID_FIND_NEXT, &MyFrame::ID_FIND_PREV, &MyFrame::ID_GOTO_LINE,
+            &MyFrame::ID_REPORT_POSITION, &MyFrame::ID_MODE_CONVERSATIONAL, &MyFrame::ID_MODE_EDITOR,
+            &MyFrame::ID_TOGGLE_WINDOW, &MyFrame::ID_OPEN_HELP_VOICED};
+}
+
+class MenuBarTest : public WindowTest {
+protected:
+    void check_items(MyFrame& f, wxMenu* menu, const std::vector<ItemRow>& rows, const std::string& where) {
+        const auto& items = menu->GetMenuItems();
+        ASSERT_EQ(items.size(), rows.size()) << where;
+        std::size_t i = 0;
+        for (wxMenuItem* item : items) {
+            const ItemRow& row = rows[i];
+            const std::string at = where + " #" + std::to_string(i + 1);
+            ++i;
+            EXPECT_EQ(item->GetKind(), row.kind) << at;
+            if (row.kind == wxITEM_SEPARATOR) continue;
+            EXPECT_EQ(item->GetItemLabel().utf8_string(), expected_label(row)) << at;
+            EXPECT_EQ(item->GetHelp().utf8_string(), _(row.help)) << at;
+            switch (row.id_kind) {
+            case IdKind::Stock: EXPECT_EQ(item->GetId(), row.stock) << at; break;
+            case IdKind::Field: EXPECT_EQ(item->GetId(), (f.*row.field).GetValue()) << at; break;
+            case IdKind::Any:
+                EXPECT_FALSE(wxIsStockID(item->GetId())) << at;
+                for (auto fld : reserved_fields_in_order()) EXPECT_NE(item->GetId(), (f.*fld).GetValue()) << at;
+                break;
+            }
+        }
+    }
+};
+
+TEST_F(MenuBarTest, BuiltBarMatchesTheTablesAndStartsWithTheStartMarks) {
+    MyFrame& f = open_window();
+    wxMenuBar* bar = f.GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    const auto& menus = expected_menus();
+    ASSERT_EQ(bar->GetMenuCount(), menus.size());
+    for (std::size_t m = 0; m < menus.size(); ++m) {
+        EXPECT_EQ(bar->GetMenuLabel(m).utf8_string(), _(menus[m].title));
+        if (std::string(menus[m].title) == "&Input") {
+            wxMenu* input = bar->GetMenu(m);
+            ASSERT_EQ(input->GetMenuItemCount(), 2u);
+            wxMenuItem* echo = input->FindItemByPosition(0);
+            wxMenuItem* kbd = input->FindItemByPosition(1);
+            ASSERT_TRUE(echo->IsSubMenu() && kbd->IsSubMenu());
+            EXPECT_EQ(echo->GetItemLabel().utf8_string(), _("Keyboard echo"));
+            EXPECT_EQ(kbd->GetItemLabel().utf8_string(), _("Keyboard type"));
+            EXPECT_EQ(echo->GetSubMenu(), f.echo_menu);
+            EXPECT_EQ(kbd->GetSubMenu(), f.kbd_menu);
+            check_items(f, f.echo_menu, echo_rows(), "Keyboard echo");
+            check_items(f, f.kbd_menu, keyboard_rows(), "Keyboard type");
+            continue;
+        }
+        check_items(f, bar->GetMenu(m), menus[m].items, menus[m].title);
+    }
+    EXPECT_EQ(bar->GetMenu(4), f.editor_menu);
+
+    // Reserved ids: distinct, none a stock id, taken in the tables' order.
+    std::vector<int> ids;
+    for (auto fld : reserved_fields_in_order()) ids.push_back((f.*fld).GetValue());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        EXPECT_FALSE(wxIsStockID(ids[i]));
+        for (std::size_t j = i + 1; j < ids.size(); ++j) EXPECT_NE(ids[i], ids[j]);
+    }
+    for (std::size_t i = 1; i < ids.size(); ++i) EXPECT_LT(ids[i], ids[i - 1]) << "reserved out of order at " << i;
+    EXPECT_EQ(bar->FindItem(f.ID_TOGGLE_WINDOW), nullptr);  // a command without an item
+
+    // The item fields point into the bar.
+    EXPECT_EQ(f.echo_voice_item, f.echo_menu->FindItemByPosition(0));
+    EXPECT_EQ(f.kbd_auto_item, f.kbd_menu->FindItemByPosition(2));
+    EXPECT_EQ(f.conv_mode_item->GetId(), f.ID_MODE_CONVERSATIONAL.GetValue());
+    EXPECT_EQ(f.editor_mode_item->GetId(), f.ID_MODE_EDITOR.GetValue());
+    EXPECT_EQ(f.pause_item->GetItemLabel().utf8_string(), _("Pause program") + "\tShift+F2");
+
+    // Directly after start-up.
+    pump_until([&] { return frame->prompts_prepared.load() > 0; });
+    EXPECT_TRUE(f.echo_voice_item->IsChecked());
+    EXPECT_FALSE(f.echo_words_item->IsChecked() || f.echo_sound_item->IsChecked());
+    EXPECT_TRUE(f.kbd_classic_item->IsChecked());
+    EXPECT_FALSE(f.kbd_braille_item->IsChecked() || f.kbd_auto_item->IsChecked());
+    EXPECT_TRUE(f.conv_mode_item->IsChecked());
+    EXPECT_FALSE(f.editor_mode_item->IsChecked());
+    EXPECT_FALSE(f.pause_item->IsEnabled());
+    // The input field has the focus: the Editor items are off, the rest on.
+    for (wxMenuItem* item : f.editor_menu->GetMenuItems()) {
+        if (!item->IsSeparator()) EXPECT_FALSE(item->IsEnabled()) << item->GetItemLabel();
+    }
+    EXPECT_TRUE(bar->IsEnabled(wxID_OPEN));
+    EXPECT_TRUE(bar->IsEnabled(f.ID_CHECK_PROGRAM));
+}
+
+TEST_F(MenuBarTest, MenuStateRulesForOddValuesPauseAndFocus) {
+    MyFrame& f = open_window();
+    pump_until([&] { return frame->prompts_prepared.load() > 0; });
+    f.key_echo_mode = "other";
+    f.keyboard_mode = "other";
+    f.active_mode = "other";
+    f.update_menu_state();
+    EXPECT_TRUE(f.echo_sound_item->IsChecked());
+    EXPECT_TRUE(f.kbd_auto_item->IsChecked());
+    EXPECT_TRUE(f.editor_mode_item->IsChecked());
+
+    f.interpreter_is_running = true;
+    f.update_menu_state();
+    EXPECT_TRUE(f.pause_item->IsEnabled());
+    f.program_is_paused_by_user = true;
+    f.update_menu_state();
+    EXPECT_FALSE(f.pause_item->IsEnabled());
+    f.program_is_paused_by_user = false;
+    f.interpreter_is_running = false;
+    f.update_menu_state();
+    EXPECT_FALSE(f.pause_item->IsEnabled());
+
+    // The Editor items follow the editor's focus even with no state change.
+    f.editor->SetFocus();
+    ASSERT_TRUE(pump_until([&] { return f.GetMenuBar()->IsEnabled(f.ID_FIND_TEXT); }));
+    for (wxMenuItem* item : f.editor_menu->GetMenuItems()) {
+        if (!item->IsSeparator()) EXPECT_TRUE(item->IsEnabled()) << item->GetItemLabel();
+    }
+    f.input_field->SetFocus();
+    ASSERT_TRUE(pump_until([&] { return !f.GetMenuBar()->IsEnabled(f.ID_FIND_TEXT); }));
+}
+
+// Records the menu commands the window receives and keeps them from their
+// handlers, so every shortcut can be pressed without its effect.
+class MenuCommandRecorder : public wxEventFilter {
+public:
+    MenuCommandRecorder() { wxEvtHandler::AddFilter(this); }
+    ~MenuCommandRecorder() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_MENU) {
+            ids.push_back(event.GetId());
+            return Event_Processed;
+        }
+        return Event_Skip;
+    }
+    std::vector<int> ids;
+};
+
+struct Shortcut {
+    const char* text;
+    int key;
+    int mods;
+};
+
+// Every shortcut of the tables, with the two accelerators of the window.
+const std::vector<Shortcut>& all_shortcuts() {
+    static const std::vector<Shortcut> keys = {
+        {"Ctrl+O", 'O', wxMOD_CONTROL},         {"Ctrl+S", 'S', wxMOD_CONTROL},
+        {"Ctrl+Shift+S", 'S', wxMOD_CONTROL | wxMOD_SHIFT},
+        {"Ctrl+K", 'K', wxMOD_CONTROL},         {"Ctrl+P", 'P', wxMOD_CONTROL},
+        {"Ctrl+M", 'M', wxMOD_CONTROL},         {"Alt+F4", WXK_F4, wxMOD_ALT},
+        {"F1", WXK_F1, 0},                      {"Shift+F1", WXK_F1, wxMOD_SHIFT},
+        {"Shift+F2", WXK_F2, wxMOD_SHIFT},      {"F2", WXK_F2, 0},
+        {"F4", WXK_F4, 0},                      {"Shift+F4", WXK_F4, wxMOD_SHIFT},
+        {"Shift+F5", WXK_F5, wxMOD_SHIFT},      {"F5", WXK_F5, 0},
+        {"F9", WXK_F9, 0},                      {"Ctrl+F4", WXK_F4, wxMOD_CONTROL},
+        {"Shift+F9", WXK_F9, wxMOD_SHIFT},      {"Ctrl+F9", WXK_F9, wxMOD_CONTROL},
+        {"Ctrl+Shift+G", 'G', wxMOD_CONTROL | wxMOD_SHIFT},
+        {"Ctrl+Shift+P", 'P', wxMOD_CONTROL | wxMOD_SHIFT},
+        {"Ctrl+F5", WXK_F5, wxMOD_CONTROL},     {"Ctrl+X", 'X', wxMOD_CONTROL},
+        {"Ctrl+C", 'C', wxMOD_CONTROL},         {"Ctrl+V", 'V', wxMOD_CONTROL},
+        {"Ctrl+A", 'A', wxMOD_CONTROL},         {"F12", WXK_F12, 0},
+        {"Shift+F12", WXK_F12, wxMOD_SHIFT},    {"Ctrl+F12", WXK_F12, wxMOD_CONTROL},
+        {"Ctrl+F", 'F', wxMOD_CONTROL},         {"F3", WXK_F3, 0},
+        {"Shift+F3", WXK_F3, wxMOD_SHIFT},      {"Ctrl+G", 'G', wxMOD_CONTROL},
+        {"Ctrl+F1", WXK_F1, wxMOD_CONTROL},     {"Ctrl+U", 'U', wxMOD_CONTROL},
+        {"Ctrl+F6", WXK_F6, wxMOD_CONTROL},
+        // GTK's stock key of the Exit item: no command of ours.
+        {"Ctrl+Q", 'Q', wxMOD_CONTROL},
+    };
+    return keys;
+}
+
+// The ids whose item label carries this shortcut (two for F2).
+std::vector<int> items_with_shortcut(wxMenuBar* bar, const std::string& shortcut) {
+    std::vector<int> ids;
+    std::function<void(wxMenu*)> walk = [&](wxMenu* menu) {
+        for (wxMenuItem* item : menu->GetMenuItems()) {
+            if (item->IsSubMenu()) walk(item->GetSubMenu());
+            const wxString label = item->GetItemLabel();
+            const int tab = label.Find('\t');
+            if (tab != wxNOT_FOUND && label.Mid(tab + 1).utf8_string() == shortcut) ids.push_back(item->GetId());
+        }
+    };
+    for (std::size_t i = 0; i < bar->GetMenuCount(); ++i) walk(bar->GetMenu(i));
+    return ids;
+}
+
+TEST_F(MenuBarTest, EveryShortcutReachesItsCommandFromEachPlace) {
+    MyFrame& f = open_window();
+    pump_until([&] { return frame->prompts_prepared.load() > 0; });
+    wxMenuBar* bar = f.GetMenuBar();
+
+    struct Place {
+        const char* name;
+        wxWindow* window;
+    };
+    const Place places[] = {{"input field", f.input_field},
+                            {"editor", f.editor},
+                            {"key sink", f.key_sink},
+                            {"output area", f.output_text}};
+    for (const Place& place : places) {
+        place.window->SetFocus();
+        ASSERT_TRUE(pump_until([&] { return wxWindow::FindFocus() == place.window; })) << place.name;
+        f.update_menu_state();
+        pump_for(std::chrono::milliseconds(50));
+        const bool in_editor = place.window == f.editor;
+        for (const Shortcut& key : all_shortcuts()) {
+            const std::string shortcut = key.text;
+            std::vector<int> expected;
+            if (shortcut == "Ctrl+F6") expected = {f.ID_TOGGLE_WINDOW.GetValue()};
+            else {
+                for (int id : items_with_shortcut(bar, shortcut)) {
+                    if (bar->IsEnabled(id)) expected.push_back(id);
+                }
+            }
+            // The text controls keep their own clipboard and select-all keys.
+            const bool own_text_key = shortcut == "Ctrl+X" || shortcut == "Ctrl+C" || shortcut == "Ctrl+V" ||
+                                      shortcut == "Ctrl+A";
+            if (own_text_key && place.window != f.key_sink) expected.clear();
+            // The window's key handler pauses a run itself on Shift+F2.
+            if (shortcut == "Shift+F2") expected.clear();
+
+            MenuCommandRecorder recorder;
+            press_key(key.key, key.mods);
+            pump_for(std::chrono::milliseconds(60));
+            const std::string at = std::string(place.name) + " " + shortcut;
+            if (expected.empty()) {
+                EXPECT_TRUE(recorder.ids.empty()) << at << " reached id " << recorder.ids.front();
+            } else if (expected.size() == 1) {
+                ASSERT_EQ(recorder.ids.size(), 1u) << at;
+                EXPECT_EQ(recorder.ids[0], expected[0]) << at;
+            } else {
+                // F2 stands on two items; either one, once, answers.
+                ASSERT_EQ(recorder.ids.size(), 1u) << at;
+                EXPECT_NE(std::find(expected.begin(), expected.end(), recorder.ids[0]), expected.end()) << at;
+            }
+            // Keys must not move the focus (F10-style menu activation).
+            EXPECT_EQ(wxWindow::FindFocus(), place.window) << at;
+        }
+        EXPECT_EQ(in_editor, bar->IsEnabled(f.ID_FIND_NEXT));
+    }
+}
+
+TEST_F(MenuBarTest, GtkMenuKeysAreSwallowedAndTypingGoesOn) {
+    MyFrame& f = open_window();
+    pump_until([&] { return frame->prompts_prepared.load() > 0; });
+    f.input_field->SetFocus();
+    ASSERT_TRUE(pump_until([&] { return wxWindow::FindFocus() == f.input_field; }));
+    press_key(WXK_F10);
+    press_key(WXK_F10, wxMOD_SHIFT);
+    press_key(WXK_MENU);
+    type_text("ab");
+    ASSERT_TRUE(pump_until([&] { return f.input_field->GetValue() == "ab"; })) << f.input_field->GetValue();
+    EXPECT_EQ(wxWindow::FindFocus(), f.input_field);
+}
+
+}  // namespace
+}  // namespace tolvan::testing
