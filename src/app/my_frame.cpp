@@ -146,9 +146,11 @@ void MyFrame::bind_events() {
     // The Editor items follow the editor's focus also when nothing else
     // changes (a dialog closed, a click): posted, so the focus has settled.
     for (auto type : {wxEVT_SET_FOCUS, wxEVT_KILL_FOCUS}) {
-        editor->Bind(type, [this](wxFocusEvent& event) {
-            post([this] { update_menu_state(); });
+        // The editor loses the focus while the window is torn down too.
+        editor->Bind(type, [this, alive = std::weak_ptr<bool>(alive_)](wxFocusEvent& event) {
             event.Skip();
+            const auto a = alive.lock();
+            if (a && *a) post([this] { update_menu_state(); });
         });
     }
 }

@@ -102,7 +102,9 @@ void MyFrame::prepare_gui_for_conversational_input(bool announce_ready) {
     // field (an INPUT answer, a line edit) is cleared.
     if (!typed_ahead || input_field->IsEmpty()) input_field->ChangeValue(wxString());
     typed_ahead = false;
-    if (!interpreter_is_running) input_field->SetFocus();
+    // A command's prompt that arrives after a switch to the editor leaves
+    // the keyboard with the editor.
+    if (!interpreter_is_running && active_mode == "conversational") input_field->SetFocus();
     inline_input_active = false;
     line_edit_mode = false;
     ++prompts_prepared;
@@ -110,6 +112,7 @@ void MyFrame::prepare_gui_for_conversational_input(bool announce_ready) {
 
 void MyFrame::reset_to_conversational_mode(bool speak_mode) {
     active_mode = "conversational";
+    update_menu_state();
     prepare_gui_for_conversational_input();
     if (speak_mode) speak(_("Interactive mode"));
 }

@@ -19,8 +19,9 @@ void prepare_template(MyFrame& frame, const std::string& prompt, const char* com
     if (frame.interpreter_is_running || frame.virtual_screen_active || frame.active_mode != "conversational") return;
     frame.speak(prompt);
     frame.input_field->ChangeValue(wxString(command) + " \"\"");
-    frame.input_field->SetInsertionPoint(kTemplateCaret);
+    // Focus first: GTK's entry puts its caret at the end when it takes the focus.
     frame.input_field->SetFocus();
+    frame.input_field->SetInsertionPoint(kTemplateCaret);
 }
 
 }  // namespace

@@ -43,6 +43,8 @@ void MyFrame::sync_program_for_conversational_mode() {
         // typed line it makes the sync itself before the next one.
         std::unique_lock lock(loop_line_mutex, std::try_to_lock);
         if (!lock.owns_lock() || typed_command_running) {
+            // The loop reads the editor through its mirror.
+            set_editor_mirror(text);
             editor_sync_pending = true;
             return;
         }

@@ -64,7 +64,10 @@ void MyFrame::clear_debug_state() {
 void MyFrame::sync_program_from_editor() {
     try {
         std::vector<TolvanBasicLine> numbered;
-        for (TolvanBasicLine& line : text_to_lines(editor_text_snapshot())) {
+        // The GUI thread reads the control itself (a text set without a
+        // change event is not in the mirror yet); other threads the mirror.
+        const std::string text = on_gui_thread() && editor ? editor->GetValue().utf8_string() : editor_text_snapshot();
+        for (TolvanBasicLine& line : text_to_lines(text)) {
             if (line.line_number) numbered.push_back(std::move(line));
         }
         interpreter->reset();

@@ -35,6 +35,7 @@ public:
     void print(wxWindow*, const wxPrintData& data, wxPrintout& printout) override {
         const auto& lprint = dynamic_cast<LPrintPrintout&>(printout);
         std::string text;
+        // The job as printed: its lines (a final line feed adds none).
         for (std::size_t i = 0; i < lprint.lines.size(); ++i) text += (i ? "\n" : "") + lprint.lines[i];
         jobs.push_back({text, data.GetPrinterName().utf8_string(), printout.GetTitle().utf8_string()});
         if (fail_) throw std::runtime_error("printer on fire");
@@ -142,7 +143,7 @@ TEST_F(LPrintPrintingTest, EachTypedCommandFlushesItsLinesAsOneJob) {
     enter_line("LPRINT \"A\"");
     enter_line("PRINT \"B\"");
     enter_line("LPRINT \"C\"");
-    EXPECT_EQ(job_texts(sink->jobs), (Strings{"A\n", "C\n"}));
+    EXPECT_EQ(job_texts(sink->jobs), (Strings{"A", "C"}));
     for (const Job& job : sink->jobs) {
         EXPECT_EQ(job.title, "LPRINT");
         EXPECT_EQ(job.printer, "");  // the system's default printer
@@ -168,7 +169,7 @@ TEST_F(LPrintPrintingTest, OutputFlushesWithinACommandAndASemicolonContinuesTheL
     // LLIST's lines go the same way.
     enter_line("10 PRINT 1");
     enter_line("LLIST");
-    EXPECT_EQ(job_texts(sink->jobs), (Strings{"AB\n", "C", "D\n", "10 PRINT 1\n"}));
+    EXPECT_EQ(job_texts(sink->jobs), (Strings{"AB", "C", "D", "10 PRINT 1"}));
 }
 
 TEST_F(LPrintPrintingTest, BlankLinesWaitForPrintableTextAndGoOutInFrontOfIt) {
@@ -182,7 +183,7 @@ TEST_F(LPrintPrintingTest, BlankLinesWaitForPrintableTextAndGoOutInFrontOfIt) {
         EXPECT_EQ(frame->lprint_buffer, "\n   \n");
     }
     enter_line("LPRINT \"Z\"");
-    EXPECT_EQ(job_texts(sink->jobs), (Strings{"\n   \nZ\n"}));
+    EXPECT_EQ(job_texts(sink->jobs), (Strings{"\n   \nZ"}));
     std::lock_guard lock(frame->lprint_lock);
     EXPECT_EQ(frame->lprint_buffer, "");
 }
@@ -219,7 +220,7 @@ TEST_F(LPrintPrintingTest, FailingPrinterIsIgnoredAndTheTextIsGone) {
     enter_line("LPRINT \"lost\"");
     enter_line("PRINT 6*7");
     ASSERT_TRUE(pump_until([&] { return output_text().find(" 42\nReady\n") != std::string::npos; })) << output_text();
-    EXPECT_EQ(job_texts(sink->jobs), (Strings{"lost\n"}));
+    EXPECT_EQ(job_texts(sink->jobs), (Strings{"lost"}));
     {
         std::lock_guard lock(frame->lprint_lock);
         EXPECT_EQ(frame->lprint_buffer, "");
@@ -229,7 +230,7 @@ TEST_F(LPrintPrintingTest, FailingPrinterIsIgnoredAndTheTextIsGone) {
     for (const std::string& text : spoken()) EXPECT_EQ(text.find("rror"), std::string::npos) << text;
     // The next job is tried again as usual.
     enter_line("LPRINT \"next\"");
-    EXPECT_EQ(job_texts(sink->jobs), (Strings{"lost\n", "next\n"}));
+    EXPECT_EQ(job_texts(sink->jobs), (Strings{"lost", "next"}));
 }
 
 // The system's printers: with none listed (or a default that is not listed)
@@ -290,7 +291,7 @@ TEST_F(LPrintPrintingTest, LongTextFillsPagesTopDownAtTheMarginsInScreenPixels) 
     EXPECT_GT(80 + 2 * printout.line_height * static_cast<std::int64_t>(full_page + 1), 2200 - 80);
 }
 
-TEST_F(LPrintPrintingTest, FinalLineFeedCountsAsALineSoAFullPageGetsAnEmptySecond) {
+TEST_F(LPrintPrintingTest, AFullPageEndingInALineFeedPrintsNoBlankLastPage) {
     open_window();
     LPrintPrintout probe("x");
     std::int64_t per_page = 0;
@@ -303,7 +304,7 @@ TEST_F(LPrintPrintingTest, FinalLineFeedCountsAsALineSoAFullPageGetsAnEmptySecon
         std::string end;
         int pages;
     };
-    for (const Case& c : std::vector<Case>{{"", 1}, {"\n", 2}}) {
+    for (const Case& c : std::vector<Case>{{"", 1}, {"\n", 1}, {"\n\n", 2}}) {
         LPrintPrintout printout(numbered_lines(static_cast<int>(per_page), c.end));
         PageCanvas canvas(printout, 850, 600, 96, 96);
         int min_page = 0, max_page = 0, from = 0, to = 0;

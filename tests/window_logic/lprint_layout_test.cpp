@@ -41,7 +41,7 @@ TEST(LPrintBuffer, TakesPrintableTextWholeAndLeavesBlankTextWaiting) {
     }
 }
 
-TEST(LPrintLines, SplitAtLineFeedsWithAnEmptyLastLineAfterAFinalLineFeed) {
+TEST(LPrintLines, SplitAtLineFeedsAndAFinalLineFeedEndsTheLastLine) {
     struct Case {
         std::string text;
         Strings lines;
@@ -49,9 +49,11 @@ TEST(LPrintLines, SplitAtLineFeedsWithAnEmptyLastLineAfterAFinalLineFeed) {
     const std::vector<Case> cases = {
         {"", {""}},
         {"A", {"A"}},
-        {"A\n", {"A", ""}},
+        {"A\n", {"A"}},
+        {"A\n\n", {"A", ""}},
         {"A\nB", {"A", "B"}},
-        {"\n\n", {"", "", ""}},
+        {"\n\n", {"", ""}},
+        {"\n", {""}},
         {"A\r\nB\t C", {"A\r", "B\t C"}},  // nothing but line feeds splits
     };
     for (const Case& c : cases) EXPECT_EQ(split_lprint_lines(c.text), c.lines) << '"' << c.text << '"';

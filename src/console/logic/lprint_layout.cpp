@@ -26,7 +26,9 @@ std::vector<std::string> split_lprint_lines(std::string_view text) {
     while (true) {
         const std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(start));
+            // A final line feed ends the last line; it starts no empty one,
+            // which would cost a blank page when the text fills its pages.
+            if (start < text.size() || lines.empty()) lines.emplace_back(text.substr(start));
             return lines;
         }
         lines.emplace_back(text.substr(start, end - start));

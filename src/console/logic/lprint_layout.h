@@ -19,8 +19,8 @@ void append_lprint_text(std::string& buffer, std::string_view text, bool add_new
 // next printable text and are printed in front of it.
 std::optional<std::string> take_printable_lprint_text(std::string& buffer);
 
-// The job's lines: the text split at line feeds. A text that ends with a line
-// feed gives an empty last line, which counts toward the pages.
+// The job's lines: the text split at line feeds. A final line feed ends the
+// last line and adds none (LPRINT ends every line with one).
 std::vector<std::string> split_lprint_lines(std::string_view text);
 
 // Margin of a printed page in logical units: the x of every line and the y of
