@@ -22,6 +22,12 @@ InterpreterOptions MyFrame::interpreter_wiring() {
     o.quit_app_callback = [this] { quit_app_from_interpreter(); };
     o.lprint_callback = [this](const std::string& text, bool add_newline) { append_lprint_output(text, add_newline); };
     o.watch_callback = [this](const std::string& text) { announce(text); };
+    o.set_running_state_callback = [this](bool running, const std::optional<std::string>& reason) {
+        set_interpreter_running_state(running, reason);
+    };
+    o.run_program_callback = [this](std::optional<std::int64_t> start_line) { trigger_run_from_thread(start_line); };
+    o.continue_program_callback = [this] { continue_program(); };
+    o.start_from_current_pos_callback = [this] { start_execution_from_current_pos(); };
     return o;
 }
 

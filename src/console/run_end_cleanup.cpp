@@ -1,0 +1,192 @@
+// The interpreter's running-state reports and the end-of-run cleanup: the
+// one place that puts the window back in order after every kind of program
+// end (normal end, NEW, interrupt, breakpoint, single step, error).
+#include <exception>
+
+#include "app/my_frame.h"
+#include "language/lang.h"
+#include "language/message_format.h"
+
+namespace tolvan {
+namespace {
+
+constexpr double kEndMessageWait = 5.0;
+constexpr double kEndMessagePitch = 56;
+
+struct EndMessage {
+    std::string spoken;
+    std::string shown;
+};
+
+std::string interrupt_text(const TolvanInterpreter& interp) {
+    try {
+        const std::optional<std::int64_t> idx = interp.current_line_idx;
+        const auto count = static_cast<std::int64_t>(interp.program_lines.size());
+        if (idx && *idx >= 0 && *idx < count) {
+            const std::int64_t number = std::next(interp.program_lines.begin(), static_cast<long>(*idx))->first;
+            return format_message(_("Program interrupted at line %s."), std::vector<MessageArg>{number});
+        }
+    } catch (const std::exception&) {
+    }
+    return _("Program interrupted by user.");
+}
+
+// The text of the line a step stopped before: the line as listed, or its
+// number when the program no longer holds it.
+std::string step_line_text(const TolvanInterpreter& interp, std::optional<std::int64_t> stopped) {
+    if (!stopped) return std::string();
+    const auto found = interp.program_lines.find(*stopped);
+    if (found != interp.program_lines.end()) return found->second.to_text();
+    return format_message("%s", std::vector<MessageArg>{*stopped});
+}
+
+EndMessage end_message(const std::optional<std::string>& reason, const TolvanInterpreter& interp,
+                       std::optional<std::int64_t> stopped) {
+    if (!reason) return {};
+    const std::string ready = _("Ready");
+    if (*reason == "ended" || *reason == "new" || *reason == "error") return {ready, ready + "\n"};
+    if (*reason == "interrupted") {
+        const std::string text = interrupt_text(interp);
+        return {text + " " + ready, text + "\n" + ready + "\n"};
+    }
+    if (*reason == "breakpoint") {
+        const MessageArg line = stopped ? MessageArg{*stopped} : MessageArg{std::string()};
+        const std::string text =
+            format_message(_("Program interrupted by breakpoint at line %s."), std::vector<MessageArg>{line});
+        return {text + " " + ready, text + "\n" + ready + "\n"};
+    }
+    if (*reason == "step") {
+        const std::string text =
+            format_message(_("Next line: %s"), std::vector<MessageArg>{step_line_text(interp, stopped)});
+        return {text, text + "\n"};
+    }
+    return {};
+}
+
+// The mode after a call: a step returns to the mode it began in; anything
+// else follows the settings.
+void apply_mode_rule(MyFrame& f, const std::optional<std::string>& reason, const Settings& settings) {
+    const std::string after_run_action = setting_text(settings, "after_run_action", "startup_screen");
+    if (reason == "step")
+        f.active_mode = f.mode_before_run;
+    else if (setting_bool(settings, "set_conversational_after_run", true) || after_run_action == "conversational")
+        f.active_mode = "conversational";
+    else
+        f.active_mode = f.mode_before_run;
+}
+
+void release_held_keys(MyFrame& f) {
+    f.shift_is_down = false;
+    f.held_action_keys.clear();
+    f.space_is_down = false;
+    f.pressed_arrows.clear();
+    f.active_braille_keys.clear();
+}
+
+void focus_by_mode(MyFrame& f) {
+    if (f.active_mode == "editor")
+        f.editor->SetFocus();
+    else
+        f.input_field->SetFocus();
+}
+
+// LIST typed in conversational mode reports a running state of its own. It
+// is a typed command, already counted as the interpreter's driver, so the
+// window's running flag stays as it is (a line typed meanwhile is not
+// refused), and the loop's prompt keeps what was typed ahead in the field.
+void listing_state_on_main_thread(MyFrame& f, bool state) {
+    apply_mode_rule(f, std::nullopt, *f.settings());
+    f.inline_input_active = false;
+    if (state) return;
+    release_held_keys(f);
+    focus_by_mode(f);
+    f.update_menu_state();
+}
+
+}  // namespace
+
+void MyFrame::set_interpreter_running_state(bool is_running, std::optional<std::string> reason) {
+    // The run loop reports from inside its loop; LIST only when no loop runs.
+    if (!interpreter->run_loop_active()) {
+        post([this, is_running] { listing_state_on_main_thread(*this, is_running); });
+        return;
+    }
+    post([this, is_running, reason = std::move(reason)] {
+        set_interpreter_running_state_on_main_thread(is_running, reason);
+    });
+}
+
+void MyFrame::set_interpreter_running_state_on_main_thread(bool state, std::optional<std::string> reason) {
+    if (!state) flush_lprint_buffer();
+    interpreter_is_running = state;
+    if (!state) {
+        // A pause does not outlive its run: the next run's first key would
+        // be taken as the resume, and Pause would stay disabled.
+        program_is_paused_by_user = false;
+        pause_event.set();
+    }
+
+    if (close_after_stop) {
+        close_after_stop = false;
+        inline_input_active = false;
+        input_field->Enable();
+        editor->Enable();
+        output_text->Enable();
+        Close();
+        return;
+    }
+
+    if (reason == "interrupted" && inline_input_active) {
+        inline_input_active = false;
+        input_hand_off.wake_input();
+    }
+
+    const bool stops_for_debugger = reason == "breakpoint" || reason == "step";
+    const std::optional<std::int64_t> stopped = stops_for_debugger ? get_stopped_line_number() : std::nullopt;
+    const EndMessage message = end_message(reason, *interpreter, stopped);
+
+    const SettingsSnapshot snapshot = settings();
+    const std::string after_run_action = setting_text(*snapshot, "after_run_action", "startup_screen");
+    apply_mode_rule(*this, reason, *snapshot);
+    inline_input_active = false;
+
+    if (!message.shown.empty()) post([this, shown = message.shown] { simple_append(shown); });
+
+    if (!message.spoken.empty()) {
+        const bool normal_end = reason == "ended" || reason == "new";
+        const std::string startup = setting_text(*snapshot, "startupaction", "conversational");
+        if (normal_end && after_run_action == "close") {
+            auto done = std::make_shared<Event>();
+            tts_queue->put(SpeakBlocking{SpeechPayload(message.spoken), kEndMessagePitch, done});
+            post_when_set(done, kEndMessageWait, [this] { Close(); });
+            // The window goes away: controls, keys and focus stay as the run left them.
+            return;
+        }
+        if (normal_end && after_run_action == "startup_screen" && (startup == "menu" || startup == "catalog")) {
+            auto done = std::make_shared<Event>();
+            tts_queue->put(SpeakBlocking{SpeechPayload(message.spoken), kEndMessagePitch, done});
+            // The start-up menu and the catalog come with their dialogs; until
+            // then their start-up screen is the prompt, as at start-up.
+            post_when_set(done, kEndMessageWait, [this] {
+                if (!interpreter_is_running) prepare_gui_for_conversational_input(false);
+            });
+        } else {
+            speak(message.spoken);
+        }
+    }
+
+    if (state) return;
+
+    release_held_keys(*this);
+    input_field->Enable();
+    editor->Enable();
+    output_text->Enable();
+    input_field->ChangeValue(wxString());
+
+    if (reason == "step" && stopped) move_editor_to_program_line(*stopped);
+
+    focus_by_mode(*this);
+    update_menu_state();
+}
+
+}  // namespace tolvan
