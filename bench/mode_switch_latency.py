@@ -1,0 +1,49 @@
+"""Measures, on the real program under a virtual X server (run it with
+tests/run-under-x.sh python3 ...), the time from Ctrl+F6 to "Editor mode"
+reaching the voice, and from F2 in interactive mode to "Listing" reaching
+the voice."""
+import os
+import statistics
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
+from e2e_support import Session, wait_until, xdotool  # noqa: E402
+
+
+def spoken_after(s, fragment, t0):
+    return wait_until(fragment, lambda: next((e for e in s.spoken()
+                                              if fragment in e["text"] and e["time_ms"] / 1000.0 >= t0), None))
+
+
+def one_run(binary):
+    s = Session(binary, settings={"language": "en"})
+    try:
+        s.start()
+        s.wait_screen("Tolvan Basic Interpreter\nReady\n")
+        s.wait_spoken("Tolvan Basic Interpreter")
+        time.sleep(0.3)
+        s.type("10 PRINT 1")
+        xdotool("key", "Return")
+        time.sleep(0.3)
+        t0 = time.time()
+        xdotool("key", "ctrl+F6")
+        editor = spoken_after(s, "Editor mode", t0)["time_ms"] / 1000.0 - t0
+        time.sleep(0.3)
+        xdotool("key", "ctrl+F6")
+        time.sleep(0.3)
+        t1 = time.time()
+        xdotool("key", "F2")
+        listing = spoken_after(s, "Listing", t1)["time_ms"] / 1000.0 - t1
+        return editor, listing
+    finally:
+        s.close()
+
+
+if __name__ == "__main__":
+    binary = sys.argv[1]
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    results = [one_run(binary) for _ in range(runs)]
+    for i, name in enumerate(["Ctrl+F6 to 'Editor mode'", "F2 to 'Listing'"]):
+        values = [r[i] * 1000 for r in results]
+        print("%-26s median %6.1f ms  min %6.1f  max %6.1f" % (name, statistics.median(values), min(values), max(values)))
