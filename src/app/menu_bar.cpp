@@ -140,7 +140,7 @@ void MyFrame::init_menu() {
     auto bind = [this](int id, std::function<void()> fn) {
         Bind(wxEVT_MENU, [fn = std::move(fn)](wxCommandEvent&) { fn(); }, id);
     };
-    bind(wxID_EXIT, [this] { Close(); });
+    Bind(wxEVT_MENU, &MyFrame::on_exit_command, this, wxID_EXIT);
     bind(echo_voice_item->GetId(), [this] { on_set_echo_mode("voice"); });
     bind(echo_words_item->GetId(), [this] { on_set_echo_mode("slova"); });
     bind(echo_sound_item->GetId(), [this] { on_set_echo_mode("sound"); });

@@ -88,6 +88,11 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
         post_delayed(800, [this] { delayed_update_check(); });
     }
     post_delayed(2000, [this] { send_analytics("app_start", std::string(APP_VERSION)); });
+    // 32, 33: a first start never has the after-update flag, so at most one shows.
+    if (options_.show_start_boxes) {
+        if (setting_bool(*settings(), "first_run_after_update", false)) post([this] { show_post_update_dialog(); });
+        if (is_first_run) post([this] { show_first_run_dialog(); });
+    }
     // 34, 35
     interpreter = std::make_unique<TolvanInterpreter>(interpreter_wiring());
     interpreter->programs_folder = programs_folder;
@@ -212,12 +217,6 @@ void MyFrame::replace_settings(Settings s) {
 void MyFrame::delayed_update_check() {}
 
 void MyFrame::send_analytics(const std::string&, const std::string&) {}
-
-void MyFrame::on_close(wxCloseEvent& event) {
-    (void)event;
-    stop_workers();
-    Destroy();
-}
 
 void MyFrame::quit_app_from_interpreter() {
     post([this] { Close(); });

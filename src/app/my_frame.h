@@ -26,6 +26,8 @@
 #include "input/logic/input_hand_off.h"
 #include "language/memory_map.h"
 #include "platform/event.h"
+#include "platform/ctrl_key_probe.h"
+#include "app/start_boxes.h"
 #include "platform/mixer.h"
 #include "settings/logic/default_settings.h"
 #include "speech/front_ends.h"
@@ -46,6 +48,11 @@ struct FrameOptions {
     SpeechWorker::PlatformFactory make_speech_platform;
     // The pause before the greeting (the Part's 0.5 s).
     double greeting_pause_seconds = 0.5;
+    // The first-run question and the after-update notice; off for tests
+    // that are about something else.
+    bool show_start_boxes = true;
+    // Where the first-run question reads Ctrl; empty: the display's.
+    std::function<std::unique_ptr<CtrlKeyProbe>()> make_ctrl_key_probe;
 };
 
 class MyFrame : public wxFrame {
@@ -210,6 +217,12 @@ public:
 
     // ---- close and activation
     void on_close(wxCloseEvent& event);
+    // File > Exit (Alt+F4): the same close as the close box.
+    void on_exit_command(wxCommandEvent& event);
+    // The save question of a close: wxID_YES, wxID_NO or wxID_CANCEL; and
+    // the save its Yes makes. Empty until the editor's own are set.
+    std::function<int()> prompt_save_modified_program_on_close;
+    std::function<void()> save_program_on_close;
     void on_activate(wxActivateEvent& event);
     void quit_app_from_interpreter();
 
@@ -239,6 +252,13 @@ public:
     // (tests wait for it before they type).
     std::atomic<int> prompts_prepared{0};
     std::atomic<bool> post_update_speech_guard{false};
+    // ---- the boxes of a start (GUI thread; each returns when its box has closed)
+    void show_first_run_dialog();
+    void show_post_update_dialog();
+    std::atomic<bool> first_run_dialog_active{false};
+    std::atomic<bool> ctrl_monitor_active{false};
+    // An update offer found while the first-run question was open.
+    std::optional<PendingUpdate> pending_update_args;
 
     std::unique_ptr<FrameHosts> hosts;
     std::unique_ptr<SpeechWorker> tts_worker;   // owns tts_queue and the speech events
@@ -361,6 +381,12 @@ public:
     KeySink* key_sink = nullptr;
 
 private:
+    void close_request(wxCloseEvent* event);
+    void stop_for_close();
+    // False: the close is refused (Cancel, or Yes without a save).
+    bool ask_to_save_before_close();
+    void restore_after_refused_close();
+    void shut_down();
     void start_threads_and_interpreter();
     void build_controls();
     void bind_events();

@@ -79,6 +79,11 @@ void MyFrame::run_loop_line(const InputHandOff::LoopLine& line) {
     typed_command_running = false;
 
     flush_lprint_buffer();
+    // A close that came while the line ran has stopped it; now it closes.
+    if (!interpreter_is_running && close_after_stop.exchange(false)) {
+        post([this] { Close(); });
+        return;
+    }
 
     if (interpreter->is_running_.load()) {
         interpreter_is_running = true;
