@@ -1,0 +1,39 @@
+"""Measures, on the real program under a virtual X server (run it with
+tests/run-under-x.sh python3 ...), Alt+F4 to the process's exit for an idle
+window and for a window running 10 GOTO 10."""
+import os
+import statistics
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
+from e2e_support import Session, wait_until, xdotool  # noqa: E402
+
+
+def close_time(binary, run):
+    s = Session(binary, settings={"language": "en", "announce_running_on_start": False})
+    try:
+        s.start()
+        s.wait_spoken("Tolvan Basic Interpreter")
+        time.sleep(0.4)
+        if run:
+            s.type("10 GOTO 10")
+            xdotool("key", "Return")
+            wait_until("the prompt", lambda: "SPEAK_PURGE Ready" in s.requests())
+            xdotool("key", "F1")
+            wait_until("the run", lambda: s.screen() == "")
+            time.sleep(0.2)
+        t0 = time.time()
+        xdotool("key", "alt+F4")
+        s.wait_exit()
+        return time.time() - t0
+    finally:
+        s.close()
+
+
+if __name__ == "__main__":
+    binary = sys.argv[1]
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    for name, run in (("idle close to exit", False), ("close during a run to exit", True)):
+        values = [close_time(binary, run) * 1000 for _ in range(runs)]
+        print("%-28s median %6.1f ms  min %6.1f  max %6.1f" % (name, statistics.median(values), min(values), max(values)))
