@@ -55,6 +55,17 @@ TEST_F(ShutdownTest, IdleCloseWritesTheMemoryAndEndsAtOnce) {
     EXPECT_EQ(read_file(ram), "{\"100\": 7}");
 }
 
+TEST_F(ShutdownTest, AnUnwritableMemoryFileDoesNotKeepTheWindowOpen) {
+    MyFrame& f = start();
+    // A folder where ram.dat should be: the write fails.
+    std::filesystem::create_directories(f.settings_file.parent_path() / "ram.dat" / "x");
+    enter_line("POKE 100,7");
+    ASSERT_TRUE(pump_until([&] { return output_text().find("POKE 100,7\nReady\n") != std::string::npos; }));
+    // Closed silently: the memory's notice is posted to a window that is gone.
+    f.Close();
+    ASSERT_TRUE(wait_destroyed());
+}
+
 TEST_F(ShutdownTest, CloseDuringATypedCommandStopsItThenCloses) {
     MyFrame& f = start();
     enter_line("FOR I=1 TO 100000000:NEXT I");
