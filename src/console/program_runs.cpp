@@ -113,6 +113,19 @@ void start_continuation(MyFrame& f, RunEntry entry) {
     start_interpreter_thread(f, entry);
 }
 
+// The speech worker clears the stop signal when an utterance begins, so a
+// PRINT queued just before the stop would still be spoken to its end before
+// the program can notice it. The signal is given again until the stopped
+// program's driver is done (bounded: about 5 s).
+void keep_cutting_stopped_speech(MyFrame& f, int tries_left) {
+    f.post_delayed(25, [&f, tries_left] {
+        if (!f.interpreter_busy()) return;
+        if (f.interpreter->get_termination_reason() != std::optional<std::string>("interrupted")) return;
+        f.tts_interrupt_event->set();
+        if (tries_left > 0) keep_cutting_stopped_speech(f, tries_left - 1);
+    });
+}
+
 }  // namespace
 
 void join_interpreter_thread(MyFrame& frame) { join_previous_run(frame); }
@@ -247,6 +260,7 @@ void MyFrame::on_interrupt_program() {
     pause_event.set();
     tts_interrupt_event->set();
     input_hand_off.wake_input();
+    keep_cutting_stopped_speech(*this, 200);
 }
 
 void MyFrame::on_pause_program() {

@@ -272,14 +272,33 @@ TEST_F(ProgramRunsTest, WindowKeysSwallowTabAndCutBlockingSpeech) {
     press_key(WXK_TAB);
     EXPECT_TRUE(focused(frame->key_sink)) << "Tab moved the focus";
 
-    // 3000 characters take the recording voice about 3 s; a key cuts them.
-    set_program("10 PRINT STRING$(3000,\"x\")");
+    // 5120 characters take the recording voice about 5 s; a key cuts them.
+    set_program("10 A$=\"xxxxxxxxxx\": FOR I=1 TO 9: A$=A$+A$: NEXT: PRINT A$");
     frame->run_program();
-    ASSERT_TRUE(pump_until([&] { return frame->tts_worker->is_in_blocking_speak(); }));
+    ASSERT_TRUE(wait_for_spoken("xxxxxxxxxxxxxxxxxxxx"));
+    ASSERT_TRUE(frame->tts_worker->is_in_blocking_speak());
     const auto pressed = std::chrono::steady_clock::now();
     press_key('Z');
     ASSERT_TRUE(wait_run_over());
     EXPECT_LT(std::chrono::steady_clock::now() - pressed, std::chrono::milliseconds(2500));
+}
+
+TEST_F(ProgramRunsTest, InterruptCutsTheSpeechTheProgramQueuedBeforeTheStop) {
+    open_ready([](Settings& s) { s["announce_running_on_start"] = false; });
+    // The program's 5-second PRINT waits behind a 1-second utterance; the
+    // stop cuts that one, and the worker clears the stop signal when the
+    // program's own begins.
+    set_program("10 A$=\"xxxxxxxxxx\": FOR I=1 TO 9: A$=A$+A$: NEXT: PRINT A$");
+    frame->tts_queue->put(SpeakBlocking{SpeechPayload(std::string(1000, 'y')), 56, std::make_shared<Event>()});
+    ASSERT_TRUE(wait_for_spoken("yyyyyyyyyy"));
+    frame->run_program();
+    ASSERT_TRUE(wait_loop_running());
+    pump_for(std::chrono::milliseconds(150));
+    const auto stopped = std::chrono::steady_clock::now();
+    frame->on_interrupt_program();
+    ASSERT_TRUE(wait_run_over());
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::milliseconds(2500));
+    EXPECT_TRUE(wait_for_spoken("xxxxxxxxxx"));
 }
 
 TEST_F(ProgramRunsTest, F1WhileATypedCommandExecutesInterruptsItAndStartsNothing) {
