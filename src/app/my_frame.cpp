@@ -88,11 +88,6 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
         post_delayed(800, [this] { delayed_update_check(); });
     }
     post_delayed(2000, [this] { send_analytics("app_start", std::string(APP_VERSION)); });
-    // 32, 33: a first start never has the after-update flag, so at most one shows.
-    if (options_.show_start_boxes) {
-        if (setting_bool(*settings(), "first_run_after_update", false)) post([this] { show_post_update_dialog(); });
-        if (is_first_run) post([this] { show_first_run_dialog(); });
-    }
     // 34, 35
     interpreter = std::make_unique<TolvanInterpreter>(interpreter_wiring());
     interpreter->programs_folder = programs_folder;
@@ -109,6 +104,13 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     post([this] {
         if (!interpreter_is_running) input_field->SetFocus();
     });
+    // 32, 33, posted after the focus above so that it cannot take the
+    // keyboard from the box. A first start never has the after-update flag,
+    // so at most one of the two shows.
+    if (options_.show_start_boxes) {
+        if (setting_bool(*settings(), "first_run_after_update", false)) post([this] { show_post_update_dialog(); });
+        if (is_first_run) post([this] { show_first_run_dialog(); });
+    }
 }
 
 MyFrame::~MyFrame() { stop_workers(); }

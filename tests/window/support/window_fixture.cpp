@@ -71,7 +71,8 @@ MyFrame& WindowTest::open_window(FrameOptions options) {
             return std::make_unique<RecordingSpeechPlatform>(*made);
         };
     }
-    frame = new MyFrame(nullptr, "Tolvan test", false, std::move(options));
+    options.show_start_boxes = start_boxes;
+    frame = new MyFrame(nullptr, "Tolvan test", post_update_restart, std::move(options));
     // No window manager runs under Xvfb: give the window the X focus.
     pump_until([&] { return frame->IsShownOnScreen(); }, std::chrono::seconds(5));
     give_x_focus(*frame);

@@ -49,6 +49,11 @@ protected:
     // The output area's text as the control holds it.
     std::string output_text() const;
 
+    // The first-run question and the after-update notice show only in the
+    // tests that ask for them; the restart by the installer likewise.
+    bool start_boxes = false;
+    bool post_update_restart = false;
+
     std::filesystem::path temp_dir;
     MyFrame* frame = nullptr;
     std::shared_ptr<RecordingLog> speech_log;

@@ -1,0 +1,130 @@
+// The question at the first start: is the application mainly for playing
+// games? Yes stores the Game profile. Spoken, answered by plain keys, and a
+// Ctrl press stops the announcement while the box has the keyboard.
+#include <memory>
+
+#include <wx/button.h>
+#include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
+
+#include "app/my_frame.h"
+#include "app/start_boxes.h"
+#include "language/lang.h"
+
+namespace tolvan {
+
+namespace {
+constexpr double kAnnounceWaitSeconds = 2.0;
+constexpr std::int64_t kBoxPitch = 56;
+
+void apply_game_profile(Settings& settings) {
+    settings["startupaction"] = "catalog";
+    settings["run_after_open_from_catalog"] = true;
+    settings["suppress_load_errors_after_loading"] = true;
+    settings["announce_running_on_start"] = false;
+    settings["after_run_action"] = "startup_screen";
+}
+}  // namespace
+
+void MyFrame::show_first_run_dialog() {
+    const std::string title = _("First start");
+    const std::string question =
+        _("Welcome to Tolvan Basic Interpreter!\n"
+          "\n"
+          "Do you want to use this application primarily for playing games?\n"
+          "\n"
+          "If you answer Yes, the Game profile will be activated and the Program Catalog will open automatically.\n"
+          "If you answer No, you will start in the classic programming environment.\n"
+          "\n"
+          "You can change this choice at any time in the Settings window.");
+
+    // The generic box: the native one gives us no key or show events.
+    auto box = std::make_unique<wxGenericMessageDialog>(this, wxString::FromUTF8(question),
+                                                        wxString::FromUTF8(title),
+                                                        wxYES_NO | wxYES_DEFAULT | wxICON_QUESTION | wxSTAY_ON_TOP);
+    // Our own labels: their initials are the keys the spoken hint names.
+    box->SetYesNoLabels(wxString::FromUTF8(_("Yes")), wxString::FromUTF8(_("No")));
+    wxDialog* dialog = box.get();
+    auto focus_yes = [dialog] {
+        if (wxWindow* yes = dialog->FindWindow(wxID_YES)) yes->SetFocus();
+    };
+    dialog->Bind(wxEVT_SHOW, [focus_yes](wxShowEvent& event) {
+        if (event.IsShown()) focus_yes();
+        event.Skip();
+    });
+    // Also when the box becomes active again: the main window's activation
+    // hands its own controls the focus, which would leave Enter no button.
+    dialog->Bind(wxEVT_ACTIVATE, [focus_yes](wxActivateEvent& event) {
+        if (event.GetActive()) focus_yes();
+        event.Skip();
+    });
+    answer_plain_keys(*dialog);
+
+    first_run_dialog_active = true;
+    Disable();
+    const bool guard_before = post_update_speech_guard.exchange(true);
+    try {
+        tts_queue->put(Interrupt{});
+    } catch (...) {
+    }
+
+    int result = wxID_NONE;
+    {
+        auto probe = options_.make_ctrl_key_probe ? options_.make_ctrl_key_probe() : make_ctrl_key_probe();
+        // The box has the keyboard, so Ctrl is watched outside the toolkit.
+        CtrlMonitor monitor(ctrl_monitor_active, std::move(probe), [this] {
+            try {
+                tts_interrupt_event->set();
+                tts_queue->put(Interrupt{});
+            } catch (...) {
+            }
+        });
+        try {
+            auto done = std::make_shared<Event>();
+            const std::string spoken = title + ": " + question + " " + _("Press Y for Yes or N for No.");
+            tts_queue->put(SpeakBlocking{SpeechPayload(spoken), kBoxPitch, done});
+            // A longer announcement goes on under the box.
+            done->wait_for_seconds(kAnnounceWaitSeconds);
+        } catch (...) {
+        }
+        tts_worker->tts_begin_critical();
+        try {
+            result = dialog->ShowModal();
+        } catch (...) {
+        }
+        // The monitor stops here, before the box goes.
+    }
+    box.reset();
+    try {
+        tts_worker->tts_end_critical();
+    } catch (...) {
+    }
+    Enable();
+
+    first_run_dialog_active = false;
+    post_update_speech_guard = guard_before;
+
+    const bool yes = result == wxID_YES;
+    if (yes) {
+        Settings updated = *settings();
+        apply_game_profile(updated);
+        replace_settings(std::move(updated));
+        save_settings();
+        apply_settings();
+    }
+
+    // Until the program catalog exists, Yes goes on like No.
+    auto follow_up = [this] { reset_to_conversational_mode(); };
+    if (pending_update_args) {
+        const PendingUpdate offer = *pending_update_args;
+        pending_update_args.reset();
+        // The offer comes first; its dialog comes with the update check, so
+        // for now only the order is kept.
+        (void)offer;
+        post([this, follow_up] { post(follow_up); });
+    } else {
+        post(follow_up);
+    }
+}
+
+}  // namespace tolvan

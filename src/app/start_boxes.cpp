@@ -1,0 +1,116 @@
+#include "app/start_boxes.h"
+
+#include <chrono>
+
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/menuitem.h>
+
+#include <gtk/gtk.h>
+
+namespace tolvan {
+
+namespace {
+
+// A letter as it is typed: lower case, and an accented vowel as its plain
+// letter ("Áno" is answered by A on a keyboard without the accent).
+wxString typed_form(const wxString& letter) {
+    static const wxString accented = wxString::FromUTF8("áäàéěèíìóôòúůùý");
+    static const wxString plain = "aaaeeeiiiooouuuy";
+    const wxString lower = letter.Lower();
+    const int at = lower.empty() ? wxNOT_FOUND : accented.Find(lower[0]);
+    return at == wxNOT_FOUND ? lower : wxString(plain[static_cast<size_t>(at)]);
+}
+
+// The first letter of a button's label, without its mnemonic mark.
+wxString label_initial(wxDialog& box, int id) {
+    auto* button = dynamic_cast<wxButton*>(box.FindWindow(id));
+    if (!button) return {};
+    const wxString label = wxStripMenuCodes(button->GetLabel()).Strip(wxString::both);
+    return label.empty() ? wxString() : typed_form(label.Left(1));
+}
+
+}  // namespace
+
+namespace {
+wxWindow* focus_below(wxWindow& parent) {
+    for (wxWindow* child : parent.GetChildren()) {
+        GtkWidget* widget = child->GetHandle();
+        if (widget && gtk_widget_is_focus(widget)) return child;
+        if (wxWindow* inner = focus_below(*child)) return inner;
+    }
+    return nullptr;
+}
+}  // namespace
+
+wxWindow* focus_within(wxDialog& box) { return focus_below(box); }
+
+void answer_plain_keys(wxDialog& box) {
+    box.Bind(wxEVT_CHAR_HOOK, [&box](wxKeyEvent& event) {
+        const bool yes_no = box.FindWindow(wxID_YES) != nullptr;
+        const int modifiers = event.GetModifiers();
+        if (modifiers != wxMOD_NONE && modifiers != wxMOD_SHIFT) {
+            event.Skip();
+            return;
+        }
+        const int code = event.GetKeyCode();
+        if (code == WXK_ESCAPE) {
+            box.EndModal(yes_no ? wxID_NO : wxID_OK);
+            return;
+        }
+        if (code == WXK_RETURN || code == WXK_NUMPAD_ENTER) {
+            auto* button = dynamic_cast<wxButton*>(focus_within(box));
+            if (button) {
+                box.EndModal(button->GetId());
+            } else {
+                box.EndModal(yes_no ? wxID_YES : wxID_OK);
+            }
+            return;
+        }
+        const wxChar ch = event.GetUnicodeKey();
+        if (yes_no && ch != WXK_NONE) {
+            const wxString typed = typed_form(wxString(ch));
+            if (typed == "y" || typed == label_initial(box, wxID_YES)) {
+                box.EndModal(wxID_YES);
+                return;
+            }
+            if (typed == "n" || typed == label_initial(box, wxID_NO)) {
+                box.EndModal(wxID_NO);
+                return;
+            }
+        }
+        event.Skip();
+    });
+}
+
+CtrlMonitor::CtrlMonitor(std::atomic<bool>& active, std::unique_ptr<CtrlKeyProbe> probe,
+                         std::function<void()> on_press)
+    : active_(active) {
+    active_ = true;
+    thread_ = std::thread([&active = active_, probe = std::move(probe), on_press = std::move(on_press)] {
+        // Ctrl already down at the first read counts as a new press.
+        bool was_down = false;
+        while (active.load()) {
+            bool down = false;
+            try {
+                down = probe && probe->ctrl_down();
+            } catch (...) {
+            }
+            if (down && !was_down) {
+                try {
+                    on_press();
+                } catch (...) {
+                }
+            }
+            was_down = down;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+}
+
+CtrlMonitor::~CtrlMonitor() {
+    active_ = false;
+    if (thread_.joinable()) thread_.join();
+}
+
+}  // namespace tolvan

@@ -1,0 +1,51 @@
+#pragma once
+// The two boxes a start may show before the window is used: the first-run
+// question and the after-update notice. Both are spoken, answered by plain
+// keys and leave the main window usable in every case.
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/ctrl_key_probe.h"
+
+class wxDialog;
+class wxWindow;
+
+namespace tolvan {
+
+// An update offer held back while the first-run question is open.
+struct PendingUpdate {
+    std::string version;
+    std::string installer_url;
+};
+
+// The keys a box's spoken hint names, without Alt (GTK would want Alt for a
+// mnemonic): Y, N and the initials of the box's own Yes and No labels;
+// Escape answers No; Enter presses the focused button. A box with OK only
+// takes Enter and Escape as OK.
+void answer_plain_keys(wxDialog& box);
+
+// The control that has the keyboard within the box, whatever other windows
+// were told meanwhile (the toolkit's own focus record is shared by all of
+// them); null when none.
+wxWindow* focus_within(wxDialog& box);
+
+// Watches Ctrl while a box has the keyboard: each press (a change from up to
+// down; down at the first read counts) calls `on_press` once. Polls every
+// 10 ms on its own thread while `active` is set.
+class CtrlMonitor {
+public:
+    CtrlMonitor(std::atomic<bool>& active, std::unique_ptr<CtrlKeyProbe> probe, std::function<void()> on_press);
+    // Clears the flag and waits for the thread, which ends within one poll.
+    ~CtrlMonitor();
+    CtrlMonitor(const CtrlMonitor&) = delete;
+    CtrlMonitor& operator=(const CtrlMonitor&) = delete;
+
+private:
+    std::atomic<bool>& active_;
+    std::thread thread_;
+};
+
+}  // namespace tolvan

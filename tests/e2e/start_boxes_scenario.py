@@ -1,0 +1,94 @@
+"""The boxes of a start. Without settings.json the first-run question is
+spoken (in Czech: no language is stored yet), A (the initial of "Ano") answers
+Yes and settings.json holds the Game profile. With last_run_version "1.9" the
+after-update notice is spoken instead, and after Enter settings.json holds
+the new version with the flag cleared."""
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from e2e_support import Failure, Session, wait_until, xdotool  # noqa: E402
+
+GAME_PROFILE = {
+    "startupaction": "catalog",
+    "run_after_open_from_catalog": True,
+    "suppress_load_errors_after_loading": True,
+    "announce_running_on_start": False,
+    "after_run_action": "startup_screen",
+}
+NOTICE = "The application has been successfully updated to version 2.0. Press Enter."
+
+
+def settings_path(s):
+    return os.path.join(s.config, "Fendor", "TolvanBasicInterpreter", "settings.json")
+
+
+def read_settings(s):
+    try:
+        with open(settings_path(s), encoding="utf-8") as f:
+            return json.load(f)
+    except (OSError, ValueError):
+        return None
+
+
+def focus_box(s, title):
+    # Matched here: xdotool's own name pattern misses accented titles.
+    def find():
+        for w in xdotool("search", "--pid", str(s.proc.pid)).split():
+            if xdotool("getwindowname", w) == title:
+                return w
+        return None
+    xdotool("windowfocus", "--sync", wait_until("the box " + title, find, limit=10.0))
+
+
+def first_run_yes(binary):
+    s = Session(binary)
+    try:
+        s.start()
+        s.wait_spoken("První spuštění: Vítejte v interpretu Tolvan Basic!")
+        spoken = [e["text"] for e in s.spoken() if "První spuštění" in e["text"]][0]
+        if "v okně Nastavení. Stiskněte A pro Ano nebo N pro Ne." not in spoken:
+            raise Failure("the question's speech: %r" % spoken)
+        focus_box(s, "První spuštění")
+        s.key("a")
+        stored = wait_until("the Game profile in settings.json",
+                            lambda: (lambda d: d if d and d.get("startupaction") == "catalog" else None)(
+                                read_settings(s)))
+        wrong = {k: stored.get(k) for k, v in GAME_PROFILE.items() if stored.get(k) != v}
+        if wrong:
+            raise Failure("settings.json after Yes: %r" % wrong)
+        if any("The application has been" in e["text"] for e in s.spoken()):
+            raise Failure("a first start spoke the after-update notice")
+    finally:
+        s.close()
+
+
+def after_update_enter(binary):
+    s = Session(binary, settings={"language": "en", "last_run_version": "1.9"})
+    try:
+        s.start()
+        s.wait_spoken(NOTICE)
+        stored = read_settings(s)
+        if not stored or stored.get("first_run_after_update") is not True:
+            raise Failure("the flag is not set while the notice is open: %r" % stored)
+        focus_box(s, "Update successful")
+        s.key("Return")
+        stored = wait_until("the flag cleared in settings.json",
+                            lambda: (lambda d: d if d and d.get("first_run_after_update") is False else None)(
+                                read_settings(s)))
+        if stored.get("last_run_version") != "2.0":
+            raise Failure("last_run_version after the notice: %r" % stored.get("last_run_version"))
+        s.wait_spoken("Interactive mode")
+        if any("First start" in e["text"] for e in s.spoken()):
+            raise Failure("the start showed both boxes")
+    finally:
+        s.close()
+
+
+if __name__ == "__main__":
+    binary = sys.argv[1]
+    first_run_yes(binary)
+    print("passed: first_run_yes")
+    after_update_enter(binary)
+    print("passed: after_update_enter")
