@@ -41,6 +41,7 @@ class KeySink;
 class FrameHosts;
 class OneShotTimers;
 class PrintSink;
+struct ReviewReply;
 
 // What a test may replace when it builds a window; the program passes none.
 struct FrameOptions {
@@ -301,6 +302,22 @@ public:
     int virtual_cursor_col = 0;
     bool program_was_paused = false;
     bool input_was_paused_for_vs = false;
+    bool vs_pending = false;  // a lone Up or Down in the window may open the review
+    double vs_pending_deadline = 0.0;
+    // GUI thread: opening (only while byte 50730 is 0) and Escape's closing.
+    void enter_virtual_screen();
+    void exit_virtual_screen();
+    // Copies the output area into the grid; positioned output calls it too.
+    void sync_virtual_screen_from_output();
+    void report_cursor_position();
+    // The review keys of the input field and of the window: true when the
+    // key was taken. The window's also arms the deferred opening.
+    bool virtual_screen_field_key(wxKeyEvent& event);
+    bool virtual_screen_window_key(wxKeyEvent& event);
+    void virtual_screen_window_key_up(wxKeyEvent& event);
+    void commit_virtual_screen_opening();
+    void apply_review_key(int key_code, bool ctrl);
+    void say_review_reply(const ReviewReply& reply);
 
     // keyboard
     std::string key_echo_mode = "voice";   // GUI thread

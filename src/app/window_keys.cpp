@@ -6,6 +6,7 @@ namespace tolvan {
 
 void MyFrame::on_key_down(wxKeyEvent& event) {
     if (handle_menu_keys(event)) return;
+    if (virtual_screen_window_key(event)) return;
     // Any key, a modifier too, cuts the blocking speech or sound under way.
     const bool speaking = tts_worker && tts_worker->is_in_blocking_speak();
     const bool playing = sound_manager && sound_manager->is_sound_playing();
@@ -23,7 +24,7 @@ void MyFrame::on_key_down(wxKeyEvent& event) {
     }
     event.Skip();
 }
-void MyFrame::on_key_up(wxKeyEvent& event) { event.Skip(); }
+void MyFrame::on_key_up(wxKeyEvent& event) { virtual_screen_window_key_up(event); event.Skip(); }
 void MyFrame::on_char(wxKeyEvent& event) { event.Skip(); }
 
 

@@ -61,6 +61,7 @@ void MyFrame::simple_append(const std::string& text) {
 void MyFrame::insert_text_at_position(const std::string& text, std::int64_t row, std::int64_t col) {
     apply_screen_writes();
     set_output_text(apply_write(screen_text_, text, true, row, col));
+    if (virtual_screen_active) sync_virtual_screen_from_output();
 }
 
 void MyFrame::queue_screen_append(std::string text) { queue_screen_write(ScreenWrite{std::move(text)}); }
@@ -101,11 +102,16 @@ void MyFrame::apply_screen_writes() {
     screen_writes_applied_.notify_all();
     if (writes.empty()) return;
     std::string screen = screen_text_;
+    bool positioned = false;
     for (const ScreenWrite& w : writes) {
         if (!w.positioned && w.text.empty()) continue;
         screen = apply_write(screen, w.text, w.positioned, w.row, w.col);
+        positioned = positioned || w.positioned;
     }
     set_output_text(screen);
+    // The review sees positioned output at once; appended text waits for
+    // the next opening.
+    if (positioned && virtual_screen_active) sync_virtual_screen_from_output();
 }
 
 void MyFrame::erase_output() {

@@ -27,7 +27,10 @@ void prepare_template(MyFrame& frame, const std::string& prompt, const char* com
 }  // namespace
 
 void MyFrame::on_program_list(wxCommandEvent& event) {
-    if (virtual_screen_active) return;  // the virtual screen reports its review cursor itself
+    if (virtual_screen_active) {
+        report_cursor_position();
+        return;
+    }
     if (wxWindow::FindFocus() == editor) {
         on_report_position(event);
         return;

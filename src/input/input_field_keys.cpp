@@ -6,6 +6,7 @@
 namespace tolvan {
 void MyFrame::on_input_field_key_down(wxKeyEvent& event) {
     if (handle_menu_keys(event)) return;
+    if (virtual_screen_field_key(event)) return;
     const int code = get_mapped_key_code(event);
     if (code == WXK_RETURN || code == WXK_NUMPAD_ENTER) {
         on_input_field_enter();
