@@ -267,3 +267,24 @@ TEST_F(FirstRunQuestionTest, OfferFoundWhileOpenIsTakenThenTheWindowGoesOn) {
 
 }  // namespace
 }  // namespace tolvan::testing
+
+namespace tolvan::testing {
+namespace {
+
+// The display's probe reads the key map the X server keeps, so it sees a
+// Ctrl that the toolkit's events would not bring (the box has them).
+TEST(CtrlKeyProbeTest, DisplayProbeFollowsTheKeyboard) {
+    auto probe = make_ctrl_key_probe();
+    ASSERT_TRUE(probe);
+    EXPECT_FALSE(probe->ctrl_down());
+    wxUIActionSimulator sim;
+    sim.KeyDown(WXK_CONTROL);
+    pump_for(std::chrono::milliseconds(30));
+    EXPECT_TRUE(probe->ctrl_down());
+    sim.KeyUp(WXK_CONTROL);
+    pump_for(std::chrono::milliseconds(30));
+    EXPECT_FALSE(probe->ctrl_down());
+}
+
+}  // namespace
+}  // namespace tolvan::testing
