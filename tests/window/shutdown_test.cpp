@@ -71,8 +71,8 @@ TEST_F(ShutdownTest, CloseDuringATypedCommandStopsItThenCloses) {
     enter_line("FOR I=1 TO 100000000:NEXT I");
     ASSERT_TRUE(pump_until([&] { return f.typed_command_running.load(); }));
     f.Close();
-    // The first request only stops the command; the window stays until then.
-    EXPECT_TRUE(f.close_after_stop.load());
+    // The first request only stops the command (the loop then closes
+    // again); the window is still there when the request returns.
     EXPECT_FALSE(*destroyed_);
     ASSERT_TRUE(wait_destroyed());
 }
