@@ -239,6 +239,32 @@ TEST_F(VirtualScreenTest, LoneUpDuringARunOpensAfterItsWaitAndHoldsTheRunUntilEs
     ASSERT_TRUE(wait_run_over());
 }
 
+TEST_F(VirtualScreenTest, InterruptEndsAHeldRunAndTheReviewStaysOpenUntilEscape) {
+    open_ready();
+    set_program("10 GOTO 10");
+    frame->run_program();
+    ASSERT_TRUE(wait_loop_running());
+    ASSERT_TRUE(pump_until([&] { return focused(frame->key_sink); }));
+    std::size_t from = mark();
+    press_key(WXK_DOWN);
+    ASSERT_TRUE(wait_request_since(from, kTitle));
+    press_key(WXK_F1, wxMOD_SHIFT);
+    ASSERT_TRUE(wait_run_over());
+    pump_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(frame->virtual_screen_active.load());
+    // The field has the keys now, and they still review the copy made at
+    // opening (the run had cleared the screen), not the end-of-run lines.
+    ASSERT_TRUE(pump_until([&] { return focused(frame->input_field); }));
+    ASSERT_NE(frame->output_screen_text(), "");
+    from = mark();
+    press_key(WXK_HOME, wxMOD_CONTROL);
+    ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Blank")) << ::testing::PrintToString(requests_since(from));
+    press_key(WXK_ESCAPE);
+    ASSERT_TRUE(wait_request_since(from, kClosing));
+    EXPECT_TRUE(frame->pause_event.is_set());
+    EXPECT_FALSE(frame->virtual_screen_active.load());
+}
+
 TEST_F(VirtualScreenTest, WindowDoesNotOpenForShiftQuickRepeatsOrTheReviewOffByte) {
     open_ready();
     set_program("10 GOTO 10");
