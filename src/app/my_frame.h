@@ -304,6 +304,10 @@ public:
     bool input_was_paused_for_vs = false;
     bool vs_pending = false;  // a lone Up or Down in the window may open the review
     double vs_pending_deadline = 0.0;
+    // The arrows and Space the window holds, as the deferred opening sees
+    // them (kept apart from the combination keys' own bookkeeping).
+    std::set<int> vs_held_arrows;
+    bool vs_space_held = false;
     // GUI thread: opening (only while byte 50730 is 0) and Escape's closing.
     void enter_virtual_screen();
     void exit_virtual_screen();

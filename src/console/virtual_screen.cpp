@@ -161,6 +161,9 @@ void MyFrame::apply_review_key(int key_code, bool ctrl) {
 }
 
 bool MyFrame::virtual_screen_field_key(wxKeyEvent& event) {
+    // Keys reach the field: whatever the window held was released there.
+    vs_held_arrows.clear();
+    vs_space_held = false;
     const int code = get_mapped_key_code(event);
     if (virtual_screen_active) {
         apply_review_key(code, event.ControlDown());
@@ -179,10 +182,10 @@ bool MyFrame::virtual_screen_window_key(wxKeyEvent& event) {
     const int code = get_mapped_key_code(event);
     // Held keys are read before this key joins them: a repeat of a held
     // arrow arms nothing.
-    const bool arrows_held = !pressed_arrows.empty();
-    const bool space_held = space_is_down;
-    if (is_arrow(code)) pressed_arrows.insert(plain_arrow(code));
-    if (code == WXK_SPACE) space_is_down = true;
+    const bool arrows_held = !vs_held_arrows.empty();
+    const bool space_held = vs_space_held;
+    if (is_arrow(code)) vs_held_arrows.insert(plain_arrow(code));
+    if (code == WXK_SPACE) vs_space_held = true;
 
     if (virtual_screen_active) {
         tts_interrupt_event->set();
@@ -218,16 +221,16 @@ void MyFrame::commit_virtual_screen_opening() {
     // A toolkit timer may fire a little before its time; a millisecond of
     // slack keeps a lone press from being lost to that.
     const bool due = wall_seconds() >= vs_pending_deadline - 0.001;
-    bool lone_vertical = pressed_arrows.empty();
-    if (pressed_arrows.size() == 1) lone_vertical = is_up_or_down(*pressed_arrows.begin());
+    bool lone_vertical = vs_held_arrows.empty();
+    if (vs_held_arrows.size() == 1) lone_vertical = is_up_or_down(*vs_held_arrows.begin());
     if (vs_pending && !virtual_screen_active && due && lone_vertical) enter_virtual_screen();
     vs_pending = false;
 }
 
 void MyFrame::virtual_screen_window_key_up(wxKeyEvent& event) {
     const int code = get_mapped_key_code(event);
-    if (is_arrow(code)) pressed_arrows.erase(plain_arrow(code));
-    if (code == WXK_SPACE) space_is_down = false;
+    if (is_arrow(code)) vs_held_arrows.erase(plain_arrow(code));
+    if (code == WXK_SPACE) vs_space_held = false;
 }
 
 }  // namespace tolvan

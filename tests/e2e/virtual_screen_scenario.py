@@ -7,7 +7,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from e2e_support import Failure, Session, wait_until  # noqa: E402
+from e2e_support import Failure, Session, after, wait_until  # noqa: E402
 
 GREETING = "Tolvan Basic Interpreter\nReady\n"
 CHORD = "SOUND 290:435/100/5"
@@ -32,10 +32,13 @@ def review_after_greeting(binary):
     try:
         mark = len(s.requests())
         s.key("Up")
-        wait_request(s, "SPEAK_PURGE Ready", mark)
-        heard = s.requests()[mark:]
-        if CHORD not in heard or TITLE not in heard or heard.index(TITLE) > heard.index("SPEAK_PURGE Ready"):
-            raise Failure("opening: %r" % heard)
+        # The row follows the title (the greeting's own "Ready" may come late).
+        try:
+            wait_until("the row after the title", lambda: "SPEAK_PURGE Ready" in after(s.requests()[mark:], TITLE))
+        except Failure:
+            raise Failure("opening: %r" % s.requests()[mark:])
+        if CHORD not in s.requests()[mark:]:
+            raise Failure("no chord: %r" % s.requests()[mark:])
         mark = len(s.requests())
         s.key("Up")
         wait_request(s, "SPEAK_PURGE Tolvan Basic Interpreter", mark)
@@ -61,11 +64,17 @@ def loop_held_while_open(binary):
         mark = len(s.requests())
         s.key("Up")
         wait_request(s, TITLE, mark)
-        time.sleep(0.4)  # output already under way may still land
-        held = s.screen()
-        time.sleep(0.6)
-        if s.screen() != held:
+        # Output already under way may still land; then the screen stands
+        # still, which a running loop's never does for long.
+        def still_for(seconds):
+            before = s.screen()
+            time.sleep(seconds)
+            return s.screen() == before
+        try:
+            wait_until("the screen standing still", lambda: still_for(0.8), limit=8.0)
+        except Failure:
             raise Failure("the program went on while the review was open")
+        held = s.screen()
         mark = len(s.requests())
         s.key("Escape")
         wait_request(s, CLOSING, mark)

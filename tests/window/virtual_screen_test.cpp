@@ -212,11 +212,16 @@ TEST_F(VirtualScreenTest, LoneUpDuringARunOpensAfterItsWaitAndHoldsTheRunUntilEs
     EXPECT_TRUE(frame->virtual_screen_active.load());
     EXPECT_TRUE(frame->program_was_paused);
     EXPECT_FALSE(frame->pause_event.is_set());
-    // Output under way may still land; then the screen stands still.
-    pump_for(std::chrono::milliseconds(300));
+    // Output under way may still land; then the screen stands still, which
+    // it never does for long while the loop runs.
+    ASSERT_TRUE(pump_until(
+        [&] {
+            const std::string before = frame->output_screen_text();
+            pump_for(std::chrono::milliseconds(500));
+            return frame->output_screen_text() == before;
+        },
+        std::chrono::seconds(8)));
     const std::string held = frame->output_screen_text();
-    pump_for(std::chrono::milliseconds(400));
-    EXPECT_EQ(frame->output_screen_text(), held);
 
     // The window's keys go through the review too.
     from = mark();
@@ -287,6 +292,18 @@ TEST_F(VirtualScreenTest, WindowDoesNotOpenForShiftQuickRepeatsOrTheReviewOffByt
     pump_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(frame->virtual_screen_active.load()) << "quick repeat";
 
+    {
+        // Up and Down held together are a combination, not a review.
+        wxUIActionSimulator sim;
+        sim.KeyDown(WXK_UP);
+        sim.KeyDown(WXK_DOWN);
+        pump_for(std::chrono::milliseconds(150));
+        sim.KeyUp(WXK_DOWN);
+        sim.KeyUp(WXK_UP);
+    }
+    pump_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(frame->virtual_screen_active.load()) << "two arrows";
+
     frame->memory_map->poke(50730, 1);
     press_key(WXK_UP);
     pump_for(std::chrono::milliseconds(150));
@@ -294,6 +311,18 @@ TEST_F(VirtualScreenTest, WindowDoesNotOpenForShiftQuickRepeatsOrTheReviewOffByt
     EXPECT_EQ(count_since(from, kChord), 0);
 
     frame->memory_map->poke(50730, 0);
+    {
+        // Space pressed during the wait does not stop a lone Up.
+        wxUIActionSimulator sim;
+        sim.KeyDown(WXK_UP);
+        sim.KeyDown(WXK_SPACE);
+        pump_for(std::chrono::milliseconds(150));
+        sim.KeyUp(WXK_SPACE);
+        sim.KeyUp(WXK_UP);
+    }
+    ASSERT_TRUE(pump_until([&] { return frame->virtual_screen_active.load(); })) << "Up with Space";
+    press_key(WXK_ESCAPE);
+    ASSERT_TRUE(pump_until([&] { return !frame->virtual_screen_active.load(); }));
     press_key(WXK_DOWN);
     ASSERT_TRUE(pump_until([&] { return frame->virtual_screen_active.load(); })) << "a lone Down";
     press_key(WXK_ESCAPE);
