@@ -2,11 +2,11 @@
 tests/run-under-x.sh python3 ...), Alt+F4 to the process's exit for an idle
 window and for a window running 10 GOTO 10."""
 import os
-import statistics
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
+from latency_report import report, run_count  # noqa: E402
 from e2e_support import Session, wait_until, xdotool  # noqa: E402
 
 
@@ -33,7 +33,5 @@ def close_time(binary, run):
 
 if __name__ == "__main__":
     binary = sys.argv[1]
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
-    for name, run in (("idle close to exit", False), ("close during a run to exit", True)):
-        values = [close_time(binary, run) * 1000 for _ in range(runs)]
-        print("%-28s median %6.1f ms  min %6.1f  max %6.1f" % (name, statistics.median(values), min(values), max(values)))
+    runs = [(close_time(binary, False), close_time(binary, True)) for _ in range(run_count())]
+    report(["idle close to exit", "close during a run to exit"], runs)

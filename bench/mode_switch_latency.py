@@ -3,11 +3,11 @@ tests/run-under-x.sh python3 ...), the time from Ctrl+F6 to "Editor mode"
 reaching the voice, and from F2 in interactive mode to "Listing" reaching
 the voice."""
 import os
-import statistics
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
+from latency_report import report, run_count  # noqa: E402
 from e2e_support import Session, wait_until, xdotool  # noqa: E402
 
 
@@ -42,8 +42,4 @@ def one_run(binary):
 
 if __name__ == "__main__":
     binary = sys.argv[1]
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
-    results = [one_run(binary) for _ in range(runs)]
-    for i, name in enumerate(["Ctrl+F6 to 'Editor mode'", "F2 to 'Listing'"]):
-        values = [r[i] * 1000 for r in results]
-        print("%-26s median %6.1f ms  min %6.1f  max %6.1f" % (name, statistics.median(values), min(values), max(values)))
+    report(["Ctrl+F6 to 'Editor mode'", "F2 to 'Listing'"], [one_run(binary) for _ in range(run_count())])

@@ -9,11 +9,11 @@ voice's wall-clock times:
   END to "Ready" reaching the voice (from the end of the PRINT before END,
     whose speech the recording voice ends 20 ms after it starts)."""
 import os
-import statistics
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
+from latency_report import report, run_count  # noqa: E402
 from e2e_support import Session, wait_until, xdotool  # noqa: E402
 
 
@@ -77,15 +77,7 @@ def interrupt_and_end(binary):
 
 if __name__ == "__main__":
     binary = sys.argv[1]
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
-    rows = {"F1 to output, no announcement": [], "F1 to output, announced": [],
-            "Shift+F1 to interrupt message": [], "END to Ready": []}
-    for _ in range(runs):
-        rows["F1 to output, no announcement"].append(f1_to_output(binary, False))
-        rows["F1 to output, announced"].append(f1_to_output(binary, True))
-        interrupt, end_to_ready = interrupt_and_end(binary)
-        rows["Shift+F1 to interrupt message"].append(interrupt)
-        rows["END to Ready"].append(end_to_ready)
-    for name, values in rows.items():
-        ms = [v * 1000 for v in values]
-        print("%-32s median %7.1f ms  min %7.1f  max %7.1f" % (name, statistics.median(ms), min(ms), max(ms)))
+    runs = [(f1_to_output(binary, False), f1_to_output(binary, True)) + tuple(interrupt_and_end(binary))
+            for _ in range(run_count())]
+    report(["F1 to output, no announcement", "F1 to output, announced", "Shift+F1 to interrupt message",
+            "END to Ready"], runs)

@@ -5,11 +5,11 @@ by the sound worker, and from a review key (Up again) to its row reaching
 the voice. Times start before xdotool is started, so they include its own
 start (a few milliseconds)."""
 import os
-import statistics
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
+from latency_report import report, run_count  # noqa: E402
 from e2e_support import Session, wait_until, xdotool  # noqa: E402
 
 CHORD = "SOUND 290:435/100/5"
@@ -54,9 +54,5 @@ def one_run(binary):
 
 if __name__ == "__main__":
     binary = sys.argv[1]
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
-    results = [one_run(binary) for _ in range(runs)]
-    names = ["Up to title at the voice", "Up to chord at sound worker", "review Up to row at voice"]
-    for i, name in enumerate(names):
-        values = [r[i] * 1000 for r in results]
-        print("%-28s median %6.1f ms  min %6.1f  max %6.1f" % (name, statistics.median(values), min(values), max(values)))
+    report(["Up to title at the voice", "Up to chord at sound worker", "review Up to row at voice"],
+           [one_run(binary) for _ in range(run_count())])

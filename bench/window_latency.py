@@ -6,11 +6,11 @@ click taken by the sound worker) to a key pressed while 2,000 MODE 1 lines
 flood the screen (2,000 such lines now reach the screen within a few
 milliseconds, so the flood here is 2,000,000 lines long)."""
 import os
-import statistics
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
+from latency_report import report, run_count  # noqa: E402
 from e2e_support import Session, wait_until, xdotool  # noqa: E402
 
 
@@ -52,9 +52,5 @@ def one_run(binary):
 
 if __name__ == "__main__":
     binary = sys.argv[1]
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
-    results = [one_run(binary) for _ in range(runs)]
-    names = ["start to window shown", "start to greeting spoken", "Enter to '4' spoken", "key reply during flood"]
-    for i, name in enumerate(names):
-        values = [r[i] * 1000 for r in results]
-        print("%-28s median %7.1f ms  min %7.1f  max %7.1f" % (name, statistics.median(values), min(values), max(values)))
+    report(["start to window shown", "start to greeting spoken", "Enter to '4' spoken", "key reply during flood"],
+           [one_run(binary) for _ in range(run_count())])
