@@ -6,7 +6,7 @@
 #include <wx/button.h>
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
-#include <wx/weakref.h>
+#include <wx/timer.h>
 
 #include "app/bring_to_front.h"
 #include "app/logic/app_constants.h"
@@ -56,16 +56,17 @@ void MyFrame::show_post_update_dialog() {
         event.Skip();
     });
     answer_plain_keys(*dialog);
-    // Runs inside the box's modal loop: nothing is served before it.
-    post_delayed(kNudgeDelayMs, [weak = wxWeakRef<wxDialog>(dialog)] {
-        wxDialog* shown = weak.get();
-        if (!shown) return;
+    // Runs inside the box's modal loop. The timer belongs to this call and
+    // is stopped before the box goes, so it never touches a box that is gone.
+    wxTimer nudge(dialog);
+    dialog->Bind(wxEVT_TIMER, [dialog](wxTimerEvent&) {
         try {
-            shown->Raise();
-            shown->RequestUserAttention();
+            dialog->Raise();
+            dialog->RequestUserAttention();
         } catch (...) {
         }
     });
+    nudge.StartOnce(kNudgeDelayMs);
 
     const bool guard_before = post_update_speech_guard.exchange(true);
     try {
@@ -83,6 +84,7 @@ void MyFrame::show_post_update_dialog() {
         dialog->ShowModal();
     } catch (...) {
     }
+    nudge.Stop();
     box.reset();
     try {
         tts_worker->tts_end_critical();
