@@ -7,13 +7,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
-from latency_report import report, run_count  # noqa: E402
-from e2e_support import Session, wait_until, xdotool  # noqa: E402
-
-
-def spoken_after(s, fragment, t0):
-    return wait_until(fragment, lambda: next((e for e in s.spoken()
-                                              if fragment in e["text"] and e["time_ms"] / 1000.0 >= t0), None))
+from latency_report import report, run_count, spoken_after  # noqa: E402
+from e2e_support import Session, xdotool  # noqa: E402
 
 
 def one_run(binary):
@@ -28,13 +23,13 @@ def one_run(binary):
         time.sleep(0.3)
         t0 = time.time()
         xdotool("key", "ctrl+F6")
-        editor = spoken_after(s, "Editor mode", t0)["time_ms"] / 1000.0 - t0
+        editor = spoken_after(s, t0, lambda t: "Editor mode" in t)["time_ms"] / 1000.0 - t0
         time.sleep(0.3)
         xdotool("key", "ctrl+F6")
         time.sleep(0.3)
         t1 = time.time()
         xdotool("key", "F2")
-        listing = spoken_after(s, "Listing", t1)["time_ms"] / 1000.0 - t1
+        listing = spoken_after(s, t1, lambda t: "Listing" in t)["time_ms"] / 1000.0 - t1
         return editor, listing
     finally:
         s.close()

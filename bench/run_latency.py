@@ -13,13 +13,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
-from latency_report import report, run_count  # noqa: E402
-from e2e_support import Session, wait_until, xdotool  # noqa: E402
+from latency_report import report, run_count, spoken_after  # noqa: E402
+from e2e_support import Session, xdotool  # noqa: E402
 
-
-def spoken_after(s, t0, predicate):
-    return wait_until("speech", lambda: next(
-        (e for e in s.spoken() if e["time_ms"] / 1000.0 >= t0 and predicate(e["text"])), None))
 
 
 def ready_session(binary, announce):

@@ -9,17 +9,11 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
-from latency_report import report, run_count  # noqa: E402
+from latency_report import report, run_count, spoken_after  # noqa: E402
 from e2e_support import Session, wait_until, xdotool  # noqa: E402
 
 CHORD = "SOUND 290:435/100/5"
 TITLE = "SPEAK_BLOCKING@56 Virtual screen"
-
-
-def spoken_after(s, fragment, t0):
-    return wait_until(fragment, lambda: next((e for e in s.spoken()
-                                              if fragment in e["text"] and e["time_ms"] / 1000.0 >= t0 - 0.001),
-                                             None))
 
 
 def trace_time(s, request, since):
@@ -37,15 +31,15 @@ def one_run(binary):
         since = len(s.requests())
         t0 = time.time()
         xdotool("key", "Up")
-        title = spoken_after(s, "Virtual screen", t0)["time_ms"] / 1000.0 - t0
+        title = spoken_after(s, t0, lambda t: "Virtual screen" in t)["time_ms"] / 1000.0 - t0
         wait_until("the chord", lambda: CHORD in s.requests()[since:])
         # Both in the trace's own clock: the chord relative to the title.
         chord = title + (trace_time(s, CHORD, since) - trace_time(s, TITLE, since)) / 1000.0
-        spoken_after(s, "Ready", t0)
+        spoken_after(s, t0, lambda t: "Ready" in t)
         time.sleep(0.3)
         t1 = time.time()
         xdotool("key", "Up")
-        row = spoken_after(s, "Tolvan Basic Interpreter", t1)["time_ms"] / 1000.0 - t1
+        row = spoken_after(s, t1, lambda t: "Tolvan Basic Interpreter" in t)["time_ms"] / 1000.0 - t1
         xdotool("key", "Escape")
         return title, chord, row
     finally:
