@@ -3,6 +3,7 @@
 // the flag is cleared and saved and the start-up action runs.
 #include <memory>
 
+#include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
@@ -62,7 +63,12 @@ void MyFrame::show_post_update_dialog() {
     dialog->Bind(wxEVT_TIMER, [dialog](wxTimerEvent&) {
         try {
             dialog->Raise();
-            dialog->RequestUserAttention();
+            // GTK's hint itself: the toolkit's RequestUserAttention leaves a
+            // 5 s timer that outlives a box closed sooner and then writes
+            // through the freed window.
+            if (GtkWidget* widget = dialog->GetHandle(); widget && GTK_IS_WINDOW(widget)) {
+                gtk_window_set_urgency_hint(GTK_WINDOW(widget), TRUE);
+            }
         } catch (...) {
         }
     });
