@@ -1,6 +1,7 @@
 // The main window's construction, in the order its fields depend on each
 // other, and its teardown.
 #include "app/my_frame.h"
+#include "input/focus_watch.h"
 
 #include <filesystem>
 #include <system_error>
@@ -113,7 +114,10 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     }
 }
 
-MyFrame::~MyFrame() { stop_workers(); }
+MyFrame::~MyFrame() {
+    focus_watch_.reset();
+    stop_workers();
+}
 
 void MyFrame::build_controls() {
     panel = new wxPanel(this);
@@ -136,6 +140,7 @@ void MyFrame::build_controls() {
 }
 
 void MyFrame::bind_events() {
+    focus_watch_ = std::make_unique<FocusWatch>(*this);
     Bind(wxEVT_CLOSE_WINDOW, &MyFrame::on_close, this);
     Bind(wxEVT_ACTIVATE, &MyFrame::on_activate, this);
     input_field->Bind(wxEVT_CHAR, &MyFrame::on_input_field_char, this);

@@ -23,6 +23,7 @@
 #include "app/logic/cursor_key_map.h"
 #include "app/logic/language_files.h"
 #include "engine/interpreter.h"
+#include "input/logic/braille_input_handler.h"
 #include "input/logic/input_hand_off.h"
 #include "language/memory_map.h"
 #include "platform/event.h"
@@ -37,6 +38,7 @@
 namespace tolvan {
 
 class DisplayOutput;
+class FocusWatch;
 class KeySink;
 class FrameHosts;
 class OneShotTimers;
@@ -186,6 +188,30 @@ public:
     // ---- key echo and keyboard type (Input menu)
     void on_set_echo_mode(const std::string& mode);
     void on_set_keyboard_type(const std::string& mode);
+    // The echo of one typed character (`ch` one character, UTF-8); GUI thread.
+    void process_char_echo(const std::string& ch);
+    void speak_character(const std::string& ch, bool is_deletion = false);
+    void play_char_type_sound(const std::string& ch);
+    void update_word_buffer(const std::string& ch);
+    // Ends the word of word echo (spoken then) and empties the buffer.
+    void trigger_word_speak();
+    // Ctrl+E and Ctrl+B of every window and dialog (one shared debounce).
+    void toggle_key_echo();
+    void toggle_braille_keyboard();
+    // True when less than debounce_period has passed since the last
+    // accepted toggle; otherwise stamps this one and returns false.
+    bool toggle_debounced();
+    // Whether keys are read as Braille chords now. Any thread: answered from
+    // atomics that the GUI thread keeps (keyboard type, focused window).
+    bool is_braille_currently_active() const;
+    // GUI thread: records what kind of window holds the focus now.
+    void note_focus_change(wxWindow* focused);
+    // The chord decoder of the interface language; null when none could be
+    // built. Its tables never change after construction.
+    std::unique_ptr<BrailleInputHandler> braille_handler;
+    enum class FocusKind { none, input_field, editor, dialog, other };
+    std::atomic<FocusKind> focus_kind{FocusKind::none};
+    std::atomic<int> keyboard_mode_index{0};  // 0 classic, 1 braille, 2 automatic, 3 other
 
     // ---- Program menu commands that type or prepare a command
     void on_program_list(wxCommandEvent& event);
@@ -438,6 +464,7 @@ private:
     PronunciationMapPtr pronunciation_map_ = std::make_shared<const PronunciationMap>();
     std::unique_ptr<DisplayOutput> display_output_;
     std::unique_ptr<OneShotTimers> timers_;
+    std::unique_ptr<FocusWatch> focus_watch_;
     std::thread conversational_thread_;
     Event loop_stop_event_;
     std::string screen_text_;  // GUI thread

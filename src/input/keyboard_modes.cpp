@@ -1,27 +1,63 @@
-// The key echo and keyboard type chosen from the Input menu.
+// The keyboard type chosen from the Input menu or cycled with Ctrl+B, and
+// whether keys are read as Braille chords now.
+#include <wx/dialog.h>
+#include <wx/toplevel.h>
+
 #include "app/my_frame.h"
 #include "language/lang.h"
 #include "language/message_format.h"
 
 namespace tolvan {
+namespace {
 
-void MyFrame::on_set_echo_mode(const std::string& mode) {
-    if (key_echo_mode == mode) return;
-    key_echo_mode = mode;
-    const std::string status = mode == "voice" ? _("Characters") : mode == "slova" ? _("Words") : _("Sounds");
-    speak(format_message(_("Echo %s"), std::vector<MessageArg>{status}));
-    update_menu_state();
+int keyboard_mode_index_of(const std::string& mode) {
+    if (mode == "classic") return 0;
+    if (mode == "braille") return 1;
+    if (mode == "automatic") return 2;
+    return 3;
 }
+
+}  // namespace
 
 void MyFrame::on_set_keyboard_type(const std::string& mode) {
     if (keyboard_mode == mode) return;
     keyboard_mode = mode;
+    keyboard_mode_index.store(keyboard_mode_index_of(mode));
     const std::string name = mode == "classic"     ? _("Standard")
                              : mode == "braille"   ? _("Braille")
                              : mode == "automatic" ? _("Automatic")
                                                    : _("Unknown");
     announce(format_message(_("%s keyboard"), std::vector<MessageArg>{name}));
     update_menu_state();
+}
+
+void MyFrame::toggle_braille_keyboard() {
+    if (toggle_debounced()) return;
+    static const char* const cycle[] = {"classic", "braille", "automatic"};
+    // A type outside the cycle counts as classic, so braille follows.
+    const int index = keyboard_mode_index_of(keyboard_mode);
+    const int current = index > 2 ? 0 : index;
+    on_set_keyboard_type(cycle[(current + 1) % 3]);
+}
+
+bool MyFrame::is_braille_currently_active() const {
+    switch (keyboard_mode_index.load()) {
+        case 1: return true;
+        case 2: break;
+        default: return false;
+    }
+    const FocusKind kind = focus_kind.load();
+    if (kind == FocusKind::input_field || kind == FocusKind::editor || kind == FocusKind::dialog) return false;
+    return !inline_input_active.load();
+}
+
+void MyFrame::note_focus_change(wxWindow* focused) {
+    FocusKind kind = FocusKind::other;
+    if (!focused) kind = FocusKind::none;
+    else if (focused == input_field) kind = FocusKind::input_field;
+    else if (focused == editor) kind = FocusKind::editor;
+    else if (wxDynamicCast(wxGetTopLevelParent(focused), wxDialog)) kind = FocusKind::dialog;
+    focus_kind.store(kind);
 }
 
 }  // namespace tolvan
