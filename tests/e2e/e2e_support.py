@@ -76,10 +76,19 @@ class Session:
         self.started_at = None
 
     def start(self):
-        self.started_at = time.time()
-        self.proc = subprocess.Popen([self.binary], env=self.env, stdout=subprocess.PIPE,
-                                     stderr=subprocess.PIPE, text=True)
-        self.window = wait_until("the window", lambda: self._find_window(), limit=20.0)
+        # Under load the virtual X server can still be coming up when the
+        # program starts; GTK then gives up at once. Such a start is retried.
+        for attempt in range(3):
+            self.started_at = time.time()
+            self.proc = subprocess.Popen([self.binary], env=self.env, stdout=subprocess.PIPE,
+                                         stderr=subprocess.PIPE, text=True)
+            try:
+                self.window = wait_until("the window", lambda: self._find_window(), limit=20.0)
+                break
+            except Failure as failure:
+                if attempt == 2 or "Unable to initialize GTK" not in str(failure):
+                    raise
+                time.sleep(1.0)
         self.window_shown_at = time.time()
         xdotool("windowfocus", "--sync", self.window)
         return self
