@@ -24,7 +24,6 @@ void MyFrame::on_key_down(wxKeyEvent& event) {
     }
     event.Skip();
 }
-void MyFrame::on_key_up(wxKeyEvent& event) { virtual_screen_window_key_up(event); event.Skip(); }
 void MyFrame::on_char(wxKeyEvent& event) { event.Skip(); }
 
 
