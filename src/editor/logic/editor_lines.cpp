@@ -54,4 +54,36 @@ bool is_breakpoint_line(const std::wstring& text, std::size_t pos,
     return number && has_breakpoint(*number);
 }
 
+bool is_breakpoint_line_start(const std::wstring& text, std::size_t pos, std::size_t row_start,
+                              const std::function<bool(std::int64_t)>& has_breakpoint) {
+    return line_around(text, pos).start == row_start && is_breakpoint_line(text, pos, has_breakpoint);
+}
+
+std::wstring announced_row_text(std::wstring row_text) {
+    while (!row_text.empty() && (row_text.back() == L'\r' || row_text.back() == L'\n')) row_text.pop_back();
+    return row_text;
+}
+
+std::wstring trimmed_line_text(const std::wstring& text, std::size_t pos) {
+    const LineSpan span = line_around(text, pos);
+    std::size_t first = span.start, last = span.end;
+    while (first < last && is_blank(text[first])) ++first;
+    while (last > first && is_blank(text[last - 1])) --last;
+    return text.substr(first, last - first);
+}
+
+std::wstring with_line_feeds(const std::wstring& text) {
+    std::wstring out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != L'\r') {
+            out.push_back(text[i]);
+            continue;
+        }
+        out.push_back(L'\n');
+        if (i + 1 < text.size() && text[i + 1] == L'\n') ++i;
+    }
+    return out;
+}
+
 }  // namespace tolvan

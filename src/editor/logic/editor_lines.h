@@ -34,4 +34,22 @@ CaretPosition caret_position(const std::wstring& text, std::size_t pos);
 bool is_breakpoint_line(const std::wstring& text, std::size_t pos,
                         const std::function<bool(std::int64_t)>& has_breakpoint);
 
+// The same, only on the first display row of the line: `row_start` is the
+// position of the caret row's first character (a wrapped line's further
+// rows start later and get no breakpoint tones).
+bool is_breakpoint_line_start(const std::wstring& text, std::size_t pos, std::size_t row_start,
+                              const std::function<bool(std::int64_t)>& has_breakpoint);
+
+// The text of the caret row as the line announcement speaks it: trailing
+// line ends dropped, blanks kept.
+std::wstring announced_row_text(std::wstring row_text);
+
+// The line around `pos` with blanks removed at both ends (the announcement's
+// text when the control cannot place the caret on a row).
+std::wstring trimmed_line_text(const std::wstring& text, std::size_t pos);
+
+// A pasted text with every CR LF and every lone CR made one LF: the editor
+// counts one character per line end, and a CR LF would be saved as CR CR LF.
+std::wstring with_line_feeds(const std::wstring& text);
+
 }  // namespace tolvan
