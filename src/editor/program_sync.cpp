@@ -86,11 +86,4 @@ void MyFrame::on_editor_text(wxCommandEvent& event) {
     event.Skip();
 }
 
-void MyFrame::on_editor_key_down(wxKeyEvent& event) {
-    if (handle_menu_keys(event)) return;
-    event.Skip();
-}
-void MyFrame::on_editor_char(wxKeyEvent& event) { event.Skip(); }
-void MyFrame::on_editor_key_up(wxKeyEvent& event) { event.Skip(); }
-
 }  // namespace tolvan
