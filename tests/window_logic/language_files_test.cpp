@@ -8,7 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -145,25 +147,32 @@ TEST_F(PronunciationFileTest, LanguageFileFallsBackToCzechSilently) {
 
 // Every language the interface offers ships a file that loads without a
 // warning, names the blank and every ASCII symbol, and names the same
-// characters as the Czech one.
+// characters as the Czech one; letters only where that language's voice
+// misreads them alone.
 TEST(ShippedPronunciationFiles, NameTheSameSymbolsInEveryLanguage) {
     const fs::path data = fs::path(TOLVAN_SOURCE_DIR) / "data";
     const PronunciationLoad czech = load_pronunciation_map(data / "pronunciation_cs.json");
     ASSERT_FALSE(czech.warning.has_value()) << *czech.warning;
-    for (const char* lang : {"cs", "en", "es", "sk"}) {
+    // The Spanish voice reads a lone "y" as the word "y" and drops the
+    // accent of a lone "ó".
+    const std::map<std::string, std::set<std::string>> misread_letters = {
+        {"cs", {}}, {"en", {}}, {"es", {"y", "Y", "ó", "Ó"}}, {"sk", {}}};
+    for (const auto& [lang, letters] : misread_letters) {
         SCOPED_TRACE(lang);
-        const PronunciationLoad got = load_pronunciation_map(data / (std::string("pronunciation_") + lang + ".json"));
+        const PronunciationLoad got = load_pronunciation_map(data / ("pronunciation_" + lang + ".json"));
         ASSERT_FALSE(got.warning.has_value()) << *got.warning;
         for (char c = ' '; c < 0x7F; ++c) {
+            const std::string key(1, c);
             const bool letter_or_digit = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-            EXPECT_EQ(got.map.count(std::string(1, c)), letter_or_digit ? 0u : 1u) << "'" << c << "'";
+            EXPECT_EQ(got.map.count(key), letter_or_digit && !letters.count(key) ? 0u : 1u) << "'" << c << "'";
         }
         for (const auto& [key, name] : got.map) {
             EXPECT_EQ(code_point_count(key), 1u) << key;
             EXPECT_FALSE(strip_space(name).empty()) << key;
-            EXPECT_TRUE(czech.map.count(key)) << key;
+            EXPECT_TRUE(czech.map.count(key) || letters.count(key)) << key;
         }
-        EXPECT_EQ(got.map.size(), czech.map.size());
+        for (const std::string& letter : letters) EXPECT_TRUE(got.map.count(letter)) << letter;
+        EXPECT_EQ(got.map.size(), czech.map.size() + letters.size());
     }
 }
 
