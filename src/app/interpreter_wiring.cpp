@@ -28,6 +28,7 @@ InterpreterOptions MyFrame::interpreter_wiring() {
     o.run_program_callback = [this](std::optional<std::int64_t> start_line) { trigger_run_from_thread(start_line); };
     o.continue_program_callback = [this] { continue_program(); };
     o.start_from_current_pos_callback = [this] { start_execution_from_current_pos(); };
+    o.key_callback = [this] { return get_key_buffer(); };
     return o;
 }
 

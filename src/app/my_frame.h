@@ -24,7 +24,10 @@
 #include "app/logic/language_files.h"
 #include "engine/interpreter.h"
 #include "input/logic/braille_input_handler.h"
+#include "input/logic/arrow_combos.h"
+#include "input/logic/keyboard_ports.h"
 #include "input/logic/input_hand_off.h"
+#include "input/logic/key_buffer.h"
 #include "language/memory_map.h"
 #include "platform/event.h"
 #include "platform/ctrl_key_probe.h"
@@ -43,6 +46,7 @@ class KeySink;
 class FrameHosts;
 class OneShotTimers;
 class PrintSink;
+class TextClipboard;
 struct ReviewReply;
 
 // What a test may replace when it builds a window; the program passes none.
@@ -136,6 +140,24 @@ public:
     void on_input_field_text(wxCommandEvent& event);
     // Enter in the field: the hand-off (GUI thread).
     void on_input_field_enter();
+    // Escape in the field: ends a line edit ("Cancelled"), else nothing.
+    void on_input_field_escape();
+    // The interpreter's EDIT callback, on the thread of EDIT: the line is
+    // spoken and put into the field for correction (posted).
+    void prepare_gui_for_line_edit(const std::string& line_text);
+    // The interpreter's INPUT callback, on the statement's thread: one
+    // answer per variable filled (fewer when the run stopped meanwhile).
+    std::vector<std::string> get_user_input(const std::optional<std::string>& prompt,
+                                            const std::vector<InputVarDescriptor>& vars);
+    // The field's editing keys (GUI thread): true when the key was dealt
+    // with, swallowed or passed on by its own row.
+    bool input_field_edit_key(wxKeyEvent& event, int key_code);
+    void input_field_clipboard_key(int key_code);
+    // Posted after a Shift movement; 10 ms after a word move.
+    void handle_input_field_selection_change();
+    void announce_word_input_field();
+    // Where the field's copy, cut and paste go; null: the system clipboard.
+    std::shared_ptr<TextClipboard> text_clipboard;
 
     // ---- the window's own keys (the KeySink forwards them)
     void on_key_down(wxKeyEvent& event);
@@ -149,6 +171,14 @@ public:
     void on_editor_char(wxKeyEvent& event);
     void on_editor_key_up(wxKeyEvent& event);
     void on_editor_text(wxCommandEvent& event);
+    // The editor's feedback sounds (any thread; they only queue requests).
+    void cantDeleteSound();
+    void newLineSound();
+    void textLeftRightEdgeSound();
+    void textUpDownEdgeSound();
+    // Whether the editor had a selection at the key-down of the key being
+    // typed: GTK removes it before the character event arrives.
+    bool editor_key_down_had_selection = false;
     // The editor text as last set or typed; any thread.
     std::string editor_text_snapshot() const;
     void update_editor_display();
@@ -182,6 +212,33 @@ public:
     void clear_debug_state();
     // GUI thread: speaks the editor row under the caret, or "Blank".
     void announce_editor_current_line();
+    // GUI thread: the character or the word that begins at the caret; the
+    // end of the text and line ends are sounds.
+    void announce_editor_char_at_cursor();
+    void announce_editor_word_at_cursor();
+    // True on the first row of a line whose number carries a breakpoint.
+    bool is_breakpoint_line_start(long pos, long visual_row);
+    // Speaks a line's last character; click 2 follows when that speech ran
+    // out undisturbed and the caret stayed at `current_pos`.
+    void speak_char_with_click(const std::string& char_to_speak, long current_pos);
+    // The flag of the latest character spoken with a click: set by the
+    // speech worker's purge speech and by a character in mid-line.
+    std::shared_ptr<std::atomic<bool>> last_char_interrupted;
+    // ---- the editor's clipboard and block commands (GUI thread)
+    void on_cut();
+    void on_copy();
+    void on_paste();
+    void on_select_all();
+    void on_block_start();
+    void on_block_end();
+    void on_read_selection();
+    void bind_editor_clipboard_commands();
+    // False when nothing was selected or the clipboard refused the text.
+    bool copy_editor_selection(bool remove);
+    std::optional<long> selection_start;  // the block; a plain position
+    std::optional<long> selection_end;
+    // Posted after a Shift move: speaks what the move added or removed.
+    void handle_editor_selection_change();
     // GUI thread: "Line %d, character %d" for the caret.
     void on_report_position(wxCommandEvent& event);
 
@@ -341,11 +398,13 @@ public:
     void sync_virtual_screen_from_output();
     void report_cursor_position();
     // The review keys of the input field and of the window: true when the
-    // key was taken. The window's also arms the deferred opening.
+    // key was taken (every key while the review is open). The window's
+    // first arms the deferred opening of a lone Up or Down.
     bool virtual_screen_field_key(wxKeyEvent& event);
     bool virtual_screen_window_key(wxKeyEvent& event);
     void virtual_screen_window_key_up(wxKeyEvent& event);
-    void commit_virtual_screen_opening();
+    // The deferred opening, 50 ms after the lone Up or Down that armed it.
+    void commit_vs();
     void apply_review_key(int key_code, bool ctrl);
     void say_review_reply(const ReviewReply& reply);
 
@@ -353,7 +412,13 @@ public:
     std::string key_echo_mode = "voice";   // GUI thread
     std::string keyboard_mode = "classic"; // GUI thread
     std::mutex key_buffer_lock;
-    std::string last_key_pressed;
+    KeyBufferValue last_key_pressed;  // under key_buffer_lock
+    // Any thread: the one key for the running program, replacing the last.
+    void store_key_buffer(KeyBufferValue key);
+    // The interpreter's key callback: takes the key and empties the buffer.
+    std::string get_key_buffer();
+    // GUI thread: a typed or chord-decoded character for the program.
+    void handle_character_input(const std::string& ch);
     std::set<int> pressed_arrows;
     CursorKeyMap full_key_map;  // built once by the constructor, read-only after
     bool space_is_down = false;
@@ -365,6 +430,19 @@ public:
     std::set<int> active_braille_keys;
     std::set<int> braille_chord_keys;
     bool braille_chord_processed = false;
+    // Arrows and Space held together during a run (the key-down's step 16,
+    // true when the key was taken; the evaluation is a timer's, GUI thread).
+    bool arrow_space_key_down(wxKeyEvent& event, int key_code);
+    void evaluate_combo();
+    // The Shift key as the platform reports it now.
+    bool shift_held_now() const;
+    ArrowCombos arrow_combos{full_key_map, pressed_arrows, space_is_down, arrow_with_space_combo,
+                             static_cast<int>(combo_eval_delay * 1000 + 0.5)};
+    // The keyboard ports of INP: the held keys as the GUI thread last
+    // published them (after each key event of the window, at run start and end).
+    void publish_held_keys();
+    std::int64_t get_inp_keyboard_state(std::int64_t port);
+    KeyboardPorts keyboard_ports;
     double last_toggle_time = 0;
     double debounce_period = 1.0;
     std::string word_buffer;

@@ -1,30 +1,159 @@
-// The window's own keys, as the KeySink forwards them.
+// The window's own keys, as the KeySink forwards them: during a run they
+// belong to the program, which reads them one at a time from the key
+// buffer (KEY$). The key-down handler runs its steps in a fixed order; a
+// step that takes the key ends it.
 #include "app/key_helpers.h"
 #include "app/my_frame.h"
+#include "language/lang.h"
+#include "language/unicode_text.h"
 
 namespace tolvan {
+namespace {
+
+// Keys GTK binds for itself (the emoji chooser, the Unicode entry) or for
+// the menu bar and context menus; the window passes on everything else
+// but these.
+bool is_gtk_only_key(const wxKeyEvent& event, bool program_running) {
+    const int raw = event.GetKeyCode();
+    if (raw == WXK_F10 && !event.ControlDown() && !event.AltDown()) return true;
+    if (raw == WXK_MENU || raw == WXK_WINDOWS_MENU) return true;
+    if (!event.ControlDown() || event.AltDown()) return false;
+    if (raw == '.' || raw == ';') return true;
+    return !program_running && event.ShiftDown() && raw == 'U';
+}
+
+}  // namespace
 
 void MyFrame::on_key_down(wxKeyEvent& event) {
-    if (handle_menu_keys(event)) return;
-    if (virtual_screen_window_key(event)) return;
-    // Any key, a modifier too, cuts the blocking speech or sound under way.
+    // 1. Any key, a modifier too, cuts the blocking speech or sound under way.
     const bool speaking = tts_worker && tts_worker->is_in_blocking_speak();
     const bool playing = sound_manager && sound_manager->is_sound_playing();
     if (speaking || virtual_screen_active || program_is_paused_by_user || playing) tts_interrupt_event->set();
-    // The key that ends a pause does nothing else.
+    // 2. The key that ends a pause does nothing else.
     if (program_is_paused_by_user) {
         on_resume_program();
         return;
     }
+    // 3.
     const int key_code = get_mapped_key_code(event);
+    const bool shift = event.ShiftDown();
+    const bool ctrl = event.ControlDown();
+    // A dead key or AltGr is no key of its own; what it composes comes as
+    // a character.
+    if (key_code == WXK_NONE) {
+        event.Skip();
+        return;
+    }
+    // 4.
     if (key_code == WXK_TAB) return;
-    if (key_code == WXK_F2 && event.ShiftDown()) {
+    // 5.
+    if (key_code == WXK_F2 && shift) {
         on_pause_program();
         return;
     }
+    // 6 and 7: arms the deferred review opening of a lone Up or Down; while
+    // the review is open it takes every key.
+    if (virtual_screen_window_key(event)) return;
+    // 8, 9.
+    if (ctrl && !shift && key_code == 'B') {
+        toggle_braille_keyboard();
+        return;
+    }
+    if (ctrl && !shift && key_code == 'E') {
+        toggle_key_echo();
+        return;
+    }
+    // 10. Ctrl+Shift+A to Z are the program's control codes 1 to 26, never
+    // the menu shortcuts they also are.
+    if (ctrl && shift && interpreter_is_running.load() && key_code >= 'A' && key_code <= 'Z') {
+        store_key_buffer(key_code - 64);
+        return;
+    }
+    // 11. A chord is decoded when its keys are released.
+    if (braille_handler && is_braille_currently_active() && braille_handler->is_chord_key(key_code)) {
+        active_braille_keys.insert(key_code);
+        braille_chord_processed = false;
+        return;
+    }
+    // 12 to 15. Their clicks do not follow the key-click-off byte.
+    if (key_code == WXK_RETURN || key_code == WXK_NUMPAD_ENTER) {
+        sound_queue.put(make_click(2));
+        trigger_word_speak();
+        store_key_buffer(13);
+        held_action_keys.insert(WXK_RETURN);
+        return;
+    }
+    if (key_code == WXK_BACK) {
+        sound_queue.put(make_click(2));
+        store_key_buffer(shift ? 25 : 8);
+        held_action_keys.insert(WXK_BACK);
+        return;
+    }
+    if (key_code == WXK_DELETE) {
+        sound_queue.put(make_click(2));
+        store_key_buffer(7);
+        held_action_keys.insert(WXK_DELETE);
+        return;
+    }
+    if (key_code == WXK_ESCAPE) {
+        store_key_buffer(27);
+        return;
+    }
+    // 16. Arrows and Space held together: a combination for the program.
+    // 17.
+    if (key_code == WXK_SHIFT) shift_is_down = true;
+    // 18. Menu shortcuts run only for a key no step above has taken.
+    if (is_gtk_only_key(event, interpreter_is_running.load())) return;
+    if (handle_menu_keys(event)) return;
     event.Skip();
 }
-void MyFrame::on_char(wxKeyEvent& event) { event.Skip(); }
 
+void MyFrame::on_char(wxKeyEvent& event) {
+    const int unicode = static_cast<int>(event.GetUnicodeKey());
+    if (is_braille_currently_active() && event.GetKeyCode() != WXK_SPACE) {
+        // Chord keys never get here: their key-down was taken.
+        if (unicode != WXK_NONE && unicode > 32 && unicode != 127) speak(_("Invalid key in Braille keyboard mode."));
+        event.Skip();
+        return;
+    }
+    const bool inline_input = inline_input_active.load();
+    if (!interpreter_is_running.load() && !inline_input) {
+        event.Skip();
+        return;
+    }
+    // Taken from here on, control characters too (Ctrl+letter gives
+    // nothing to the program).
+    if (unicode < 32) return;
+    if (unicode == ' ') trigger_word_speak();
+    // The program's Space is stored when it is released.
+    if (unicode == ' ' && !inline_input) return;
+    handle_character_input(utf8_from_code_point(static_cast<char32_t>(unicode)));
+}
+
+void MyFrame::handle_character_input(const std::string& ch) {
+    // A key that reaches the window while an INPUT waits (typed before its
+    // prompt was spoken) is dropped: the output area is the program's
+    // screen, which the output model and the review must agree on.
+    if (inline_input_active.load()) return;
+    store_key_buffer(ch);
+    update_word_buffer(ch);
+    std::size_t pos = 0;
+    char32_t cp = 0;
+    if (next_code_point(ch, pos, cp) && cp >= 32) speak_character(ch);
+}
+
+void MyFrame::store_key_buffer(KeyBufferValue key) {
+    std::lock_guard lock(key_buffer_lock);
+    last_key_pressed = std::move(key);
+}
+
+std::string MyFrame::get_key_buffer() {
+    KeyBufferValue key;
+    {
+        std::lock_guard lock(key_buffer_lock);
+        std::swap(key, last_key_pressed);
+    }
+    return key_buffer_text(key);
+}
 
 }  // namespace tolvan

@@ -187,37 +187,29 @@ bool MyFrame::virtual_screen_window_key(wxKeyEvent& event) {
     if (is_arrow(code)) vs_held_arrows.insert(plain_arrow(code));
     if (code == WXK_SPACE) vs_space_held = true;
 
-    if (virtual_screen_active) {
-        tts_interrupt_event->set();
-        if (program_is_paused_by_user) {
-            on_resume_program();
-            return true;
-        }
-        if (code == WXK_TAB) return true;
-        if (code == WXK_F2 && event.ShiftDown()) {
-            on_pause_program();
-            return true;
-        }
-        vs_pending = false;
-        apply_review_key(code, event.ControlDown());
-        return true;
-    }
-    if (is_up_or_down(code) && !event.ShiftDown() && !space_held && !arrows_held &&
+    if (!virtual_screen_active && is_up_or_down(code) && !event.ShiftDown() && !space_held && !arrows_held &&
         peek_byte(*this, kReviewOffByte) == 0) {
         vs_pending = true;
         vs_pending_deadline = wall_seconds() + kDeferMs / 1000.0;
         // An older timer is not cancelled: it clears the pending state of a
         // newer press made within its time, so a quick second press or a
         // repeating key does not open the review.
-        post_delayed(kDeferMs, [this] { commit_virtual_screen_opening(); });
+        post_delayed(kDeferMs, [this] { commit_vs(); });
     } else if (is_arrow(code) && arrows_held) {
         // A second arrow makes a combination, not a review.
         vs_pending = false;
     }
-    return false;
+    if (!virtual_screen_active) return false;
+    vs_pending = false;
+    // The menu shortcuts keep their commands, as in the input field's
+    // review: each refuses there itself with the tone, F2 reports the
+    // position and Shift+F1 still stops the held run.
+    if (handle_menu_keys(event)) return true;
+    apply_review_key(code, event.ControlDown());
+    return true;
 }
 
-void MyFrame::commit_virtual_screen_opening() {
+void MyFrame::commit_vs() {
     // A toolkit timer may fire a little before its time; a millisecond of
     // slack keeps a lone press from being lost to that.
     const bool due = wall_seconds() >= vs_pending_deadline - 0.001;
