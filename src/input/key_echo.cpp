@@ -41,7 +41,7 @@ void MyFrame::play_char_type_sound(const std::string& ch) {
 void MyFrame::update_word_buffer(const std::string& ch) {
     if (key_echo_mode != "slova") return;
     if (is_word_echo_character(ch)) word_buffer += ch;
-    else if (ch != " " && ch != "\t" && ch != "\n" && ch != "\r") word_buffer.clear();
+    else if (!is_white_space_character(ch)) word_buffer.clear();
 }
 
 void MyFrame::trigger_word_speak() {

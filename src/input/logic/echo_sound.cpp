@@ -32,4 +32,9 @@ bool is_word_echo_character(std::string_view ch) {
     return cp && (is_unicode_letter(*cp) || is_unicode_digit(*cp));
 }
 
+bool is_white_space_character(std::string_view ch) {
+    const auto cp = first_code_point(ch);
+    return cp && is_unicode_space(*cp);
+}
+
 }  // namespace tolvan

@@ -14,4 +14,8 @@ std::string echo_sound_for(std::string_view ch);
 // A letter or digit of any script: what word echo collects.
 bool is_word_echo_character(std::string_view ch);
 
+// White space of any kind (a no-break space too): it leaves the word of word
+// echo as it is.
+bool is_white_space_character(std::string_view ch);
+
 }  // namespace tolvan
