@@ -7,12 +7,14 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "input/logic/braille_input_handler.h"
 #include "language/unicode_text.h"
 
 namespace tolvan {
@@ -175,7 +177,7 @@ TEST(ShippedBrailleTables, WriteTheWholeAlphabetAndTheDigits) {
         // No letter of another language slips in, and punctuation is there.
         for (const auto& [dots, out] : lower.items()) {
             const std::string text = out.get<std::string>();
-            if (is_letter_or_digit(text)) EXPECT_TRUE(letters.count(text)) << text << " on " << dots;
+            EXPECT_TRUE(!is_letter_or_digit(text) || letters.count(text)) << text << " on " << dots;
         }
         for (const char* mark : {".", ",", ";", ":", "?", "!", "-", "\"", "(", ")"}) {
             EXPECT_FALSE(chord_of(lower, mark).empty()) << mark;
@@ -188,6 +190,79 @@ TEST(ShippedBrailleTables, WriteTheWholeAlphabetAndTheDigits) {
         }
         for (const char* sign : {".", "+", "-", "*", "/", "=", "<", ">", "(", ")"}) {
             EXPECT_FALSE(chord_of(numeric, sign).empty()) << sign;
+        }
+    }
+}
+
+// The held keys of a chord: dot 1 is F up to dot 6 on L.
+std::set<int> keys_of(const std::string& dots) {
+    std::set<int> held;
+    for (const auto& [code, dot] : kBrailleKeys) {
+        if (dots.find(dot) != std::string::npos) held.insert(code);
+    }
+    return held;
+}
+
+// The handler types each language's alphabet, its capitals and its digits
+// through the shipped table.
+TEST(ShippedBrailleTables, TypeTheAlphabetCapitalsAndDigits) {
+    for (const Language& lang : languages()) {
+        SCOPED_TRACE(lang.code);
+        const Json lower = braille_table(lang.code)["modes"]["LOWERCASE"];
+        std::vector<std::string> reports;
+        BrailleInputHandler handler(kData / ("braille_" + lang.code + ".json"), nullptr,
+                                    [&](const std::string& message) { reports.push_back(message); });
+        EXPECT_TRUE(reports.empty()) << reports.front();
+        for (const std::string& letter : lang.alphabet) {
+            const std::set<int> held = keys_of(chord_of(lower, letter));
+            EXPECT_EQ(handler.process_chord(held), letter);
+            EXPECT_EQ(handler.process_chord(keys_of(lang.capital_sign)), std::nullopt);
+            EXPECT_EQ(handler.process_chord(held), to_upper(letter));
+        }
+        EXPECT_EQ(handler.process_chord(keys_of("3456")), std::nullopt);
+        const std::string digits = "1234567890";
+        for (std::size_t i = 0; i < digits.size(); ++i) {
+            const std::string letter(1, static_cast<char>('a' + i));
+            EXPECT_EQ(handler.process_chord(keys_of(chord_of(lower, letter))), std::string(1, digits[i])) << letter;
+        }
+        handler.reset_prefix_state();
+        EXPECT_EQ(handler.process_chord(keys_of(chord_of(lower, "a"))), "a");
+    }
+}
+
+// Every prefix chord of every table does what its action says, Space held
+// with it where the table names a Space chord.
+TEST(ShippedBrailleTables, EveryPrefixChordActs) {
+    for (const Language& lang : languages()) {
+        SCOPED_TRACE(lang.code);
+        const Json table = braille_table(lang.code);
+        const std::set<int> a = keys_of(chord_of(table["modes"]["LOWERCASE"], "a"));
+        const std::set<int> c = keys_of(chord_of(table["modes"]["LOWERCASE"], "c"));
+        for (const auto& [key, action] : table["prefixes"].items()) {
+            SCOPED_TRACE(key);
+            BrailleInputHandler handler(kData / ("braille_" + lang.code + ".json"), nullptr);
+            if (action == "LOWERCASE") {
+                handler.state = "NUMERIC";
+                handler.ctrl_once = true;
+            }
+            const bool with_space = key != plain_chord(key);
+            EXPECT_EQ(handler.process_chord(keys_of(plain_chord(key)), with_space), std::nullopt);
+            EXPECT_EQ(handler.space_consumed, with_space);
+            // The next two chords, then after the word's end.
+            std::vector<std::optional<std::string>> expected = {"a", "a", "a"};
+            if (action == "UPPERCASE_ONCE") expected = {"A", "a", "a"};
+            if (action == "UPPERCASE_LOCK") expected = {"A", "A", "a"};
+            if (action == "NUMERIC_LOCK") expected = {"1", "1", "a"};
+            if (action == "CTRL_ONCE") {
+                EXPECT_EQ(handler.process_chord(c), "\x03");
+                expected.erase(expected.begin());
+            }
+            std::vector<std::optional<std::string>> got;
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                if (i + 1 == expected.size()) handler.reset_prefix_state();
+                got.push_back(handler.process_chord(a));
+            }
+            EXPECT_EQ(got, expected) << action;
         }
     }
 }
@@ -219,7 +294,7 @@ TEST(ShippedPronunciationFiles, NameWhatTheKeyboardsOfTheLanguageType) {
         for (const auto& [mode_name, mode] : table["modes"].items()) {
             for (const auto& [dots, out] : mode.items()) {
                 const std::string text = out.get<std::string>();
-                if (!is_letter_or_digit(text)) EXPECT_TRUE(map.contains(text)) << text << " (" << mode_name << ")";
+                EXPECT_TRUE(is_letter_or_digit(text) || map.contains(text)) << text << " (" << mode_name << ")";
             }
         }
     }
