@@ -1,13 +1,283 @@
-// The program editor's key handlers: key-down, typed characters and key release.
+// The program editor's key-down handler: every key first stops the speech,
+// then the first matching row decides what the control does, what is
+// spoken and which sound answers a key that can do nothing.
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "app/frame_hosts.h"
+#include "app/key_helpers.h"
 #include "app/my_frame.h"
+#include "editor/logic/editor_word_stops.h"
+#include "input/logic/field_edit_texts.h"
+#include "language/lang.h"
+#include "language/message_format.h"
+#include "language/unicode_text.h"
 
 namespace tolvan {
+namespace {
+
+// Announcements wait for the control to have moved the caret.
+constexpr int kCaretSpeechDelayMs = 10;
+// A deleted character's name waits for the control to have deleted it.
+constexpr int kDeletedNameDelayMs = 30;
+
+const ToneParams kSelectionTick{{200.0}, 50.0, 5};
+
+bool is_left(int code) { return code == WXK_LEFT || code == WXK_NUMPAD_LEFT; }
+bool is_right(int code) { return code == WXK_RIGHT || code == WXK_NUMPAD_RIGHT; }
+bool is_up(int code) { return code == WXK_UP || code == WXK_NUMPAD_UP; }
+bool is_down(int code) { return code == WXK_DOWN || code == WXK_NUMPAD_DOWN; }
+bool is_home(int code) { return code == WXK_HOME || code == WXK_NUMPAD_HOME; }
+bool is_end(int code) { return code == WXK_END || code == WXK_NUMPAD_END; }
+bool is_page_up(int code) { return code == WXK_PAGEUP || code == WXK_NUMPAD_PAGEUP; }
+bool is_page_down(int code) { return code == WXK_PAGEDOWN || code == WXK_NUMPAD_PAGEDOWN; }
+bool is_delete(int code) { return code == WXK_DELETE || code == WXK_NUMPAD_DELETE; }
+bool is_enter(int code) { return code == WXK_RETURN || code == WXK_NUMPAD_ENTER; }
+
+bool is_caret_key(int code) {
+    return is_left(code) || is_right(code) || is_up(code) || is_down(code) || is_home(code) || is_end(code);
+}
+
+// GtkTextView's own bindings that no row of ours takes: the emoji chooser
+// (Ctrl+. and Ctrl+;) and the Unicode entry (Ctrl+Shift+U). F10, Shift+F10
+// and the Menu key go with the menu keys.
+bool is_gtk_only_binding(const wxKeyEvent& event) {
+    if (!event.ControlDown() || event.AltDown()) return false;
+    const int raw = event.GetKeyCode();
+    if (raw == '.' || raw == ';') return true;
+    return event.ShiftDown() && raw == 'U';
+}
+
+std::string utf8_char(wchar_t c) { return utf8_from_code_point(static_cast<char32_t>(c)); }
+
+std::string echo_status(const std::string& mode) {
+    return mode == "voice" ? _("Characters") : mode == "slova" ? _("Words") : _("Sounds");
+}
+
+// Ctrl+E in the editor: the echo cycle of the Input menu, spoken as purge
+// speech; word echo lets its first echo sound cut running speech.
+void cycle_key_echo(MyFrame& frame) {
+    if (frame.toggle_debounced()) return;
+    if (frame.key_echo_mode == "voice") {
+        frame.key_echo_mode = "sound";
+    } else if (frame.key_echo_mode == "sound") {
+        frame.key_echo_mode = "slova";
+        frame.first_key_after_mode_change->store(true);
+    } else {
+        frame.key_echo_mode = "voice";
+    }
+    if (frame.hosts) frame.hosts->settings_changed();
+    frame.speak(format_message(_("Echo %s"), std::vector<MessageArg>{echo_status(frame.key_echo_mode)}));
+    frame.update_menu_state();
+}
+
+// The caret's row for Up, PageUp (upward) or Down, PageDown.
+long caret_row(const wxTextCtrl& editor, bool upward) {
+    const long pos = editor.GetInsertionPoint();
+    long col = 0, row = 0;
+    if (editor.PositionToXY(pos, &col, &row)) return row;
+    // The control could not place the caret: judge by the line breaks.
+    const std::wstring text = editor.GetValue().ToStdWstring();
+    const auto at = static_cast<std::size_t>(std::clamp<long>(pos, 0, static_cast<long>(text.size())));
+    if (upward) return text.find(L'\n') < at ? 1 : 0;
+    return text.find(L'\n', at) != std::wstring::npos ? 0 : editor.GetNumberOfLines() - 1;
+}
+
+// After End: the end of the text, a line end, or the character there.
+void end_check(MyFrame& frame) {
+    const wxTextCtrl& editor = *frame.editor;
+    const long pos = editor.GetInsertionPoint();
+    if (pos >= editor.GetLastPosition()) {
+        frame.textLeftRightEdgeSound();
+        return;
+    }
+    const wxString at = editor.GetRange(pos, pos + 1);
+    if (!at.empty() && at[0] == '\n') {
+        frame.newLineSound();
+        return;
+    }
+    frame.announce_editor_char_at_cursor();
+}
+
+}  // namespace
 
 void MyFrame::on_editor_key_down(wxKeyEvent& event) {
+    try {
+        if (tts_queue) tts_queue->put(Interrupt{});
+    } catch (const std::exception&) {
+    }
     if (handle_menu_keys(event)) return;
+    if (is_gtk_only_binding(event)) return;
+
+    wxTextCtrl& ed = *editor;
+    editor_key_down_had_selection = false;
+    const int code = get_mapped_key_code(event);
+    const bool ctrl = event.ControlDown();
+    const bool shift = event.ShiftDown();
+    const auto later = [this](std::function<void()> announce) {
+        post_delayed(kCaretSpeechDelayMs, std::move(announce));
+    };
+    const auto has_selection = [&ed] {
+        long from = 0, to = 0;
+        ed.GetSelection(&from, &to);
+        return from != to;
+    };
+    const auto braille_reset = [this] {
+        if (braille_handler && is_braille_currently_active()) braille_handler->reset_prefix_state();
+    };
+
+    // 1: the clipboard and select-all keys (GTK hands them to the control
+    // before the menu could see them).
+    if (ctrl && !shift && (code == 'A' || code == 'C' || code == 'X' || code == 'V')) {
+        if (code == 'A') on_select_all();
+        else if (code == 'C') on_copy();
+        else if (code == 'X') on_cut();
+        else on_paste();
+        return;
+    }
+    if (is_caret_key(code)) {
+        if (!shift) {
+            // 2: a plain move ends the selection.
+            if (has_selection()) {
+                editor_at_left_boundary = false;
+                sound_queue.put(SoundCmd{kSelectionTick, nullptr});
+            }
+            last_selection_from = last_selection_to = -1;
+        } else {
+            // 3: a Shift move speaks what it added or removed.
+            editor_at_left_boundary = false;
+            event.Skip();
+            post([this] { handle_editor_selection_change(); });
+            return;
+        }
+    }
+    // 4 and 5: the echo cycle and the keyboard type.
+    if (code == 'E' && ctrl) {
+        cycle_key_echo(*this);
+        return;
+    }
+    if (code == 'B' && ctrl) {
+        toggle_braille_keyboard();
+        return;
+    }
+    // 6: a Braille key joins the chord; its release types it.
+    if (code != WXK_SPACE && braille_handler && braille_handler->is_chord_key(code) &&
+        is_braille_currently_active()) {
+        active_braille_keys.insert(code);
+        braille_chord_processed = false;
+        return;
+    }
+    // 7: no tab character and no focus move.
+    if (code == WXK_TAB) return;
+    // 8: Shift+F6 or Shift+Backspace deletes the line.
+    if (handle_clear_line_key(event, &ed, [this](const std::string& t) { speak(t); })) {
+        last_selection_from = last_selection_to = -1;
+        editor_at_left_boundary = false;
+        return;
+    }
+
+    // 9 and 10: Backspace and Delete.
+    if (code == WXK_BACK || is_delete(code)) {
+        sound_queue.put(make_click(2));
+        braille_reset();
+        long from = 0, to = 0;
+        ed.GetSelection(&from, &to);
+        if (from != to) {
+            const wxString selected = ed.GetRange(from, to);
+            speak(field_text_message(FieldTextAction::delete_selection, to_code_points(selected.utf8_string())));
+            last_selection_from = last_selection_to = -1;
+            editor_at_left_boundary = false;
+            pass_key_to_text_ctrl(event, ed, code);
+            return;
+        }
+        const long pos = ed.GetInsertionPoint();
+        const bool back = code == WXK_BACK;
+        if (back ? pos <= 0 : pos >= ed.GetLastPosition()) {
+            cantDeleteSound();
+            return;
+        }
+        const long at = back ? pos - 1 : pos;
+        const wxString gone = ed.GetRange(at, at + 1);
+        if (!gone.empty() && gone[0] == '\n') {
+            newLineSound();
+            pass_key_to_text_ctrl(event, ed, code);
+            return;
+        }
+        pass_key_to_text_ctrl(event, ed, code);
+        if (!gone.empty()) {
+            const std::string ch = utf8_char(gone[0]);
+            post_delayed(kDeletedNameDelayMs, [this, ch] { speak_character(ch, true); });
+        }
+        return;
+    }
+
+    // 11 and 12: Left and Right, by character or (with Ctrl) by our word stops.
+    if (is_left(code) || is_right(code)) {
+        braille_reset();
+        const long pos = ed.GetInsertionPoint();
+        if (is_right(code) && editor_at_left_boundary && pos == 0) {
+            editor_at_left_boundary = false;
+            later([this] { announce_editor_char_at_cursor(); });
+            return;
+        }
+        const bool can_move = is_left(code) ? pos > 0 : pos < ed.GetLastPosition();
+        if (!can_move) {
+            if (is_left(code)) editor_at_left_boundary = true;
+            textLeftRightEdgeSound();
+            return;
+        }
+        editor_at_left_boundary = false;
+        if (ctrl) {
+            const std::wstring text = ed.GetValue().ToStdWstring();
+            const auto here = static_cast<std::size_t>(pos);
+            ed.SetInsertionPoint(static_cast<long>(is_left(code) ? previous_word_stop(text, here)
+                                                                  : next_word_stop(text, here)));
+            later([this] { announce_editor_word_at_cursor(); });
+        } else {
+            event.Skip();
+            later([this] { announce_editor_char_at_cursor(); });
+        }
+        return;
+    }
+
+    // 13, 14, 18 and 19: rows up and down, refused on the first and last row.
+    if (is_up(code) || is_down(code) || is_page_up(code) || is_page_down(code)) {
+        braille_reset();
+        const bool upward = is_up(code) || is_page_up(code);
+        const long row = caret_row(ed, upward);
+        if (upward ? row > 0 : row < ed.GetNumberOfLines() - 1) {
+            event.Skip();
+            later([this] { announce_editor_current_line(); });
+        } else {
+            textUpDownEdgeSound();
+        }
+        return;
+    }
+
+    // 15 and 16: Home and End always move; End reports where it landed.
+    if (is_home(code) || is_end(code)) {
+        braille_reset();
+        event.Skip();
+        if (ctrl) later([this] { announce_editor_current_line(); });
+        else if (is_home(code)) later([this] { announce_editor_char_at_cursor(); });
+        else later([this] { end_check(*this); });
+        return;
+    }
+
+    // 17: Enter ends the word of word echo and breaks the line.
+    if (is_enter(code)) {
+        braille_reset();
+        trigger_word_speak();
+        newLineSound();
+        pass_key_to_text_ctrl(event, ed, code);
+        return;
+    }
+
+    // 20: everything else is the control's; a character typed now
+    // replaces the selection.
+    editor_key_down_had_selection = has_selection();
     event.Skip();
 }
-void MyFrame::on_editor_char(wxKeyEvent& event) { event.Skip(); }
-void MyFrame::on_editor_key_up(wxKeyEvent& event) { event.Skip(); }
 
 }  // namespace tolvan

@@ -1,0 +1,114 @@
+// Typing in the program editor: each character echoed in the current echo
+// mode, a tick when it replaces a selection, and Braille chords typed on
+// the ordinary keys turned into text when the chord is released.
+#include <string>
+
+#include "app/my_frame.h"
+#include "input/logic/selection_speech.h"
+#include "language/lang.h"
+#include "language/unicode_text.h"
+
+namespace tolvan {
+namespace {
+
+const ToneParams kSelectionTick{{200.0}, 50.0, 5};
+
+bool passes_through(int code) {
+    switch (code) {
+        case WXK_LEFT: case WXK_RIGHT: case WXK_UP: case WXK_DOWN: case WXK_HOME: case WXK_END:
+        case WXK_PAGEUP: case WXK_PAGEDOWN: case WXK_BACK: case WXK_DELETE:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool has_selection(const wxTextCtrl& ctrl) {
+    long from = 0, to = 0;
+    ctrl.GetSelection(&from, &to);
+    return from != to;
+}
+
+}  // namespace
+
+void MyFrame::on_editor_char(wxKeyEvent& event) {
+    const int code = event.GetKeyCode();
+    const wxChar unicode = event.GetUnicodeKey();
+    if (is_braille_currently_active()) {
+        if (code == WXK_SPACE) {
+            if (braille_handler) braille_handler->reset_prefix_state();
+        } else if (unicode != WXK_NONE && unicode > 32 && unicode != 127) {
+            speak(_("Invalid key in Braille keyboard mode."));
+            return;
+        } else {
+            event.Skip();
+            return;
+        }
+    }
+    if (passes_through(code)) {
+        event.Skip();
+        return;
+    }
+    // Tab never types (its key-down is swallowed; this is for a stray one).
+    if (code == WXK_TAB) return;
+    // Enter and the other control characters are the control's.
+    if (unicode < 32 || code == 127) {
+        event.Skip();
+        return;
+    }
+    const std::string ch = utf8_from_code_point(static_cast<char32_t>(unicode));
+    const bool over_selection = has_selection(*editor) || editor_key_down_had_selection;
+    editor_key_down_had_selection = false;
+    if (over_selection) {
+        last_selection_from = last_selection_to = -1;
+        if (key_echo_mode == "voice") {
+            // The tick and the name as one request, so the name follows the tick.
+            sound_queue.put(SoundThenTtsCmd{kSelectionTick, spoken_form(to_code_points(ch), *pronunciation_map()), nullptr});
+            update_word_buffer(ch);
+            if (ch == " ") trigger_word_speak();
+        } else {
+            sound_queue.put(SoundCmd{kSelectionTick, nullptr});
+            process_char_echo(ch);
+        }
+    } else {
+        process_char_echo(ch);
+    }
+    event.Skip();
+}
+
+void MyFrame::on_editor_key_up(wxKeyEvent& event) {
+    const int code = event.GetKeyCode();
+    event.Skip();
+    if (!braille_handler || !braille_handler->is_chord_key(code) || !is_braille_currently_active()) return;
+    if (code == WXK_SPACE && active_braille_keys.size() == 1) {
+        // Space let go while one key is held: the chord ends at that key.
+        active_braille_keys.erase(WXK_SPACE);
+        braille_chord_processed = false;
+        return;
+    }
+    if (!braille_chord_processed) {
+        // The first release types the whole chord as held now; the other
+        // keys' releases only leave the held set.
+        const std::optional<std::string> text = braille_handler->process_chord(active_braille_keys);
+        if (text && !text->empty()) {
+            if (*text == " ") braille_handler->reset_prefix_state();
+            if (has_selection(*editor)) {
+                sound_queue.put(SoundCmd{kSelectionTick, nullptr});
+                last_selection_from = last_selection_to = -1;
+            }
+            // Inserted at the caret; a selection stays as text.
+            const long at = editor->GetInsertionPoint();
+            const wxString inserted = wxString::FromUTF8(*text);
+            editor->SetInsertionPoint(at);
+            editor->WriteText(inserted);
+            editor->SetInsertionPoint(at + static_cast<long>(inserted.length()));
+            speak_character(*text, false);
+            update_word_buffer(*text);
+            if (*text == " ") trigger_word_speak();
+        }
+        braille_chord_processed = true;
+    }
+    active_braille_keys.erase(code);
+}
+
+}  // namespace tolvan
