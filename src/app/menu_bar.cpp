@@ -149,6 +149,7 @@ void MyFrame::init_menu() {
     bind(kbd_auto_item->GetId(), [this] { on_set_keyboard_type("automatic"); });
     // run commands
     bind_run_commands();
+    bind_editor_clipboard_commands();
     Bind(wxEVT_MENU, &MyFrame::on_program_list, this, list_item->GetId());
     Bind(wxEVT_MENU, &MyFrame::on_program_cont, this, cont_item->GetId());
     Bind(wxEVT_MENU, &MyFrame::on_program_dir, this, dir_item->GetId());

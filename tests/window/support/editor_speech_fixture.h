@@ -1,0 +1,91 @@
+#pragma once
+// A window with the editor focused and a clipboard of the test's own; what
+// the editor's commands and announcements put on the two queues, split into
+// sounds and speech (the clicks' own speech cut left out).
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "input/logic/selection_speech.h"
+#include "input/text_clipboard.h"
+#include "language/unicode_text.h"
+#include "window/support/program_run_fixture.h"
+
+namespace tolvan::testing {
+
+// Holds one text, or refuses everything.
+class TestClipboard final : public TextClipboard {
+public:
+    bool put_text(const wxString& text) override {
+        if (refuse) return false;
+        content = text;
+        return true;
+    }
+    std::optional<wxString> get_text() override {
+        if (refuse) return std::nullopt;
+        return content;
+    }
+    bool refuse = false;
+    std::optional<wxString> content;
+};
+
+struct Heard {
+    std::vector<std::string> sounds;
+    std::vector<std::string> speech;
+};
+
+class EditorSpeechFixture : public ProgramRunFixture {
+protected:
+    void open_editor() {
+        open_ready();
+        clipboard = std::make_shared<TestClipboard>();
+        frame->text_clipboard = clipboard;
+        frame->editor->SetFocus();
+        ASSERT_TRUE(pump_until([&] { return focused(frame->editor); }));
+    }
+    // The editor text and caret, with no selection remembered.
+    void put(const std::string& text, long caret) {
+        frame->editor->ChangeValue(wxString::FromUTF8(text));
+        frame->editor->SetInsertionPoint(caret);
+        frame->last_selection_from = frame->last_selection_to = -1;
+        pump_for(std::chrono::milliseconds(20));
+    }
+    static bool is_sound(const std::string& request) {
+        for (const char* kind : {"CLICK", "BEEP", "SOUND", "PLAY_ECHO"}) {
+            if (request.rfind(kind, 0) == 0) return true;
+        }
+        return false;
+    }
+    // What the workers took since `from`, once at least the expected
+    // numbers arrived and a little more time passed for anything unexpected.
+    Heard heard_since(std::size_t from, std::size_t sounds, std::size_t speech) {
+        const auto split = [&] {
+            Heard h;
+            for (const std::string& r : requests_since(from)) {
+                if (r == "INTERRUPT") continue;  // a click's own cut
+                (is_sound(r) ? h.sounds : h.speech).push_back(r);
+            }
+            return h;
+        };
+        pump_until([&] {
+            const Heard h = split();
+            return h.sounds.size() >= sounds && h.speech.size() >= speech;
+        });
+        pump_for(std::chrono::milliseconds(150));
+        return split();
+    }
+    std::string name(const std::string& ch) const {
+        return spoken_form(to_code_points(ch), *frame->pronunciation_map());
+    }
+    std::string value() const { return frame->editor->GetValue().utf8_string(); }
+    std::pair<long, long> selection() const {
+        long a = 0, b = 0;
+        frame->editor->GetSelection(&a, &b);
+        return {a, b};
+    }
+    std::pair<long, long> remembered() const { return {frame->last_selection_from, frame->last_selection_to}; }
+
+    std::shared_ptr<TestClipboard> clipboard;
+};
+
+}  // namespace tolvan::testing
