@@ -78,7 +78,10 @@ TEST_F(WindowModesTest, RefusalsAndTheModeAlreadyInForce) {
     press_key(WXK_F6, wxMOD_CONTROL);
     ASSERT_TRUE(wait_for_request("SPEAK_PURGE Cannot switch windows while the program is running."));
     pump_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(since(mark), std::vector<std::string>{"SPEAK_PURGE Cannot switch windows while the program is running."});
+    // The Ctrl key itself stops the speech in the input field; nothing else is said.
+    auto refused = since(mark);
+    std::erase(refused, "INTERRUPT");
+    EXPECT_EQ(refused, std::vector<std::string>{"SPEAK_PURGE Cannot switch windows while the program is running."});
     EXPECT_EQ(f.active_mode, "conversational");
     f.editor_mode_item->Check();
     wxCommandEvent choose(wxEVT_MENU, f.ID_MODE_EDITOR);

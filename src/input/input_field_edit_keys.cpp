@@ -1,0 +1,257 @@
+// The input field's editing keys: caret moves, selection, deletion and the
+// clipboard, each answered by speech or a short sound, and a key that can do
+// nothing answered by the beep.
+#include "app/key_helpers.h"
+#include "app/my_frame.h"
+#include "input/field_speech.h"
+#include "input/logic/field_edit_texts.h"
+#include "input/logic/field_words.h"
+#include "input/text_clipboard.h"
+
+namespace tolvan {
+namespace {
+
+constexpr int kKeyClickOffByte = 51257;
+constexpr int kWordSpeechDelayMs = 10;
+constexpr int kDeletedNameDelayMs = 30;
+
+const ToneParams kSelectionTick{{200.0}, 50.0, 5};
+
+bool is_left(int code) { return code == WXK_LEFT || code == WXK_NUMPAD_LEFT; }
+bool is_right(int code) { return code == WXK_RIGHT || code == WXK_NUMPAD_RIGHT; }
+bool is_home(int code) { return code == WXK_HOME || code == WXK_NUMPAD_HOME; }
+bool is_end(int code) { return code == WXK_END || code == WXK_NUMPAD_END; }
+bool is_delete(int code) { return code == WXK_DELETE || code == WXK_NUMPAD_DELETE; }
+
+// Keys GtkEntry binds for itself that would otherwise reach it: the emoji
+// chooser (Ctrl+. and Ctrl+;) and the Unicode entry (Ctrl+Shift+U). F10,
+// Shift+F10 and the Menu key are taken with the menu keys before this.
+bool is_gtk_only_binding(const wxKeyEvent& event) {
+    if (!event.ControlDown() || event.AltDown()) return false;
+    const int raw = event.GetKeyCode();
+    if (raw == '.' || raw == ';') return true;
+    return event.ShiftDown() && raw == 'U';
+}
+
+std::u32string code_points(const wxString& text) {
+    std::u32string out;
+    out.reserve(text.length());
+    for (wxUniChar c : text) out.push_back(static_cast<char32_t>(c.GetValue()));
+    return out;
+}
+
+std::u32string one_char(const std::u32string& text, long pos) {
+    return text.substr(static_cast<std::size_t>(pos), 1);
+}
+
+// A window click cuts the speech in progress when the sound worker takes
+// it; the key's own speech goes out after that cut, or the click would cut
+// it instead.
+void after_cut(MyFrame& frame, const std::shared_ptr<Event>& cut, std::function<void()> fn) {
+    if (!cut || cut->is_set()) {
+        fn();
+        return;
+    }
+    frame.post_when_set(cut, 0.2, std::move(fn));
+}
+
+void field_selection_speech(MyFrame& f, const SpeakFn& speak_fn) {
+    if (!f.input_field) return;
+    SelectionPair remembered{f.input_field_sel_from, f.input_field_sel_to};
+    speak_field_selection_change(*f.input_field, remembered, speak_fn, *f.pronunciation_map());
+    f.input_field_sel_from = remembered.from;
+    f.input_field_sel_to = remembered.to;
+}
+
+}  // namespace
+
+void MyFrame::handle_input_field_selection_change() {
+    field_selection_speech(*this, [this](const std::string& t) { speak(t); });
+}
+
+void MyFrame::announce_word_input_field() {
+    if (!input_field) return;
+    announce_word_in_field(*input_field, [this](const std::string& t) { speak(t); });
+}
+
+bool MyFrame::input_field_edit_key(wxKeyEvent& event, int key_code) {
+    if (!input_field) return false;
+    wxTextCtrl& field = *input_field;
+    const bool ctrl = event.ControlDown();
+    const bool shift = event.ShiftDown();
+
+    if (is_gtk_only_binding(event)) return true;
+
+    if (handle_clear_line_key(event, &field, [this](const std::string& t) { speak(t); })) {
+        input_field_sel_from = input_field_sel_to = -1;
+        return true;
+    }
+    if (key_code == WXK_TAB) return true;
+
+    if (ctrl && !shift && (key_code == 'A' || key_code == 'C' || key_code == 'X' || key_code == 'V')) {
+        input_field_clipboard_key(key_code);
+        return true;
+    }
+    if (key_code == WXK_CONTROL) {
+        // The interrupt follows the event, so a speech starting just now
+        // is caught too.
+        try {
+            tts_interrupt_event->set();
+            post_delayed(10, [this] { tts_queue->put(Interrupt{}); });
+        } catch (const std::exception&) {
+        }
+        event.Skip();
+        return true;
+    }
+
+    const bool left = is_left(key_code), right = is_right(key_code), home = is_home(key_code), end = is_end(key_code);
+    const bool deletion = key_code == WXK_BACK || is_delete(key_code);
+    if (!left && !right && !home && !end && !deletion) return false;
+
+    const std::u32string text = WxTextControl(field).value();
+    const long n = static_cast<long>(text.size());
+    const long pos = field.GetInsertionPoint();
+    long from = 0, to = 0;
+    field.GetSelection(&from, &to);
+    const PronunciationMapPtr names = pronunciation_map();
+
+    std::shared_ptr<Event> cut;
+    bool clicks = true;
+    if (left || right) {
+        try {
+            clicks = !memory_map || memory_map->peek(kKeyClickOffByte) == 0;
+        } catch (const std::exception&) {
+        }
+    }
+    if (clicks) {
+        cut = std::make_shared<Event>();
+        sound_queue.put(ClickCmd{2, std::nullopt, nullptr, cut});
+    }
+    if (braille_handler && is_braille_currently_active()) braille_handler->reset_prefix_state();
+
+    const auto beep = [this] { sound_queue.put(BeepCmd{nullptr}); };
+    const auto say = [this, cut](const std::string& t) { after_cut(*this, cut, [this, t] { speak(t); }); };
+    const auto name_at = [&](long at) { return spoken_form(one_char(text, at), *names); };
+
+    if (deletion) {
+        if (from != to) {
+            say(field_text_message(FieldTextAction::delete_selection, text.substr(from, to - from)));
+            input_field_sel_from = input_field_sel_to = -1;
+            pass_key_to_text_ctrl(event, field, key_code);
+            return true;
+        }
+        const bool back = key_code == WXK_BACK;
+        if (back ? pos > 0 : pos < n) {
+            // Named once the control has deleted it.
+            post_delayed(kDeletedNameDelayMs, [say, gone = name_at(back ? pos - 1 : pos)] { say(gone); });
+            pass_key_to_text_ctrl(event, field, key_code);
+        } else {
+            beep();
+        }
+        return true;
+    }
+
+    if (shift) {
+        bool can_move = false;
+        if (left) can_move = from != to || to > 0;
+        else if (right) can_move = to < n;
+        else if (home) can_move = pos > 0;
+        else can_move = pos < n;
+        if (!can_move) {
+            beep();
+            return true;
+        }
+        event.Skip();
+        // Read once the control has moved the selection.
+        post([this, say] { field_selection_speech(*this, say); });
+        return true;
+    }
+
+    if (input_field_sel_from != -1) {
+        sound_queue.put(SoundCmd{kSelectionTick, nullptr});
+        input_field_sel_from = input_field_sel_to = -1;
+    }
+    if (home) {
+        field.SetInsertionPoint(0);
+        if (n > 0) say(name_at(0));
+        else beep();
+    } else if (end) {
+        // The beep marks the end, also when the caret was there already.
+        field.SetInsertionPoint(n);
+        beep();
+    } else if (ctrl) {
+        // Our own word stops: GtkEntry's stop at word ends, where the word
+        // speech would only ever say "space".
+        if (left ? pos > 0 : pos < n) {
+            field.SetInsertionPoint(left ? word_stop_left(text, pos) : word_stop_right(text, pos));
+            post_delayed(kWordSpeechDelayMs, [this, say] {
+                if (input_field) announce_word_in_field(*input_field, say);
+            });
+        } else {
+            beep();
+        }
+    } else if (left) {
+        if (pos > 0) {
+            field.SetInsertionPoint(pos - 1);
+            say(name_at(pos - 1));
+        } else if (n > 0) {
+            // The first character's name, then the beep of the edge.
+            after_cut(*this, cut, [this, first = name_at(0), beep] {
+                front_ends->speak_nonblocking_with_done(first, beep);
+            });
+        } else {
+            beep();
+        }
+    } else if (pos < n - 1) {
+        field.SetInsertionPoint(pos + 1);
+        say(name_at(pos + 1));
+    } else if (pos == n - 1) {
+        field.SetInsertionPoint(n);
+    } else {
+        beep();
+    }
+    return true;
+}
+
+void MyFrame::input_field_clipboard_key(int key_code) {
+    wxTextCtrl& field = *input_field;
+    TextClipboard& clipboard = text_clipboard ? *text_clipboard : system_text_clipboard();
+    const auto beep = [this] { sound_queue.put(BeepCmd{nullptr}); };
+    const WxTextControl adapted(field);
+    if (key_code == 'A') {
+        field.SetSelection(-1, -1);
+        const std::u32string text = adapted.value();
+        input_field_sel_from = 0;
+        input_field_sel_to = static_cast<long>(text.size());
+        if (text.empty()) beep();
+        else speak(field_text_message(FieldTextAction::select_all, text));
+        return;
+    }
+    if (key_code == 'V') {
+        const std::optional<wxString> got = clipboard.get_text();
+        if (!got) return;
+        const std::u32string pasted = single_line_paste(code_points(*got));
+        WxTextControl(field).write_text(pasted);
+        input_field_sel_from = input_field_sel_to = -1;
+        speak(field_text_message(FieldTextAction::paste, pasted));
+        return;
+    }
+    const auto [from, to] = adapted.selection();
+    if (from == to) return;
+    const std::u32string selected = adapted.value().substr(from, to - from);
+    // A clipboard that cannot take the text: nothing is removed and no
+    // success is spoken.
+    if (!clipboard.put_text(field.GetStringSelection())) {
+        beep();
+        return;
+    }
+    if (key_code == 'C') {
+        speak(field_text_message(FieldTextAction::copy, selected));
+        return;
+    }
+    field.Remove(from, to);
+    input_field_sel_from = input_field_sel_to = -1;
+    speak(field_text_message(FieldTextAction::cut, selected));
+}
+
+}  // namespace tolvan
