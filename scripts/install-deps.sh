@@ -10,7 +10,7 @@ packages=(
 )
 if [ "$mode" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev sox python3
-             xvfb xauth xdotool)
+             xvfb xauth xdotool x11-xkb-utils xkb-data)
 else
   # The build configures the test programs too.
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev)

@@ -69,12 +69,18 @@ void MyFrame::run_loop_line(const InputHandOff::LoopLine& line) {
         interpreter->run_command(line.text);
     } catch (const BasicShutdown&) {
         typed_command_running = false;
-        // The close may still be refused; the loop goes on serving.
+        // The close may still be refused; the loop goes on serving. An
+        // edited line's power-off closes as well.
         quit_app_from_interpreter();
         return;
     } catch (const std::exception& e) {
-        const std::string message = format_message(_("Error: %s"), std::vector<MessageArg>{exception_text(e)});
-        queue_screen_append(message + "\n");
+        // A corrected line's failure is dropped: what the interpreter
+        // reported itself is already on the screen.
+        if (!line.edited) {
+            const std::string message =
+                format_message(_("Error: %s"), std::vector<MessageArg>{exception_text(e)});
+            queue_screen_append(message + "\n");
+        }
     }
     typed_command_running = false;
 

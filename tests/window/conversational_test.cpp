@@ -43,6 +43,15 @@ protected:
     }
     void enter_line(const std::string& text) {
         type_text(text);
+        // Every typed character is echoed; those requests are taken before
+        // Enter, so what follows the click is the line's own.
+        std::size_t seen = requests().size();
+        for (int quiet = 0; quiet < 5;) {
+            pump_for(std::chrono::milliseconds(30));
+            const std::size_t now = requests().size();
+            quiet = now == seen ? quiet + 1 : 0;
+            seen = now;
+        }
         press_key(WXK_RETURN);
     }
 };

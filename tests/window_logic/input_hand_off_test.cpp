@@ -3,7 +3,9 @@
 
 #include <chrono>
 #include <future>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "console/logic/command_words.h"
 #include "input/logic/input_hand_off.h"
@@ -105,6 +107,77 @@ TEST(InputHandOffTest, AbortDropsOnlyWhatIsPendingThen) {
     EXPECT_EQ(rig.hand_off.queued_loop_lines(), 0u);
     rig.inline_input_active = true;
     EXPECT_EQ(rig.hand_off.wait_input_line([] { return false; }, 1ms), std::nullopt);
+}
+
+TEST(InputHandOffTest, EveryAnswerReachesInputWhileTheLoopWaitsToo) {
+    HandOffRig rig;
+    // The loop waits on the same hand-off the whole time; none of the
+    // answers may reach it or be lost between INPUT's polls.
+    auto loop = std::async(std::launch::async, [&] { return rig.hand_off.wait_loop_line(); });
+    constexpr int kRounds = 300;
+    std::atomic<int> requested{-1};
+    auto input = std::async(std::launch::async, [&] {
+        std::vector<std::string> got;
+        for (int i = 0; i < kRounds; ++i) {
+            rig.hand_off.begin_input();
+            requested = i;
+            auto line = rig.hand_off.wait_input_line([] { return true; }, 1ms);
+            got.push_back(line.value_or("<none>"));
+        }
+        rig.hand_off.end_input();
+        return got;
+    });
+    for (int i = 0; i < kRounds; ++i) {
+        while (requested.load() != i) std::this_thread::yield();
+        // Sometimes at once, sometimes while INPUT is inside a poll.
+        if (i % 3 == 1) std::this_thread::sleep_for(std::chrono::microseconds(300 + 97 * (i % 11)));
+        EXPECT_EQ(rig.hand_off.hand_off(std::to_string(i)), InputHandOff::Owner::Input);
+    }
+    ASSERT_EQ(input.wait_for(20s), std::future_status::ready);
+    const std::vector<std::string> got = input.get();
+    for (int i = 0; i < kRounds; ++i) EXPECT_EQ(got[static_cast<std::size_t>(i)], std::to_string(i));
+    EXPECT_EQ(loop.wait_for(0s), std::future_status::timeout) << "a line reached the loop";
+    rig.hand_off.stop();
+    ASSERT_EQ(loop.wait_for(5s), std::future_status::ready);
+    EXPECT_FALSE(loop.get().has_value());
+}
+
+TEST(InputHandOffTest, AWakeUpDuringThePromptEndsTheWaitThatFollows) {
+    // An interrupt or a mode switch while the prompt is still spoken: the
+    // wait must not begin as if nothing had happened.
+    for (const bool abort : {false, true}) {
+        HandOffRig rig;
+        rig.hand_off.begin_input();
+        if (abort) rig.hand_off.abort_pending();
+        else rig.hand_off.wake_input();
+        auto waited = std::async(std::launch::async, [&] { return rig.hand_off.wait_input_line([] { return true; }, 1ms); });
+        ASSERT_EQ(waited.wait_for(5s), std::future_status::ready) << abort;
+        EXPECT_EQ(waited.get(), std::nullopt);
+        // The next request starts afresh.
+        rig.hand_off.begin_input();
+        rig.hand_off.hand_off("8");
+        EXPECT_EQ(rig.hand_off.wait_input_line([] { return true; }, 1ms), "8");
+    }
+}
+
+TEST(InputHandOffTest, AnEditedLineGoesToTheLoopMarkedWhateverTheFlags) {
+    for (const bool flags : {false, true}) {
+        HandOffRig rig;
+        rig.inline_input_active = flags;
+        rig.interpreter_is_running = flags;
+        rig.hand_off.hand_off_edited("10 PRINT 2");
+        rig.hand_off.hand_off("PRINT 3");
+        auto edited = rig.hand_off.wait_loop_line();
+        ASSERT_TRUE(edited);
+        EXPECT_EQ(edited->text, "10 PRINT 2");
+        EXPECT_TRUE(edited->edited);
+        EXPECT_EQ(rig.hand_off.queued_loop_lines(), flags ? 0u : 1u);
+        if (!flags) {
+            auto typed = rig.hand_off.wait_loop_line();
+            ASSERT_TRUE(typed);
+            EXPECT_FALSE(typed->edited);
+        }
+    }
 }
 
 TEST(InputHandOffTest, StopEndsTheLoopsWait) {

@@ -27,6 +27,14 @@ InputHandOff::Owner InputHandOff::hand_off(std::string line, std::optional<std::
     return owner;
 }
 
+void InputHandOff::hand_off_edited(std::string line, std::shared_ptr<Event> speech_cut) {
+    {
+        std::lock_guard lock(mutex_);
+        loop_lines_.push_back(LoopLine{std::move(line), std::nullopt, std::move(speech_cut), true});
+    }
+    changed_.notify_all();
+}
+
 std::optional<InputHandOff::LoopLine> InputHandOff::wait_loop_line() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return stopped_ || !loop_lines_.empty(); });
@@ -45,6 +53,8 @@ void InputHandOff::begin_input() {
     {
         std::lock_guard lock(mutex_);
         input_line_.reset();
+        input_request_wakeups_ = input_wakeups_;
+        input_requested_ = true;
         inline_input_active_.store(true);
     }
     changed_.notify_all();
@@ -53,7 +63,7 @@ void InputHandOff::begin_input() {
 std::optional<std::string> InputHandOff::wait_input_line(const std::function<bool()>& still_waiting,
                                                          std::chrono::milliseconds poll) {
     std::unique_lock lock(mutex_);
-    const std::uint64_t wakeups = input_wakeups_;
+    const std::uint64_t wakeups = input_request_wakeups_;
     for (;;) {
         // The slot is looked at after every slice, so a line handed off
         // between two slices is never missed.
@@ -76,7 +86,13 @@ std::optional<std::string> InputHandOff::wait_input_line(const std::function<boo
 
 void InputHandOff::end_input() {
     std::lock_guard lock(mutex_);
+    input_requested_ = false;
     inline_input_active_.store(false);
+}
+
+bool InputHandOff::input_requested() const {
+    std::lock_guard lock(mutex_);
+    return input_requested_;
 }
 
 void InputHandOff::wake_input() {

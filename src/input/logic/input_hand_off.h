@@ -31,6 +31,9 @@ public:
         // Set once the Enter click has cut the speech under way; the line
         // runs after it, so that cut never falls on the line's own output.
         std::shared_ptr<Event> speech_cut;
+        // A program line corrected after EDIT: run without being shown
+        // again, its errors dropped, then the prompt.
+        bool edited = false;
     };
 
     // The window's flags; the hand-off reads them to decide the owner.
@@ -40,6 +43,10 @@ public:
     // Returns who took the line.
     Owner hand_off(std::string line, std::optional<std::string> pre_announce = std::nullopt,
                    std::shared_ptr<Event> speech_cut = nullptr);
+
+    // GUI thread: Enter at the end of a line edit. The line always goes to
+    // the loop, whatever the flags say (Enter has just cleared them).
+    void hand_off_edited(std::string line, std::shared_ptr<Event> speech_cut = nullptr);
 
     // The conversational loop: blocks until a line for it comes or stop()
     // is called (then nothing). Lines come in the order they were handed off.
@@ -51,11 +58,15 @@ public:
     // line and forgets an older answer; wait_input_line() waits in slices
     // of `poll` while `still_waiting()` holds and returns the line, or
     // nothing when the wait was ended without one (a stop, an interrupt,
-    // an abort). end_input() gives the field back.
+    // an abort). A wake-up that comes after begin_input(), while the
+    // prompt is still being spoken, ends the wait that follows as well.
+    // end_input() gives the field back.
     void begin_input();
     std::optional<std::string> wait_input_line(const std::function<bool()>& still_waiting,
                                                std::chrono::milliseconds poll = std::chrono::milliseconds(50));
     void end_input();
+    // True from begin_input() to end_input(): an INPUT statement is asking.
+    bool input_requested() const;
     // Ends a waiting INPUT without a line (the interrupt of a run).
     void wake_input();
 
@@ -74,7 +85,9 @@ private:
     std::condition_variable changed_;
     std::deque<LoopLine> loop_lines_;
     std::optional<std::string> input_line_;
-    std::uint64_t input_wakeups_ = 0;  // counts wake_input() calls
+    std::uint64_t input_wakeups_ = 0;  // counts wake_input() and abort_pending() calls
+    std::uint64_t input_request_wakeups_ = 0;  // the count when the line was requested
+    bool input_requested_ = false;
     bool stopped_ = false;
 };
 

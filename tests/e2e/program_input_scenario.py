@@ -1,0 +1,97 @@
+"""Program INPUT heard and shown: a prompt for two variables, a wrong number
+refused with "Please re-type" and asked again under "Enter data", the
+answers printed. Then typing under the Czech keyboard layout: a letter of
+the number row and a letter composed with the dead caron are echoed by
+voice and reach the program as typed."""
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from e2e_support import Failure, Session, wait_until  # noqa: E402
+
+
+def requests_since(s, count):
+    return s.requests()[count:]
+
+
+def wait_request(s, count, request, limit=15.0):
+    return wait_until(repr(request), lambda: request in requests_since(s, count), limit)
+
+
+def in_order(items, wanted):
+    it = iter(items)
+    return all(any(x == w for x in it) for w in wanted)
+
+
+def enter(s, text):
+    s.type(text)
+    s.key("Return")
+
+
+def several_variables_with_a_retyped_answer(binary):
+    s = Session(binary, settings={"language": "en", "announce_running_on_start": False})
+    try:
+        s.start()
+        s.wait_spoken("Tolvan Basic Interpreter")
+        s.wait_prompt()
+        enter(s, '10 INPUT "NAME, AGE";N$,A')
+        enter(s, "20 PRINT N$;A")
+        mark = len(s.requests())
+        enter(s, "RUN")
+        wait_request(s, mark, "SPEAK_BLOCKING@56 NAME, AGE")
+        wait_until("the prompt on the screen", lambda: s.screen().endswith("NAME, AGE"))
+        mark = len(s.requests())
+        enter(s, "Ann, x")
+        wait_request(s, mark, "SPEAK_BLOCKING@56 Enter data")
+        if not in_order(requests_since(s, mark),
+                        ["CLICK 2", "SPEAK_BLOCKING@56 Please re-type", "SPEAK_BLOCKING@56 Enter data"]):
+            raise Failure("after the wrong answer: %r" % requests_since(s, mark))
+        wait_until("the second prompt on the screen", lambda: s.screen().endswith("Enter data"))
+        mark = len(s.requests())
+        enter(s, "30")
+        wait_request(s, mark, "SPEAK_PURGE Ready")
+        screen = s.screen()
+        expected = "NAME, AGEAnn, x\nPlease re-type\nEnter data30\nAnn 30\nReady\n"
+        if not screen.endswith(expected):
+            raise Failure("screen %r, expected it to end with %r" % (screen, expected))
+        if not in_order(requests_since(s, mark), ["CLICK 2", "SPEAK_BLOCKING@56 Ann 30", "SPEAK_PURGE Ready"]):
+            raise Failure("after the answer: %r" % requests_since(s, mark))
+    finally:
+        s.close()
+
+
+def czech_layout_with_a_dead_key(binary):
+    subprocess.run(["setxkbmap", "cz"], check=True, timeout=10)
+    s = Session(binary, settings={"language": "cs"})
+    try:
+        s.start()
+        s.wait_spoken("Tolvan")
+        s.wait_prompt()
+        s.type('PRINT "')
+        mark = len(s.requests())
+        # The keys of the Czech layout themselves: ě on the number row, and
+        # the dead caron (Shift with the key right of =) before d.
+        s.key("ecaron")
+        wait_request(s, mark, "SPEAK_PURGE ě")
+        mark = len(s.requests())
+        s.key("dead_caron", "d")
+        wait_request(s, mark, "SPEAK_PURGE ď")
+        echoed = [r for r in requests_since(s, mark) if r.startswith("SPEAK_PURGE")]
+        if echoed != ["SPEAK_PURGE ď"]:
+            raise Failure("the dead key and d were echoed as %r" % echoed)
+        s.type('"')
+        mark = len(s.requests())
+        s.key("Return")
+        wait_request(s, mark, "SPEAK_BLOCKING@56 ěď")
+        wait_until("the line and its output", lambda: 'PRINT "ěď"\něď\n' in s.screen())
+    finally:
+        s.close()
+        subprocess.run(["setxkbmap", "us"], timeout=10)
+
+
+if __name__ == "__main__":
+    binary = sys.argv[1]
+    for scenario in (several_variables_with_a_retyped_answer, czech_layout_with_a_dead_key):
+        scenario(binary)
+        print("passed:", scenario.__name__)

@@ -1,0 +1,307 @@
+// The input field's own keys: Enter and its stand-ins, line edits after
+// EDIT (Enter runs the corrected line on the loop's thread, Escape cancels),
+// Escape elsewhere, typing during blocking speech, Braille chords typed
+// into the field, and a line entered during a run without INPUT.
+#include <fstream>
+#include <optional>
+
+#include <wx/uiaction.h>
+
+#include "language/basic_line.h"
+#include "window/support/program_run_fixture.h"
+
+namespace tolvan::testing {
+namespace {
+
+class InputFieldTest : public ProgramRunFixture {
+protected:
+    void open_in_field() {
+        open_ready();
+        frame->input_field->SetFocus();
+        ASSERT_TRUE(pump_until([&] { return focused(frame->input_field); }));
+    }
+    void enter_line(const std::string& text) {
+        type_text(text);
+        press_key(WXK_RETURN);
+    }
+    std::string field() const { return frame->input_field->GetValue().utf8_string(); }
+    std::string program_line(std::int64_t number) const {
+        const auto it = frame->interpreter->program_lines.find(number);
+        return it == frame->interpreter->program_lines.end() ? std::string("<none>") : it->second.to_text();
+    }
+    // Stores line 10 and opens it with EDIT; the field then holds it.
+    void edit_line_10() {
+        enter_line("10 PRINT 1");
+        enter_line("EDIT 10");
+        ASSERT_TRUE(pump_until([&] { return frame->line_edit_mode.load() && field() == "10 PRINT 1"; })) << field();
+        ASSERT_TRUE(pump_until([&] { return focused(frame->input_field); }));
+    }
+    // Replaces the field's text as the user would before Enter.
+    void retype_field(const std::string& text) {
+        frame->input_field->ChangeValue(wxString::FromUTF8(text));
+        frame->input_field->SetInsertionPointEnd();
+    }
+    bool settled_ready(std::size_t from) { return wait_request_since(from, "SPEAK_PURGE Ready"); }
+};
+
+TEST_F(InputFieldTest, EnterStandInsEndTheLineAndCtrlF8DoesNot) {
+    struct Case {
+        int key, modifiers;
+        bool ends_line;
+    };
+    open_in_field();
+    for (const Case& c : {Case{WXK_F8, 0, true}, Case{WXK_NUMPAD_ENTER, 0, true}, Case{WXK_F8, wxMOD_CONTROL, false}}) {
+        SCOPED_TRACE(c.key);
+        const std::size_t from = mark();
+        const std::string before = output_text();
+        type_text("PRINT 5");
+        ASSERT_TRUE(pump_until([&] { return field() == "PRINT 5"; }));
+        press_key(c.key, c.modifiers);
+        if (c.ends_line) {
+            ASSERT_TRUE(pump_until([&] { return output_text() == before + "PRINT 5\n 5\nReady\n"; })) << output_text();
+            EXPECT_TRUE(requested_since(from, "CLICK 2"));
+        } else {
+            pump_for(std::chrono::milliseconds(200));
+            EXPECT_EQ(output_text(), before);
+            EXPECT_FALSE(requested_since(from, "CLICK 2"));
+            EXPECT_EQ(field(), "PRINT 5");
+            retype_field("");
+        }
+    }
+}
+
+TEST_F(InputFieldTest, EditSpeaksTheLineAndLeavesItInTheFieldWithoutAPrompt) {
+    open_in_field();
+    enter_line("10 PRINT 1");
+    ASSERT_TRUE(pump_until([&] { return program_line(10) == "10 PRINT 1"; }));
+    const std::size_t from = mark();
+    enter_line("EDIT 10");
+    ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE 10 PRINT 1")) << ::testing::PrintToString(requests_since(from)) << output_text();
+    ASSERT_TRUE(pump_until([&] { return field() == "10 PRINT 1" && focused(frame->input_field); })) << field();
+    EXPECT_EQ(frame->input_field->GetInsertionPoint(), 10);
+    EXPECT_TRUE(frame->line_edit_mode.load());
+    EXPECT_TRUE(frame->inline_input_active.load());
+    pump_for(std::chrono::milliseconds(200));
+    const std::string shown = output_text();
+    EXPECT_EQ(shown.substr(shown.size() - 8), "EDIT 10\n") << "no Ready after EDIT: " << shown;
+    EXPECT_FALSE(requested_since(from, "SPEAK_PURGE Ready"));
+}
+
+TEST_F(InputFieldTest, EnterEndsALineEditAndRunsTheLineWithoutShowingIt) {
+    struct Case {
+        const char* name;
+        const char* typed;       // the field's text at Enter
+        const char* line_10;     // line 10 afterwards
+        const char* shown;       // what the output area gains, Ready included
+    };
+    const Case cases[] = {
+        {"unchanged", "10 PRINT 1", "10 PRINT 1", "Ready\n"},
+        {"corrected", "  10 PRINT 2  ", "10 PRINT 2", "Ready\n"},
+        {"emptied: nothing runs", "", "10 PRINT 1", "Ready\n"},
+        {"number removed: runs at once", "PRINT 7", "10 PRINT 1", " 7\nReady\n"},
+        {"number only: the line goes", "10", "<none>", "Ready\n"},
+        {"a failure is dropped", "PRINT 1/0", "10 PRINT 1", ""},
+    };
+    open_in_field();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame->clear_output_area();  // the screen keeps 24 lines only
+        edit_line_10();
+        retype_field(c.typed);
+        const std::string before = output_text();
+        const std::size_t from = mark();
+        press_key(WXK_RETURN);
+        ASSERT_TRUE(settled_ready(from)) << output_text();
+        EXPECT_FALSE(frame->line_edit_mode.load());
+        EXPECT_FALSE(frame->inline_input_active.load());
+        EXPECT_EQ(program_line(10), c.line_10);
+        EXPECT_TRUE(field().empty());
+        const std::string shown = output_text();
+        ASSERT_EQ(shown.rfind(before, 0), 0u) << shown;
+        if (std::string(c.shown).empty()) {
+            // Whatever the interpreter reported itself, then Ready, but no
+            // "Error:" from the loop and never the line itself.
+            EXPECT_EQ(shown.find("Error: "), std::string::npos) << shown;
+            EXPECT_EQ(shown.substr(shown.size() - 6), "Ready\n");
+        } else {
+            EXPECT_EQ(shown.substr(before.size()), c.shown);
+        }
+        EXPECT_EQ(shown.find(c.typed, before.size()), std::string(c.typed).empty() ? before.size() : std::string::npos);
+        EXPECT_TRUE(requested_since(from, "CLICK 2"));
+        retype_field("");
+        enter_line("10 PRINT 1");
+        ASSERT_TRUE(pump_until([&] { return program_line(10) == "10 PRINT 1"; }));
+    }
+}
+
+TEST_F(InputFieldTest, AnInputInAnEditedLineIsAnsweredFromTheField) {
+    open_in_field();
+    edit_line_10();
+    retype_field("INPUT A:PRINT A*2");
+    std::size_t from = mark();
+    press_key(WXK_RETURN);
+    ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 Enter data")) << ::testing::PrintToString(requests_since(from)) << output_text();
+    // Typed once the prompt is shown: the field is cleared then.
+    ASSERT_TRUE(pump_until([&] {
+        const std::string shown = output_text();
+        return frame->inline_input_active.load() && shown.size() > 10 && shown.substr(shown.size() - 10) == "Enter data";
+    })) << output_text();
+    from = mark();
+    enter_line("21");
+    ASSERT_TRUE(settled_ready(from)) << ::testing::PrintToString(requests_since(from)) << output_text();
+    ASSERT_TRUE(pump_until([&] { return output_text().find("Enter data21\n 42\nReady\n") != std::string::npos; }))
+        << output_text();
+    EXPECT_EQ(program_line(10), "10 PRINT 1");
+}
+
+TEST_F(InputFieldTest, PowerOffInAnEditedLineClosesTheWindow) {
+    open_in_field();
+    edit_line_10();
+    auto destroyed = std::make_shared<bool>(false);
+    MyFrame* f = frame;
+    frame->Bind(wxEVT_DESTROY, [destroyed, f](wxWindowDestroyEvent& e) {
+        if (e.GetEventObject() == f) *destroyed = true;
+        e.Skip();
+    });
+    retype_field("OUT 184,0");
+    press_key(WXK_RETURN);
+    const bool closed = pump_until([&] { return *destroyed; });
+    if (closed) frame = nullptr;
+    ASSERT_TRUE(closed);
+}
+
+TEST_F(InputFieldTest, EscapeCancelsALineEditAndIsSilentOtherwise) {
+    open_in_field();
+    edit_line_10();
+    retype_field("10 PRINT 99");
+    std::size_t from = mark();
+    press_key(WXK_ESCAPE);
+    ASSERT_TRUE(settled_ready(from)) << ::testing::PrintToString(requests_since(from)) << output_text();
+    const std::vector<std::string> after = requests_since(from);
+    ASSERT_GE(after.size(), 2u);
+    EXPECT_EQ(after[0], "SPEAK_PURGE Cancelled");
+    EXPECT_EQ(after[1], "SPEAK_PURGE Ready");
+    EXPECT_EQ(program_line(10), "10 PRINT 1");
+    EXPECT_FALSE(frame->line_edit_mode.load());
+    EXPECT_TRUE(pump_until([&] { return field().empty(); }));
+
+    // Outside a line edit: nothing heard, the text stays.
+    type_text("ABC");
+    ASSERT_TRUE(pump_until([&] { return field() == "ABC"; }));
+    pump_for(std::chrono::milliseconds(150));
+    from = mark();
+    const std::string shown = output_text();
+    press_key(WXK_ESCAPE);
+    pump_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(requests_since(from), std::vector<std::string>{});
+    EXPECT_EQ(field(), "ABC");
+    EXPECT_EQ(output_text(), shown);
+}
+
+TEST_F(InputFieldTest, AKeyDuringBlockingSpeechCutsItAndIsTypedAllTheSame) {
+    open_in_field();
+    const std::size_t from = mark();
+    // A long utterance of the loop: about 4 s at the recording pace.
+    enter_line("A$=\"\":FOR I=1 TO 400:A$=A$+\"AAAAAAAAAA\":NEXT:PRINT A$");
+    ASSERT_TRUE(wait_for_spoken("AAAAAAAAAA")) << ::testing::PrintToString(spoken()) << output_text();
+    ASSERT_TRUE(frame->tts_worker->is_in_blocking_speak());
+    press_key('Q');
+    EXPECT_TRUE(pump_until([&] { return field() == "q"; })) << field();
+    // The worker cuts the utterance with an empty purge as the very next
+    // call; spoken to its end, the echo would come next instead.
+    const auto next_after_long = [&]() -> std::optional<std::string> {
+        const std::vector<std::string> calls = spoken();
+        for (std::size_t i = 0; i + 1 < calls.size(); ++i)
+            if (calls[i].find("AAAAAAAAAA") != std::string::npos) return calls[i + 1];
+        return std::nullopt;
+    };
+    ASSERT_TRUE(pump_until([&] { return next_after_long().has_value(); }));
+    EXPECT_EQ(next_after_long(), std::string());
+    ASSERT_TRUE(settled_ready(from)) << ::testing::PrintToString(requests_since(from)) << output_text();
+    EXPECT_TRUE(pump_until([&] { return field() == "q"; })) << "the prompt kept what was typed ahead";
+}
+
+TEST_F(InputFieldTest, ALineEnteredDuringARunWithoutInputIsShownAndNeverRun) {
+    open_in_field();
+    set_program("10 GOTO 10");
+    frame->run_program();
+    ASSERT_TRUE(wait_loop_running());
+    // The field is disabled during a run; what Enter does with a line that
+    // reaches it all the same.
+    frame->input_field->ChangeValue("PRINT 9");
+    frame->on_input_field_enter();
+    ASSERT_TRUE(pump_until([&] { return output_text().find("PRINT 9\n") != std::string::npos; }));
+    EXPECT_EQ(frame->input_hand_off.queued_loop_lines(), 0u);
+    frame->on_interrupt_program();
+    ASSERT_TRUE(wait_run_over());
+    pump_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(output_text().find("\n 9\n"), std::string::npos) << output_text();
+}
+
+// Braille chords typed into the field, with a small table of our own so
+// the test does not depend on the shipped ones.
+class BrailleFieldTest : public InputFieldTest {
+protected:
+    void use_braille() {
+        const std::filesystem::path table = temp_dir / "braille_test.json";
+        std::ofstream(table) << R"({
+  "wx_key_map": {"70": "F", "68": "D", "83": "S", "74": "J", "75": "K", "76": "L"},
+  "key_to_dot_map": {"F": "1", "D": "2", "S": "3", "J": "4", "K": "5", "L": "6"},
+  "modes": {"LOWERCASE": {"1": "a", "12": "b", "14": "c", "145": "d"}},
+  "prefixes": {}
+})";
+        frame->braille_handler = std::make_unique<BrailleInputHandler>(table, nullptr);
+        frame->on_set_keyboard_type("braille");
+        ASSERT_TRUE(frame->is_braille_currently_active());
+    }
+    std::string echo_of(const std::string& ch) const {
+        const PronunciationMapPtr map = frame->pronunciation_map();
+        const auto found = map->find(ch);
+        return "SPEAK_PURGE " + (found != map->end() ? found->second : ch);
+    }
+    void chord(const std::vector<int>& keys) {
+        wxUIActionSimulator sim;
+        for (int k : keys) sim.KeyDown(k);
+        pump_for(std::chrono::milliseconds(30));
+        for (int k : keys) sim.KeyUp(k);
+        pump_for(std::chrono::milliseconds(50));
+    }
+};
+
+TEST_F(BrailleFieldTest, ChordsTypeAtTheCaretAndOtherLettersAreRefused) {
+    open_in_field();
+    use_braille();
+    pump_for(std::chrono::milliseconds(100));
+
+    std::size_t from = mark();
+    press_key('X');
+    ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Invalid key in Braille keyboard mode.")) << ::testing::PrintToString(requests_since(from)) << output_text();
+    EXPECT_EQ(field(), "");
+
+    // Keys pressed one after another while one stays down form one chord.
+    from = mark();
+    chord({'F', 'D'});
+    ASSERT_TRUE(pump_until([&] { return field() == "b"; })) << field();
+    EXPECT_TRUE(wait_request_since(from, echo_of("b")));
+
+    // Inserted at the caret, the caret after it.
+    retype_field("ac");
+    frame->input_field->SetInsertionPoint(1);
+    chord({'F', 'D'});
+    ASSERT_TRUE(pump_until([&] { return field() == "abc"; })) << field();
+    EXPECT_EQ(frame->input_field->GetInsertionPoint(), 2);
+
+    // A chord without an entry types and says nothing.
+    from = mark();
+    chord({'S', 'L'});
+    pump_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(field(), "abc");
+    EXPECT_EQ(requests_since(from), std::vector<std::string>{});
+
+    // The space bar types a blank.
+    press_key(WXK_SPACE);
+    EXPECT_TRUE(pump_until([&] { return field() == "ab c"; })) << field();
+}
+
+}  // namespace
+}  // namespace tolvan::testing

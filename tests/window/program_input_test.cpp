@@ -1,0 +1,126 @@
+// A program's INPUT in the window: the prompt spoken, then shown; answers
+// typed into the field; "Please re-type" and "Enter data"; the field given
+// back to the running program; an interrupt while INPUT waits; INPUT typed
+// as a command.
+#include "window/support/program_run_fixture.h"
+
+namespace tolvan::testing {
+namespace {
+
+class ProgramInputTest : public ProgramRunFixture {
+protected:
+    void start(const std::string& program) {
+        open_ready([](Settings& s) { s["announce_running_on_start"] = false; });
+        set_program(program);
+        frame->run_program();
+    }
+    // INPUT waits for a line: the prompt is shown and the field has the keyboard.
+    bool wait_asked(const std::string& prompt) {
+        return pump_until([&] {
+            const std::string shown = output_text();
+            return frame->inline_input_active.load() && frame->input_field->IsEnabled() &&
+                   focused(frame->input_field) && shown.size() >= prompt.size() &&
+                   shown.compare(shown.size() - prompt.size(), prompt.size(), prompt) == 0;
+        });
+    }
+    void answer(const std::string& text) {
+        type_text(text);
+        press_key(WXK_RETURN);
+    }
+    std::string state() const {
+        return ::testing::PrintToString(requests()) + output_text() + " input:" +
+               std::to_string(frame->inline_input_active.load()) + " enabled:" +
+               std::to_string(frame->input_field->IsEnabled()) + " focused:" + std::to_string(focused(frame->input_field));
+    }
+    // True when `wanted` stand among the requests since `from` in this order.
+    bool heard_in_order(std::size_t from, const std::vector<std::string>& wanted) const {
+        std::size_t next = 0;
+        for (const std::string& r : requests_since(from))
+            if (next < wanted.size() && r == wanted[next]) ++next;
+        return next == wanted.size();
+    }
+};
+
+TEST_F(ProgramInputTest, SeveralVariablesWithARetypedNumber) {
+    start("10 INPUT \"NAME, AGE\";N$,A\n20 PRINT N$;A\n30 GOTO 30");
+    std::size_t from = mark();
+    ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 NAME, AGE")) << ::testing::PrintToString(requests_since(from)) << output_text();
+    ASSERT_TRUE(wait_asked("NAME, AGE")) << state();
+    ASSERT_TRUE(pump_until([&] { return output_text() == "NAME, AGE"; })) << output_text();
+    from = mark();
+    answer("Ann, x");
+    ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 Enter data")) << ::testing::PrintToString(requests_since(from)) << output_text();
+    EXPECT_TRUE(heard_in_order(from, {"CLICK 2", "SPEAK_BLOCKING@56 Please re-type", "SPEAK_BLOCKING@56 Enter data"}))
+        << ::testing::PrintToString(requests_since(from));
+    ASSERT_TRUE(wait_asked("Enter data")) << state();
+    answer("30");
+    ASSERT_TRUE(pump_until([&] { return output_text() == "NAME, AGEAnn, x\nPlease re-type\nEnter data30\nAnn 30\n"; }))
+        << output_text();
+    // The program runs on: the field is given back to it.
+    ASSERT_TRUE(pump_until([&] { return !frame->input_field->IsEnabled() && focused(frame->key_sink); }));
+    EXPECT_FALSE(frame->inline_input_active.load());
+    frame->on_interrupt_program();
+    ASSERT_TRUE(wait_run_over());
+}
+
+TEST_F(ProgramInputTest, AnInterruptWhileInputWaitsKeepsTheAnswersGiven) {
+    start("10 A=5:B=6\n20 INPUT A,B\n30 PRINT \"NOT REACHED\"");
+    ASSERT_TRUE(wait_asked("Enter data")) << state();
+    answer("1");
+    ASSERT_TRUE(wait_for_request("SPEAK_BLOCKING@56 Enter data"));
+    ASSERT_TRUE(wait_asked("Enter data")) << state();
+    frame->on_interrupt_program();
+    ASSERT_TRUE(wait_run_over());
+    EXPECT_FALSE(frame->inline_input_active.load());
+    const std::size_t from = mark();
+    frame->input_field->SetFocus();
+    answer("PRINT A*10+B");
+    ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 16")) << ::testing::PrintToString(requests_since(from)) << output_text();
+    EXPECT_EQ(output_text().find("NOT REACHED"), std::string::npos);
+}
+
+TEST_F(ProgramInputTest, PromptSequencesAreObeyedInSpeechAndLeftOutOfTheScreen) {
+    start("10 INPUT \"AGE!%P80 NOW\";A\n20 PRINT A+1");
+    const std::size_t from = mark();
+    ASSERT_TRUE(wait_asked("AGE NOW")) << state();
+    ASSERT_TRUE(pump_until([&] { return output_text() == "AGE NOW"; })) << output_text();
+    const std::vector<std::string> spoken = requests_since(from);
+    ASSERT_GE(spoken.size(), 2u);
+    EXPECT_EQ(spoken[0], "SPEAK_BLOCKING@56 AGE");
+    EXPECT_EQ(spoken[1], "SPEAK_BLOCKING@80 NOW");
+    answer("4");
+    ASSERT_TRUE(wait_run_over());
+    EXPECT_TRUE(pump_until([&] { return output_text() == "AGE NOW4\n 5\nReady\n"; })) << output_text();
+}
+
+TEST_F(ProgramInputTest, AnEmptyPromptIsNeitherSpokenNorShown) {
+    start("10 INPUT \"\";A$\n20 PRINT \"[\";A$;\"]\"");
+    const std::size_t from = mark();
+    ASSERT_TRUE(wait_asked("")) << state();
+    answer("");
+    ASSERT_TRUE(wait_run_over());
+    EXPECT_TRUE(pump_until([&] { return output_text() == "\n[]\nReady\n"; })) << output_text();
+    const std::vector<std::string> heard = requests_since(from);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard[0], "CLICK 2") << "nothing is spoken before the answer";
+}
+
+TEST_F(ProgramInputTest, InputTypedAsACommandLeavesTheFieldForTheNext) {
+    open_ready();
+    frame->input_field->SetFocus();
+    std::size_t from = mark();
+    answer("INPUT X");
+    ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 Enter data")) << ::testing::PrintToString(requests_since(from)) << output_text();
+    ASSERT_TRUE(wait_asked("Enter data")) << state();
+    from = mark();
+    answer("4");
+    ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Ready")) << ::testing::PrintToString(requests_since(from)) << output_text();
+    EXPECT_TRUE(frame->input_field->IsEnabled());
+    EXPECT_FALSE(frame->inline_input_active.load());
+    from = mark();
+    answer("PRINT X*2");
+    ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 8")) << ::testing::PrintToString(requests_since(from)) << output_text();
+}
+
+}  // namespace
+}  // namespace tolvan::testing
