@@ -29,6 +29,7 @@ InterpreterOptions MyFrame::interpreter_wiring() {
     o.continue_program_callback = [this] { continue_program(); };
     o.start_from_current_pos_callback = [this] { start_execution_from_current_pos(); };
     o.key_callback = [this] { return get_key_buffer(); };
+    o.inp_keyboard_callback = [this](std::int64_t port) { return get_inp_keyboard_state(port); };
     return o;
 }
 

@@ -7,7 +7,11 @@ namespace tolvan {
 KeySink::KeySink(wxWindow* parent, MyFrame& frame)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(1, 1), wxWANTS_CHARS | wxBORDER_NONE),
       frame_(frame) {
-    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) { frame_.on_key_down(e); });
+    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+        frame_.on_key_down(e);
+        // Whichever step took the key, the ports show what is held now.
+        frame_.publish_held_keys();
+    });
     Bind(wxEVT_CHAR, [this](wxKeyEvent& e) { frame_.on_char(e); });
     Bind(wxEVT_KEY_UP, [this](wxKeyEvent& e) { frame_.on_key_up(e); });
 }

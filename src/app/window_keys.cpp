@@ -100,6 +100,7 @@ void MyFrame::on_key_down(wxKeyEvent& event) {
         return;
     }
     // 16. Arrows and Space held together: a combination for the program.
+    if (arrow_space_key_down(event, key_code)) return;
     // 17.
     if (key_code == WXK_SHIFT) shift_is_down = true;
     // 18. Menu shortcuts run only for a key no step above has taken.

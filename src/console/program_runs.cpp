@@ -105,6 +105,7 @@ void start_continuation(MyFrame& f, RunEntry entry) {
         f.focus_window_keys();
         f.pressed_arrows.clear();
         f.space_is_down = false;
+        f.publish_held_keys();
     });
     f.input_hand_off.abort_pending();
     f.inline_input_active = false;
@@ -221,6 +222,7 @@ void MyFrame::run_program(std::optional<std::int64_t> start_line) {
         empty_key_buffer(*this);
         pressed_arrows.clear();
         space_is_down = false;
+        publish_held_keys();
         interpreter->is_running = true;
         interpreter_is_running = true;
         prune_breakpoints();

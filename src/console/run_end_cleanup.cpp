@@ -81,6 +81,7 @@ void release_held_keys(MyFrame& f) {
     f.space_is_down = false;
     f.pressed_arrows.clear();
     f.active_braille_keys.clear();
+    f.publish_held_keys();
 }
 
 void focus_by_mode(MyFrame& f) {
