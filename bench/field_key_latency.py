@@ -5,6 +5,7 @@ recording backend), 100 presses bouncing between the ends of a line of 26
 letters. Times start before xdotool is started, so they include its own
 start (a few milliseconds)."""
 import os
+import re
 import sys
 import time
 
@@ -35,7 +36,7 @@ def one_run(binary):
             xdotool("key", "Left" if step < 0 else "Right")
             caret += step
             letter = LINE[caret]
-            said = spoken_after(s, t0, lambda t: t == letter or t.endswith(">" + letter + "</speak>"))
+            said = spoken_after(s, t0, lambda t: re.sub(r"<[^>]*>", "", t).strip() == letter)
             times.append(said["time_ms"] / 1000.0 - t0)
         times.sort()
         return times[len(times) // 2], times[0], times[-1]
