@@ -3,6 +3,7 @@
 // spoken and which sound answers a key that can do nothing.
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/frame_hosts.h"
@@ -84,6 +85,45 @@ long caret_row(const wxTextCtrl& editor, bool upward) {
     return text.find(L'\n', at) != std::wstring::npos ? 0 : editor.GetNumberOfLines() - 1;
 }
 
+// The character at `pos`, read from its row alone (the whole text of a
+// long program is costly to fetch on every key); a line end is '\n', the
+// end of the text none.
+std::optional<wchar_t> char_at(const wxTextCtrl& editor, long pos) {
+    if (pos < 0 || pos >= editor.GetLastPosition()) return std::nullopt;
+    long col = 0, row = 0;
+    if (!editor.PositionToXY(pos, &col, &row)) {
+        const wxString one = editor.GetRange(pos, pos + 1);
+        return one.empty() ? std::nullopt : std::optional<wchar_t>(one[0]);
+    }
+    const wxString line = editor.GetLineText(row);
+    if (col >= static_cast<long>(line.length())) return L'\n';
+    return static_cast<wchar_t>(line.GetChar(static_cast<std::size_t>(col)).GetValue());
+}
+
+// Ctrl+Left or Ctrl+Right from `pos`: every line end is a stop, so the
+// next stop lies on the caret's row or the one after it, the previous one
+// on the caret's row or at the end of the row before; only those rows are read.
+long word_stop(const wxTextCtrl& editor, long pos, bool leftward) {
+    long col = 0, row = 0;
+    if (!editor.PositionToXY(pos, &col, &row)) {
+        const std::wstring text = editor.GetValue().ToStdWstring();
+        const auto here = static_cast<std::size_t>(pos);
+        return static_cast<long>(leftward ? previous_word_stop(text, here) : next_word_stop(text, here));
+    }
+    const long rows = editor.GetNumberOfLines();
+    const long first = std::max(0L, row - 1);
+    const long last = std::min(rows - 1, row + 1);
+    std::wstring window;
+    for (long r = first; r <= last; ++r) {
+        window += editor.GetLineText(r).ToStdWstring();
+        if (r < rows - 1) window += L'\n';
+    }
+    const long offset = editor.XYToPosition(0, first);
+    const auto here = static_cast<std::size_t>(pos - offset);
+    const std::size_t stop = leftward ? previous_word_stop(window, here) : next_word_stop(window, here);
+    return offset + static_cast<long>(stop);
+}
+
 // After End: the end of the text, a line end, or the character there.
 void end_check(MyFrame& frame) {
     const wxTextCtrl& editor = *frame.editor;
@@ -92,8 +132,7 @@ void end_check(MyFrame& frame) {
         frame.textLeftRightEdgeSound();
         return;
     }
-    const wxString at = editor.GetRange(pos, pos + 1);
-    if (!at.empty() && at[0] == '\n') {
+    if (char_at(editor, pos) == L'\n') {
         frame.newLineSound();
         return;
     }
@@ -184,7 +223,7 @@ void MyFrame::on_editor_key_down(wxKeyEvent& event) {
         long from = 0, to = 0;
         ed.GetSelection(&from, &to);
         if (from != to) {
-            const wxString selected = ed.GetRange(from, to);
+            const wxString selected = ed.GetStringSelection();
             speak(field_text_message(FieldTextAction::delete_selection, to_code_points(selected.utf8_string())));
             last_selection_from = last_selection_to = -1;
             editor_at_left_boundary = false;
@@ -198,15 +237,15 @@ void MyFrame::on_editor_key_down(wxKeyEvent& event) {
             return;
         }
         const long at = back ? pos - 1 : pos;
-        const wxString gone = ed.GetRange(at, at + 1);
-        if (!gone.empty() && gone[0] == '\n') {
+        const std::optional<wchar_t> gone = char_at(ed, at);
+        if (gone == L'\n') {
             newLineSound();
             pass_key_to_text_ctrl(event, ed, code);
             return;
         }
         pass_key_to_text_ctrl(event, ed, code);
-        if (!gone.empty()) {
-            const std::string ch = utf8_char(gone[0]);
+        if (gone) {
+            const std::string ch = utf8_char(*gone);
             post_delayed(kDeletedNameDelayMs, [this, ch] { speak_character(ch, true); });
         }
         return;
@@ -229,10 +268,7 @@ void MyFrame::on_editor_key_down(wxKeyEvent& event) {
         }
         editor_at_left_boundary = false;
         if (ctrl) {
-            const std::wstring text = ed.GetValue().ToStdWstring();
-            const auto here = static_cast<std::size_t>(pos);
-            ed.SetInsertionPoint(static_cast<long>(is_left(code) ? previous_word_stop(text, here)
-                                                                  : next_word_stop(text, here)));
+            ed.SetInsertionPoint(word_stop(ed, pos, is_left(code)));
             later([this] { announce_editor_word_at_cursor(); });
         } else {
             event.Skip();

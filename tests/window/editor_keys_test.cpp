@@ -176,6 +176,10 @@ TEST_F(EditorKeysTest, EachKeyOfTheMapAtTheEdgesAndInside) {
          {"SPEAK_PURGE PRINT"}, kProgram, 3},
         {"Ctrl+Left from a line start to the line end", kProgram, 11, -1, WXK_LEFT, wxMOD_CONTROL, {kNewLine}, {},
          kProgram, 10},
+        {"Ctrl+Left on a third line", "10 A\n20 B\n30 C", 13, -1, WXK_LEFT, wxMOD_CONTROL, {}, {"SPEAK_PURGE 30"},
+         "10 A\n20 B\n30 C", 10},
+        {"Ctrl+Right on a third line", "10 A\n20 B\n30 C", 10, -1, WXK_RIGHT, wxMOD_CONTROL, {}, {"SPEAK_PURGE C"},
+         "10 A\n20 B\n30 C", 13},
         {"Ctrl+Left at the start", kProgram, 0, -1, WXK_LEFT, wxMOD_CONTROL, kLeftRightEdge, {}, kProgram, 0},
         // Rows.
         {"Up on the first row", kProgram, 3, -1, WXK_UP, 0, kUpDownEdge, {}, kProgram, 3},

@@ -1,0 +1,168 @@
+// Editor key latency inside a real main window holding a 5,000-line
+// program: from a key pressed through the X server (XTest) to the speech
+// worker taking the announcement it causes, for Down, Ctrl+End, Right,
+// Ctrl+Right and a typed character; recording speech backend. Run under
+// tests/run-under-x.sh.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/init.h>
+#include <wx/uiaction.h>
+
+#include "app/app.h"
+#include "app/my_frame.h"
+#include "language/program_dir.h"
+#include "platform/voice_record.h"
+#include "speech/request_trace.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point t0, Clock::time_point t1) {
+    return std::chrono::duration<double, std::milli>(t1 - t0).count();
+}
+
+bool pump_until(const std::function<bool()>& done, double limit_ms) {
+    const auto t0 = Clock::now();
+    for (;;) {
+        if (done()) return true;
+        if (ms_since(t0, Clock::now()) > limit_ms) return false;
+        while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+        wxTheApp->ProcessPendingEvents();
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+}
+
+void report(const char* what, std::vector<double> v) {
+    if (v.empty()) {
+        std::printf("%-40s no samples\n", what);
+        return;
+    }
+    std::sort(v.begin(), v.end());
+    std::printf("%-40s median %7.2f ms  min %7.2f ms  max %7.2f ms  (n=%zu)\n", what, v[v.size() / 2], v.front(),
+                v.back(), v.size());
+    std::fflush(stdout);
+}
+
+// The speech requests other than the speech stop, with the time each was taken.
+struct Heard {
+    std::atomic<long> count{0};
+    std::atomic<Clock::rep> last{0};
+};
+
+class BenchApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+void give_x_focus(wxWindow& window) {
+    GdkWindow* gdk = window.GetHandle() ? gtk_widget_get_window(window.GetHandle()) : nullptr;
+    if (!gdk) return;
+    XSetInputFocus(GDK_WINDOW_XDISPLAY(gdk), GDK_WINDOW_XID(gdk), RevertToParent, CurrentTime);
+    XSync(GDK_WINDOW_XDISPLAY(gdk), False);
+}
+
+// Presses the key `presses` times, `before` setting the caret up each time,
+// and times each press to the first announcement taken after it.
+std::vector<double> time_key(tolvan::MyFrame& frame, Heard& heard, int key, int modifiers, int presses,
+                             const std::function<void()>& before) {
+    std::vector<double> times;
+    wxUIActionSimulator sim;
+    for (int i = 0; i < presses; ++i) {
+        if (before) before();
+        pump_until([] { return false; }, 30);
+        const long seen = heard.count.load();
+        const auto t0 = Clock::now();
+        if (key >= 0) sim.Char(key, modifiers);
+        if (!pump_until([&] { return heard.count.load() > seen; }, 2000)) {
+            std::fprintf(stderr, "no announcement; focus %p editor %p caret %ld\n", (void*)wxWindow::FindFocus(),
+                         (void*)frame.editor, frame.editor->GetInsertionPoint());
+            continue;
+        }
+        times.push_back(ms_since(t0, Clock::time_point(Clock::duration(heard.last.load()))));
+    }
+    return times;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    namespace fs = std::filesystem;
+    const fs::path home = fs::temp_directory_path() / ("tolvan-bench-editor-" + std::to_string(::getpid()));
+    fs::create_directories(home / "Documents");
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    tolvan::set_program_dir_for_tests(TOLVAN_STAGE_DIR);
+    tolvan::early_startup();
+    tolvan::activate_language("en");
+    wxApp::SetInstance(new BenchApp);
+    if (!wxEntryStart(argc, argv)) {
+        std::fprintf(stderr, "no display\n");
+        return 1;
+    }
+    wxTheApp->CallOnInit();
+    {
+        wxGUIEventLoop loop;
+        wxEventLoopActivator activate(&loop);
+        Heard heard;
+        tolvan::TraceListenerHandle listener = tolvan::request_trace_add_listener([&heard](const tolvan::TraceEntry& e) {
+            if (e.source != "speech" || e.request == "INTERRUPT") return;
+            heard.last = Clock::now().time_since_epoch().count();
+            ++heard.count;
+        });
+
+        tolvan::FrameOptions options;
+        options.make_speech_platform = []() -> std::unique_ptr<tolvan::SpeechPlatform> {
+            return std::make_unique<tolvan::RecordingSpeechPlatform>();
+        };
+        options.show_start_boxes = false;
+        options.greeting_pause_seconds = 0;
+        auto* frame = new tolvan::MyFrame(nullptr, "Tolvan bench", false, std::move(options));
+        pump_until([&] { return frame->prompts_prepared.load() > 0; }, 20000);
+        pump_until([&] { return frame->IsShownOnScreen(); }, 5000);
+        give_x_focus(*frame);
+        frame->Raise();
+        pump_until([] { return false; }, 1500);  // the greeting is spoken
+
+        std::string program;
+        for (int n = 1; n <= 5000; ++n) {
+            program += std::to_string(n * 10) + " PRINT \"LINE " + std::to_string(n) + "\": A = A + " +
+                       std::to_string(n) + "\n";
+        }
+        frame->editor->ChangeValue(wxString::FromUTF8(program));
+        frame->on_set_active_mode("editor");
+        pump_until([&] { return wxWindow::FindFocus() == frame->editor; }, 5000);
+        pump_until([] { return false; }, 1500);
+
+        wxTextCtrl& ed = *frame->editor;
+        const long middle = ed.XYToPosition(3, 2500);
+        const auto at = [&ed](long pos) { return [&ed, pos] { ed.SetInsertionPoint(pos); }; };
+        report("Down (line 2,500)", time_key(*frame, heard, WXK_DOWN, 0, 50, at(middle)));
+        report("Ctrl+End (from the start)", time_key(*frame, heard, WXK_END, wxMOD_CONTROL, 30, at(0)));
+        // Inside "PRINT" of line 2,500, a character in mid-line.
+        report("Right (line 2,500)", time_key(*frame, heard, WXK_RIGHT, 0, 50, at(middle + 1)));
+        report("Ctrl+Right (line 2,500)", time_key(*frame, heard, WXK_RIGHT, wxMOD_CONTROL, 50, at(middle)));
+        report("typed character (line 2,500)", time_key(*frame, heard, 'a', 0, 50, at(middle)));
+
+        frame->Close(true);
+        pump_until([] { return false; }, 1500);
+    }
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    std::error_code ec;
+    fs::remove_all(home, ec);
+    return 0;
+}
