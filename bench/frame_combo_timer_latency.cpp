@@ -1,0 +1,161 @@
+// The real delay of the window's one-shot key timers during a run: a lone
+// Left to its stored code (the 20 ms combination evaluation), a lone Right
+// (30 ms), and a lone Up to the opened virtual screen (the 50 ms review
+// wait); 200 presses each, with the program idle (10 GOTO 10) and while it
+// prints. The key events are handed to the window's handlers directly.
+// Run under tests/run-under-x.sh.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtk/gtk.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/init.h>
+
+#include "app/app.h"
+#include "app/my_frame.h"
+#include "language/program_dir.h"
+#include "platform/voice_record.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+bool pump_until(const std::function<bool()>& done, double limit_ms) {
+    const auto t0 = Clock::now();
+    for (;;) {
+        if (done()) return true;
+        if (ms_since(t0) > limit_ms) return false;
+        while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+        wxTheApp->ProcessPendingEvents();
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+}
+
+void report(const char* what, std::vector<double> v) {
+    if (v.empty()) {
+        std::printf("%-44s no samples\n", what);
+        return;
+    }
+    std::sort(v.begin(), v.end());
+    std::printf("%-44s median %7.3f ms  min %7.3f ms  max %7.3f ms  (n=%zu)\n", what, v[v.size() / 2], v.front(),
+                v.back(), v.size());
+}
+
+wxKeyEvent key_event(wxEventType type, int code) {
+    wxKeyEvent event(type);
+    event.m_keyCode = code;
+    return event;
+}
+
+bool key_stored(tolvan::MyFrame& f) {
+    std::lock_guard lock(f.key_buffer_lock);
+    return !f.last_key_pressed.empty();
+}
+
+void empty_key_buffer(tolvan::MyFrame& f) {
+    std::lock_guard lock(f.key_buffer_lock);
+    f.last_key_pressed.clear();
+}
+
+class BenchApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+struct Figures {
+    std::vector<double> left, right, review;
+};
+
+// The program keeps running while the keys come; it reads none of them.
+Figures measure(const std::string& program, int presses) {
+    tolvan::FrameOptions options;
+    options.make_speech_platform = [] { return std::make_unique<tolvan::RecordingSpeechPlatform>(); };
+    options.show_start_boxes = false;
+    options.greeting_pause_seconds = 0;
+    auto* frame = new tolvan::MyFrame(nullptr, "Tolvan bench", false, std::move(options));
+    pump_until([&] { return frame->prompts_prepared.load() > 0; }, 20000);
+    pump_until([] { return false; }, 500);
+    frame->editor->SetValue(wxString::FromUTF8(program));
+    frame->run_program();
+    pump_until([&] { return frame->interpreter->run_loop_active(); }, 5000);
+    pump_until([] { return false; }, 200);
+
+    Figures f;
+    const auto combo = [&](int code, std::vector<double>& out) {
+        empty_key_buffer(*frame);
+        wxKeyEvent down = key_event(wxEVT_KEY_DOWN, code);
+        const auto t0 = Clock::now();
+        frame->arrow_space_key_down(down, code);
+        if (pump_until([&] { return key_stored(*frame); }, 1000)) out.push_back(ms_since(t0));
+        wxKeyEvent up = key_event(wxEVT_KEY_UP, code);
+        frame->on_key_up(up);
+        pump_until([] { return false; }, 5);
+    };
+    for (int i = 0; i < presses; ++i) {
+        combo(WXK_LEFT, f.left);
+        combo(WXK_RIGHT, f.right);
+    }
+    for (int i = 0; i < presses; ++i) {
+        wxKeyEvent down = key_event(wxEVT_KEY_DOWN, WXK_UP);
+        wxKeyEvent up = key_event(wxEVT_KEY_UP, WXK_UP);
+        const auto t0 = Clock::now();
+        frame->on_key_down(down);
+        const bool opened = pump_until([&] { return frame->virtual_screen_active.load(); }, 1000);
+        if (opened) f.review.push_back(ms_since(t0));
+        frame->on_key_up(up);
+        if (opened) frame->exit_virtual_screen();
+        pump_until([] { return false; }, 20);
+    }
+    frame->on_interrupt_program();
+    pump_until([&] { return !frame->interpreter_is_running.load(); }, 5000);
+    frame->Close(true);
+    pump_until([] { return false; }, 500);
+    return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    namespace fs = std::filesystem;
+    const fs::path home = fs::temp_directory_path() / ("tolvan-bench-combo-" + std::to_string(::getpid()));
+    fs::create_directories(home / "Documents");
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    tolvan::set_program_dir_for_tests(TOLVAN_STAGE_DIR);
+    tolvan::early_startup();
+    tolvan::activate_language("en");
+    wxApp::SetInstance(new BenchApp);
+    if (!wxEntryStart(argc, argv)) {
+        std::fprintf(stderr, "no display\n");
+        return 1;
+    }
+    wxTheApp->CallOnInit();
+    const int presses = argc > 1 ? std::atoi(argv[1]) : 200;
+    {
+        wxGUIEventLoop loop;
+        wxEventLoopActivator activate(&loop);
+        const Figures idle = measure("10 GOTO 10", presses);
+        const Figures printing = measure("10 PRINT I\n20 I=I+1\n30 GOTO 10", presses);
+        report("Left -> code stored (20 ms), idle", idle.left);
+        report("Right -> code stored (30 ms), idle", idle.right);
+        report("Up -> review open (50 ms), idle", idle.review);
+        report("Left -> code stored (20 ms), printing", printing.left);
+        report("Right -> code stored (30 ms), printing", printing.right);
+        report("Up -> review open (50 ms), printing", printing.review);
+    }
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    std::error_code ec;
+    fs::remove_all(home, ec);
+    return 0;
+}
