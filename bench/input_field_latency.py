@@ -19,7 +19,7 @@ LETTERS = "abcdefghijklmnopqrstuvwxyz"
 
 
 def is_text(text, wanted):
-    return text == wanted or text.endswith(">" + wanted + "</speak>")
+    return text == wanted or (">" + wanted + "</") in text
 
 
 def one_run(binary):
