@@ -28,6 +28,8 @@ InterpreterOptions MyFrame::interpreter_wiring() {
     o.run_program_callback = [this](std::optional<std::int64_t> start_line) { trigger_run_from_thread(start_line); };
     o.continue_program_callback = [this] { continue_program(); };
     o.start_from_current_pos_callback = [this] { start_execution_from_current_pos(); };
+    o.input_callback = [this](const auto& prompt, const auto& vars) { return get_user_input(prompt, vars); };
+    o.prepare_line_edit_callback = [this](const std::string& line_text) { prepare_gui_for_line_edit(line_text); };
     o.key_callback = [this] { return get_key_buffer(); };
     o.inp_keyboard_callback = [this](std::int64_t port) { return get_inp_keyboard_state(port); };
     return o;

@@ -149,7 +149,9 @@ void MyFrame::set_interpreter_running_state_on_main_thread(bool state, std::opti
     const SettingsSnapshot snapshot = settings();
     const std::string after_run_action = setting_text(*snapshot, "after_run_action", "startup_screen");
     apply_mode_rule(*this, reason, *snapshot);
-    inline_input_active = false;
+    // The start call can arrive after the run's first INPUT has begun; that
+    // INPUT keeps the field (the flag decides who takes the typed line).
+    if (!state || !input_hand_off.input_requested()) inline_input_active = false;
 
     if (!message.shown.empty()) post([this, shown = message.shown] { simple_append(shown); });
 
