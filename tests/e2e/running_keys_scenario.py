@@ -2,13 +2,14 @@
 the code of every key KEY$ gives it while xdotool presses keys: letters,
 Enter, Backspace, Delete, Escape, F6 to F8, Ctrl+Shift+letter, a dead key
 composing a letter; Shift+F2 pauses and the key that resumes goes nowhere
-else."""
+else. Keys held and released (keydown, keyup) give the arrow and Space
+codes and show in the keyboard ports INP(137), INP(138) and INP(140)."""
 import os
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from e2e_support import Failure, Session, wait_until  # noqa: E402
+from e2e_support import Failure, Session, wait_until, xdotool  # noqa: E402
 
 GREETING = "Tolvan Basic Interpreter\nReady\n"
 PROGRAM = ("10 K$=KEY$", '20 IF K$<>"" THEN PRINT "K";ASC(K$)', "30 GOTO 10")
@@ -35,16 +36,43 @@ KEYS = [
 ]
 
 
+PORTS_PROGRAM = ("10 K$=KEY$", '20 IF K$<>"" THEN PRINT "K";ASC(K$)',
+                 '30 P$=STR$(INP(137))+","+STR$(INP(138))+","+STR$(INP(140))',
+                 '40 IF P$<>Q$ THEN PRINT "P";P$:Q$=P$', "50 GOTO 10")
+
+# Held keys: xdotool actions, then the lines the program prints for them
+# (blanks removed): K and the code stored, P and the three ports.
+HELD = [
+    (["keydown Return"], ["K13", "P0,128,0"]),
+    (["keyup Return"], ["P0,0,0"]),
+    (["keydown BackSpace"], ["K8", "P0,32,0"]),
+    (["keyup BackSpace"], ["P0,0,0"]),
+    (["keydown Left"], ["P0,0,4", "K132"]),
+    (["keydown Up"], ["P0,0,5", "K133"]),
+    (["keyup Up", "keyup Left"], ["P0,0,4", "P0,0,0"]),
+    (["keydown space"], ["P128,0,0"]),
+    (["keyup space"], ["K32", "P0,0,0"]),
+    (["keydown shift"], ["P0,0,64"]),
+    (["keyup shift"], ["P0,0,0"]),
+    (["keydown space", "keydown Left"], ["P128,0,0", "P128,0,4", "K164"]),
+    (["keyup Left", "keyup space"], ["P128,0,0", "P0,0,0"]),
+]
+
+
+def printed_lines(s):
+    return [line.replace(" ", "") for line in s.screen().split("\n") if line[:1] in ("K", "P")]
+
+
 def printed_codes(s):
     return [int(line[1:]) for line in s.screen().split("\n") if line.startswith("K ") and line[2:].strip().isdigit()]
 
 
-def started_run(binary):
+def started_run(binary, program=PROGRAM):
     s = Session(binary, settings={"language": "en"})
     s.start()
     s.wait_screen(GREETING)
     s.wait_prompt()
-    for line in PROGRAM:
+    for line in program:
         s.type(line)
         s.key("Return")
     s.type("RUN")
@@ -92,8 +120,31 @@ def pause_and_resume(binary):
         s.close()
 
 
+def held_keys_and_ports(binary):
+    s = started_run(binary, PORTS_PROGRAM)
+    try:
+        wait_until("the ports at rest", lambda: printed_lines(s) == ["P0,0,0"], limit=5.0)
+        for actions, lines in HELD:
+            for action in actions:
+                xdotool(*action.split())
+                time.sleep(0.15)
+            # The program reads the key and the ports at different moments,
+            # so one step's lines may come in either order; nothing else
+            # may follow them.
+            def step_done():
+                return sorted(printed_lines(s)[-len(lines):]) == sorted(lines)
+            try:
+                wait_until(repr(actions), step_done, limit=5.0)
+            except Failure:
+                raise Failure("after %r: printed %r, expected %r last" % (actions, printed_lines(s), lines))
+        s.key("shift+F1")
+        wait_until("the end of the run", lambda: "Program interrupted" in s.screen())
+    finally:
+        s.close()
+
+
 if __name__ == "__main__":
     binary = sys.argv[1]
-    for scenario in (codes_for_keys, pause_and_resume):
+    for scenario in (codes_for_keys, pause_and_resume, held_keys_and_ports):
         scenario(binary)
         print("passed:", scenario.__name__)
