@@ -22,7 +22,9 @@ TEST_F(ProgramRunsTest, F1ClearsTheScreenSaysRunningThenRunsAndSaysReady) {
     ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Ready")) << ::testing::PrintToString(requests_since(from)) << output_text();
     ASSERT_TRUE(pump_until([&] { return output_text() == "A\nReady\n"; })) << output_text();
     const std::vector<std::string> after = requests_since(from);
-    const std::vector<std::string> expected = {"SPEAK_BLOCKING@56 Running", "SPEAK_BLOCKING@56 A", "SPEAK_PURGE Ready"};
+    // Every key in the editor first stops the speech, F1 too.
+    const std::vector<std::string> expected = {"INTERRUPT", "SPEAK_BLOCKING@56 Running", "SPEAK_BLOCKING@56 A",
+                                               "SPEAK_PURGE Ready"};
     EXPECT_EQ(after, expected);
     EXPECT_EQ(frame->memory_map->peek(51257), 0);
     EXPECT_TRUE(frame->editor->IsEnabled());
