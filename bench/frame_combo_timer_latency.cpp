@@ -21,35 +21,16 @@
 
 #include "app/app.h"
 #include "app/my_frame.h"
+#include "support/frame_bench.h"
 #include "language/program_dir.h"
 #include "platform/voice_record.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace tolvan::bench;
 
-double ms_since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
-bool pump_until(const std::function<bool()>& done, double limit_ms) {
-    const auto t0 = Clock::now();
-    for (;;) {
-        if (done()) return true;
-        if (ms_since(t0) > limit_ms) return false;
-        while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
-        wxTheApp->ProcessPendingEvents();
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
-    }
-}
 
-void report(const char* what, std::vector<double> v) {
-    if (v.empty()) {
-        std::printf("%-44s no samples\n", what);
-        return;
-    }
-    std::sort(v.begin(), v.end());
-    std::printf("%-44s median %7.3f ms  min %7.3f ms  max %7.3f ms  (n=%zu)\n", what, v[v.size() / 2], v.front(),
-                v.back(), v.size());
-}
 
 wxKeyEvent key_event(wxEventType type, int code) {
     wxKeyEvent event(type);
@@ -67,10 +48,6 @@ void empty_key_buffer(tolvan::MyFrame& f) {
     f.last_key_pressed.clear();
 }
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
 
 struct Figures {
     std::vector<double> left, right, review;
@@ -126,20 +103,8 @@ Figures measure(const std::string& program, int presses) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    namespace fs = std::filesystem;
-    const fs::path home = fs::temp_directory_path() / ("tolvan-bench-combo-" + std::to_string(::getpid()));
-    fs::create_directories(home / "Documents");
-    ::setenv("HOME", home.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-    tolvan::set_program_dir_for_tests(TOLVAN_STAGE_DIR);
-    tolvan::early_startup();
-    tolvan::activate_language("en");
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "no display\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
+    const std::filesystem::path home = start_frame_bench(argc, argv, "combo");
+    if (home.empty()) return 1;
     const int presses = argc > 1 ? std::atoi(argv[1]) : 200;
     {
         wxGUIEventLoop loop;
@@ -156,6 +121,6 @@ int main(int argc, char** argv) {
     wxTheApp->OnExit();
     wxEntryCleanup();
     std::error_code ec;
-    fs::remove_all(home, ec);
+    std::filesystem::remove_all(home, ec);
     return 0;
 }

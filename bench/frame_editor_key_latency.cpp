@@ -23,39 +23,17 @@
 
 #include "app/app.h"
 #include "app/my_frame.h"
+#include "support/frame_bench.h"
 #include "language/program_dir.h"
 #include "platform/voice_record.h"
 #include "speech/request_trace.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace tolvan::bench;
 
-double ms_since(Clock::time_point t0, Clock::time_point t1) {
-    return std::chrono::duration<double, std::milli>(t1 - t0).count();
-}
 
-bool pump_until(const std::function<bool()>& done, double limit_ms) {
-    const auto t0 = Clock::now();
-    for (;;) {
-        if (done()) return true;
-        if (ms_since(t0, Clock::now()) > limit_ms) return false;
-        while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
-        wxTheApp->ProcessPendingEvents();
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-}
 
-void report(const char* what, std::vector<double> v) {
-    if (v.empty()) {
-        std::printf("%-40s no samples\n", what);
-        return;
-    }
-    std::sort(v.begin(), v.end());
-    std::printf("%-40s median %7.2f ms  min %7.2f ms  max %7.2f ms  (n=%zu)\n", what, v[v.size() / 2], v.front(),
-                v.back(), v.size());
-    std::fflush(stdout);
-}
 
 // The speech requests other than the speech stop, with the time each was taken.
 struct Heard {
@@ -63,10 +41,6 @@ struct Heard {
     std::atomic<Clock::rep> last{0};
 };
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
 
 void give_x_focus(wxWindow& window) {
     GdkWindow* gdk = window.GetHandle() ? gtk_widget_get_window(window.GetHandle()) : nullptr;
@@ -100,20 +74,8 @@ std::vector<double> time_key(tolvan::MyFrame& frame, Heard& heard, int key, int 
 }  // namespace
 
 int main(int argc, char** argv) {
-    namespace fs = std::filesystem;
-    const fs::path home = fs::temp_directory_path() / ("tolvan-bench-editor-" + std::to_string(::getpid()));
-    fs::create_directories(home / "Documents");
-    ::setenv("HOME", home.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-    tolvan::set_program_dir_for_tests(TOLVAN_STAGE_DIR);
-    tolvan::early_startup();
-    tolvan::activate_language("en");
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "no display\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
+    const std::filesystem::path home = start_frame_bench(argc, argv, "editor");
+    if (home.empty()) return 1;
     {
         wxGUIEventLoop loop;
         wxEventLoopActivator activate(&loop);
@@ -163,6 +125,6 @@ int main(int argc, char** argv) {
     wxTheApp->OnExit();
     wxEntryCleanup();
     std::error_code ec;
-    fs::remove_all(home, ec);
+    std::filesystem::remove_all(home, ec);
     return 0;
 }

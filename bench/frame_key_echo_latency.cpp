@@ -22,6 +22,7 @@
 
 #include "app/app.h"
 #include "app/my_frame.h"
+#include "support/frame_bench.h"
 #include "language/program_dir.h"
 #include "platform/audio_device.h"
 #include "platform/voice_espeak.h"
@@ -29,11 +30,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace tolvan::bench;
 
-double ms_since(Clock::time_point t0, Clock::time_point t1) {
-    return std::chrono::duration<double, std::milli>(t1 - t0).count();
-}
 
 // When the newest speak call came, and how many there were.
 struct SpeakClock {
@@ -107,31 +105,8 @@ private:
     std::atomic<Clock::rep> first_write_{0};
 };
 
-bool pump_until(const std::function<bool()>& done, double limit_ms) {
-    const auto t0 = Clock::now();
-    for (;;) {
-        if (done()) return true;
-        if (ms_since(t0, Clock::now()) > limit_ms) return false;
-        while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
-        wxTheApp->ProcessPendingEvents();
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-}
 
-void report(const char* what, std::vector<double> v) {
-    if (v.empty()) {
-        std::printf("%-46s no samples\n", what);
-        return;
-    }
-    std::sort(v.begin(), v.end());
-    std::printf("%-46s median %7.3f ms  min %7.3f ms  max %7.3f ms  (n=%zu)\n", what, v[v.size() / 2], v.front(),
-                v.back(), v.size());
-}
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
 
 struct Figures {
     std::vector<double> to_speak, to_pcm, to_sample;
@@ -190,20 +165,8 @@ Figures measure(tolvan::SpeechWorker::PlatformFactory factory, const std::shared
 }  // namespace
 
 int main(int argc, char** argv) {
-    namespace fs = std::filesystem;
-    const fs::path home = fs::temp_directory_path() / ("tolvan-bench-echo-" + std::to_string(::getpid()));
-    fs::create_directories(home / "Documents");
-    ::setenv("HOME", home.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-    tolvan::set_program_dir_for_tests(TOLVAN_STAGE_DIR);
-    tolvan::early_startup();
-    tolvan::activate_language("en");
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "no display\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
+    const std::filesystem::path home = start_frame_bench(argc, argv, "echo");
+    if (home.empty()) return 1;
     {
         wxGUIEventLoop loop;
         wxEventLoopActivator activate(&loop);
@@ -232,6 +195,6 @@ int main(int argc, char** argv) {
     wxTheApp->OnExit();
     wxEntryCleanup();
     std::error_code ec;
-    fs::remove_all(home, ec);
+    std::filesystem::remove_all(home, ec);
     return 0;
 }
