@@ -65,4 +65,11 @@ void pass_key_to_text_ctrl(wxKeyEvent& event, wxTextCtrl& ctrl, int key_code) {
     if (pass_key_to_text_ctrl(key_press_of(event), adapted, key_code) == KeyPassing::to_control) event.Skip();
 }
 
+bool is_gtk_text_binding(const wxKeyEvent& event) {
+    if (!event.ControlDown() || event.AltDown()) return false;
+    const int raw = event.GetKeyCode();
+    if (raw == '.' || raw == ';') return true;
+    return event.ShiftDown() && raw == 'U';
+}
+
 }  // namespace tolvan

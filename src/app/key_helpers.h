@@ -37,6 +37,12 @@ private:
 // Alt is held; every other key keeps its code.
 int get_mapped_key_code(const wxKeyEvent& event);
 
+// Keys GTK's text widgets bind for themselves that no key map of ours
+// takes: the emoji chooser (Ctrl+. and Ctrl+;) and the Unicode entry
+// (Ctrl+Shift+U), without Alt. F10, Shift+F10 and the Menu key go with the
+// menu keys.
+bool is_gtk_text_binding(const wxKeyEvent& event);
+
 // Shift+F6 or Shift+Backspace without Ctrl and Alt.
 bool is_clear_line_key(const wxKeyEvent& event);
 

@@ -17,9 +17,8 @@ bool is_gtk_only_key(const wxKeyEvent& event, bool program_running) {
     const int raw = event.GetKeyCode();
     if (raw == WXK_F10 && !event.ControlDown() && !event.AltDown()) return true;
     if (raw == WXK_MENU || raw == WXK_WINDOWS_MENU) return true;
-    if (!event.ControlDown() || event.AltDown()) return false;
-    if (raw == '.' || raw == ';') return true;
-    return !program_running && event.ShiftDown() && raw == 'U';
+    // A running program gets Ctrl+Shift+U as its key 21.
+    return is_gtk_text_binding(event) && !(program_running && raw == 'U');
 }
 
 }  // namespace

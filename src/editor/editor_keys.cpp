@@ -40,16 +40,6 @@ bool is_caret_key(int code) {
     return is_left(code) || is_right(code) || is_up(code) || is_down(code) || is_home(code) || is_end(code);
 }
 
-// GtkTextView's own bindings that no row of ours takes: the emoji chooser
-// (Ctrl+. and Ctrl+;) and the Unicode entry (Ctrl+Shift+U). F10, Shift+F10
-// and the Menu key go with the menu keys.
-bool is_gtk_only_binding(const wxKeyEvent& event) {
-    if (!event.ControlDown() || event.AltDown()) return false;
-    const int raw = event.GetKeyCode();
-    if (raw == '.' || raw == ';') return true;
-    return event.ShiftDown() && raw == 'U';
-}
-
 std::string utf8_char(wchar_t c) { return utf8_from_code_point(static_cast<char32_t>(c)); }
 
 std::string echo_status(const std::string& mode) {
@@ -147,7 +137,7 @@ void MyFrame::on_editor_key_down(wxKeyEvent& event) {
     } catch (const std::exception&) {
     }
     if (handle_menu_keys(event)) return;
-    if (is_gtk_only_binding(event)) return;
+    if (is_gtk_text_binding(event)) return;
 
     wxTextCtrl& ed = *editor;
     editor_key_down_had_selection = false;

@@ -23,16 +23,6 @@ bool is_home(int code) { return code == WXK_HOME || code == WXK_NUMPAD_HOME; }
 bool is_end(int code) { return code == WXK_END || code == WXK_NUMPAD_END; }
 bool is_delete(int code) { return code == WXK_DELETE || code == WXK_NUMPAD_DELETE; }
 
-// Keys GtkEntry binds for itself that would otherwise reach it: the emoji
-// chooser (Ctrl+. and Ctrl+;) and the Unicode entry (Ctrl+Shift+U). F10,
-// Shift+F10 and the Menu key are taken with the menu keys before this.
-bool is_gtk_only_binding(const wxKeyEvent& event) {
-    if (!event.ControlDown() || event.AltDown()) return false;
-    const int raw = event.GetKeyCode();
-    if (raw == '.' || raw == ';') return true;
-    return event.ShiftDown() && raw == 'U';
-}
-
 std::u32string code_points(const wxString& text) {
     std::u32string out;
     out.reserve(text.length());
@@ -80,7 +70,7 @@ bool MyFrame::input_field_edit_key(wxKeyEvent& event, int key_code) {
     const bool ctrl = event.ControlDown();
     const bool shift = event.ShiftDown();
 
-    if (is_gtk_only_binding(event)) return true;
+    if (is_gtk_text_binding(event)) return true;
 
     if (handle_clear_line_key(event, &field, [this](const std::string& t) { speak(t); })) {
         input_field_sel_from = input_field_sel_to = -1;
