@@ -10,6 +10,7 @@
 #include "input/text_clipboard.h"
 #include "language/unicode_text.h"
 #include "window/support/program_run_fixture.h"
+#include "window/support/test_clipboard.h"
 
 namespace tolvan::testing {
 namespace {
@@ -28,23 +29,6 @@ const std::string kProgram = "10 PRINT 1\n20 GOTO 10";
 const std::string kFirstLine = "SPEAK_PURGE 10 PRINT 1";
 const std::string kSecondLine = "SPEAK_PURGE 20 GOTO 10";
 
-bool is_sound(const std::string& request) {
-    for (const char* kind : {"CLICK", "BEEP", "SOUND", "PLAY_ECHO"}) {
-        if (request.rfind(kind, 0) == 0) return true;
-    }
-    return false;
-}
-
-class FakeClipboard final : public TextClipboard {
-public:
-    bool put_text(const wxString& text) override {
-        content = text;
-        return true;
-    }
-    std::optional<wxString> get_text() override { return content; }
-    std::optional<wxString> content;
-};
-
 struct Heard {
     std::vector<std::string> sounds;
     std::vector<std::string> speech;  // without the interrupts
@@ -55,7 +39,7 @@ class EditorKeysTest : public ProgramRunFixture {
 protected:
     void open_editor() {
         open_ready();
-        clipboard = std::make_shared<FakeClipboard>();
+        clipboard = std::make_shared<TestClipboard>();
         frame->text_clipboard = clipboard;
         const std::size_t from = mark();
         frame->on_set_active_mode("editor");
@@ -84,7 +68,7 @@ protected:
             const std::vector<std::string> all = requests_since(from);
             for (const std::string& r : all) {
                 if (r == "INTERRUPT") ++h.interrupts;
-                else (is_sound(r) ? h.sounds : h.speech).push_back(r);
+                else (is_sound_request(r) ? h.sounds : h.speech).push_back(r);
             }
             return h;
         };
@@ -117,7 +101,7 @@ protected:
         pump_for(std::chrono::milliseconds(30));
     }
 
-    std::shared_ptr<FakeClipboard> clipboard;
+    std::shared_ptr<TestClipboard> clipboard;
 };
 
 struct KeyCase {

@@ -9,6 +9,7 @@
 #include "input/text_clipboard.h"
 #include "language/unicode_text.h"
 #include "window/support/program_run_fixture.h"
+#include "window/support/test_clipboard.h"
 
 namespace tolvan::testing {
 namespace {
@@ -16,29 +17,6 @@ namespace {
 const std::string kClick = "CLICK 2";
 const std::string kBeep = "BEEP";
 const std::string kTick = "SOUND 200/50/5";
-
-bool is_sound(const std::string& request) {
-    for (const char* kind : {"CLICK", "BEEP", "SOUND", "PLAY_ECHO"}) {
-        if (request.rfind(kind, 0) == 0) return true;
-    }
-    return false;
-}
-
-// The clipboard of a test: holds one text, or refuses everything.
-class FakeClipboard final : public TextClipboard {
-public:
-    bool put_text(const wxString& text) override {
-        if (refuse) return false;
-        content = text;
-        return true;
-    }
-    std::optional<wxString> get_text() override {
-        if (refuse) return std::nullopt;
-        return content;
-    }
-    bool refuse = false;
-    std::optional<wxString> content;
-};
 
 // Speech without the interrupts of the clicks, beeps and the Ctrl key;
 // whether one of those came after the key's own speech had begun (which
@@ -53,7 +31,7 @@ class InputFieldEditKeysTest : public ProgramRunFixture {
 protected:
     void open_field() {
         open_ready();
-        clipboard = std::make_shared<FakeClipboard>();
+        clipboard = std::make_shared<TestClipboard>();
         frame->text_clipboard = clipboard;
         frame->input_field->SetFocus();
         ASSERT_TRUE(pump_until([&] { return focused(frame->input_field); }));
@@ -70,7 +48,7 @@ protected:
         const auto split = [&] {
             Heard h;
             for (const std::string& r : requests_since(from)) {
-                if (is_sound(r)) h.sounds.push_back(r);
+                if (is_sound_request(r)) h.sounds.push_back(r);
                 else if (r != "INTERRUPT") h.speech.push_back(r);
                 else if (!h.speech.empty()) h.cut_after_speech = true;
             }
@@ -100,7 +78,7 @@ protected:
     }
     std::pair<long, long> markers() const { return {frame->input_field_sel_from, frame->input_field_sel_to}; }
 
-    std::shared_ptr<FakeClipboard> clipboard;
+    std::shared_ptr<TestClipboard> clipboard;
 };
 
 struct KeyCase {

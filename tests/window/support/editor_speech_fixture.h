@@ -7,27 +7,11 @@
 #include <vector>
 
 #include "input/logic/selection_speech.h"
-#include "input/text_clipboard.h"
 #include "language/unicode_text.h"
 #include "window/support/program_run_fixture.h"
+#include "window/support/test_clipboard.h"
 
 namespace tolvan::testing {
-
-// Holds one text, or refuses everything.
-class TestClipboard final : public TextClipboard {
-public:
-    bool put_text(const wxString& text) override {
-        if (refuse) return false;
-        content = text;
-        return true;
-    }
-    std::optional<wxString> get_text() override {
-        if (refuse) return std::nullopt;
-        return content;
-    }
-    bool refuse = false;
-    std::optional<wxString> content;
-};
 
 struct Heard {
     std::vector<std::string> sounds;
@@ -50,12 +34,6 @@ protected:
         frame->last_selection_from = frame->last_selection_to = -1;
         pump_for(std::chrono::milliseconds(20));
     }
-    static bool is_sound(const std::string& request) {
-        for (const char* kind : {"CLICK", "BEEP", "SOUND", "PLAY_ECHO"}) {
-            if (request.rfind(kind, 0) == 0) return true;
-        }
-        return false;
-    }
     // What the workers took since `from`, once at least the expected
     // numbers arrived and a little more time passed for anything unexpected.
     Heard heard_since(std::size_t from, std::size_t sounds, std::size_t speech) {
@@ -63,7 +41,7 @@ protected:
             Heard h;
             for (const std::string& r : requests_since(from)) {
                 if (r == "INTERRUPT") continue;  // a click's own cut
-                (is_sound(r) ? h.sounds : h.speech).push_back(r);
+                (is_sound_request(r) ? h.sounds : h.speech).push_back(r);
             }
             return h;
         };
