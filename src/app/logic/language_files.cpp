@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "app/logic/json_error_text.h"
 #include "app/logic/platform_helpers.h"
 #include "language/exception_text.h"
 #include "language/file_bytes.h"
@@ -13,16 +14,6 @@
 namespace tolvan {
 
 namespace {
-
-// The JSON reader's text without its internal "[json.exception...] " tag.
-std::string json_error_text(const nlohmann::json::exception& e) {
-    std::string_view text = e.what();
-    if (!text.empty() && text.front() == '[') {
-        const auto end = text.find("] ");
-        if (end != std::string_view::npos) text.remove_prefix(end + 2);
-    }
-    return std::string(text);
-}
 
 // Bytes of the file or the path that are not UTF-8 must not reach the
 // output area or the voice.

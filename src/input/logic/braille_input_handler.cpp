@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/logic/json_error_text.h"
 #include "language/file_bytes.h"
 #include "language/lang.h"
 #include "language/message_format.h"
@@ -25,16 +26,6 @@ struct UnusableTable {
 
 std::string arg(std::string_view fmt, const std::string& value) {
     return format_message(fmt, std::vector<MessageArg>{value});
-}
-
-// The JSON reader's text without its internal "[json.exception...] " tag.
-std::string json_error_text(const nlohmann::json::exception& e) {
-    std::string_view text = e.what();
-    if (!text.empty() && text.front() == '[') {
-        const auto end = text.find("] ");
-        if (end != std::string_view::npos) text.remove_prefix(end + 2);
-    }
-    return std::string(text);
 }
 
 const Json& member(const Json& object, const char* name) {
