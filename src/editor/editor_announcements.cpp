@@ -12,6 +12,25 @@ namespace {
 
 std::wstring editor_wide_text(wxTextCtrl& editor) { return editor.GetValue().ToStdWstring(); }
 
+// The caret's line with its line feed (none on the last line) and the
+// caret's index in it: what the announcements look at, without fetching
+// the whole text of a long program on every key. A display row is a line
+// (the editor does not wrap).
+struct CaretLine {
+    std::wstring text;
+    std::size_t index = 0;
+};
+
+CaretLine caret_line(wxTextCtrl& editor, long pos) {
+    long col = 0, row = 0;
+    if (!editor.PositionToXY(pos, &col, &row)) {
+        return CaretLine{editor_wide_text(editor), static_cast<std::size_t>(std::max<long>(pos, 0))};
+    }
+    CaretLine line{editor.GetLineText(row).ToStdWstring(), static_cast<std::size_t>(std::max<long>(col, 0))};
+    if (row + 1 < editor.GetNumberOfLines()) line.text.push_back(L'\n');
+    return line;
+}
+
 std::size_t caret_index(long pos) { return static_cast<std::size_t>(std::max<long>(pos, 0)); }
 
 std::string utf8(const std::wstring& text) { return wxString(text).utf8_string(); }
@@ -26,7 +45,8 @@ std::string character_name(const std::wstring& ch, const PronunciationMap& names
 void MyFrame::announce_editor_char_at_cursor() {
     try {
         const long pos = editor->GetInsertionPoint();
-        const CaretItem item = caret_character(editor_wide_text(*editor), caret_index(pos));
+        const CaretLine line = caret_line(*editor, pos);
+        const CaretItem item = caret_character(line.text, line.index);
         if (item.kind == CaretItemKind::end_of_text) {
             textLeftRightEdgeSound();
             return;
@@ -69,7 +89,8 @@ void MyFrame::speak_char_with_click(const std::string& char_to_speak, long curre
 
 void MyFrame::announce_editor_word_at_cursor() {
     try {
-        const CaretItem item = caret_word(editor_wide_text(*editor), caret_index(editor->GetInsertionPoint()));
+        const CaretLine line = caret_line(*editor, editor->GetInsertionPoint());
+        const CaretItem item = caret_word(line.text, line.index);
         switch (item.kind) {
             case CaretItemKind::end_of_text:
                 textLeftRightEdgeSound();
@@ -96,7 +117,13 @@ bool MyFrame::is_breakpoint_line_start(long pos, long visual_row) {
     const long row_start = editor->XYToPosition(0, visual_row);
     if (row_start < 0) return false;
     const std::set<std::int64_t> marked = interpreter->breakpoint_list();  // read under the interpreter's lock
-    return tolvan::is_breakpoint_line_start(editor_wide_text(*editor), caret_index(pos), caret_index(row_start),
+    long col = 0, row = 0;
+    if (!editor->PositionToXY(pos, &col, &row) || row != visual_row) {
+        return tolvan::is_breakpoint_line_start(editor_wide_text(*editor), caret_index(pos), caret_index(row_start),
+                                                [&](std::int64_t number) { return marked.contains(number); });
+    }
+    const CaretLine line = caret_line(*editor, pos);
+    return tolvan::is_breakpoint_line_start(line.text, line.index, 0,
                                             [&](std::int64_t number) { return marked.contains(number); });
 }
 
