@@ -43,6 +43,15 @@ int get_mapped_key_code(const wxKeyEvent& event);
 // menu keys.
 bool is_gtk_text_binding(const wxKeyEvent& event);
 
+// A key of the main block or its keypad twin.
+inline bool is_left(int code) { return code == WXK_LEFT || code == WXK_NUMPAD_LEFT; }
+inline bool is_right(int code) { return code == WXK_RIGHT || code == WXK_NUMPAD_RIGHT; }
+inline bool is_up(int code) { return code == WXK_UP || code == WXK_NUMPAD_UP; }
+inline bool is_down(int code) { return code == WXK_DOWN || code == WXK_NUMPAD_DOWN; }
+inline bool is_home(int code) { return code == WXK_HOME || code == WXK_NUMPAD_HOME; }
+inline bool is_end(int code) { return code == WXK_END || code == WXK_NUMPAD_END; }
+inline bool is_delete(int code) { return code == WXK_DELETE || code == WXK_NUMPAD_DELETE; }
+
 // Shift+F6 or Shift+Backspace without Ctrl and Alt.
 bool is_clear_line_key(const wxKeyEvent& event);
 

@@ -253,7 +253,8 @@ public:
     // Ends the word of word echo (spoken then) and empties the buffer.
     void trigger_word_speak();
     // Ctrl+E and Ctrl+B of every window and dialog (one shared debounce).
-    void toggle_key_echo();
+    // The editor cycles with purge speech and marks the switch to word echo.
+    void toggle_key_echo(bool from_editor = false);
     void toggle_braille_keyboard();
     // True when less than debounce_period has passed since the last
     // accepted toggle; otherwise stamps this one and returns false.

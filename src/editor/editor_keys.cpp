@@ -25,15 +25,8 @@ constexpr int kDeletedNameDelayMs = 30;
 
 const ToneParams kSelectionTick{{200.0}, 50.0, 5};
 
-bool is_left(int code) { return code == WXK_LEFT || code == WXK_NUMPAD_LEFT; }
-bool is_right(int code) { return code == WXK_RIGHT || code == WXK_NUMPAD_RIGHT; }
-bool is_up(int code) { return code == WXK_UP || code == WXK_NUMPAD_UP; }
-bool is_down(int code) { return code == WXK_DOWN || code == WXK_NUMPAD_DOWN; }
-bool is_home(int code) { return code == WXK_HOME || code == WXK_NUMPAD_HOME; }
-bool is_end(int code) { return code == WXK_END || code == WXK_NUMPAD_END; }
 bool is_page_up(int code) { return code == WXK_PAGEUP || code == WXK_NUMPAD_PAGEUP; }
 bool is_page_down(int code) { return code == WXK_PAGEDOWN || code == WXK_NUMPAD_PAGEDOWN; }
-bool is_delete(int code) { return code == WXK_DELETE || code == WXK_NUMPAD_DELETE; }
 bool is_enter(int code) { return code == WXK_RETURN || code == WXK_NUMPAD_ENTER; }
 
 bool is_caret_key(int code) {
@@ -41,27 +34,6 @@ bool is_caret_key(int code) {
 }
 
 std::string utf8_char(wchar_t c) { return utf8_from_code_point(static_cast<char32_t>(c)); }
-
-std::string echo_status(const std::string& mode) {
-    return mode == "voice" ? _("Characters") : mode == "slova" ? _("Words") : _("Sounds");
-}
-
-// Ctrl+E in the editor: the echo cycle of the Input menu, spoken as purge
-// speech; word echo lets its first echo sound cut running speech.
-void cycle_key_echo(MyFrame& frame) {
-    if (frame.toggle_debounced()) return;
-    if (frame.key_echo_mode == "voice") {
-        frame.key_echo_mode = "sound";
-    } else if (frame.key_echo_mode == "sound") {
-        frame.key_echo_mode = "slova";
-        frame.first_key_after_mode_change->store(true);
-    } else {
-        frame.key_echo_mode = "voice";
-    }
-    if (frame.hosts) frame.hosts->settings_changed();
-    frame.speak(format_message(_("Echo %s"), std::vector<MessageArg>{echo_status(frame.key_echo_mode)}));
-    frame.update_menu_state();
-}
 
 // The caret's row for Up, PageUp (upward) or Down, PageDown.
 long caret_row(const wxTextCtrl& editor, bool upward) {
@@ -183,7 +155,7 @@ void MyFrame::on_editor_key_down(wxKeyEvent& event) {
     }
     // 4 and 5: the echo cycle and the keyboard type.
     if (code == 'E' && ctrl) {
-        cycle_key_echo(*this);
+        toggle_key_echo(true);
         return;
     }
     if (code == 'B' && ctrl) {

@@ -17,11 +17,6 @@ constexpr int kDeletedNameDelayMs = 30;
 
 const ToneParams kSelectionTick{{200.0}, 50.0, 5};
 
-bool is_left(int code) { return code == WXK_LEFT || code == WXK_NUMPAD_LEFT; }
-bool is_right(int code) { return code == WXK_RIGHT || code == WXK_NUMPAD_RIGHT; }
-bool is_home(int code) { return code == WXK_HOME || code == WXK_NUMPAD_HOME; }
-bool is_end(int code) { return code == WXK_END || code == WXK_NUMPAD_END; }
-bool is_delete(int code) { return code == WXK_DELETE || code == WXK_NUMPAD_DELETE; }
 
 std::u32string code_points(const wxString& text) {
     std::u32string out;

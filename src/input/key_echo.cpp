@@ -68,11 +68,16 @@ std::string echo_status(const std::string& mode) {
 
 }  // namespace
 
-void MyFrame::toggle_key_echo() {
+void MyFrame::toggle_key_echo(bool from_editor) {
     if (toggle_debounced()) return;
     key_echo_mode = key_echo_mode == "voice" ? "sound" : key_echo_mode == "sound" ? "slova" : "voice";
+    // The editor's word echo lets its first echo sound cut running speech.
+    if (from_editor && key_echo_mode == "slova") first_key_after_mode_change->store(true);
     if (hosts) hosts->settings_changed();
-    announce(format_message(_("Echo %s"), std::vector<MessageArg>{echo_status(key_echo_mode)}));
+    const std::string message = format_message(_("Echo %s"), std::vector<MessageArg>{echo_status(key_echo_mode)});
+    // The editor says it at once; elsewhere it waits for what is being said.
+    if (from_editor) speak(message);
+    else announce(message);
     update_menu_state();
 }
 
