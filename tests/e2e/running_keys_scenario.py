@@ -73,8 +73,12 @@ def started_run(binary, program=PROGRAM):
     s.wait_screen(GREETING)
     s.wait_prompt()
     for line in program:
+        # Each line is taken and the prompt is back before the next one, as
+        # a user who listens would type.
+        prompts = s.screen().count("Ready")
         s.type(line)
         s.key("Return")
+        wait_until("the prompt after " + repr(line), lambda: s.screen().count("Ready") > prompts, limit=10.0)
     s.type("RUN")
     s.key("Return")
     # The run has the keys once its screen was cleared.
