@@ -7,6 +7,12 @@ void MyFrame::speak(const std::string& text) {
     if (front_ends) front_ends->speak(text);
 }
 
+bool MyFrame::speak_with_done(const std::string& text, std::function<void()> on_done) {
+    if (!front_ends) return false;
+    front_ends->speak_nonblocking_with_done(text, std::move(on_done));
+    return true;
+}
+
 void MyFrame::announce(const std::string& text, std::int64_t pitch) {
     if (front_ends) front_ends->announce(text, pitch);
 }

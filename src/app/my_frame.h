@@ -32,6 +32,7 @@
 #include "platform/event.h"
 #include "platform/ctrl_key_probe.h"
 #include "app/start_boxes.h"
+#include "dialogs/dialog_services.h"
 #include "platform/mixer.h"
 #include "settings/logic/default_settings.h"
 #include "speech/front_ends.h"
@@ -62,7 +63,7 @@ struct FrameOptions {
     std::function<std::unique_ptr<CtrlKeyProbe>()> make_ctrl_key_probe;
 };
 
-class MyFrame : public wxFrame {
+class MyFrame : public wxFrame, public SpeechServices {
 public:
     MyFrame(wxWindow* parent, const wxString& title, bool is_post_update_restart = false,
             FrameOptions options = {});
@@ -95,7 +96,7 @@ public:
                                                         const std::optional<std::string>& current_voice);
 
     // ---- speech front-ends (any thread)
-    void speak(const std::string& text);
+    void speak(const std::string& text) override;
     void announce(const std::string& text, std::int64_t pitch = 56);
     // Shows the text and speaks it; once spoken, the callback is posted and
     // "ready" adds "Ready", "mode" adds "Interactive mode" (neither, with no
@@ -105,6 +106,14 @@ public:
     // The spoken error box owned by this window (GUI thread); returns when
     // it is closed. No title: "Error".
     void show_error_dialog(const std::string& message, std::optional<std::string> title = std::nullopt);
+
+    // ---- what a spoken dialog asks of its parent
+    SpeechQueue& dialog_speech_queue() override { return *tts_queue; }
+    SoundQueue& dialog_sound_queue() override { return sound_queue; }
+    Event& dialog_interrupt_event() override { return *tts_interrupt_event; }
+    bool speak_with_done(const std::string& text, std::function<void()> on_done) override;
+    std::filesystem::path dialog_sounds_folder() const override { return sounds_directory; }
+    Mixer* dialog_mixer() override { return mixer.get(); }
 
     // ---- output screen (display_output on any thread, the rest on the GUI thread)
     void display_output(const std::string& text, bool add_newline = true, std::int64_t pitch = 56,
@@ -449,7 +458,7 @@ public:
     std::string word_buffer;
     // Character to spoken name in the interface language; swapped whole, so
     // any thread may read it.
-    PronunciationMapPtr pronunciation_map() const { return std::atomic_load(&pronunciation_map_); }
+    PronunciationMapPtr pronunciation_map() const override { return std::atomic_load(&pronunciation_map_); }
     // Loads the language files of the interface language (construction only).
     void reload_language_files();
     bool typed_ahead = false;  // GUI thread: the field holds a line typed while the loop was busy

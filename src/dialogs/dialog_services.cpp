@@ -1,0 +1,11 @@
+#include "dialogs/dialog_services.h"
+
+#include <wx/window.h>
+
+namespace tolvan {
+
+SpeechServices* speech_services_of(wxWindow* window) {
+    return window ? dynamic_cast<SpeechServices*>(window) : nullptr;
+}
+
+}  // namespace tolvan
