@@ -1,0 +1,116 @@
+#include "dialogs/spoken_list.h"
+
+#include <memory>
+#include <thread>
+
+#include <wx/app.h>
+#include <wx/listctrl.h>
+#include <wx/toplevel.h>
+#include <wx/weakref.h>
+
+#include "app/one_shot_timers.h"
+#include "dialogs/dialog_services.h"
+
+namespace tolvan {
+
+namespace {
+
+// One timer owner for the whole program: a delayed call outlives the dialog
+// that scheduled it. Never destroyed, so no timer is torn down after the
+// toolkit has gone.
+OneShotTimers& process_timers() {
+    static OneShotTimers* timers = new OneShotTimers;
+    return *timers;
+}
+
+// The top-level window whose speech queue `queue` is. A window without a
+// parent (the main window) wins over dialogs that only pass its queue on,
+// since those may close before the delayed call is due.
+wxWindow* queue_owner(const SpeechQueue& queue) {
+    wxWindow* found = nullptr;
+    for (wxWindow* window : wxTopLevelWindows) {
+        SpeechServices* services = speech_services_of(window);
+        if (!services || &services->dialog_speech_queue() != &queue) continue;
+        if (!window->GetParent()) return window;
+        if (!found) found = window;
+    }
+    return found;
+}
+
+// Runs `put(queue)` after `ms`, unless the queue's owner is gone by then.
+void put_later(SpeechQueue& queue, int ms, std::function<void(SpeechQueue&)> put) {
+    wxWindow* owner = queue_owner(queue);
+    auto guard = std::make_shared<wxWeakRef<wxWindow>>(owner);
+    const bool guarded = owner != nullptr;
+    SpeechQueue* target = &queue;
+    process_timers().start(ms, [guard, guarded, target, put = std::move(put)] {
+        if (guarded && !guard->get()) return;
+        try {
+            put(*target);
+        } catch (...) {
+        }
+    });
+}
+
+}  // namespace
+
+void play_boundary_sound(SoundQueue& sound_queue) {
+    try {
+        sound_queue.put(make_sound({800}, 100, 1));
+    } catch (...) {
+    }
+}
+
+void speak_again_after(SpeechQueue& speech_queue, std::string text, int ms) {
+    if (text.empty()) return;
+    put_later(speech_queue, ms, [text = std::move(text)](SpeechQueue& q) { q.put(SpeakPurge{text, {}}); });
+}
+
+void interrupt_speech_soon(Event& interrupt, SpeechQueue& speech_queue) {
+    interrupt.set();
+    put_later(speech_queue, 10, [](SpeechQueue& q) { q.put(Interrupt{}); });
+}
+
+void announce_title_then(SpeechQueue& speech_queue, const std::string& title, wxWindow* dialog,
+                         std::function<void()> then) {
+    auto done = std::make_shared<Event>();
+    speech_queue.put(SpeakBlocking{SpeechPayload(title), 56, done});
+    // Made here, on the GUI thread, and only ever read or dropped there.
+    auto* alive = new wxWeakRef<wxWindow>(dialog);
+    std::thread([done, alive, then = std::move(then)]() mutable {
+        done->wait();
+        if (!wxTheApp) return;  // the toolkit is gone: the guard is left behind
+        wxTheApp->CallAfter([alive, then = std::move(then)] {
+            std::unique_ptr<wxWeakRef<wxWindow>> guard(alive);
+            if (!guard->get() || guard->get()->IsBeingDeleted() || !then) return;
+            try {
+                then();
+            } catch (...) {
+            }
+        });
+    }).detach();
+}
+
+long selected_row(const wxListCtrl& list) {
+    return list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+}
+
+void select_row(wxListCtrl& list, long row) {
+    if (row < 0 || row >= list.GetItemCount()) return;
+    const long both = wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED;
+    list.SetItemState(row, both, both);
+    list.EnsureVisible(row);
+}
+
+bool handle_list_end_key(wxListCtrl& list, int key_code, SoundQueue& sound_queue, SpeechQueue& speech_queue,
+                         const std::function<std::string(long)>& row_text) {
+    const long row = selected_row(list);
+    const long last = static_cast<long>(list.GetItemCount()) - 1;
+    const bool at_end = (key_code == WXK_UP && row == 0) || (key_code == WXK_DOWN && row == last);
+    if (!at_end) return false;
+    play_boundary_sound(sound_queue);
+    if (row >= 0) speak_again_after(speech_queue, row_text(row));
+    return true;
+}
+
+}  // namespace tolvan
