@@ -466,6 +466,10 @@ public:
     long input_field_sel_to = -1;
 
     // editor
+    // ---- saved state and the save question of a close (GUI thread)
+    // The editor's whole text becomes the saved text; dirty is cleared.
+    // Loading and saving call it (posted from other threads).
+    void mark_editor_saved_state();
     std::string editor_last_saved_text;
     bool editor_dirty = false;
     std::optional<std::string> interpreter_last_loaded_text;
