@@ -63,7 +63,7 @@ struct FrameOptions {
     std::function<std::unique_ptr<CtrlKeyProbe>()> make_ctrl_key_probe;
 };
 
-class MyFrame : public wxFrame, public SpeechServices {
+class MyFrame : public wxFrame, public SpeechServices, public KeyboardServices {
 public:
     MyFrame(wxWindow* parent, const wxString& title, bool is_post_update_restart = false,
             FrameOptions options = {});
@@ -114,6 +114,17 @@ public:
     bool speak_with_done(const std::string& text, std::function<void()> on_done) override;
     std::filesystem::path dialog_sounds_folder() const override { return sounds_directory; }
     Mixer* dialog_mixer() override { return mixer.get(); }
+    // Keyboard services of a dialog's field (frame_keyboard_services.cpp).
+    bool dialog_is_braille_active() const override;
+    void dialog_toggle_braille_keyboard() override;
+    void dialog_toggle_key_echo() override;
+    BrailleInputHandler* dialog_braille_handler() override;
+    BrailleChordState dialog_chord_state() override;
+    std::string dialog_key_echo_mode() const override;
+    std::string& dialog_word_buffer() override;
+    void dialog_process_char_echo(const std::string& ch) override;
+    void dialog_play_char_type_sound(const std::string& ch) override;
+    TextClipboard* dialog_clipboard() override;
 
     // ---- output screen (display_output on any thread, the rest on the GUI thread)
     void display_output(const std::string& text, bool add_newline = true, std::int64_t pitch = 56,

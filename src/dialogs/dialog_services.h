@@ -5,6 +5,7 @@
 // viewer) or be gone while a posted call is still on its way.
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "app/logic/language_files.h"
@@ -16,7 +17,9 @@ class wxWindow;
 
 namespace tolvan {
 
+class BrailleInputHandler;
 class Mixer;
+class TextClipboard;
 
 // Speech and sound: every dialog's parent offers these.
 class SpeechServices {
@@ -47,5 +50,36 @@ public:
 // The speech services of `window` (a dialog's parent), or null when it
 // offers none.
 SpeechServices* speech_services_of(wxWindow* window);
+
+// The main window's Braille chord state, shared by its own key handlers and
+// a dialog's field (GUI thread only).
+struct BrailleChordState {
+    std::set<int>& active_braille_keys;  // chord keys held now
+    std::set<int>& braille_chord_keys;   // pressed since the chord began
+    bool& braille_chord_processed;       // the chord became text already
+};
+
+// Keyboard type, Braille chords and key echo: only the main window offers
+// these; a field whose parent offers only speech types and echoes plainly.
+class KeyboardServices {
+public:
+    virtual ~KeyboardServices() = default;
+    virtual bool dialog_is_braille_active() const = 0;
+    virtual void dialog_toggle_braille_keyboard() = 0;
+    virtual void dialog_toggle_key_echo() = 0;
+    // Null until the language files are loaded.
+    virtual BrailleInputHandler* dialog_braille_handler() = 0;
+    virtual BrailleChordState dialog_chord_state() = 0;
+    virtual std::string dialog_key_echo_mode() const = 0;  // "voice", "sound", "slova"
+    virtual std::string& dialog_word_buffer() = 0;
+    // The window's echo of one typed character by its key echo mode.
+    virtual void dialog_process_char_echo(const std::string& ch) = 0;
+    virtual void dialog_play_char_type_sound(const std::string& ch) = 0;
+    // The clipboard the window's fields use; null: the system clipboard.
+    virtual TextClipboard* dialog_clipboard() { return nullptr; }
+};
+
+// The keyboard services of `window`, or null when it offers none.
+KeyboardServices* keyboard_services_of(wxWindow* window);
 
 }  // namespace tolvan
