@@ -45,6 +45,40 @@ std::optional<fs::path> real_file_path(const fs::path& path) {
     return parent / name;
 }
 
+// `name` below `folder` with each component that does not exist replaced by
+// the single entry of its folder that equals it without regard to case;
+// none when such a component has no match or more than one.
+std::optional<fs::path> match_letter_case(const fs::path& folder, const fs::path& name) {
+    fs::path matched = name.root_path();
+    fs::path here = name.is_absolute() ? name.root_path() : folder;
+    std::error_code ec;
+    for (const fs::path& part : name.relative_path()) {
+        const std::string text = part.string();
+        if (text.empty() || text == "." || text == ".." ||
+            fs::symlink_status(here / part, ec).type() != fs::file_type::not_found) {
+            matched /= part;
+            here /= part;
+            continue;
+        }
+        if (!is_valid_utf8(text)) return std::nullopt;
+        const std::string wanted = to_lower(text);
+        std::optional<fs::path> single;
+        fs::directory_iterator it(here, ec);
+        if (ec) return std::nullopt;
+        for (; it != fs::directory_iterator(); it.increment(ec)) {
+            if (ec) return std::nullopt;
+            const std::string entry = it->path().filename().string();
+            if (!is_valid_utf8(entry) || to_lower(entry) != wanted) continue;
+            if (single) return std::nullopt;  // two entries differ only in case: neither is meant
+            single = it->path().filename();
+        }
+        if (!single) return std::nullopt;
+        matched /= *single;
+        here /= *single;
+    }
+    return matched;
+}
+
 }  // namespace
 
 bool has_control_character(std::string_view text) {
@@ -55,10 +89,28 @@ bool has_control_character(std::string_view text) {
     return false;
 }
 
+std::string with_slashes(std::string name) {
+    for (char& c : name)
+        if (c == '\\') c = '/';
+    return name;
+}
+
 std::vector<std::string> load_candidates(const std::string& name) {
     const fs::path path(name);
     if (path.has_filename() && path.filename().has_extension()) return {name};
     return {name + ".bas", name + ".txt"};
+}
+
+std::optional<fs::path> find_load_name(const fs::path& folder, const std::string& name) {
+    const std::vector<std::string> candidates = load_candidates(with_slashes(name));
+    std::error_code ec;
+    for (const std::string& candidate : candidates)
+        if (fs::is_regular_file(folder / candidate, ec)) return fs::path(candidate);
+    for (const std::string& candidate : candidates) {
+        const std::optional<fs::path> matched = match_letter_case(folder, candidate);
+        if (matched && fs::is_regular_file(folder / *matched, ec)) return matched;
+    }
+    return std::nullopt;
 }
 
 PlaceInFolder place_in_folder(const fs::path& folder, const fs::path& name, bool create_folders) {

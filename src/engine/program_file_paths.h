@@ -3,6 +3,7 @@
 // inside the real programs folder: symbolic links are resolved before the
 // check, so a link kept in the folder cannot lead its files out of it.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -15,10 +16,22 @@ namespace tolvan {
 // would reach the file system and the speech of messages unseen.
 bool has_control_character(std::string_view text);
 
+// Programs of the historical machine separate folders with backslashes.
+std::string with_slashes(std::string name);
+
 // The names LOAD with `name` looks for in the programs folder, in the order
 // tried: the name itself when it has an extension, else the name with
 // ".bas", then with ".txt".
 std::vector<std::string> load_candidates(const std::string& name);
+
+// The file LOAD with `name` opens: the first candidate (backslashes taken as
+// folder separators) that is a regular file, links followed. When none is,
+// in its exact letter case, the programs were written for a file system
+// that ignores case: each path component that does not exist is taken as
+// the single entry of its folder that equals it without regard to case,
+// and the first candidate so found that is a regular file is the file.
+// Returned as the name to join to `folder` (an absolute name stays one).
+std::optional<std::filesystem::path> find_load_name(const std::filesystem::path& folder, const std::string& name);
 
 struct PlaceInFolder {
     enum class Reach { inside, outside, cannot_create };

@@ -30,13 +30,6 @@ std::string quoted_name(const std::string& text) {
     return inner;
 }
 
-// Programs of the historical machine separate folders with backslashes.
-std::string with_slashes(std::string name) {
-    for (char& c : name)
-        if (c == '\\') c = '/';
-    return name;
-}
-
 // True when the name, taken relative to a folder, would end up outside it:
 // an absolute name, or more ".." steps than folders before them.
 bool leaves_folder(const std::string& name) {
@@ -92,7 +85,9 @@ bool load_stays_inside(const fs::path& folder, const std::string& name) {
             if (fs::is_regular_file(folder / candidate, ec)) break;  // the one the window takes
         }
     }
-    return true;
+    // A name matched without regard to letter case: the entry taken for it.
+    const std::optional<fs::path> found = find_load_name(folder, name);
+    return !found || place_in_folder(folder, *found, false).reach == PlaceInFolder::Reach::inside;
 }
 
 [[noreturn]] void save_error(const std::string& message) { throw BasicRuntimeError(message); }
