@@ -4,6 +4,7 @@
 // after (LIST, SAVE, RENUM on an empty program) sees what the editor will
 // show, not the text before the posted refill has run.
 #include "app/my_frame.h"
+#include "editor/logic/dirty_rule.h"
 #include "language/unicode_text.h"
 #include "language/basic_line.h"
 #include "language/exception_text.h"
@@ -82,7 +83,7 @@ void MyFrame::sync_program_from_editor() {
 void MyFrame::on_editor_text(wxCommandEvent& event) {
     const std::string text = editor->GetValue().utf8_string();
     set_editor_mirror(text);
-    editor_dirty = strip_space(text) != strip_space(editor_last_saved_text);
+    editor_dirty = editor_text_is_dirty(text, editor_last_saved_text);
     event.Skip();
 }
 
