@@ -298,6 +298,24 @@ public:
     void on_load_file_template(wxCommandEvent& event);
     void on_save_file_template(wxCommandEvent& event);
 
+    // ---- saving programs (GUI thread, but for the SAVE callback)
+    // Save program (Ctrl+S), also the close's Yes: under the current name in
+    // the programs folder; without a name, Save program as.
+    void on_save_program();
+    // Save program as (Ctrl+Shift+S): the path from the save dialog.
+    void on_save_program_as();
+    // Writes the editor's program to `path`: ".txt" as program text, any
+    // other name tokenized. False when refused or failed, after telling why.
+    bool save_program_to_path(const std::filesystem::path& path);
+    // The interpreter's program_saved_callback, on the thread of a typed SAVE.
+    void on_program_saved_from_command(const std::string& filename_path);
+    // "Program saved to '%s'." then the mode; posted 50 ms after a save.
+    void announce_program_saved(std::size_t lines_left_out);
+    // Non-blank editor lines that the last tokenized save left out.
+    std::size_t save_lines_left_out = 0;
+    // Where a save's bytes go; empty: written atomically (tests replace it).
+    std::function<void(const std::filesystem::path&, std::string_view)> write_program_file;
+
     // ---- program runs and run control
     // Binds the run commands of the Program menu (init_menu calls it).
     void bind_run_commands();

@@ -113,6 +113,34 @@ std::optional<fs::path> find_load_name(const fs::path& folder, const std::string
     return std::nullopt;
 }
 
+std::string file_extension(std::string_view file_name) {
+    const std::size_t dot = file_name.rfind('.');
+    const std::size_t first_other = file_name.find_first_not_of('.');
+    if (dot == std::string_view::npos || first_other == std::string_view::npos || dot < first_other) return {};
+    return std::string(file_name.substr(dot));
+}
+
+bool is_program_text_file_name(std::string_view file_name) {
+    const std::string ext = file_extension(file_name);
+    if (ext.size() != 4) return false;
+    for (std::size_t i = 0; i < 4; ++i) {
+        char c = ext[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != ".txt"[i]) return false;
+    }
+    return true;
+}
+
+std::string with_crlf_line_ends(std::string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n') bytes.push_back('\r');
+        bytes.push_back(c);
+    }
+    return bytes;
+}
+
 PlaceInFolder place_in_folder(const fs::path& folder, const fs::path& name, bool create_folders) {
     using Reach = PlaceInFolder::Reach;
     std::error_code ec;

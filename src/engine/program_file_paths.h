@@ -24,6 +24,14 @@ std::string with_slashes(std::string name);
 // ".bas", then with ".txt".
 std::vector<std::string> load_candidates(const std::string& name);
 
+// The extension of a file name (no folder): from its last dot to the end,
+// empty when there is no dot or every dot leads the name (".txt" has none).
+std::string file_extension(std::string_view file_name);
+// Program text, not tokenized: the extension is ".txt" in any letter case.
+bool is_program_text_file_name(std::string_view file_name);
+// A program text file's bytes: every line feed becomes CR LF, nothing added.
+std::string with_crlf_line_ends(std::string_view text);
+
 // The file LOAD with `name` opens: the first candidate (backslashes taken as
 // folder separators) that is a regular file, links followed. When none is,
 // in its exact letter case, the programs were written for a file system

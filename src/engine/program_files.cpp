@@ -51,21 +51,6 @@ bool leaves_folder(const std::string& name) {
     return false;
 }
 
-// The extension of a final path component: from its last dot, unless all
-// of its dots lead it.
-std::string extension_of(const std::string& component) {
-    const std::size_t dot = component.rfind('.');
-    if (dot == std::string::npos) return {};
-    if (component.find_first_not_of('.') == std::string::npos || dot < component.find_first_not_of('.')) return {};
-    return component.substr(dot);
-}
-
-std::string ascii_lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 // The folder that relative names start from: the programs folder, else the
 // current folder.
 fs::path base_folder_of(const std::optional<fs::path>& programs_folder) {
@@ -193,11 +178,9 @@ void TolvanInterpreter::execute_save(std::span<const Token> args) {
     const fs::path given(name);
     std::string filename_path = (given.is_absolute() ? given : base_folder / given).lexically_normal().string();
     std::string final_component = fs::path(filename_path).filename().string();
-    std::string ext = extension_of(final_component);
-    if (ext.empty()) {
+    if (file_extension(final_component).empty()) {
         filename_path += ".bas";
         final_component += ".bas";
-        ext = ".bas";
     }
     // Control characters anywhere: a NUL would cut the name short where the
     // system reads it, the others hide in listings and speech.
@@ -232,19 +215,12 @@ void TolvanInterpreter::execute_save(std::span<const Token> args) {
 
     // ---- the bytes ----
     std::string bytes;
-    if (ascii_lower(ext) == ".txt") {
+    if (is_program_text_file_name(final_component)) {
         for (const auto& entry : program_lines) {
             bytes += entry.second.to_text();
             bytes.push_back('\n');
         }
-        // Program text is written with CR LF line ends.
-        std::string crlf;
-        crlf.reserve(bytes.size() + program_lines.size());
-        for (char c : bytes) {
-            if (c == '\n') crlf.push_back('\r');
-            crlf.push_back(c);
-        }
-        bytes = std::move(crlf);
+        bytes = with_crlf_line_ends(bytes);
     } else {
         bytes = serialize_program();
     }

@@ -1,0 +1,337 @@
+// Saving the editor's program: Save program and Save program as with their
+// spoken outcomes, the two file forms, refusals and failures (an old file
+// stays whole), and the editor marked saved after a typed SAVE.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <wx/textctrl.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "dialogs/save_program_dialog.h"
+#include "language/bas_format.h"
+#include "language/basic_line.h"
+#include "window/support/modal_answerer.h"
+#include "window/support/program_run_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace tolvan::testing {
+namespace {
+
+std::string file_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_bytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+double number_of(const BasicValue& value) {
+    if (const auto* d = std::get_if<double>(&value)) return *d;
+    if (const auto* i = std::get_if<std::int64_t>(&value)) return static_cast<double>(*i);
+    return -1.0;
+}
+
+// The program lines of a tokenized file, as text.
+std::vector<std::string> tokenized_file_lines(const fs::path& path) {
+    std::vector<std::string> texts;
+    for (const TolvanBasicLine& line : parse_bas_file(path).lines_list) texts.push_back(line.to_text());
+    return texts;
+}
+
+class ProgramSavingTest : public ProgramRunFixture {
+protected:
+    void open_for_saving() {
+        open_ready();
+        folder = temp_dir / "programs";
+        fs::create_directories(folder);
+        frame->programs_folder = folder;
+    }
+    // Save program as, with `name` typed into the dialog and accepted.
+    void save_as(const std::string& name) {
+        ModalAnswerer answerer(wxID_NONE);
+        answerer.on_shown([&](wxDialog& shown) {
+            auto* dialog = dynamic_cast<SaveProgramDialog*>(&shown);
+            ASSERT_NE(dialog, nullptr);
+            dialog->txt_filename->ChangeValue(wxString::FromUTF8(name));
+            dialog->on_ok();
+        });
+        frame->on_save_program_as();
+        ASSERT_EQ(answerer.seen().size(), 1u);
+    }
+    // The saved announcement and what follows it.
+    std::vector<std::string> announcement_since(std::size_t from, const std::string& last) {
+        EXPECT_TRUE(wait_request_since(from, last)) << ::testing::PrintToString(requests_since(from));
+        std::vector<std::string> said;
+        for (const std::string& r : requests_since(from)) {
+            if (said.empty() && r.rfind("SPEAK_BLOCKING@56 Program saved to ", 0) != 0) continue;
+            if (r.rfind("SPEAK", 0) == 0) said.push_back(r);
+        }
+        return said;
+    }
+    fs::path folder;
+};
+
+TEST_F(ProgramSavingTest, CtrlSWithoutANameOpensTheDialogAndCancelSaysCancelledThenTheMode) {
+    open_for_saving();
+    set_program("10 PRINT 1");
+    ASSERT_TRUE(frame->editor_dirty);
+    frame->editor->SetFocus();
+    ASSERT_TRUE(pump_until([&] { return focused(frame->editor); }));
+    const std::size_t from = mark();
+    {
+        ModalAnswerer answerer(wxID_CANCEL);
+        press_key('S', wxMOD_CONTROL);
+        ASSERT_TRUE(pump_until([&] { return !answerer.seen().empty() && answerer.seen()[0].result != wxID_NONE; }));
+        EXPECT_EQ(answerer.seen()[0].title, "Save program");
+    }
+    ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Interactive mode")) << ::testing::PrintToString(requests_since(from));
+    const std::vector<std::string> after = requests_since(from);
+    const auto cancelled = std::find(after.begin(), after.end(), "SPEAK_BLOCKING@56 Cancelled");
+    ASSERT_NE(cancelled, after.end());
+    EXPECT_EQ(std::find(cancelled, after.end(), "SPEAK_PURGE Interactive mode") - cancelled, 1);
+    EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_FALSE(frame->current_program_filename);
+    EXPECT_TRUE(frame->editor_dirty);
+}
+
+struct FormCase {
+    const char* typed;
+    const char* file;  // below the programs folder
+    bool text_form;
+};
+
+TEST_F(ProgramSavingTest, SaveAsWritesTheFormOfTheExtensionAndSpeaksTheFileName) {
+    open_for_saving();
+    const std::string program = "10 PRINT \"žluť\"\nREM unnumbered\n\n20 END";
+    const FormCase cases[] = {
+        {"prog", "prog.bas", false},
+        {"PROG.BAS", "PROG.BAS", false},
+        {"list.TXT", "list.TXT", true},
+        {"text.txt", "text.txt", true},
+        // Only a leading dot: the dialog adds ".bas".
+        {".txt", ".txt.bas", false},
+        {"sub/deeper/inner", "sub/deeper/inner.bas", false},
+    };
+    for (const FormCase& c : cases) {
+        set_program(program);
+        const std::size_t from = mark();
+        save_as(c.typed);
+        const fs::path path = folder / c.file;
+        ASSERT_TRUE(fs::is_regular_file(path)) << c.typed;
+        if (c.text_form) {
+            // Every line as the editor holds it, CR LF between, no BOM, no end added.
+            EXPECT_EQ(file_bytes(path), "10 PRINT \"\xC5\xBE" "lu\xC5\xA5\"\r\nREM unnumbered\r\n\r\n20 END") << c.typed;
+        } else {
+            EXPECT_EQ(tokenized_file_lines(path), (std::vector<std::string>{"10 PRINT \"žluť\"", "20 END"})) << c.typed;
+        }
+        const std::string name = path.filename().string();
+        EXPECT_EQ(frame->current_program_filename, name);
+        EXPECT_FALSE(frame->editor_dirty) << c.typed;
+        EXPECT_EQ(frame->editor_last_saved_text, program);
+        const std::string saved = "SPEAK_BLOCKING@56 Program saved to '" + name + "'.";
+        std::vector<std::string> expected = {saved};
+        if (!c.text_form) expected.push_back("SPEAK_BLOCKING@56 1 line without a line number was not saved.");
+        expected.push_back("SPEAK_PURGE Interactive mode");
+        EXPECT_EQ(announcement_since(from, expected.back()), expected) << c.typed;
+        pump_for(std::chrono::milliseconds(30));
+    }
+    // The next Ctrl+S writes the last name straight into the programs folder.
+    set_program("30 STOP");
+    frame->on_save_program();
+    EXPECT_EQ(tokenized_file_lines(folder / "inner.bas"), std::vector<std::string>{"30 STOP"});
+    EXPECT_EQ(tokenized_file_lines(folder / "sub/deeper/inner.bas"),
+              (std::vector<std::string>{"10 PRINT \"žluť\"", "20 END"}));
+}
+
+TEST_F(ProgramSavingTest, AProgramFromAnotherFolderIsSavedIntoTheProgramsFolder) {
+    open_for_saving();
+    const fs::path elsewhere = temp_dir / "elsewhere";
+    fs::create_directories(elsewhere);
+    write_bytes(elsewhere / "game.txt", "10 PRINT 1\r\n");
+    // What loading leaves: the name without its folder.
+    frame->current_program_filename = "game.txt";
+    set_program("10 PRINT 2\n");
+    const std::size_t from = mark();
+    frame->on_save_program();
+    EXPECT_EQ(file_bytes(folder / "game.txt"), "10 PRINT 2\r\n");
+    EXPECT_EQ(file_bytes(elsewhere / "game.txt"), "10 PRINT 1\r\n");
+    EXPECT_EQ(announcement_since(from, "SPEAK_PURGE Interactive mode"),
+              (std::vector<std::string>{"SPEAK_BLOCKING@56 Program saved to 'game.txt'.", "SPEAK_PURGE Interactive mode"}));
+}
+
+TEST_F(ProgramSavingTest, UnnumberedLinesLeftOutOfATokenizedFileAreCounted) {
+    open_for_saving();
+    frame->current_program_filename = "count.bas";
+    struct CountCase {
+        const char* program;
+        const char* note;
+    };
+    const CountCase cases[] = {
+        {"REM a\n10 A=1\nREM b\n  \nPRINT A\n20 END", "3 lines without a line number were not saved."},
+        {"10 A=1\nPRINT A", "1 line without a line number was not saved."},
+    };
+    for (const CountCase& c : cases) {
+        set_program(c.program);
+        const std::size_t from = mark();
+        frame->on_save_program();
+        EXPECT_EQ(announcement_since(from, "SPEAK_PURGE Interactive mode"),
+                  (std::vector<std::string>{"SPEAK_BLOCKING@56 Program saved to 'count.bas'.",
+                                            std::string("SPEAK_BLOCKING@56 ") + c.note,
+                                            "SPEAK_PURGE Interactive mode"}));
+        pump_for(std::chrono::milliseconds(30));
+    }
+}
+
+TEST_F(ProgramSavingTest, NoNumberedLineIsNothingToSaveAndNoFile) {
+    open_for_saving();
+    frame->current_program_filename = "empty.bas";
+    for (const char* program : {"", "PRINT 1\nREM x", "\n  \n"}) {
+        set_program(program);
+        const bool dirty = frame->editor_dirty;
+        const std::size_t from = mark();
+        EXPECT_FALSE(frame->save_program_to_path(folder / "empty.bas"));
+        ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Ready")) << ::testing::PrintToString(requests_since(from));
+        EXPECT_TRUE(requested_since(
+            from, "SPEAK_BLOCKING@56 Nothing to save to .bas: No numbered lines found in the editor.\n"));
+        EXPECT_FALSE(fs::exists(folder / "empty.bas"));
+        EXPECT_EQ(frame->editor_dirty, dirty);
+    }
+    EXPECT_NE(output_text().find("Nothing to save to .bas: No numbered lines found in the editor.\n"), std::string::npos);
+    // The text form writes whatever the editor holds.
+    EXPECT_TRUE(frame->save_program_to_path(folder / "empty.txt"));
+    EXPECT_EQ(file_bytes(folder / "empty.txt"), "\r\n  \r\n");
+}
+
+TEST_F(ProgramSavingTest, AnUnchangedProgramIsNotReadAgainAnEditedOneResetsTheInterpreter) {
+    open_for_saving();
+    set_program("10 A = 5");
+    frame->run_program();
+    ASSERT_TRUE(wait_run_over());
+    ASSERT_EQ(number_of(frame->interpreter->get_scalar_value("A")), 5.0);
+    // Loaded by the run and unchanged: the stopped program keeps its variables.
+    ASSERT_TRUE(frame->save_program_to_path(folder / "a.bas"));
+    EXPECT_EQ(number_of(frame->interpreter->get_scalar_value("A")), 5.0);
+    // An edit: read again, and the reset loses the variables.
+    set_program("10 A = 5\n20 B = 2");
+    ASSERT_TRUE(frame->save_program_to_path(folder / "a.bas"));
+    EXPECT_EQ(number_of(frame->interpreter->get_scalar_value("A")), 0.0);
+    EXPECT_EQ(tokenized_file_lines(folder / "a.bas"), (std::vector<std::string>{"10 A = 5", "20 B = 2"}));
+    EXPECT_EQ(frame->interpreter_last_loaded_text, std::string("10 A = 5\n20 B = 2"));
+    // Unchanged since that save: the interpreter's own program is written,
+    // the editor is not read again.
+    frame->interpreter->load_program(text_to_lines("15 B = 1"));
+    ASSERT_TRUE(frame->save_program_to_path(folder / "a.bas"));
+    EXPECT_EQ(tokenized_file_lines(folder / "a.bas"), std::vector<std::string>{"15 B = 1"});
+}
+
+TEST_F(ProgramSavingTest, AFailedWriteLeavesTheOldFileWholeAndTheEditorModified) {
+    open_for_saving();
+    const std::string old_bytes = "the old file, whole";
+    for (const char* name : {"big.bas", "big.txt"}) {
+        write_bytes(folder / name, old_bytes);
+        set_program("10 PRINT \"" + std::string(200, 'x') + "\"");
+        ASSERT_TRUE(frame->editor_dirty);
+        // No file may grow past 8 bytes now: the new file cannot be written.
+        struct rlimit old_limit {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+        struct rlimit small = old_limit;
+        small.rlim_cur = 8;
+        auto* old_handler = signal(SIGXFSZ, SIG_IGN);
+        ModalAnswerer answerer(wxID_OK);
+        // The limit ends as soon as the error is shown.
+        answerer.on_shown([&](wxDialog&) { setrlimit(RLIMIT_FSIZE, &old_limit); });
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool saved = frame->save_program_to_path(folder / name);
+        setrlimit(RLIMIT_FSIZE, &old_limit);
+        signal(SIGXFSZ, old_handler);
+
+        EXPECT_FALSE(saved);
+        ASSERT_EQ(answerer.seen().size(), 1u);
+        EXPECT_EQ(answerer.seen()[0].title, "Error");
+        EXPECT_EQ(answerer.seen()[0].message, "ERROR saving file: " + (folder / name).string() + ": " + std::strerror(EFBIG));
+        EXPECT_EQ(file_bytes(folder / name), old_bytes);
+        EXPECT_TRUE(frame->editor_dirty);
+        // No half-written temporary is left beside it.
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++entries;
+        EXPECT_EQ(entries, 1u) << name;
+        fs::remove(folder / name);
+    }
+}
+
+TEST_F(ProgramSavingTest, AFolderThatCannotBeMadeIsAnErrorWithTheSystemsWords) {
+    open_for_saving();
+    write_bytes(folder / "plain", "a file, not a folder");
+    set_program("10 END");
+    ModalAnswerer answerer(wxID_OK);
+    const std::size_t from = mark();
+    EXPECT_FALSE(frame->save_program_to_path(folder / "plain" / "prog.bas"));
+    ASSERT_EQ(answerer.seen().size(), 1u);
+    const std::string message = answerer.seen()[0].message;
+    EXPECT_EQ(message.rfind("ERROR saving file: " + (folder / "plain").string() + ": ", 0), 0u) << message;
+    EXPECT_TRUE(requested_since(from, "SPEAK_BLOCKING@56 Error. " + message + ". Press Enter."));
+    EXPECT_TRUE(frame->editor_dirty);
+    pump_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(requested_since(from, "SPEAK_PURGE Interactive mode"));
+}
+
+TEST_F(ProgramSavingTest, AFileShorterThanItsHeaderIsAFailedWrite) {
+    open_for_saving();
+    set_program("10 END");
+    frame->write_program_file = [](const fs::path& path, std::string_view bytes) {
+        write_bytes(path, std::string(bytes.substr(0, 3)));
+    };
+    ModalAnswerer answerer(wxID_OK);
+    frame->current_program_filename = "short.bas";
+    const std::size_t from = mark();
+    frame->on_save_program();
+    ASSERT_EQ(answerer.seen().size(), 1u);
+    EXPECT_EQ(answerer.seen()[0].message, "Failed to write to file, please try a different location.");
+    EXPECT_TRUE(frame->editor_dirty);
+    EXPECT_FALSE(frame->interpreter_last_loaded_text);
+    pump_for(std::chrono::milliseconds(150));
+    EXPECT_FALSE(requested_since(from, "SPEAK_BLOCKING@56 Program saved to 'short.bas'."));
+}
+
+TEST_F(ProgramSavingTest, ATypedSaveMarksTheEditorSavedAndKeepsTheName) {
+    open_for_saving();
+    frame->interpreter->programs_folder = folder;
+    set_program("10 PRINT 1");
+    ASSERT_TRUE(frame->editor_dirty);
+    frame->input_field->SetFocus();
+    ASSERT_TRUE(pump_until([&] { return focused(frame->input_field); }));
+    type_text("SAVE \"typed\"");
+    pump_for(std::chrono::milliseconds(200));
+    press_key(WXK_RETURN);
+    ASSERT_TRUE(pump_until([&] { return !frame->editor_dirty; })) << output_text();
+    EXPECT_TRUE(fs::exists(folder / "typed.bas"));
+    EXPECT_FALSE(frame->current_program_filename);
+    // Ctrl+S after it still has no name: the dialog comes.
+    ModalAnswerer answerer(wxID_CANCEL);
+    frame->on_save_program();
+    ASSERT_EQ(answerer.seen().size(), 1u);
+    EXPECT_EQ(answerer.seen()[0].title, "Save program");
+}
+
+TEST_F(ProgramSavingTest, ARunningProgramRefusesATokenizedSaveButNotProgramText) {
+    open_for_saving();
+    set_program("10 GOTO 10");
+    frame->run_program();
+    ASSERT_TRUE(wait_loop_running());
+    const std::size_t from = mark();
+    EXPECT_FALSE(frame->save_program_to_path(folder / "busy.bas"));
+    EXPECT_TRUE(wait_request_since(from, "SPEAK_PURGE Cannot save while the program is running."));
+    EXPECT_FALSE(fs::exists(folder / "busy.bas"));
+    EXPECT_TRUE(frame->save_program_to_path(folder / "busy.txt"));
+    EXPECT_EQ(file_bytes(folder / "busy.txt"), "10 GOTO 10");
+    frame->on_interrupt_program();
+    ASSERT_TRUE(wait_run_over());
+}
+
+}  // namespace
+}  // namespace tolvan::testing
