@@ -36,4 +36,22 @@ void bring_to_front_safely(wxTopLevelWindow& frame) {
     }
 }
 
+AttentionNudge::AttentionNudge(wxTopLevelWindow& box, int delay_ms) {
+    timer_.Bind(wxEVT_TIMER, [&box](wxTimerEvent&) {
+        try {
+            box.Raise();
+            // GTK's hint itself: the toolkit's RequestUserAttention leaves a
+            // 5 s timer that outlives a box closed sooner and then writes
+            // through the freed window.
+            if (GtkWidget* widget = box.GetHandle(); widget && GTK_IS_WINDOW(widget)) {
+                gtk_window_set_urgency_hint(GTK_WINDOW(widget), TRUE);
+            }
+        } catch (...) {
+        }
+    });
+    timer_.StartOnce(delay_ms);
+}
+
+AttentionNudge::~AttentionNudge() { timer_.Stop(); }
+
 }  // namespace tolvan

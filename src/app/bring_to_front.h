@@ -1,10 +1,26 @@
 #pragma once
 // Makes the main window the foreground window with the keyboard focus (after
 // a restart by the installer). Best effort; never fails. GUI thread only.
+#include <wx/timer.h>
 #include <wx/toplevel.h>
 
 namespace tolvan {
 
 void bring_to_front_safely(wxTopLevelWindow& frame);
+
+// Raises a box and asks for the user's attention to it `delay_ms` after it
+// is made (runs inside the box's modal loop). The timer belongs to the
+// caller and stops when this goes, before the box does, so it never touches
+// a box that is gone.
+class AttentionNudge {
+public:
+    AttentionNudge(wxTopLevelWindow& box, int delay_ms);
+    ~AttentionNudge();
+    AttentionNudge(const AttentionNudge&) = delete;
+    AttentionNudge& operator=(const AttentionNudge&) = delete;
+
+private:
+    wxTimer timer_;
+};
 
 }  // namespace tolvan

@@ -499,6 +499,10 @@ public:
     // The editor's whole text becomes the saved text; dirty is cleared.
     // Loading and saving call it (posted from other threads).
     void mark_editor_saved_state();
+    // The spoken question of a close with unsaved changes: wxID_YES,
+    // wxID_NO or wxID_CANCEL. What prompt_save_modified_program_on_close
+    // calls.
+    int show_save_question();
     std::string editor_last_saved_text;
     bool editor_dirty = false;
     std::optional<std::string> interpreter_last_loaded_text;

@@ -7,7 +7,6 @@
 #include <wx/button.h>
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
-#include <wx/timer.h>
 
 #include "app/bring_to_front.h"
 #include "app/logic/app_constants.h"
@@ -57,22 +56,7 @@ void MyFrame::show_post_update_dialog() {
         event.Skip();
     });
     answer_plain_keys(*dialog);
-    // Runs inside the box's modal loop. The timer belongs to this call and
-    // is stopped before the box goes, so it never touches a box that is gone.
-    wxTimer nudge(dialog);
-    dialog->Bind(wxEVT_TIMER, [dialog](wxTimerEvent&) {
-        try {
-            dialog->Raise();
-            // GTK's hint itself: the toolkit's RequestUserAttention leaves a
-            // 5 s timer that outlives a box closed sooner and then writes
-            // through the freed window.
-            if (GtkWidget* widget = dialog->GetHandle(); widget && GTK_IS_WINDOW(widget)) {
-                gtk_window_set_urgency_hint(GTK_WINDOW(widget), TRUE);
-            }
-        } catch (...) {
-        }
-    });
-    nudge.StartOnce(kNudgeDelayMs);
+    auto nudge = std::make_unique<AttentionNudge>(*dialog, kNudgeDelayMs);
 
     const bool guard_before = post_update_speech_guard.exchange(true);
     try {
@@ -90,7 +74,7 @@ void MyFrame::show_post_update_dialog() {
         dialog->ShowModal();
     } catch (...) {
     }
-    nudge.Stop();
+    nudge.reset();
     box.reset();
     try {
         tts_worker->tts_end_critical();

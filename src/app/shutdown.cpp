@@ -5,6 +5,7 @@
 #include <wx/app.h>
 
 #include "app/my_frame.h"
+#include "editor/logic/dirty_rule.h"
 
 namespace tolvan {
 
@@ -50,21 +51,25 @@ bool MyFrame::ask_to_save_before_close() {
     } catch (const std::exception&) {
         text.clear();
     }
-    const bool blank = text.find_first_not_of(" \t\r\n\v\f") == std::string::npos;
-    if (blank || !editor_dirty || !prompt_save_modified_program_on_close) return true;
-    int answer = wxID_CANCEL;
+    if (is_blank_text(text) || !editor_dirty || !prompt_save_modified_program_on_close) return true;
+    // Set until the answer is carried out: the save of a Yes may show its
+    // own name dialog, and a close arriving under it must not ask again or
+    // destroy the window beneath it.
     close_prompt_active = true;
+    struct ClearOnExit {
+        bool& flag;
+        ~ClearOnExit() { flag = false; }
+    } clear{close_prompt_active};
+    int answer = wxID_CANCEL;
     try {
         answer = prompt_save_modified_program_on_close();
-    } catch (const std::exception&) {
-        close_prompt_active = false;
+    } catch (...) {
         return false;
     }
-    close_prompt_active = false;
     if (answer == wxID_YES) {
         try {
             if (save_program_on_close) save_program_on_close();
-        } catch (const std::exception&) {
+        } catch (...) {
         }
         return !editor_dirty;
     }

@@ -110,6 +110,18 @@ class Session:
     def key(self, *keys):
         xdotool("key", *keys)
 
+    def focus_box(self, title):
+        """Waits for the program's window named `title` (a dialog) and gives
+        it the keyboard: no window manager does that under the virtual X
+        server."""
+        # Matched here: xdotool's own name pattern misses accented titles.
+        def find():
+            for w in xdotool("search", "--pid", str(self.proc.pid)).split():
+                if xdotool("getwindowname", w) == title:
+                    return w
+            return None
+        xdotool("windowfocus", "--sync", wait_until("the box " + title, find, limit=10.0))
+
     def trace(self):
         return read_json_lines(self.trace_file)
 

@@ -1,6 +1,7 @@
 """Closing: POKE 100,7 then Alt+F4 ends the program with status 0 and
 ram.dat holding exactly that byte; Alt+F4 while 10 GOTO 10 runs stops the
-run first and then closes."""
+run first and then closes, after N answers the question about the typed
+program, which was never saved."""
 import json
 import os
 import sys
@@ -49,6 +50,10 @@ def close_during_a_run(binary):
         s.key("F1")
         wait_until("the run", lambda: s.screen() == "")
         s.key("alt+F4")
+        wait_until("the save question", lambda: any(
+            r.startswith("SPEAK_BLOCKING@56 Program has been modified.") for r in s.requests()))
+        s.focus_box("Save changes")
+        s.key("n")
         status = s.wait_exit()
         if status != 0:
             raise Failure("exit status %d" % status)

@@ -8,7 +8,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from e2e_support import Failure, Session, wait_until, xdotool  # noqa: E402
+from e2e_support import Failure, Session, wait_until  # noqa: E402
 
 GAME_PROFILE = {
     "startupaction": "catalog",
@@ -32,16 +32,6 @@ def read_settings(s):
         return None
 
 
-def focus_box(s, title):
-    # Matched here: xdotool's own name pattern misses accented titles.
-    def find():
-        for w in xdotool("search", "--pid", str(s.proc.pid)).split():
-            if xdotool("getwindowname", w) == title:
-                return w
-        return None
-    xdotool("windowfocus", "--sync", wait_until("the box " + title, find, limit=10.0))
-
-
 def first_run_yes(binary):
     s = Session(binary)
     try:
@@ -50,7 +40,7 @@ def first_run_yes(binary):
         spoken = [e["text"] for e in s.spoken() if "První spuštění" in e["text"]][0]
         if "v okně Nastavení. Stiskněte A pro Ano nebo N pro Ne." not in spoken:
             raise Failure("the question's speech: %r" % spoken)
-        focus_box(s, "První spuštění")
+        s.focus_box("První spuštění")
         s.key("a")
         stored = wait_until("the Game profile in settings.json",
                             lambda: (lambda d: d if d and d.get("startupaction") == "catalog" else None)(
@@ -72,7 +62,7 @@ def after_update_enter(binary):
         stored = read_settings(s)
         if not stored or stored.get("first_run_after_update") is not True:
             raise Failure("the flag is not set while the notice is open: %r" % stored)
-        focus_box(s, "Update successful")
+        s.focus_box("Update successful")
         s.key("Return")
         stored = wait_until("the flag cleared in settings.json",
                             lambda: (lambda d: d if d and d.get("first_run_after_update") is False else None)(

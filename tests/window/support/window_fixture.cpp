@@ -73,6 +73,7 @@ MyFrame& WindowTest::open_window(FrameOptions options) {
     }
     options.show_start_boxes = start_boxes;
     frame = new MyFrame(nullptr, "Tolvan test", post_update_restart, std::move(options));
+    if (!save_question) frame->prompt_save_modified_program_on_close = nullptr;
     // No window manager runs under Xvfb: give the window the X focus.
     pump_until([&] { return frame->IsShownOnScreen(); }, std::chrono::seconds(5));
     give_x_focus(*frame);
@@ -90,6 +91,8 @@ void WindowTest::close_window() {
         if (e.GetEventObject() == f) *destroyed = true;
         e.Skip();
     });
+    // A test's own close does not stop at the question about unsaved changes.
+    frame->prompt_save_modified_program_on_close = nullptr;
     frame->Close(true);
     pump_until([&] { return *destroyed; }, std::chrono::seconds(10));
     pump_for(std::chrono::milliseconds(10));

@@ -53,6 +53,9 @@ protected:
     // tests that ask for them; the restart by the installer likewise.
     bool start_boxes = false;
     bool post_update_restart = false;
+    // The question about unsaved changes at a close, likewise (a program
+    // set in the editor counts as unsaved).
+    bool save_question = false;
 
     std::filesystem::path temp_dir;
     MyFrame* frame = nullptr;

@@ -1,0 +1,122 @@
+// The question before unsaved changes are lost at exit: spoken, then shown
+// in a box that answers Enter (Yes, whichever button has the focus), N (No)
+// and Escape (Cancel) without Alt.
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <thread>
+
+#include <wx/button.h>
+#include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
+
+#include "app/bring_to_front.h"
+#include "app/my_frame.h"
+#include "language/lang.h"
+
+namespace tolvan {
+
+namespace {
+constexpr double kAnnounceWaitSeconds = 2.0;
+constexpr std::int64_t kQuestionPitch = 56;
+constexpr int kNudgeDelayMs = 100;
+
+// Yes becomes the default button and takes the keyboard.
+void focus_yes(wxDialog& box) {
+    try {
+        if (auto* yes = dynamic_cast<wxButton*>(box.FindWindow(wxID_YES))) {
+            yes->SetDefault();
+            yes->SetFocus();
+        }
+    } catch (...) {
+    }
+}
+
+void answer_question_keys(wxDialog& box) {
+    box.Bind(wxEVT_CHAR_HOOK, [&box](wxKeyEvent& event) {
+        const int code = event.GetKeyCode();
+        if (code == WXK_ESCAPE) {
+            box.EndModal(wxID_CANCEL);
+            return;
+        }
+        // Enter saves even from No or Cancel: the hint promises Yes.
+        if (code == WXK_RETURN || code == WXK_NUMPAD_ENTER) {
+            box.EndModal(wxID_YES);
+            return;
+        }
+        // The hint's N, without the Alt that GTK's mnemonic would want.
+        const int modifiers = event.GetModifiers();
+        const bool plain = modifiers == wxMOD_NONE || modifiers == wxMOD_SHIFT;
+        if (plain && (event.GetUnicodeKey() == 'n' || event.GetUnicodeKey() == 'N')) {
+            box.EndModal(wxID_NO);
+            return;
+        }
+        event.Skip();
+    });
+}
+}  // namespace
+
+int MyFrame::show_save_question() {
+    const std::string question = _("Program has been modified. Do you want to save it before exiting?");
+    try {
+        tts_queue->put(Interrupt{});
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } catch (...) {
+    }
+    try {
+        auto done = std::make_shared<Event>();
+        const std::string spoken = question + " " + _("Press Enter for Yes, N for No, or Escape to Cancel.");
+        tts_queue->put(SpeakBlocking{SpeechPayload(spoken), static_cast<double>(kQuestionPitch), done});
+        // A longer question goes on being spoken under the box.
+        done->wait_for_seconds(kAnnounceWaitSeconds);
+    } catch (...) {
+    }
+    try {
+        tts_worker->tts_begin_critical();
+    } catch (...) {
+    }
+
+    int answer = wxID_NO;
+    std::unique_ptr<wxGenericMessageDialog> box;
+    std::exception_ptr failure;
+    try {
+        // The generic box: the native one gives us no key or show events.
+        box = std::make_unique<wxGenericMessageDialog>(
+            this, wxString::FromUTF8(question), wxString::FromUTF8(_("Save changes")),
+            wxYES_NO | wxCANCEL | wxYES_DEFAULT | wxICON_QUESTION | wxSTAY_ON_TOP);
+        box->SetYesNoCancelLabels(wxString::FromUTF8(_("Yes")), wxString::FromUTF8(_("No")),
+                                  wxString::FromUTF8(_("Cancel")));
+        wxDialog* dialog = box.get();
+        try {
+            dialog->SetEscapeId(wxID_CANCEL);
+        } catch (...) {
+        }
+        answer_question_keys(*dialog);
+        dialog->Bind(wxEVT_SHOW, [dialog](wxShowEvent& event) {
+            if (event.IsShown()) focus_yes(*dialog);
+            event.Skip();
+        });
+        // Also when the box becomes active again: the main window's
+        // activation hands its own controls the focus.
+        dialog->Bind(wxEVT_ACTIVATE, [dialog](wxActivateEvent& event) {
+            if (event.GetActive()) focus_yes(*dialog);
+            event.Skip();
+        });
+        AttentionNudge nudge(*dialog, kNudgeDelayMs);
+        answer = dialog->ShowModal();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        box.reset();
+    } catch (...) {
+    }
+    try {
+        tts_worker->tts_end_critical();
+    } catch (...) {
+    }
+    if (failure) std::rethrow_exception(failure);
+    return answer;
+}
+
+}  // namespace tolvan
