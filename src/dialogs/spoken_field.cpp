@@ -157,46 +157,12 @@ bool SpokenField::shift_move_passes(bool left) const {
 }
 
 void SpokenField::clipboard_key(int key_code) {
-    wxTextCtrl& field = *host_.field;
-    const WxTextControl adapted(field);
-    if (key_code == 'A') {
-        field.SetSelection(-1, -1);
-        const std::u32string text = adapted.value();
-        *host_.sel_from = 0;
-        *host_.sel_to = static_cast<long>(text.size());
-        if (text.empty()) beep();
-        else speak(field_text_message(FieldTextAction::select_all, text));
-        return;
-    }
-    TextClipboard& board = clipboard();
-    if (key_code == 'V') {
-        const std::optional<wxString> got = board.get_text();
-        if (!got) return;
-        std::u32string raw;
-        raw.reserve(got->length());
-        for (wxUniChar c : *got) raw.push_back(static_cast<char32_t>(c.GetValue()));
-        const std::u32string pasted = single_line_paste(raw);
-        WxTextControl(field).write_text(pasted);
-        drop_tracked_selection();
-        speak(field_text_message(FieldTextAction::paste, pasted));
-        return;
-    }
-    const auto [from, to] = adapted.selection();
-    if (from == to) return;
-    const std::u32string selected = adapted.value().substr(from, to - from);
-    // A clipboard that did not take the text: nothing is removed and no
-    // success is spoken, or the text would be lost.
-    if (!board.put_text(field.GetStringSelection())) {
-        beep();
-        return;
-    }
-    if (key_code == 'C') {
-        speak(field_text_message(FieldTextAction::copy, selected));
-        return;
-    }
-    field.Remove(from, to);
-    drop_tracked_selection();
-    speak(field_text_message(FieldTextAction::cut, selected));
+    SelectionPair tracked{*host_.sel_from, *host_.sel_to};
+    field_clipboard_key(
+        *host_.field, key_code, clipboard(), tracked, [this](const std::string& t) { speak(t); },
+        [this] { beep(); });
+    *host_.sel_from = tracked.from;
+    *host_.sel_to = tracked.to;
 }
 
 void SpokenField::on_key_down(wxKeyEvent& event) {
@@ -253,6 +219,11 @@ void SpokenField::on_key_down(wxKeyEvent& event) {
         clipboard_key(code);
         return;
     }
+    // GTK's own Ctrl+Insert and Shift+Insert would copy and paste silently.
+    if (code == WXK_INSERT && ctrl != shift) {
+        clipboard_key(ctrl ? 'C' : 'V');
+        return;
+    }
 
     const bool up_down = is_up(code) || is_down(code);
     const bool left = is_left(code), right = is_right(code), home = is_home(code), end = is_end(code);
@@ -284,17 +255,22 @@ void SpokenField::on_key_down(wxKeyEvent& event) {
     }
 
     if (deletion) {
+        // GTK gives Ctrl+Backspace and Ctrl+Delete a whole word and
+        // Shift+Delete a cut: the field deletes what it says instead.
+        const bool own_edit = event.ControlDown() || event.ShiftDown();
         if (from != to) {
             say(field_text_message(FieldTextAction::delete_selection, text.substr(from, to - from)));
             drop_tracked_selection();
-            pass_key_to_text_ctrl(event, field, code);
+            if (own_edit) field.Remove(from, to);
+            else pass_key_to_text_ctrl(event, field, code);
             return;
         }
         const bool back = code == WXK_BACK;
         if (back ? pos > 0 : pos < n) {
             // Named once the control has deleted it.
             post_delayed(kDeletedNameDelayMs, [say, gone = name_at(back ? pos - 1 : pos)] { say(gone); });
-            pass_key_to_text_ctrl(event, field, code);
+            if (own_edit) field.Remove(back ? pos - 1 : pos, back ? pos : pos + 1);
+            else pass_key_to_text_ctrl(event, field, code);
         } else {
             beep();
         }

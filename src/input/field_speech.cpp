@@ -1,7 +1,9 @@
 #include "input/field_speech.h"
 
 #include "app/key_helpers.h"
+#include "input/logic/field_edit_texts.h"
 #include "input/logic/field_words.h"
+#include "input/text_clipboard.h"
 
 namespace tolvan {
 
@@ -19,6 +21,47 @@ void speak_field_selection_change(wxTextCtrl& ctrl, SelectionPair& remembered, c
         selection_difference_speech(adapted.selection(), adapted.value(), remembered, names, options);
     remembered = said.remembered;
     if (said.message) speak_fn(*said.message);
+}
+
+void field_clipboard_key(wxTextCtrl& field, int key_code, TextClipboard& clipboard, SelectionPair& tracked,
+                         const SpeakFn& speak_fn, const std::function<void()>& beep) {
+    WxTextControl adapted(field);
+    if (key_code == 'A') {
+        field.SetSelection(-1, -1);
+        const std::u32string text = adapted.value();
+        tracked = {0, static_cast<long>(text.size())};
+        if (text.empty()) beep();
+        else speak_fn(field_text_message(FieldTextAction::select_all, text));
+        return;
+    }
+    if (key_code == 'V') {
+        const std::optional<wxString> got = clipboard.get_text();
+        if (!got) return;
+        std::u32string raw;
+        raw.reserve(got->length());
+        for (wxUniChar c : *got) raw.push_back(static_cast<char32_t>(c.GetValue()));
+        const std::u32string pasted = single_line_paste(raw);
+        adapted.write_text(pasted);
+        tracked = {};
+        speak_fn(field_text_message(FieldTextAction::paste, pasted));
+        return;
+    }
+    const auto [from, to] = adapted.selection();
+    if (from == to) return;
+    const std::u32string selected = adapted.value().substr(from, to - from);
+    // A clipboard that cannot take the text: nothing is removed and no
+    // success is spoken.
+    if (!clipboard.put_text(field.GetStringSelection())) {
+        beep();
+        return;
+    }
+    if (key_code == 'C') {
+        speak_fn(field_text_message(FieldTextAction::copy, selected));
+        return;
+    }
+    field.Remove(from, to);
+    tracked = {};
+    speak_fn(field_text_message(FieldTextAction::cut, selected));
 }
 
 }  // namespace tolvan

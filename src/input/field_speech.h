@@ -10,6 +10,8 @@
 
 namespace tolvan {
 
+class TextClipboard;
+
 using SpeakFn = std::function<void(const std::string&)>;
 
 // Speaks the word at the caret, or "space" on a blank; at the end of the
@@ -20,5 +22,13 @@ void announce_word_in_field(wxTextCtrl& ctrl, const SpeakFn& speak_fn, const std
 // updates it.
 void speak_field_selection_change(wxTextCtrl& ctrl, SelectionPair& remembered, const SpeakFn& speak_fn,
                                   const PronunciationMap& names, const SelectionSpeechOptions& options = {});
+
+// Ctrl+A, Ctrl+C, Ctrl+X or Ctrl+V (`key_code` 'A', 'C', 'X', 'V') in a
+// single-line field: selects, copies, cuts or pastes (line ends become
+// blanks) and says what it did, the count from 101 characters. A copy or
+// cut the clipboard did not take beeps and removes nothing; a paste without
+// text does nothing. `tracked` is the field's remembered selection.
+void field_clipboard_key(wxTextCtrl& field, int key_code, TextClipboard& clipboard, SelectionPair& tracked,
+                         const SpeakFn& speak_fn, const std::function<void()>& beep);
 
 }  // namespace tolvan

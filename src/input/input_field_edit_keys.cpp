@@ -18,12 +18,6 @@ constexpr int kDeletedNameDelayMs = 30;
 const ToneParams kSelectionTick{{200.0}, 50.0, 5};
 
 
-std::u32string code_points(const wxString& text) {
-    std::u32string out;
-    out.reserve(text.length());
-    for (wxUniChar c : text) out.push_back(static_cast<char32_t>(c.GetValue()));
-    return out;
-}
 
 std::u32string one_char(const std::u32string& text, long pos) {
     return text.substr(static_cast<std::size_t>(pos), 1);
@@ -199,44 +193,12 @@ bool MyFrame::input_field_edit_key(wxKeyEvent& event, int key_code) {
 }
 
 void MyFrame::input_field_clipboard_key(int key_code) {
-    wxTextCtrl& field = *input_field;
-    TextClipboard& clipboard = text_clipboard ? *text_clipboard : system_text_clipboard();
-    const auto beep = [this] { sound_queue.put(BeepCmd{nullptr}); };
-    const WxTextControl adapted(field);
-    if (key_code == 'A') {
-        field.SetSelection(-1, -1);
-        const std::u32string text = adapted.value();
-        input_field_sel_from = 0;
-        input_field_sel_to = static_cast<long>(text.size());
-        if (text.empty()) beep();
-        else speak(field_text_message(FieldTextAction::select_all, text));
-        return;
-    }
-    if (key_code == 'V') {
-        const std::optional<wxString> got = clipboard.get_text();
-        if (!got) return;
-        const std::u32string pasted = single_line_paste(code_points(*got));
-        WxTextControl(field).write_text(pasted);
-        input_field_sel_from = input_field_sel_to = -1;
-        speak(field_text_message(FieldTextAction::paste, pasted));
-        return;
-    }
-    const auto [from, to] = adapted.selection();
-    if (from == to) return;
-    const std::u32string selected = adapted.value().substr(from, to - from);
-    // A clipboard that cannot take the text: nothing is removed and no
-    // success is spoken.
-    if (!clipboard.put_text(field.GetStringSelection())) {
-        beep();
-        return;
-    }
-    if (key_code == 'C') {
-        speak(field_text_message(FieldTextAction::copy, selected));
-        return;
-    }
-    field.Remove(from, to);
-    input_field_sel_from = input_field_sel_to = -1;
-    speak(field_text_message(FieldTextAction::cut, selected));
+    SelectionPair tracked{input_field_sel_from, input_field_sel_to};
+    field_clipboard_key(
+        *input_field, key_code, text_clipboard ? *text_clipboard : system_text_clipboard(), tracked,
+        [this](const std::string& t) { speak(t); }, [this] { sound_queue.put(BeepCmd{nullptr}); });
+    input_field_sel_from = tracked.from;
+    input_field_sel_to = tracked.to;
 }
 
 }  // namespace tolvan

@@ -1,0 +1,144 @@
+// Spoken field latency: a field dialog over a real main window, its field
+// holding 1,000 characters; from a key pressed through the X server (XTest)
+// to the speech worker taking the announcement it causes, for Shift+End
+// (from the start: the count of a new selection) and Ctrl+V (a 20-character
+// clipboard text pasted into the middle). Recording speech backend. Run
+// under tests/run-under-x.sh.
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/evtloop.h>
+#include <wx/init.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include "app/my_frame.h"
+#include "dialogs/spoken_field.h"
+#include "input/text_clipboard.h"
+#include "platform/voice_record.h"
+#include "speech/request_trace.h"
+#include "support/frame_bench.h"
+
+namespace {
+
+using namespace tolvan::bench;
+
+struct Heard {
+    std::atomic<long> count{0};
+    std::atomic<Clock::rep> last{0};
+};
+
+class FixedClipboard final : public tolvan::TextClipboard {
+public:
+    bool put_text(const wxString&) override { return true; }
+    std::optional<wxString> get_text() override { return wxString(std::string(20, 'p')); }
+};
+
+class FieldDialog : public wxDialog {
+public:
+    explicit FieldDialog(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Field") {
+        field = new wxTextCtrl(this, wxID_ANY);
+        tolvan::SpokenFieldHost host;
+        host.field = field;
+        host.sel_from = &sel_from;
+        host.sel_to = &sel_to;
+        spoken = std::make_unique<tolvan::SpokenField>(std::move(host));
+    }
+    wxTextCtrl* field = nullptr;
+    long sel_from = -1;
+    long sel_to = -1;
+    std::unique_ptr<tolvan::SpokenField> spoken;
+};
+
+void give_x_focus(wxWindow& window) {
+    GdkWindow* gdk = window.GetHandle() ? gtk_widget_get_window(window.GetHandle()) : nullptr;
+    if (!gdk) return;
+    XSetInputFocus(GDK_WINDOW_XDISPLAY(gdk), GDK_WINDOW_XID(gdk), RevertToParent, CurrentTime);
+    XSync(GDK_WINDOW_XDISPLAY(gdk), False);
+}
+
+std::vector<double> time_key(Heard& heard, int key, int modifiers, int presses, const std::function<void()>& before) {
+    std::vector<double> times;
+    wxUIActionSimulator sim;
+    for (int i = 0; i < presses; ++i) {
+        before();
+        pump_until([] { return false; }, 30);
+        const long seen = heard.count.load();
+        const auto t0 = Clock::now();
+        sim.Char(key, modifiers);
+        if (!pump_until([&] { return heard.count.load() > seen; }, 2000)) {
+            std::fprintf(stderr, "no announcement\n");
+            continue;
+        }
+        times.push_back(ms_since(t0, Clock::time_point(Clock::duration(heard.last.load()))));
+    }
+    return times;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::filesystem::path home = start_frame_bench(argc, argv, "spoken_field");
+    if (home.empty()) return 1;
+    {
+        wxGUIEventLoop loop;
+        wxEventLoopActivator activate(&loop);
+        Heard heard;
+        tolvan::TraceListenerHandle listener =
+            tolvan::request_trace_add_listener([&heard](const tolvan::TraceEntry& e) {
+                if (e.source != "speech" || e.request == "INTERRUPT") return;
+                heard.last = Clock::now().time_since_epoch().count();
+                ++heard.count;
+            });
+
+        tolvan::FrameOptions options;
+        options.make_speech_platform = []() -> std::unique_ptr<tolvan::SpeechPlatform> {
+            return std::make_unique<tolvan::RecordingSpeechPlatform>();
+        };
+        options.show_start_boxes = false;
+        options.greeting_pause_seconds = 0;
+        auto* frame = new tolvan::MyFrame(nullptr, "Tolvan bench", false, std::move(options));
+        pump_until([&] { return frame->prompts_prepared.load() > 0; }, 20000);
+        pump_until([] { return false; }, 1500);  // the greeting is spoken
+        frame->text_clipboard = std::make_shared<FixedClipboard>();
+
+        auto* dialog = new FieldDialog(frame);
+        dialog->Show();
+        pump_until([&] { return dialog->IsShownOnScreen(); }, 5000);
+        give_x_focus(*dialog);
+        dialog->field->SetFocus();
+        pump_until([&] { return wxWindow::FindFocus() == dialog->field; }, 5000);
+
+        const wxString text(std::string(1000, 'x'));
+        wxTextCtrl& field = *dialog->field;
+        const auto reset = [&](long caret) {
+            return [&, caret] {
+                field.ChangeValue(text);
+                field.SetInsertionPoint(caret);
+                dialog->sel_from = dialog->sel_to = -1;
+            };
+        };
+        report("Shift+End (1,000 characters, from the start)",
+               time_key(heard, WXK_END, wxMOD_SHIFT, 50, reset(0)));
+        report("Ctrl+V (20 characters into 1,000)", time_key(heard, 'V', wxMOD_CONTROL, 50, reset(500)));
+
+        dialog->Destroy();
+        frame->Close(true);
+        pump_until([] { return false; }, 1500);
+    }
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    std::error_code ec;
+    std::filesystem::remove_all(home, ec);
+    return 0;
+}
