@@ -38,27 +38,8 @@ void MyFrame::show_first_run_dialog() {
           "\n"
           "You can change this choice at any time in the Settings window.");
 
-    // The generic box: the native one gives us no key or show events.
-    auto box = std::make_unique<wxGenericMessageDialog>(this, wxString::FromUTF8(question),
-                                                        wxString::FromUTF8(title),
-                                                        wxYES_NO | wxYES_DEFAULT | wxICON_QUESTION | wxSTAY_ON_TOP);
-    // Our own labels: their initials are the keys the spoken hint names.
-    box->SetYesNoLabels(wxString::FromUTF8(_("Yes")), wxString::FromUTF8(_("No")));
+    auto box = make_yes_no_box(this, question, title, wxYES_DEFAULT | wxICON_QUESTION | wxSTAY_ON_TOP);
     wxDialog* dialog = box.get();
-    auto focus_yes = [dialog] {
-        if (wxWindow* yes = dialog->FindWindow(wxID_YES)) yes->SetFocus();
-    };
-    dialog->Bind(wxEVT_SHOW, [focus_yes](wxShowEvent& event) {
-        if (event.IsShown()) focus_yes();
-        event.Skip();
-    });
-    // Also when the box becomes active again: the main window's activation
-    // hands its own controls the focus, which would leave Enter no button.
-    dialog->Bind(wxEVT_ACTIVATE, [focus_yes](wxActivateEvent& event) {
-        if (event.GetActive()) focus_yes();
-        event.Skip();
-    });
-    answer_plain_keys(*dialog);
 
     first_run_dialog_active = true;
     Disable();

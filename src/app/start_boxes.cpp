@@ -5,8 +5,12 @@
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/menuitem.h>
+#include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
 
 #include <gtk/gtk.h>
+
+#include "language/lang.h"
 
 namespace tolvan {
 
@@ -81,6 +85,30 @@ void answer_plain_keys(wxDialog& box) {
         }
         event.Skip();
     });
+}
+
+std::unique_ptr<wxGenericMessageDialog> make_yes_no_box(wxWindow* owner, const std::string& message,
+                                                        const std::string& caption, long style) {
+    auto box = std::make_unique<wxGenericMessageDialog>(owner, wxString::FromUTF8(message),
+                                                        wxString::FromUTF8(caption), style | wxYES_NO);
+    box->SetYesNoLabels(wxString::FromUTF8(_("Yes")), wxString::FromUTF8(_("No")));
+    wxDialog* dialog = box.get();
+    const int default_id = (style & wxNO_DEFAULT) ? wxID_NO : wxID_YES;
+    auto focus_default = [dialog, default_id] {
+        if (wxWindow* button = dialog->FindWindow(default_id)) button->SetFocus();
+    };
+    dialog->Bind(wxEVT_SHOW, [focus_default](wxShowEvent& event) {
+        if (event.IsShown()) focus_default();
+        event.Skip();
+    });
+    // Also when the box becomes active again: the owner's activation hands
+    // its own controls the focus, which would leave Enter no button.
+    dialog->Bind(wxEVT_ACTIVATE, [focus_default](wxActivateEvent& event) {
+        if (event.GetActive()) focus_default();
+        event.Skip();
+    });
+    answer_plain_keys(*dialog);
+    return box;
 }
 
 CtrlMonitor::CtrlMonitor(std::atomic<bool>& active, std::unique_ptr<CtrlKeyProbe> probe,

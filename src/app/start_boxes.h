@@ -11,6 +11,7 @@
 #include "platform/ctrl_key_probe.h"
 
 class wxDialog;
+class wxGenericMessageDialog;
 class wxWindow;
 
 namespace tolvan {
@@ -26,6 +27,15 @@ struct PendingUpdate {
 // Escape answers No; Enter presses the focused button. A box with OK only
 // takes Enter and Escape as OK.
 void answer_plain_keys(wxDialog& box);
+
+// A spoken Yes/No box: the generic box (the native one gives no key or show
+// events), labelled with our own translated Yes and No (their initials are
+// keys the spoken hints name), its default button (wxYES_DEFAULT or
+// wxNO_DEFAULT in `style`) focused whenever it is shown or activated, so
+// that Enter presses it, and answered by the plain keys above. `message`
+// and `caption` are translated already; the caller speaks them.
+std::unique_ptr<wxGenericMessageDialog> make_yes_no_box(wxWindow* owner, const std::string& message,
+                                                        const std::string& caption, long style);
 
 // The control that has the keyboard within the box, whatever other windows
 // were told meanwhile (the toolkit's own focus record is shared by all of

@@ -1,0 +1,64 @@
+#include "dialogs/line_entry_dialog.h"
+
+#include <wx/textctrl.h>
+
+#include "app/one_shot_timers.h"
+#include "dialogs/dialog_services.h"
+#include "dialogs/field_dialog.h"
+#include "dialogs/spoken_field.h"
+#include "language/lang.h"
+
+namespace tolvan {
+
+namespace {
+constexpr int kFirstPromptMs = 100;
+}  // namespace
+
+SearchTextDialog::SearchTextDialog(wxWindow* parent, const std::string& initial_text, const std::string& mode_name,
+                                   std::optional<std::int64_t> min_line, std::optional<std::int64_t> max_line,
+                                   std::optional<std::string> prompt, LineEntryValidator check)
+    : wxDialog(parent, wxID_ANY,
+               wxString::FromUTF8(line_entry_title(line_entry_mode(mode_name), prompt.value_or(std::string()))),
+               wxDefaultPosition, wxSize(400, 150)),
+      mode(line_entry_mode(mode_name)),
+      validator(std::move(check)),
+      timers_(std::make_unique<OneShotTimers>()) {
+    if (SpeechServices* speech = speech_services_of(parent)) {
+        tts_queue = &speech->dialog_speech_queue();
+        tts_interrupt_event = &speech->dialog_interrupt_event();
+    }
+    const std::string given_prompt = prompt.value_or(std::string());
+
+    // Without wxTE_PROCESS_ENTER: Enter presses the default button.
+    txt_search = lay_out_field_dialog(*this, line_entry_label(mode, given_prompt), wxString::FromUTF8(initial_text),
+                                      wxTE_PROCESS_TAB);
+    if (!initial_text.empty()) txt_search->SetSelection(-1, -1);
+    field_ = host_spoken_field(txt_search, sel_from, sel_to, FieldShiftRule::insertion_point, [this] { on_ok(); });
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { on_ok(); }, wxID_OK);
+    txt_search->SetFocus();
+
+    clear_word_buffer_of(parent);
+    // The prompt keeps what it needs of the arguments, which are not stored.
+    const std::string first_prompt = line_entry_first_prompt(mode, initial_text, min_line, max_line, given_prompt);
+    timers_->start(kFirstPromptMs, [this, first_prompt] { initial_announce(first_prompt); });
+}
+
+SearchTextDialog::~SearchTextDialog() = default;
+
+void SearchTextDialog::initial_announce(const std::string& text) {
+    if (dialog_gone(*this)) return;
+    if (SpeechServices* speech = speech_services_of(GetParent())) speech->speak(text);
+}
+
+void SearchTextDialog::on_ok() {
+    const LineEntryCheck check = check_line_entry(mode, txt_search->GetValue().utf8_string(), validator);
+    if (!check.accepted) {
+        show_accessible_error(this, owner_speech(), check.error, _("Error"));
+        txt_search->SetFocus();
+        return;
+    }
+    search_text = check.accepted;
+    EndModal(wxID_OK);
+}
+
+}  // namespace tolvan
