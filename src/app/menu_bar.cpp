@@ -161,6 +161,7 @@ void MyFrame::init_menu() {
     bind(ID_MODE_CONVERSATIONAL, [this] { on_set_active_mode("conversational"); });
     bind(ID_MODE_EDITOR, [this] { on_set_active_mode("editor"); });
     Bind(wxEVT_MENU, &MyFrame::on_toggle_window, this, ID_TOGGLE_WINDOW);
+    Bind(wxEVT_MENU, &MyFrame::on_show_app_menu, this, ID_SHOW_MENU);
 
     update_menu_state();
 }

@@ -205,6 +205,32 @@ public:
     void clear_program_display();
     void sync_program_from_editor();
 
+    // ---- loading programs (program_loading.cpp). Each load reads, parses and
+    // fills the interpreter on a thread of its own and posts what the
+    // controls show, in order: the editor text before its saved state.
+    // File > Open program (Ctrl+O), LOAD ? and DIR: the spoken list of the
+    // programs folder (GUI thread).
+    void load_file();
+    // The interpreter's LOAD callbacks (any thread): they post and return.
+    void trigger_load_file_dialog();
+    void handle_load_command(const std::string& filename);
+    // GUI thread: finds the file named by LOAD and starts its loader, or
+    // says that there is none.
+    void handle_load_command_on_main_thread(const std::string& filename);
+    // The loaders, each on a new thread.
+    void load_program_in_background(const std::filesystem::path& pathname);
+    void load_text_program_in_background(const std::filesystem::path& pathname);
+    // Any thread: the interpreter reset, its debug state cleared, then
+    // holding `lines_list`. Failures go to the caller.
+    void load_parsed_bas_into_interpreter(const std::vector<TolvanBasicLine>& lines_list);
+    // Any thread: the editor's whole text, read on the GUI thread (posted
+    // and waited for from other threads; the wait fails once the window
+    // closes).
+    std::string read_editor_text();
+    // Any thread: runs `fn` on the GUI thread after the calls posted before
+    // it and returns when it has run; throws once the window closes.
+    void call_on_gui_thread_and_wait(const std::function<void()>& fn);
+
     // ---- menu bar and its state
     void init_menu();
     // The mode switch's program sync, when the editor text may differ from
@@ -602,6 +628,22 @@ private:
 
     mutable std::mutex editor_mirror_mutex_;
     std::string editor_mirror_;
+
+    // ---- program loaders (program_loading.cpp). Kept so that the window's
+    // teardown can wait for them: a loader uses the window to its end.
+    void start_program_loader(std::function<void()> work);
+    // Called by stop_workers while speech is still served.
+    void join_program_loaders();
+    // Waits until a typed command has returned and a run has ended (it is
+    // stopped quietly, as a reset stops it); the lock keeps the interpreter
+    // the loader's until it is done with it.
+    std::unique_lock<std::mutex> take_interpreter_for_load();
+    struct ProgramLoader {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::mutex program_loaders_mutex_;
+    std::vector<ProgramLoader> program_loaders_;
 };
 
 }  // namespace tolvan

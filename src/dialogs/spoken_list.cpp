@@ -29,6 +29,7 @@ OneShotTimers& process_timers() {
 wxWindow* queue_owner(const SpeechQueue& queue) {
     wxWindow* found = nullptr;
     for (wxWindow* window : wxTopLevelWindows) {
+        if (window->IsBeingDeleted()) continue;
         SpeechServices* services = speech_services_of(window);
         if (!services || &services->dialog_speech_queue() != &queue) continue;
         if (!window->GetParent()) return window;
