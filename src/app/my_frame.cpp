@@ -144,6 +144,7 @@ void MyFrame::bind_events() {
     Bind(wxEVT_CLOSE_WINDOW, &MyFrame::on_close, this);
     // The close handler's question about unsaved changes.
     prompt_save_modified_program_on_close = [this] { return show_save_question(); };
+    save_program_on_close = [this] { on_save_program(); };
     Bind(wxEVT_ACTIVATE, &MyFrame::on_activate, this);
     input_field->Bind(wxEVT_CHAR, &MyFrame::on_input_field_char, this);
     input_field->Bind(wxEVT_KEY_DOWN, &MyFrame::on_input_field_key_down, this);

@@ -1,8 +1,9 @@
 // The interpreter's three editor callbacks. The editor text is mirrored in a
 // thread-safe copy that each refill or clear updates at once, on the
-// thread that changed the program, so a command that reads the editor right
-// after (LIST, SAVE, RENUM on an empty program) sees what the editor will
-// show, not the text before the posted refill has run.
+// thread that changed the program. The program sync reads the control
+// itself, through a read posted after the refill.
+#include <stdexcept>
+
 #include "app/my_frame.h"
 #include "editor/logic/dirty_rule.h"
 #include "language/unicode_text.h"
@@ -62,17 +63,39 @@ void MyFrame::clear_debug_state() {
     if (interpreter) interpreter->clear_debug_state();
 }
 
+void MyFrame::call_on_gui_thread_and_wait(const std::function<void()>& fn) {
+    if (on_gui_thread()) {
+        fn();
+        return;
+    }
+    auto done = std::make_shared<Event>();
+    post([fn, done] {
+        fn();
+        done->set();
+    });
+    // A window that closes serves no more posted calls: the wait ends then,
+    // so no interpreter or loader thread hangs at exit.
+    while (!done->wait_for_seconds(0.05))
+        if (closing_) throw std::runtime_error(_("The window is closing."));
+}
+
+std::string MyFrame::read_editor_text() {
+    // Only the GUI thread reads the control. From another thread the read
+    // is posted after every change posted before it (a refill after RENUM,
+    // a loaded text), so it sees what the editor is about to show.
+    auto text = std::make_shared<std::string>();
+    call_on_gui_thread_and_wait([this, text] { *text = editor ? editor->GetValue().utf8_string() : std::string(); });
+    return *text;
+}
+
 void MyFrame::sync_program_from_editor() {
     try {
         std::vector<TolvanBasicLine> numbered;
-        // The GUI thread reads the control itself (a text set without a
-        // change event is not in the mirror yet); other threads the mirror.
-        const std::string text = on_gui_thread() && editor ? editor->GetValue().utf8_string() : editor_text_snapshot();
-        for (TolvanBasicLine& line : text_to_lines(text)) {
-            if (line.line_number) numbered.push_back(std::move(line));
+        for (TolvanBasicLine& line : text_to_lines(read_editor_text())) {
+            if (line.line_number && *line.line_number >= 0) numbered.push_back(std::move(line));
         }
         interpreter->reset();
-        interpreter->load_program(numbered);
+        if (!numbered.empty()) interpreter->load_program(numbered);
     } catch (const std::exception& e) {
         const std::string message = format_message(_("Critical error in sync_program_from_editor: %s"),
                                                    std::vector<MessageArg>{exception_text(e)});

@@ -1,0 +1,299 @@
+// The question before unsaved changes are lost at a close: when it comes
+// (the dirty rule on real typing), how it is spoken and shown, the keys that
+// answer it, Cancel keeping the window, and a close that arrives while the
+// question or the save of its Yes is open.
+#include <wx/button.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "app/start_boxes.h"
+#include "window/support/modal_answerer.h"
+#include "window/support/program_run_fixture.h"
+
+namespace tolvan::testing {
+namespace {
+
+const std::string kQuestion = "Program has been modified. Do you want to save it before exiting?";
+const std::string kSpoken =
+    "SPEAK_BLOCKING@56 " + kQuestion + " Press Enter for Yes, N for No, or Escape to Cancel.";
+const std::string kProgram = "10 PRINT 1\n20 END";
+
+class SaveQuestionTest : public ProgramRunFixture {
+protected:
+    void SetUp() override {
+        ProgramRunFixture::SetUp();
+        save_question = true;
+    }
+    // A window in editor mode holding kProgram as if it had just been loaded
+    // (the loaders set the text, then the saved state).
+    void open_loaded() {
+        open_ready();
+        gone_ = std::make_shared<bool>(false);
+        frame->Bind(wxEVT_DESTROY, [gone = gone_, self = frame](wxWindowDestroyEvent& e) {
+            if (e.GetEventObject() == self) *gone = true;
+            e.Skip();
+        });
+        frame->on_set_active_mode("editor");
+        ASSERT_TRUE(pump_until([&] { return focused(frame->editor); }));
+        set_program(kProgram);
+        frame->mark_editor_saved_state();
+        ASSERT_FALSE(frame->editor_dirty);
+    }
+    void caret_to(long pos) {
+        frame->editor->SetInsertionPoint(pos);
+        pump_for(std::chrono::milliseconds(20));
+    }
+    // After a close: true when the window went (the fixture then has
+    // nothing left to close).
+    bool closed() {
+        const bool went = pump_until([&] { return *gone_; }, std::chrono::seconds(3));
+        if (went) frame = nullptr;
+        return went;
+    }
+    std::shared_ptr<bool> gone_;
+};
+
+TEST_F(SaveQuestionTest, AskedOnlyWhenTheEditorDiffersAndIsNotBlank) {
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        bool dirty;
+        bool asked;
+    } cases[] = {
+        {"loaded and closed at once", [] {}, false, false},
+        {"a character typed and deleted again",
+         [this] {
+             caret_to(10);
+             type_text("x");
+             EXPECT_TRUE(pump_until([&] { return frame->editor_dirty; }));
+             press_key(WXK_BACK);
+         },
+         false, false},
+        {"a blank added at the end of a line",
+         [this] {
+             caret_to(10);
+             type_text(" ");
+             EXPECT_TRUE(pump_until([&] { return frame->editor->GetValue() == "10 PRINT 1 \n20 END"; }));
+         },
+         true, true},
+        {"the whole text deleted",
+         [this] {
+             frame->editor->SelectAll();
+             press_key(WXK_DELETE);
+             EXPECT_TRUE(pump_until([&] { return frame->editor->IsEmpty(); }));
+         },
+         // Changed, but a blank editor holds nothing to lose.
+         true, false},
+        {"the program replaced by NEW", [this] { frame->clear_program_display(); }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open_loaded();
+        c.edit();
+        pump_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(frame->editor_dirty, c.dirty);
+        ModalAnswerer answerer(wxID_NO);
+        frame->Close();
+        ASSERT_TRUE(closed());
+        ASSERT_EQ(answerer.seen().size(), c.asked ? 1u : 0u);
+        if (c.asked) EXPECT_EQ(answerer.seen()[0].title, "Save changes");
+    }
+}
+
+TEST_F(SaveQuestionTest, SpokenThenShownWithYesFocusedInsideTheCriticalSection) {
+    open_loaded();
+    set_program(kProgram + "\n30 REM");
+    ASSERT_TRUE(frame->editor_dirty);
+    const std::size_t from = mark();
+    ModalAnswerer answerer(wxID_NONE);
+    std::vector<std::string> at_show;
+    bool yes_focused = false, yes_default = false, critical = false;
+    answerer.on_shown([&](wxDialog& box) {
+        give_x_focus(box);
+        pump_for(std::chrono::milliseconds(50));
+        at_show = requests_since(from);
+        wxWindow* yes = box.FindWindow(wxID_YES);
+        yes_focused = yes && focus_within(box) == yes;
+        auto* button = dynamic_cast<wxButton*>(yes);
+        yes_default = button && box.GetDefaultItem() == button;
+        critical = frame->tts_worker->tts_critical_section();
+        // Its close button is Cancel.
+        box.Close();
+    });
+    EXPECT_EQ(frame->show_save_question(), wxID_CANCEL);
+    ASSERT_EQ(answerer.seen().size(), 1u);
+    const ModalAnswerer::Seen& shown = answerer.seen()[0];
+    EXPECT_EQ(shown.title, "Save changes");
+    EXPECT_EQ(shown.message, kQuestion);
+    for (long flag : {wxYES_NO, wxCANCEL, wxICON_QUESTION, wxSTAY_ON_TOP}) EXPECT_TRUE(shown.style & flag) << flag;
+    // What was said is cut, then the question with its key hint is said
+    // (and taken by the worker) before the box shows.
+    const auto interrupt_at = std::find(at_show.begin(), at_show.end(), "INTERRUPT");
+    const auto spoken_at = std::find(at_show.begin(), at_show.end(), kSpoken);
+    ASSERT_NE(spoken_at, at_show.end()) << ::testing::PrintToString(at_show);
+    EXPECT_LT(interrupt_at, spoken_at);
+    EXPECT_TRUE(yes_focused);
+    EXPECT_TRUE(yes_default);
+    EXPECT_TRUE(critical);
+    EXPECT_FALSE(frame->tts_worker->tts_critical_section());
+}
+
+TEST_F(SaveQuestionTest, EnterIsYesFromEveryButtonNIsNoEscapeIsCancel) {
+    struct Case {
+        const char* name;
+        int focus;  // the button given the focus first
+        int key;
+        int answer;
+    } cases[] = {
+        {"Enter on Yes", wxID_YES, WXK_RETURN, wxID_YES},
+        {"Enter on No", wxID_NO, WXK_RETURN, wxID_YES},
+        {"Enter on Cancel", wxID_CANCEL, WXK_RETURN, wxID_YES},
+        {"keypad Enter on No", wxID_NO, WXK_NUMPAD_ENTER, wxID_YES},
+        {"N", wxID_YES, 'n', wxID_NO},
+        {"Escape", wxID_YES, WXK_ESCAPE, wxID_CANCEL},
+        {"Escape on No", wxID_NO, WXK_ESCAPE, wxID_CANCEL},
+    };
+    open_loaded();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModalAnswerer answerer(wxID_NONE);
+        bool focus_moved = false;
+        answerer.on_shown([&](wxDialog& box) {
+            give_x_focus(box);
+            pump_for(std::chrono::milliseconds(50));
+            box.FindWindow(c.focus)->SetFocus();
+            pump_for(std::chrono::milliseconds(30));
+            focus_moved = focus_within(box) == box.FindWindow(c.focus);
+            wxUIActionSimulator().Char(c.key);
+            // A key that did not answer leaves the box open: end the test's wait.
+            pump_for(std::chrono::milliseconds(300));
+            if (box.IsModal()) box.EndModal(wxID_NONE);
+        });
+        EXPECT_EQ(frame->show_save_question(), c.answer);
+        EXPECT_TRUE(focus_moved);
+    }
+}
+
+TEST_F(SaveQuestionTest, EscapeKeepsTheWindowInConversationalModeWithTheChangesKept) {
+    open_loaded();
+    caret_to(10);
+    type_text(" ");
+    ASSERT_TRUE(pump_until([&] { return frame->editor_dirty; }));
+    const std::string edited = frame->editor->GetValue().utf8_string();
+    ModalAnswerer answerer(wxID_NONE);
+    answerer.on_shown([&](wxDialog& box) {
+        give_x_focus(box);
+        pump_for(std::chrono::milliseconds(50));
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+    });
+    const std::size_t from = mark();
+    // Alt+F4's way: the menu's Exit.
+    wxCommandEvent exit(wxEVT_MENU, wxID_EXIT);
+    frame->GetEventHandler()->ProcessEvent(exit);
+    ASSERT_EQ(answerer.seen().size(), 1u);
+    EXPECT_EQ(answerer.seen()[0].result, wxID_CANCEL);
+    EXPECT_FALSE(closed());
+    ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Interactive mode"));
+    EXPECT_EQ(frame->active_mode, "conversational");
+    EXPECT_EQ(frame->editor->GetValue().utf8_string(), edited);
+    EXPECT_TRUE(frame->editor_dirty);
+    EXPECT_FALSE(frame->close_prompt_active);
+    EXPECT_FALSE(frame->tts_worker->tts_critical_section());
+}
+
+// A close while the question is open, or while the save of its Yes shows
+// its own dialog, is refused: no second question, no window destroyed
+// under the open box.
+TEST_F(SaveQuestionTest, ACloseWhileTheQuestionOrItsSaveIsOpenIsRefused) {
+    for (const bool during_save : {false, true}) {
+        SCOPED_TRACE(during_save ? "during the save" : "during the question");
+        open_loaded();
+        set_program(kProgram + "\n30 REM");
+        ModalAnswerer answerer(wxID_NONE);
+        bool alive_after_close = false, still_open = false;
+        const auto close_twice = [&] {
+            frame->Close();
+            wxCommandEvent exit(wxEVT_MENU, wxID_EXIT);
+            frame->GetEventHandler()->ProcessEvent(exit);
+            pump_for(std::chrono::milliseconds(100));
+            alive_after_close = !*gone_;
+        };
+        answerer.on_shown([&](wxDialog& box) {
+            give_x_focus(box);
+            pump_for(std::chrono::milliseconds(50));
+            if (!during_save) {
+                close_twice();
+                still_open = box.IsModal();
+            }
+            wxUIActionSimulator().Char(during_save ? WXK_RETURN : 'n');
+        });
+        frame->save_program_on_close = [&] {
+            if (!during_save) return;
+            close_twice();
+            still_open = true;
+            frame->mark_editor_saved_state();
+        };
+        frame->Close();
+        EXPECT_TRUE(alive_after_close);
+        EXPECT_TRUE(still_open);
+        EXPECT_EQ(answerer.seen().size(), 1u);
+        ASSERT_TRUE(closed());
+    }
+}
+
+// Yes saves: a program without a name asks for one first, and cancelling
+// that keeps the window open with the changes; a named one is written and
+// the window closes.
+TEST_F(SaveQuestionTest, YesSavesBeforeClosing) {
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named" : "without a name");
+        open_loaded();
+        if (named) frame->current_program_filename = "kept.txt";
+        set_program(kProgram + "\n30 REM");
+        const std::filesystem::path file = frame->programs_folder / "kept.txt";
+        ModalAnswerer answerer(wxID_NONE);
+        answerer.on_shown([](wxDialog& box) {
+            box.EndModal(box.GetTitle() == "Save changes" ? wxID_YES : wxID_CANCEL);
+        });
+        frame->Close();
+        if (!named) {
+            ASSERT_EQ(answerer.seen().size(), 2u);
+            EXPECT_EQ(answerer.seen()[1].result, wxID_CANCEL);
+            EXPECT_FALSE(closed());
+            EXPECT_TRUE(frame->editor_dirty);
+            close_window();
+            continue;
+        }
+        ASSERT_EQ(answerer.seen().size(), 1u);
+        ASSERT_TRUE(closed());
+        std::ifstream in(file, std::ios::binary);
+        const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(written, "10 PRINT 1\r\n20 END\r\n30 REM");
+    }
+}
+
+TEST_F(SaveQuestionTest, AQuestionLongerThanTwoSecondsGoesOnUnderTheBox) {
+    RecordingOptions ro;
+    ro.ms_per_char = 40.0;  // the question and hint take about 4.6 s
+    auto made = std::make_shared<RecordingSpeechPlatform>(ro);
+    speech_log = made->log();
+    FrameOptions options;
+    options.make_speech_platform = [made]() -> std::unique_ptr<SpeechPlatform> {
+        return std::make_unique<RecordingSpeechPlatform>(*made);
+    };
+    open_window(std::move(options));
+    ASSERT_TRUE(pump_until([&] { return frame->prompts_prepared.load() > 0; }, std::chrono::seconds(30)));
+    ModalAnswerer answerer(wxID_NO);
+    bool speaking_at_show = false;
+    answerer.on_shown([&](wxDialog&) { speaking_at_show = frame->tts_worker->is_in_blocking_speak(); });
+    EXPECT_EQ(frame->show_save_question(), wxID_NO);
+    EXPECT_TRUE(speaking_at_show);
+}
+
+}  // namespace
+}  // namespace tolvan::testing
