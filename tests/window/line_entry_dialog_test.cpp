@@ -16,7 +16,6 @@
 #include "window/support/field_dialog_checks.h"
 #include "window/support/modal_answerer.h"
 #include "window/support/modal_script.h"
-#include "window/support/program_run_fixture.h"
 
 namespace tolvan::testing {
 namespace {
@@ -46,24 +45,11 @@ struct Opening {
     LineEntryValidator validator;
 };
 
-class LineEntryDialogTest : public ProgramRunFixture {
+class LineEntryDialogTest : public FieldDialogTest {
 protected:
-    void SetUp() override {
-        ProgramRunFixture::SetUp();
-        open_ready();
-    }
     std::unique_ptr<SearchTextDialog> make(wxWindow* parent, const Opening& o) {
         return std::make_unique<SearchTextDialog>(parent, o.initial_text, o.mode, o.min_line, o.max_line, o.prompt,
                                                   o.validator);
-    }
-    // Requests since `from` once nothing new has come for a moment.
-    Requests settled_since(std::size_t from) {
-        std::size_t count = 0;
-        do {
-            count = requests_since(from).size();
-            pump_for(std::chrono::milliseconds(150));
-        } while (requests_since(from).size() != count);
-        return requests_since(from);
     }
     // The dialog open over `parent` with `typed` in its field: `key` pressed;
     // a refusal's box answered with Enter. What came of it.
@@ -278,29 +264,6 @@ TEST_F(LineEntryDialogTest, DialogGoneBeforeItsPromptSaysNothing) {
     (new SearchTextDialog(frame))->Destroy();
     pump_for(std::chrono::milliseconds(400));
     EXPECT_EQ(settled_since(from), Requests{});
-}
-
-// The line-entry dialog's Shift rule follows the caret alone: Shift+Right
-// from a selection that ends at the end still goes to the control while the
-// caret is before the end; Shift+Left at 0 gets the beep.
-TEST_F(LineEntryDialogTest, ShiftRuleFollowsTheCaret) {
-    struct Case {
-        const char* what;
-        long from, to;
-        int key;
-        Requests sounds;
-    };
-    const std::vector<Case> cases = {
-        {"Shift+Right with the selection at the end", 2, 5, WXK_RIGHT, {"CLICK 2"}},
-        {"Shift+Left at 0 with a selection", 0, 3, WXK_LEFT, {"CLICK 2", "BEEP"}},
-        {"Shift+Right at the end", 5, 5, WXK_RIGHT, {"CLICK 2", "BEEP"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto dialog = make(frame, Opening{"", "text"});
-        EXPECT_EQ(shift_key_sounds(*dialog, *dialog->txt_search, c.from, c.to, c.key, [&] { return requests(); }),
-                  c.sounds);
-    }
 }
 
 }  // namespace

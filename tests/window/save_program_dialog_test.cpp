@@ -1,8 +1,8 @@
 // The save dialog as the save-as command opens it over the main window: its
 // first prompt 100 ms after it is built (never once it is gone), the typed
 // name made into the path, the spoken refusal of an empty name, the spoken
-// overwrite question with its plain keys (Enter and Escape answer No), and a
-// parent without speech.
+// overwrite question with its plain keys (Enter and Escape answer No), a
+// parent without speech, and each field dialog's Shift rule.
 #include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/stattext.h>
@@ -14,12 +14,12 @@
 #include <fstream>
 
 #include "app/start_boxes.h"
+#include "dialogs/line_entry_dialog.h"
 #include "dialogs/logic/save_name.h"
 #include "dialogs/save_program_dialog.h"
 #include "window/support/field_dialog_checks.h"
 #include "window/support/modal_answerer.h"
 #include "window/support/modal_script.h"
-#include "window/support/program_run_fixture.h"
 
 namespace tolvan::testing {
 namespace {
@@ -29,11 +29,10 @@ using Requests = std::vector<std::string>;
 
 const std::string kPrompt = "SPEAK_PURGE Save program. Enter filename and press Enter.";
 
-class SaveProgramDialogTest : public ProgramRunFixture {
+class SaveProgramDialogTest : public FieldDialogTest {
 protected:
     void SetUp() override {
-        ProgramRunFixture::SetUp();
-        open_ready();
+        FieldDialogTest::SetUp();
         folder = temp_dir / "programs";
         fs::create_directories(folder);
     }
@@ -44,15 +43,6 @@ protected:
         auto dialog = std::make_unique<SaveProgramDialog>(parent ? parent : frame, folder);
         if (!parent) EXPECT_TRUE(wait_request_since(from, kPrompt));
         return dialog;
-    }
-    // Requests since `from` once nothing new has come for a moment.
-    Requests settled_since(std::size_t from) {
-        std::size_t count = 0;
-        do {
-            count = requests_since(from).size();
-            pump_for(std::chrono::milliseconds(150));
-        } while (requests_since(from).size() != count);
-        return requests_since(from);
     }
     void put(SaveProgramDialog& dialog, const std::string& text) {
         dialog.txt_filename->ChangeValue(wxString::FromUTF8(text));
@@ -269,28 +259,41 @@ TEST_F(SaveProgramDialogTest, ParentWithoutSpeechGetsTheBoxesOnly) {
     EXPECT_EQ(settled_since(from), Requests{});
 }
 
-// The save dialog's own Shift rule: Shift+Left goes to the control while
-// something is selected, even with the caret at 0; with nothing selected at
-// 0, and Shift+Right with the selection ending at the end, the key click and
-// the beep.
-TEST_F(SaveProgramDialogTest, ShiftRuleOfTheSaveDialog) {
+// Each host's Shift rule. The save dialog's: Shift+Left goes to the control
+// while something is selected, even with the caret at 0, and Shift+Right
+// gets the beep once the selection ends at the end. The line-entry
+// dialog's follows the caret alone.
+TEST_F(SaveProgramDialogTest, ShiftRuleOfEachFieldDialog) {
     struct Case {
         const char* what;
+        bool save_dialog;
         long from, to;
         int key;
         Requests sounds;
     };
     const std::vector<Case> cases = {
-        {"Shift+Left over a selection from 0", 0, 3, WXK_LEFT, {"CLICK 2"}},
-        {"Shift+Left at 0 with nothing selected", 0, 0, WXK_LEFT, {"CLICK 2", "BEEP"}},
-        {"Shift+Right with the selection at the end", 2, 5, WXK_RIGHT, {"CLICK 2", "BEEP"}},
-        {"Shift+Right before the end", 2, 2, WXK_RIGHT, {"CLICK 2"}},
+        {"save: Shift+Left over a selection from 0", true, 0, 3, WXK_LEFT, {"CLICK 2"}},
+        {"save: Shift+Left at 0 with nothing selected", true, 0, 0, WXK_LEFT, {"CLICK 2", "BEEP"}},
+        {"save: Shift+Right with the selection at the end", true, 2, 5, WXK_RIGHT, {"CLICK 2", "BEEP"}},
+        {"save: Shift+Right before the end", true, 2, 2, WXK_RIGHT, {"CLICK 2"}},
+        {"line entry: Shift+Right with the selection at the end", false, 2, 5, WXK_RIGHT, {"CLICK 2"}},
+        {"line entry: Shift+Left at 0 with a selection", false, 0, 3, WXK_LEFT, {"CLICK 2", "BEEP"}},
+        {"line entry: Shift+Right at the end", false, 5, 5, WXK_RIGHT, {"CLICK 2", "BEEP"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto dialog = open_dialog();
-        EXPECT_EQ(shift_key_sounds(*dialog, *dialog->txt_filename, c.from, c.to, c.key, [&] { return requests(); }),
-                  c.sounds);
+        std::unique_ptr<wxDialog> dialog;
+        wxTextCtrl* field = nullptr;
+        if (c.save_dialog) {
+            auto save = open_dialog();
+            field = save->txt_filename;
+            dialog = std::move(save);
+        } else {
+            auto entry = std::make_unique<SearchTextDialog>(frame);
+            field = entry->txt_search;
+            dialog = std::move(entry);
+        }
+        EXPECT_EQ(shift_key_sounds(*dialog, *field, c.from, c.to, c.key, [&] { return requests(); }), c.sounds);
     }
 }
 

@@ -14,9 +14,27 @@
 #include <vector>
 
 #include "window/support/modal_script.h"
-#include "window/support/window_fixture.h"
+#include "window/support/program_run_fixture.h"
 
 namespace tolvan::testing {
+
+// The main window greeted and ready, for a field dialog over it.
+class FieldDialogTest : public ProgramRunFixture {
+protected:
+    void SetUp() override {
+        ProgramRunFixture::SetUp();
+        open_ready();
+    }
+    // Requests since `from` once nothing new has come for a moment.
+    std::vector<std::string> settled_since(std::size_t from) {
+        std::size_t count = 0;
+        do {
+            count = requests_since(from).size();
+            pump_for(std::chrono::milliseconds(150));
+        } while (requests_since(from).size() != count);
+        return requests_since(from);
+    }
+};
 
 inline void expect_field_dialog_layout(wxDialog& dialog, wxTextCtrl& field, const std::string& title,
                                        const std::string& label) {
