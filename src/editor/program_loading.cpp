@@ -1,0 +1,165 @@
+// Loading programs: LOAD with a name, the two loaders and what they put
+// into the interpreter. A loader runs on a thread of its own; it reads,
+// parses and loads the interpreter itself and posts every change of a
+// control or of the window's saved state, in the order the window must see
+// them (the editor text before the saved state, which the dirty flag relies
+// on).
+#include <chrono>
+#include <exception>
+#include <thread>
+
+#include "app/my_frame.h"
+#include "console/run_threads.h"
+#include "editor/logic/program_load_texts.h"
+#include "engine/program_file_paths.h"
+#include "language/bas_format.h"
+#include "language/exception_text.h"
+#include "language/lang.h"
+#include "language/message_format.h"
+
+namespace fs = std::filesystem;
+
+namespace tolvan {
+namespace {
+
+// How long a run stopped for a load may take to notice it before it is
+// interrupted outright.
+constexpr auto kQuietStopLimit = std::chrono::seconds(2);
+
+}  // namespace
+
+void MyFrame::handle_load_command(const std::string& filename) {
+    post([this, filename] { handle_load_command_on_main_thread(filename); });
+}
+
+void MyFrame::handle_load_command_on_main_thread(const std::string& filename) {
+    const std::optional<fs::path> found = find_load_name(programs_folder, filename);
+    if (!found) {
+        notify(format_message(_("ERROR: File '%s' not found."), std::vector<MessageArg>{filename}),
+               [this] { reset_to_conversational_mode(); });
+        return;
+    }
+    const fs::path path = programs_folder / *found;
+    if (has_extension_any_case(path, ".bas"))
+        start_program_loader([this, path] { load_program_in_background(path); });
+    else
+        start_program_loader([this, path] { load_text_program_in_background(path); });
+}
+
+void MyFrame::load_program_in_background(const fs::path& pathname) {
+    erase_output();
+    try {
+        const ParsedBasFile parsed = parse_bas_file(pathname);
+        const std::string filename = pathname.filename().string();
+        {
+            const std::unique_lock driver = take_interpreter_for_load();
+            if (closing_) return;
+            load_parsed_bas_into_interpreter(parsed.lines_list);
+            std::string text = program_text_of(parsed.lines_list);
+            // Setting the text raises the editor's text event before the
+            // saved state is marked, so the editor ends up unchanged.
+            post([this, filename, text = std::move(text)] {
+                current_program_filename = filename;
+                editor->SetValue(wxString::FromUTF8(text));
+                mark_editor_saved_state();
+                interpreter_last_loaded_text = text;
+            });
+        }
+        // The clearing of the screen has run before the report is written:
+        // a write queued earlier would be cleared along with the old screen.
+        call_on_gui_thread_and_wait([] {});
+        for (const std::string& line : load_report_lines(filename, parsed.parsing_errors)) {
+            if (closing_) return;
+            display_output(line);
+        }
+        post([this] { reset_to_conversational_mode(); });
+    } catch (const std::exception& e) {
+        const std::string message =
+            format_message(_("ERROR parsing file: %s"), std::vector<MessageArg>{exception_text(e)});
+        post([this, message] { show_error_dialog(message); });
+    }
+}
+
+void MyFrame::load_text_program_in_background(const fs::path& pathname) {
+    try {
+        const std::string text = read_program_text_file(pathname);
+        const std::string filename = pathname.filename().string();
+        {
+            const std::unique_lock driver = take_interpreter_for_load();
+            if (closing_) return;
+            clear_debug_state();
+            post([this, filename, text] {
+                current_program_filename = filename;
+                editor->SetValue(wxString::FromUTF8(text));
+                mark_editor_saved_state();
+            });
+            // Its read of the editor is posted after the text above.
+            sync_program_from_editor();
+        }
+        if (closing_) return;
+        display_output(format_message(_("Text file '%s' loaded into the editor."), std::vector<MessageArg>{filename}));
+        post([this] { reset_to_conversational_mode(); });
+    } catch (const std::exception& e) {
+        const std::string message =
+            format_message(_("ERROR loading text file: %s"), std::vector<MessageArg>{exception_text(e)});
+        post([this, message] { show_error_dialog(message); });
+    }
+}
+
+void MyFrame::load_parsed_bas_into_interpreter(const std::vector<TolvanBasicLine>& lines_list) {
+    interpreter->reset();
+    clear_debug_state();
+    if (!lines_list.empty()) interpreter->load_program(lines_list);
+}
+
+std::unique_lock<std::mutex> MyFrame::take_interpreter_for_load() {
+    // One driver of the interpreter at a time: a typed command still
+    // executing on the conversational loop returns first, and no run starts
+    // while the lock is held.
+    std::unique_lock driver(loop_line_mutex);
+    if (interpreter->run_loop_active()) {
+        // A program that executed LOAD ends at its next check, unannounced,
+        // as a reset ends it; its waits for speech, a pause or INPUT are
+        // released.
+        interpreter->is_running_ = false;
+        pause_event.set();
+        tts_interrupt_event->set();
+        if (inline_input_active) input_hand_off.wake_input();
+        const auto limit = std::chrono::steady_clock::now() + kQuietStopLimit;
+        while (interpreter->run_loop_active() && !closing_ && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // A loop still running now is interrupted by the join.
+    join_interpreter_thread(*this);
+    return driver;
+}
+
+void MyFrame::start_program_loader(std::function<void()> work) {
+    std::lock_guard lock(program_loaders_mutex_);
+    // Loaders that have finished are joined here, so the list stays short.
+    for (ProgramLoader& loader : program_loaders_)
+        if (loader.done->load() && loader.thread.joinable()) loader.thread.join();
+    std::erase_if(program_loaders_, [](const ProgramLoader& loader) { return !loader.thread.joinable(); });
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread thread([work = std::move(work), done] {
+        try {
+            work();
+        } catch (const std::exception&) {
+            // Each loader reports its own failures; nothing may leave a thread.
+        }
+        *done = true;
+    });
+    program_loaders_.push_back(ProgramLoader{std::move(thread), std::move(done)});
+}
+
+void MyFrame::join_program_loaders() {
+    std::vector<ProgramLoader> loaders;
+    {
+        std::lock_guard lock(program_loaders_mutex_);
+        loaders.swap(program_loaders_);
+    }
+    for (ProgramLoader& loader : loaders)
+        if (loader.thread.joinable()) loader.thread.join();
+}
+
+}  // namespace tolvan
