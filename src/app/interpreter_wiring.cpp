@@ -33,6 +33,7 @@ InterpreterOptions MyFrame::interpreter_wiring() {
     o.key_callback = [this] { return get_key_buffer(); };
     o.inp_keyboard_callback = [this](std::int64_t port) { return get_inp_keyboard_state(port); };
     o.load_file_callback = [this](const std::string& filename) { handle_load_command(filename); };
+    o.open_file_dialog_callback = [this] { trigger_load_file_dialog(); };
     o.program_saved_callback = [this](const std::string& path) { on_program_saved_from_command(path); };
     return o;
 }

@@ -141,6 +141,7 @@ void MyFrame::init_menu() {
         Bind(wxEVT_MENU, [fn = std::move(fn)](wxCommandEvent&) { fn(); }, id);
     };
     Bind(wxEVT_MENU, &MyFrame::on_exit_command, this, wxID_EXIT);
+    bind(wxID_OPEN, [this] { load_file(); });
     bind(wxID_SAVE, [this] { on_save_program(); });
     bind(ID_SAVE_AS, [this] { on_save_program_as(); });
     bind(echo_voice_item->GetId(), [this] { on_set_echo_mode("voice"); });

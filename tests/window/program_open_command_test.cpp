@@ -1,0 +1,86 @@
+// Open program (Ctrl+O, LOAD ?): the list of saved programs with its title
+// spoken first, a chosen program loaded, and Escape, which loads nothing
+// and returns to the conversation with the focus in the input field.
+#include "dialogs/program_open_dialog.h"
+#include "dialogs/spoken_list.h"
+#include "window/support/modal_answerer.h"
+#include "window/support/program_loading_fixture.h"
+
+#include <wx/listctrl.h>
+
+namespace tolvan::testing {
+namespace {
+
+using ProgramOpenCommandTest = ProgramLoadingFixture;
+
+TEST_F(ProgramOpenCommandTest, EscapeInTheListLoadsNothingAndReturnsToConversation) {
+    open_for_loading();
+    write_bytes(folder / "GAME.bas", beep_end_file());
+    set_program("10 PRINT 1");
+    frame->on_set_active_mode("editor");
+    pump_for(std::chrono::milliseconds(50));
+    ModalAnswerer answerer(wxID_NONE);
+    answerer.on_shown([&](wxDialog& shown) {
+        auto* dialog = dynamic_cast<ProgramOpenDialog*>(&shown);
+        ASSERT_NE(dialog, nullptr);
+        give_x_focus(*dialog);
+        dialog->file_list->SetFocus();
+        pump_until([&] { return wxWindow::FindFocus() != nullptr; }, std::chrono::seconds(2));
+        press_key(WXK_ESCAPE);
+    });
+    const std::size_t from = mark();
+    frame->load_file();
+    ASSERT_EQ(answerer.seen().size(), 1u);
+    EXPECT_EQ(answerer.seen().front().title, "List of saved programs");
+    EXPECT_EQ(answerer.seen().front().result, wxID_CANCEL);
+    ASSERT_TRUE(wait_loaded(from)) << ::testing::PrintToString(requests_since(from));
+    EXPECT_TRUE(pump_until([&] { return focused(frame->input_field); }));
+    EXPECT_EQ(frame->active_mode, "conversational");
+    EXPECT_EQ(editor_text(), "10 PRINT 1");
+    EXPECT_EQ(frame->current_program_filename, std::nullopt);
+    EXPECT_FALSE(requested_since(from, "SPEAK_BLOCKING@56 File 'GAME.bas' loaded successfully."));
+}
+
+TEST_F(ProgramOpenCommandTest, AProgramChosenInTheListIsLoadedAfterItsTitleAndFirstRow) {
+    open_for_loading();
+    write_bytes(folder / "GAME.bas", beep_end_file());
+    ModalAnswerer answerer(wxID_NONE);
+    answerer.on_shown([&](wxDialog& shown) {
+        auto* dialog = dynamic_cast<ProgramOpenDialog*>(&shown);
+        ASSERT_NE(dialog, nullptr);
+        // The first row is selected once the title has been said.
+        ASSERT_TRUE(pump_until([&] { return selected_row(*dialog->file_list) == 0; }));
+        dialog->selected_path = folder / "GAME.bas";
+        dialog->EndModal(wxID_OK);
+    });
+    const std::size_t from = mark();
+    frame->load_file();
+    ASSERT_TRUE(wait_loaded(from)) << ::testing::PrintToString(requests_since(from));
+    const std::vector<std::string> after = requests_since(from);
+    const auto title = std::find(after.begin(), after.end(), "SPEAK_BLOCKING@56 List of saved programs");
+    ASSERT_NE(title, after.end()) << ::testing::PrintToString(after);
+    EXPECT_NE(std::find(title, after.end(), "SPEAK_PURGE GAME.bas"), after.end());
+    EXPECT_EQ(editor_text(), kBeepEndText);
+    EXPECT_EQ(frame->current_program_filename, std::optional<std::string>("GAME.bas"));
+    EXPECT_FALSE(frame->editor_dirty);
+    EXPECT_TRUE(pump_until([&] { return focused(frame->input_field); }));
+}
+
+TEST_F(ProgramOpenCommandTest, ListClosedBeforeItsTitleWasSaidSkipsTheFirstRow) {
+    open_for_loading();
+    write_bytes(folder / "GAME.bas", beep_end_file());
+    ModalAnswerer answerer(wxID_CANCEL);  // ended as soon as it is on screen
+    // A long utterance ahead keeps the title waiting until the list is gone.
+    frame->tts_queue->put(SpeakBlocking{SpeechPayload(std::string(2000, 'a')), 56, nullptr});
+    const std::size_t from = mark();
+    frame->load_file();
+    ASSERT_EQ(answerer.seen().size(), 1u);
+    ASSERT_TRUE(wait_loaded(from));
+    // Whether the title was said or purged by the mode's speech, its end
+    // has come; the list was gone by then.
+    pump_for(std::chrono::milliseconds(2500));
+    EXPECT_FALSE(requested_since(from, "SPEAK_PURGE GAME.bas")) << ::testing::PrintToString(requests_since(from));
+}
+
+}  // namespace
+}  // namespace tolvan::testing
