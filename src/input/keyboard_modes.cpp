@@ -4,6 +4,7 @@
 #include <wx/toplevel.h>
 
 #include "app/my_frame.h"
+#include "speech/request_trace.h"
 #include "language/lang.h"
 #include "language/message_format.h"
 
@@ -58,6 +59,8 @@ void MyFrame::note_focus_change(wxWindow* focused) {
     else if (focused == editor) kind = FocusKind::editor;
     else if (wxDynamicCast(wxGetTopLevelParent(focused), wxDialog)) kind = FocusKind::dialog;
     focus_kind.store(kind);
+    static const char* const names[] = {"none", "input_field", "editor", "dialog", "other"};
+    trace_focus_changed(names[static_cast<int>(kind)]);
 }
 
 }  // namespace tolvan

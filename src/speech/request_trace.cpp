@@ -199,6 +199,14 @@ void trace_sound_taken(const SoundRequest& request) noexcept {
     }
 }
 
+void trace_focus_changed(const std::string& kind) noexcept {
+    if (!tracing()) return;
+    try {
+        add_entry("focus", kind, {});
+    } catch (...) {
+    }
+}
+
 void trace_screen_changed(const std::string& screen_text) noexcept {
     if (!tracing()) return;
     try {

@@ -24,8 +24,8 @@ std::string describe_sound_request(const SoundRequest& request);
 
 struct TraceEntry {
     double t_ms = 0;     // since the trace started
-    std::string source;  // "speech", "sound" or "screen"
-    std::string request; // the description, for "speech" and "sound"
+    std::string source;  // "speech", "sound", "screen" or "focus"
+    std::string request; // the description, for "speech" and "sound"; the kind of control, for "focus"
     std::string text;    // the whole screen text, for "screen"
 };
 
@@ -59,5 +59,8 @@ private:
 void trace_speech_taken(const SpeechRequest& request) noexcept;
 void trace_sound_taken(const SoundRequest& request) noexcept;
 void trace_screen_changed(const std::string& screen_text) noexcept;
+// What kind of control took the keyboard ("input_field", "editor", "dialog",
+// "other", "none"), so a scenario types only once its keys have a taker.
+void trace_focus_changed(const std::string& kind) noexcept;
 
 }  // namespace tolvan

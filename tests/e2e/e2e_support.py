@@ -135,6 +135,16 @@ class Session:
     def requests(self):
         return [e["request"] for e in self.trace() if e.get("source") in ("speech", "sound")]
 
+    def focus_changes(self):
+        """The kinds of control that took the keyboard, in order."""
+        return [e["request"] for e in self.trace() if e.get("source") == "focus"]
+
+    def wait_focus(self, kind, since=0, limit=15.0):
+        """Waits until a control of `kind` ("input_field", "editor", "dialog")
+        took the keyboard after the first `since` focus changes: keys typed
+        before that would have no taker."""
+        wait_until("the focus in the " + kind, lambda: kind in self.focus_changes()[since:], limit)
+
     def wait_screen(self, expected, limit=15.0):
         try:
             wait_until("the screen " + repr(expected), lambda: self.screen() == expected, limit)

@@ -35,27 +35,39 @@ def several_variables_with_a_retyped_answer(binary):
         s.start()
         s.wait_spoken("Tolvan Basic Interpreter")
         s.wait_prompt()
-        enter(s, '10 INPUT "NAME, AGE";N$,A')
-        enter(s, "20 PRINT N$;A")
+        for line in ('10 INPUT "NAME, AGE";N$,A', "20 PRINT N$;A"):
+            prompts = s.screen().count("Ready")
+            enter(s, line)
+            wait_until("the prompt after " + repr(line), lambda: s.screen().count("Ready") > prompts)
         mark = len(s.requests())
+        focus = len(s.focus_changes())
         enter(s, "RUN")
         wait_request(s, mark, "SPEAK_BLOCKING@56 NAME, AGE")
         wait_until("the prompt on the screen", lambda: s.screen().endswith("NAME, AGE"))
+        # The run took the keyboard; INPUT gives the field back for the answer.
+        s.wait_focus("other", focus)
+        s.wait_focus("input_field", focus + s.focus_changes()[focus:].index("other") + 1)
         mark = len(s.requests())
+        focus = len(s.focus_changes())
         enter(s, "Ann, x")
         wait_request(s, mark, "SPEAK_BLOCKING@56 Enter data")
-        if not in_order(requests_since(s, mark),
-                        ["CLICK 2", "SPEAK_BLOCKING@56 Please re-type", "SPEAK_BLOCKING@56 Enter data"]):
+        # The click and the speech are taken by two workers: each queue keeps
+        # its own order, the two between them need not.
+        heard = requests_since(s, mark)
+        if "CLICK 2" not in heard or not in_order(
+                heard, ["SPEAK_BLOCKING@56 Please re-type", "SPEAK_BLOCKING@56 Enter data"]):
             raise Failure("after the wrong answer: %r" % requests_since(s, mark))
         wait_until("the second prompt on the screen", lambda: s.screen().endswith("Enter data"))
         mark = len(s.requests())
         enter(s, "30")
         wait_request(s, mark, "SPEAK_PURGE Ready")
-        screen = s.screen()
         expected = "NAME, AGEAnn, x\nPlease re-type\nEnter data30\nAnn 30\nReady\n"
-        if not screen.endswith(expected):
-            raise Failure("screen %r, expected it to end with %r" % (screen, expected))
-        if not in_order(requests_since(s, mark), ["CLICK 2", "SPEAK_BLOCKING@56 Ann 30", "SPEAK_PURGE Ready"]):
+        try:
+            wait_until("the answers on the screen", lambda: s.screen().endswith(expected), limit=5.0)
+        except Failure:
+            raise Failure("screen %r, expected it to end with %r" % (s.screen(), expected))
+        heard = requests_since(s, mark)
+        if "CLICK 2" not in heard or not in_order(heard, ["SPEAK_BLOCKING@56 Ann 30", "SPEAK_PURGE Ready"]):
             raise Failure("after the answer: %r" % requests_since(s, mark))
     finally:
         s.close()

@@ -9,10 +9,14 @@ namespace {
 
 class ProgramInputTest : public ProgramRunFixture {
 protected:
-    void start(const std::string& program) {
+    // The mark is taken before the run starts: a quick run may speak its
+    // first prompt before the GUI thread gets back here.
+    std::size_t start(const std::string& program) {
         open_ready([](Settings& s) { s["announce_running_on_start"] = false; });
         set_program(program);
+        const std::size_t from = mark();
         frame->run_program();
+        return from;
     }
     // INPUT waits for a line: the prompt is shown and the field has the keyboard.
     bool wait_asked(const std::string& prompt) {
@@ -42,15 +46,17 @@ protected:
 };
 
 TEST_F(ProgramInputTest, SeveralVariablesWithARetypedNumber) {
-    start("10 INPUT \"NAME, AGE\";N$,A\n20 PRINT N$;A\n30 GOTO 30");
-    std::size_t from = mark();
+    std::size_t from = start("10 INPUT \"NAME, AGE\";N$,A\n20 PRINT N$;A\n30 GOTO 30");
     ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 NAME, AGE")) << ::testing::PrintToString(requests_since(from)) << output_text();
     ASSERT_TRUE(wait_asked("NAME, AGE")) << state();
     ASSERT_TRUE(pump_until([&] { return output_text() == "NAME, AGE"; })) << output_text();
     from = mark();
     answer("Ann, x");
     ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 Enter data")) << ::testing::PrintToString(requests_since(from)) << output_text();
-    EXPECT_TRUE(heard_in_order(from, {"CLICK 2", "SPEAK_BLOCKING@56 Please re-type", "SPEAK_BLOCKING@56 Enter data"}))
+    // The click and the speech are taken by two workers: each queue keeps its
+    // own order, the two between them need not.
+    EXPECT_TRUE(heard_in_order(from, {"CLICK 2"}) &&
+                heard_in_order(from, {"SPEAK_BLOCKING@56 Please re-type", "SPEAK_BLOCKING@56 Enter data"}))
         << ::testing::PrintToString(requests_since(from));
     ASSERT_TRUE(wait_asked("Enter data")) << state();
     answer("30");
@@ -80,8 +86,7 @@ TEST_F(ProgramInputTest, AnInterruptWhileInputWaitsKeepsTheAnswersGiven) {
 }
 
 TEST_F(ProgramInputTest, PromptSequencesAreObeyedInSpeechAndLeftOutOfTheScreen) {
-    start("10 INPUT \"AGE!%P80 NOW\";A\n20 PRINT A+1");
-    const std::size_t from = mark();
+    const std::size_t from = start("10 INPUT \"AGE!%P80 NOW\";A\n20 PRINT A+1");
     ASSERT_TRUE(wait_asked("AGE NOW")) << state();
     ASSERT_TRUE(pump_until([&] { return output_text() == "AGE NOW"; })) << output_text();
     const std::vector<std::string> spoken = requests_since(from);
@@ -94,8 +99,7 @@ TEST_F(ProgramInputTest, PromptSequencesAreObeyedInSpeechAndLeftOutOfTheScreen) 
 }
 
 TEST_F(ProgramInputTest, AnEmptyPromptIsNeitherSpokenNorShown) {
-    start("10 INPUT \"\";A$\n20 PRINT \"[\";A$;\"]\"");
-    const std::size_t from = mark();
+    const std::size_t from = start("10 INPUT \"\";A$\n20 PRINT \"[\";A$;\"]\"");
     ASSERT_TRUE(wait_asked("")) << state();
     answer("");
     ASSERT_TRUE(wait_run_over());

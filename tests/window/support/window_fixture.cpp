@@ -47,7 +47,7 @@ void WindowTest::SetUp() {
     ::setenv("XDG_CONFIG_HOME", (temp_dir / "config").c_str(), 1);
     set_program_dir_for_tests(TOLVAN_STAGE_DIR);
     listener_ = request_trace_add_listener([this](const TraceEntry& e) {
-        if (e.source == "screen") return;
+        if (e.source != "speech" && e.source != "sound") return;
         std::lock_guard lock(mutex_);
         requests_.push_back(e.request);
     });
