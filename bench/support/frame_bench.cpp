@@ -14,6 +14,8 @@
 #include <wx/init.h>
 
 #include "app/app.h"
+#include "app/my_frame.h"
+#include "platform/voice_record.h"
 #include "language/program_dir.h"
 
 namespace tolvan::bench {
@@ -68,6 +70,31 @@ std::filesystem::path start_frame_bench(int& argc, char** argv, const char* tag)
     }
     wxTheApp->CallOnInit();
     return home;
+}
+
+tolvan::MyFrame* open_bench_frame() {
+    tolvan::FrameOptions options;
+    options.make_speech_platform = []() -> std::unique_ptr<tolvan::SpeechPlatform> {
+        return std::make_unique<tolvan::RecordingSpeechPlatform>();
+    };
+    options.show_start_boxes = false;
+    options.greeting_pause_seconds = 0;
+    auto* frame = new tolvan::MyFrame(nullptr, "Tolvan bench", false, std::move(options));
+    pump_until([&] { return frame->prompts_prepared.load() > 0; }, 20000);
+    pump_until([] { return false; }, 1500);
+    return frame;
+}
+
+void close_bench_frame(tolvan::MyFrame* frame) {
+    frame->Close(true);
+    pump_until([] { return false; }, 1500);
+}
+
+void end_frame_bench(const std::filesystem::path& home) {
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    std::error_code ec;
+    std::filesystem::remove_all(home, ec);
 }
 
 }  // namespace tolvan::bench

@@ -7,6 +7,10 @@
 #include <functional>
 #include <vector>
 
+namespace tolvan {
+class MyFrame;
+}
+
 namespace tolvan::bench {
 
 using Clock = std::chrono::steady_clock;
@@ -24,5 +28,14 @@ void report(const char* what, std::vector<double> v);
 // (the caller removes it), or an empty path (after a message) when there is
 // no display.
 std::filesystem::path start_frame_bench(int& argc, char** argv, const char* tag);
+
+// A main window with the recording speech backend, no start boxes and no
+// greeting pause, returned once its first prompt is ready and its greeting
+// has been spoken.
+tolvan::MyFrame* open_bench_frame();
+// Closes the window and lets its teardown run.
+void close_bench_frame(tolvan::MyFrame* frame);
+// Ends the application and removes the private home.
+void end_frame_bench(const std::filesystem::path& home);
 
 }  // namespace tolvan::bench
