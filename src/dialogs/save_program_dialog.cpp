@@ -83,6 +83,19 @@ bool SaveProgramDialog::confirm_overwrite(const std::filesystem::path& path) {
     if (SpeechServices* speech = speech_services_of(GetParent()))
         speech->speak(title + ": " + message + " " + _("Press Enter for No or Y for Yes"));
     auto box = make_yes_no_box(this, message, title, wxNO_DEFAULT | wxICON_WARNING);
+    // A bare Ctrl stops the long question here as it does everywhere else.
+    box->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_CONTROL) {
+            if (SpeechServices* speech = speech_services_of(GetParent())) {
+                try {
+                    speech->dialog_interrupt_event().set();
+                    speech->dialog_speech_queue().put(Interrupt{});
+                } catch (...) {
+                }
+            }
+        }
+        event.Skip();
+    });
     return box->ShowModal() == wxID_YES;
 }
 

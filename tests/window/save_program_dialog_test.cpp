@@ -234,6 +234,36 @@ TEST_F(SaveProgramDialogTest, OverwriteQuestionAnsweredByPlainKeys) {
     }
 }
 
+// The question names a long path: a bare Ctrl stops it while the box is up,
+// and the box stays for the answer.
+TEST_F(SaveProgramDialogTest, CtrlStopsTheOverwriteQuestion) {
+    std::ofstream(folder / "prog.bas") << "10 PRINT 1\n";
+    auto dialog = open_dialog();
+    put(*dialog, "prog");
+    const std::size_t from = mark();
+    int box_result = wxID_NONE;
+    run_modal(*dialog, [&] {
+        ModalAnswerer answerer(wxID_NONE);
+        answerer.on_shown([&](wxDialog& box) {
+            give_x_focus(box);
+            pump_until([&] { return focus_within(box) != nullptr; }, std::chrono::seconds(2));
+            wxUIActionSimulator sim;
+            sim.KeyDown(WXK_CONTROL);
+            sim.KeyUp(WXK_CONTROL);
+            pump_until([&] { return requested_since(from, "INTERRUPT"); }, std::chrono::seconds(2));
+            EXPECT_TRUE(box.IsModal());
+            sim.Char('n');
+            pump_for(std::chrono::milliseconds(30));
+        });
+        press_key(WXK_RETURN);
+        pump_until([&] { return !answerer.seen().empty() && answerer.seen()[0].result != wxID_NONE; });
+        if (!answerer.seen().empty()) box_result = answerer.seen()[0].result;
+    });
+    EXPECT_EQ(box_result, wxID_NO);
+    const fs::path path = folder / "prog.bas";
+    EXPECT_EQ(settled_since(from), (Requests{question(path), "INTERRUPT", "SPEAK_PURGE Cancelled"}));
+}
+
 // A parent that offers no speech: no prompt, and both boxes shown silently.
 TEST_F(SaveProgramDialogTest, ParentWithoutSpeechGetsTheBoxesOnly) {
     std::ofstream(folder / "prog.bas") << "10 PRINT 1\n";
