@@ -51,17 +51,22 @@ protected:
         fs::create_directories(folder);
         frame->programs_folder = folder;
     }
-    // Save program as, with `name` typed into the dialog and accepted.
-    void save_as(const std::string& name) {
+    // Save program as, with `name` typed into the dialog and accepted; any
+    // box after it is closed with OK. The boxes seen, in order.
+    std::vector<ModalAnswerer::Seen> save_as(const std::string& name) {
         ModalAnswerer answerer(wxID_NONE);
         answerer.on_shown([&](wxDialog& shown) {
             auto* dialog = dynamic_cast<SaveProgramDialog*>(&shown);
-            ASSERT_NE(dialog, nullptr);
+            if (!dialog) {
+                shown.EndModal(wxID_OK);
+                return;
+            }
             dialog->txt_filename->ChangeValue(wxString::FromUTF8(name));
             dialog->on_ok();
         });
         frame->on_save_program_as();
-        ASSERT_EQ(answerer.seen().size(), 1u);
+        EXPECT_FALSE(answerer.seen().empty());
+        return answerer.seen();
     }
     // The saved announcement and what follows it.
     std::vector<std::string> announcement_since(std::size_t from, const std::string& last) {
@@ -278,6 +283,22 @@ TEST_F(ProgramSavingTest, AFolderThatCannotBeMadeIsAnErrorWithTheSystemsWords) {
     EXPECT_TRUE(frame->editor_dirty);
     pump_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(requested_since(from, "SPEAK_PURGE Interactive mode"));
+}
+
+TEST_F(ProgramSavingTest, AFailedSaveAsKeepsTheNewNameButSaysNothingSaved) {
+    open_for_saving();
+    write_bytes(folder / "plain", "a file, not a folder");
+    frame->current_program_filename = "old.bas";
+    set_program("10 END");
+    const std::size_t from = mark();
+    const std::vector<ModalAnswerer::Seen> boxes = save_as("plain/new");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].title, "Save program");
+    EXPECT_EQ(boxes[1].message.rfind("ERROR saving file: ", 0), 0u) << boxes[1].message;
+    EXPECT_EQ(frame->current_program_filename, std::string("new.bas"));
+    EXPECT_TRUE(frame->editor_dirty);
+    pump_for(std::chrono::milliseconds(150));
+    for (const std::string& r : requests_since(from)) EXPECT_EQ(r.find("Program saved"), std::string::npos) << r;
 }
 
 TEST_F(ProgramSavingTest, AFileShorterThanItsHeaderIsAFailedWrite) {
