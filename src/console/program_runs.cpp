@@ -127,6 +127,17 @@ void keep_cutting_stopped_speech(MyFrame& f, int tries_left) {
     });
 }
 
+// The typed line that asked for the run still holds the interpreter: asked
+// again shortly on the GUI thread until it has returned.
+void run_after_typed_line(MyFrame& f, std::optional<std::int64_t> start_line) {
+    if (f.typed_command_running || !f.loop_line_mutex.try_lock()) {
+        f.post_delayed(5, [&f, start_line] { run_after_typed_line(f, start_line); });
+        return;
+    }
+    f.loop_line_mutex.unlock();
+    f.run_program(start_line);
+}
+
 }  // namespace
 
 void join_interpreter_thread(MyFrame& frame) { join_previous_run(frame); }
@@ -238,6 +249,14 @@ void MyFrame::run_program(std::optional<std::int64_t> start_line) {
 }
 
 void MyFrame::trigger_run_from_thread(std::optional<std::int64_t> start_line) {
+    // A typed RUN asks from inside its own line, which drives the interpreter
+    // until it returns: the run waits for that line to end. Taken for a key
+    // pressed during a typed command, it would only interrupt, and the run
+    // was lost whenever the GUI thread got there first.
+    if (typed_command_running) {
+        post([this, start_line] { run_after_typed_line(*this, start_line); });
+        return;
+    }
     post([this, start_line] { run_program(start_line); });
 }
 

@@ -6,7 +6,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from e2e_support import Failure, Session, after  # noqa: E402
+from e2e_support import Failure, Session, after, wait_until  # noqa: E402
 
 GREETING = "Tolvan Basic Interpreter\nReady\n"
 
@@ -36,7 +36,9 @@ def greeting_and_print(binary):
         s.type("PRINT 2+2")
         s.key("Return")
         s.wait_screen(GREETING + "PRINT 2+2\n 4\nReady\n")
-        s.wait_spoken("Ready")
+        # The greeting's speech holds "Ready" too: wait for the line's own.
+        wait_until("the line's Ready", lambda: "SPEAK_PURGE Ready" in after(s.requests(), "CLICK 2"))
+        wait_until("its speech", lambda: sum("Ready" in e["text"] for e in s.spoken()) >= 2)
         # The click cuts the speech under way before the line's own output.
         heard = after(s.requests(), "CLICK 2")[:4]
         if heard != ["CLICK 2", "INTERRUPT", "SPEAK_BLOCKING@56 4", "SPEAK_PURGE Ready"]:

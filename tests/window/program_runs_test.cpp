@@ -45,6 +45,21 @@ TEST_F(ProgramRunsTest, WithoutTheRunningAnnouncementTheOutputComesFirst) {
     EXPECT_FALSE(requested_since(from, "SPEAK_BLOCKING@56 Running"));
 }
 
+TEST_F(ProgramRunsTest, ATypedRunStartsOnceItsOwnLineHasReturned) {
+    // RUN typed in the field asks for the run from inside its line, which
+    // still holds the interpreter; the GUI thread may get there first.
+    open_ready([](Settings& s) { s["announce_running_on_start"] = false; });
+    set_program("10 PRINT \"A\"");
+    const std::size_t from = mark();
+    frame->typed_command_running = true;
+    frame->trigger_run_from_thread();
+    pump_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(requested_since(from, "SPEAK_BLOCKING@56 A")) << "started while the line still ran";
+    frame->typed_command_running = false;
+    ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 A")) << ::testing::PrintToString(requests_since(from));
+    ASSERT_TRUE(wait_run_over());
+}
+
 TEST_F(ProgramRunsTest, F1DuringARunInterruptsItAndDropsTheSingleStepRequest) {
     open_ready();
     set_program("10 GOTO 10");

@@ -72,6 +72,26 @@ TEST(InputHandOffTest, ALineHandedOffBetweenTwoPollsReachesInput) {
     EXPECT_FALSE(rig.inline_input_active.load());
 }
 
+TEST(InputHandOffTest, AnAnswerWaitsForEntersClickToCutTheSpeechFirst) {
+    // A click that never comes holds the answer back for its 0.2 s at most
+    // (a lower bound, which load can only lengthen).
+    HandOffRig rig;
+    rig.hand_off.begin_input();
+    rig.hand_off.hand_off("7", std::nullopt, std::make_shared<Event>());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(rig.hand_off.wait_input_line({}, 1ms), "7");
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 190ms);
+    rig.hand_off.end_input();
+
+    // A click already taken lets it through.
+    rig.hand_off.begin_input();
+    auto cut = std::make_shared<Event>();
+    cut->set();
+    rig.hand_off.hand_off("8", std::nullopt, cut);
+    EXPECT_EQ(rig.hand_off.wait_input_line({}, 1ms), "8");
+    rig.hand_off.end_input();
+}
+
 TEST(InputHandOffTest, InputEndsWithoutALineWhenTheRunStopsOrIsWoken) {
     HandOffRig rig;
     rig.hand_off.begin_input();

@@ -15,6 +15,7 @@ InputHandOff::Owner InputHandOff::hand_off(std::string line, std::optional<std::
         if (inline_input_active_.load()) {
             owner = Owner::Input;
             input_line_ = std::move(line);
+            input_speech_cut_ = std::move(speech_cut);
         } else if (interpreter_is_running_.load()) {
             // A run without INPUT: the line is shown and never run.
             owner = Owner::Nobody;
@@ -53,6 +54,7 @@ void InputHandOff::begin_input() {
     {
         std::lock_guard lock(mutex_);
         input_line_.reset();
+        input_speech_cut_.reset();
         input_request_wakeups_ = input_wakeups_;
         input_requested_ = true;
         inline_input_active_.store(true);
@@ -70,6 +72,10 @@ std::optional<std::string> InputHandOff::wait_input_line(const std::function<boo
         if (input_line_) {
             std::optional<std::string> line = std::move(input_line_);
             input_line_.reset();
+            std::shared_ptr<Event> cut = std::move(input_speech_cut_);
+            input_speech_cut_.reset();
+            lock.unlock();
+            if (cut) cut->wait_for(std::chrono::milliseconds(200));
             return line;
         }
         if (stopped_ || input_wakeups_ != wakeups) return std::nullopt;
@@ -107,6 +113,7 @@ void InputHandOff::abort_pending() {
     {
         std::lock_guard lock(mutex_);
         input_line_.reset();
+        input_speech_cut_.reset();
         loop_lines_.clear();
         ++input_wakeups_;
     }

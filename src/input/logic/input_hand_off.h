@@ -60,6 +60,8 @@ public:
     // nothing when the wait was ended without one (a stop, an interrupt,
     // an abort). A wake-up that comes after begin_input(), while the
     // prompt is still being spoken, ends the wait that follows as well.
+    // The line is returned once Enter's click has cut the speech under way
+    // (at most 0.2 s), so the cut never falls on what the program says next.
     // end_input() gives the field back.
     void begin_input();
     std::optional<std::string> wait_input_line(const std::function<bool()>& still_waiting,
@@ -85,6 +87,9 @@ private:
     std::condition_variable changed_;
     std::deque<LoopLine> loop_lines_;
     std::optional<std::string> input_line_;
+    // Enter's click, which cuts the speech under way once the sound worker
+    // takes it: INPUT waits for it (briefly) before the program speaks on.
+    std::shared_ptr<Event> input_speech_cut_;
     std::uint64_t input_wakeups_ = 0;  // counts wake_input() and abort_pending() calls
     std::uint64_t input_request_wakeups_ = 0;  // the count when the line was requested
     bool input_requested_ = false;
