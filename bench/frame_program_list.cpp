@@ -3,13 +3,14 @@
 // Czech collation and with the fold, then the dialog built on the main
 // window (listing included, as its opener sees it). Run under
 // tests/run-under-x.sh.
+#include <time.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/listctrl.h>
 
@@ -17,13 +18,19 @@
 #include "app/my_frame.h"
 #include "dialogs/logic/program_listing.h"
 #include "dialogs/program_open_dialog.h"
-#include "platform/voice_record.h"
 #include "support/frame_bench.h"
 
 namespace {
 
 using namespace tolvan::bench;
 namespace fs = std::filesystem;
+
+// CPU time of this thread: the machine's load does not count in it.
+double thread_cpu_ms() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
 
 // Mixed names: accents, letter case, both extensions, Czech "ch".
 void fill_folder(const fs::path& folder) {
@@ -62,38 +69,44 @@ int main(int argc, char** argv) {
 
         wxGUIEventLoop loop;
         wxEventLoopActivator activate(&loop);
-        tolvan::FrameOptions options;
-        options.make_speech_platform = []() -> std::unique_ptr<tolvan::SpeechPlatform> {
-            return std::make_unique<tolvan::RecordingSpeechPlatform>();
-        };
-        options.show_start_boxes = false;
-        options.greeting_pause_seconds = 0;
-        auto* frame = new tolvan::MyFrame(nullptr, "Tolvan bench", false, std::move(options));
-        pump_until([&] { return frame->prompts_prepared.load() > 0; }, 20000);
-        pump_until([] { return false; }, 1000);
+        tolvan::MyFrame* frame = open_bench_frame();
 
-        std::vector<double> built, listing_only;
+        std::vector<double> built, listing_only, built_cpu, listing_cpu;
         for (int i = 0; i < 10; ++i) {
             const auto t0 = Clock::now();
+            const double c0 = thread_cpu_ms();
             tolvan::list_program_files(folder);
             listing_only.push_back(ms_since(t0));
+            listing_cpu.push_back(thread_cpu_ms() - c0);
             const auto t1 = Clock::now();
+            const double c1 = thread_cpu_ms();
             auto* dialog = new tolvan::ProgramOpenDialog(frame, "List of saved programs", folder, *frame->tts_queue,
                                                          *frame->tts_interrupt_event, frame->sound_queue);
             built.push_back(ms_since(t1));
+            built_cpu.push_back(thread_cpu_ms() - c1);
             if (dialog->file_list->GetItemCount() != 10000) std::fprintf(stderr, "rows missing\n");
             dialog->Destroy();
             pump_until([] { return false; }, 50);
         }
+        std::vector<double> empty_built;
+        const fs::path empty = home / "empty";
+        fs::create_directories(empty);
+        for (int i = 0; i < 10; ++i) {
+            const auto t0 = Clock::now();
+            auto* dialog = new tolvan::ProgramOpenDialog(frame, "List of saved programs", empty, *frame->tts_queue,
+                                                         *frame->tts_interrupt_event, frame->sound_queue);
+            empty_built.push_back(ms_since(t0));
+            dialog->Destroy();
+            pump_until([] { return false; }, 50);
+        }
+        report("dialog built, empty folder", empty_built);
         report("listing alone (same runs)", listing_only);
         report("dialog built (listing included)", built);
+        report("listing alone, CPU time", listing_cpu);
+        report("dialog built, CPU time", built_cpu);
 
-        frame->Close(true);
-        pump_until([] { return false; }, 1500);
+        close_bench_frame(frame);
     }
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    std::error_code ec;
-    fs::remove_all(home, ec);
+    end_frame_bench(home);
     return 0;
 }

@@ -50,8 +50,11 @@ void ProgramOpenDialog::populate_file_list() {
         return;
     }
     files_ = std::move(listing.files);
+    // One repaint for the whole folder rather than one a row.
+    file_list->Freeze();
     for (const ProgramFile& file : files_)
         file_list->InsertItem(file_list->GetItemCount(), wxString::FromUTF8(file.display_name));
+    file_list->Thaw();
 }
 
 std::string ProgramOpenDialog::row_text(long row) const {
