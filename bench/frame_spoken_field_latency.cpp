@@ -1,6 +1,7 @@
 // Spoken field latency: a field dialog over a real main window, its field
-// holding 1,000 characters; from a key pressed through the X server (XTest)
-// to the speech worker taking the announcement it causes, for Shift+End
+// holding 1,000 characters; from the key reaching the dialog (its char hook,
+// before the field's key-down) to the speech worker taking the announcement
+// it causes, for Shift+End
 // (from the start: the count of a new selection) and Ctrl+V (a 20-character
 // clipboard text pasted into the middle). Recording speech backend. Run
 // under tests/run-under-x.sh.
@@ -67,20 +68,28 @@ void give_x_focus(wxWindow& window) {
     XSync(GDK_WINDOW_XDISPLAY(gdk), False);
 }
 
-std::vector<double> time_key(Heard& heard, int key, int modifiers, int presses, const std::function<void()>& before) {
+// The key's arrival, noted by the dialog's char hook.
+struct Arrival {
+    int key = 0;
+    bool seen = false;
+    Clock::time_point at;
+};
+
+std::vector<double> time_key(Heard& heard, Arrival& arrival, int key, int modifiers, int presses,
+                             const std::function<void()>& before) {
     std::vector<double> times;
     wxUIActionSimulator sim;
     for (int i = 0; i < presses; ++i) {
         before();
         pump_until([] { return false; }, 30);
         const long seen = heard.count.load();
-        const auto t0 = Clock::now();
+        arrival = Arrival{key};
         sim.Char(key, modifiers);
-        if (!pump_until([&] { return heard.count.load() > seen; }, 2000)) {
+        if (!pump_until([&] { return heard.count.load() > seen; }, 2000) || !arrival.seen) {
             std::fprintf(stderr, "no announcement\n");
             continue;
         }
-        times.push_back(ms_since(t0, Clock::time_point(Clock::duration(heard.last.load()))));
+        times.push_back(ms_since(arrival.at, Clock::time_point(Clock::duration(heard.last.load()))));
     }
     return times;
 }
@@ -113,6 +122,14 @@ int main(int argc, char** argv) {
         frame->text_clipboard = std::make_shared<FixedClipboard>();
 
         auto* dialog = new FieldDialog(frame);
+        Arrival arrival;
+        dialog->Bind(wxEVT_CHAR_HOOK, [&arrival](wxKeyEvent& event) {
+            if (event.GetKeyCode() == arrival.key && !arrival.seen) {
+                arrival.seen = true;
+                arrival.at = Clock::now();
+            }
+            event.Skip();
+        });
         dialog->Show();
         pump_until([&] { return dialog->IsShownOnScreen(); }, 5000);
         give_x_focus(*dialog);
@@ -129,8 +146,8 @@ int main(int argc, char** argv) {
             };
         };
         report("Shift+End (1,000 characters, from the start)",
-               time_key(heard, WXK_END, wxMOD_SHIFT, 50, reset(0)));
-        report("Ctrl+V (20 characters into 1,000)", time_key(heard, 'V', wxMOD_CONTROL, 50, reset(500)));
+               time_key(heard, arrival, WXK_END, wxMOD_SHIFT, 50, reset(0)));
+        report("Ctrl+V (20 characters into 1,000)", time_key(heard, arrival, 'V', wxMOD_CONTROL, 50, reset(500)));
 
         dialog->Destroy();
         frame->Close(true);

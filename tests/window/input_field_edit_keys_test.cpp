@@ -18,15 +18,6 @@ const std::string kClick = "CLICK 2";
 const std::string kBeep = "BEEP";
 const std::string kTick = "SOUND 200/50/5";
 
-// Speech without the interrupts of the clicks, beeps and the Ctrl key;
-// whether one of those came after the key's own speech had begun (which
-// would cut that speech short).
-struct Heard {
-    std::vector<std::string> sounds;
-    std::vector<std::string> speech;
-    bool cut_after_speech = false;
-};
-
 class InputFieldEditKeysTest : public ProgramRunFixture {
 protected:
     void open_field() {
@@ -44,18 +35,10 @@ protected:
     }
     // What the workers took since `from`, once at least the expected
     // numbers arrived and a little time passed for anything unexpected.
-    Heard heard_since(std::size_t from, std::size_t sounds, std::size_t speech) {
-        const auto split = [&] {
-            Heard h;
-            for (const std::string& r : requests_since(from)) {
-                if (is_sound_request(r)) h.sounds.push_back(r);
-                else if (r != "INTERRUPT") h.speech.push_back(r);
-                else if (!h.speech.empty()) h.cut_after_speech = true;
-            }
-            return h;
-        };
+    FieldHeard heard_since(std::size_t from, std::size_t sounds, std::size_t speech) {
+        const auto split = [&] { return split_heard(requests_since(from)); };
         pump_until([&] {
-            const Heard h = split();
+            const FieldHeard h = split();
             return h.sounds.size() >= sounds && h.speech.size() >= speech;
         });
         pump_for(std::chrono::milliseconds(120));
@@ -145,7 +128,7 @@ TEST_F(InputFieldEditKeysTest, EachCaretAndDeletionKeyAtTheEdgesAndInside) {
         put(c.text, c.caret);
         const std::size_t from = mark();
         press_key(c.key, c.modifiers);
-        const Heard heard = heard_since(from, c.sounds.size(), c.speech.size());
+        const FieldHeard heard = heard_since(from, c.sounds.size(), c.speech.size());
         EXPECT_EQ(heard.sounds, c.sounds);
         EXPECT_EQ(heard.speech, c.speech);
         // The clicks' cut comes before the key's speech (Ctrl's own cut and
@@ -172,7 +155,7 @@ TEST_F(InputFieldEditKeysTest, LeftAndRightClickOnlyWhileTheClickOffByteIsZero) 
         put("ABCD", 2);
         const std::size_t from = mark();
         press_key(c.key);
-        const Heard heard = heard_since(from, c.sounds.size(), c.speech);
+        const FieldHeard heard = heard_since(from, c.sounds.size(), c.speech);
         EXPECT_EQ(heard.sounds, c.sounds);
         EXPECT_EQ(heard.speech.size(), c.speech);
     }
@@ -203,7 +186,7 @@ TEST_F(InputFieldEditKeysTest, ShiftMovesSpeakTheDifferenceAndAPlainMoveDropsThe
         SCOPED_TRACE(i);
         const std::size_t from = mark();
         press_key(steps[i].key, steps[i].modifiers);
-        const Heard heard = heard_since(from, steps[i].sounds.size(), steps[i].speech.size());
+        const FieldHeard heard = heard_since(from, steps[i].sounds.size(), steps[i].speech.size());
         EXPECT_EQ(heard.sounds, steps[i].sounds);
         EXPECT_EQ(heard.speech, steps[i].speech);
         EXPECT_FALSE(heard.cut_after_speech);
@@ -231,7 +214,7 @@ TEST_F(InputFieldEditKeysTest, SelectAllAndDeletingASelectionFollowTheCountRule)
         put(c.text, 0);
         const std::size_t from = mark();
         press_key('A', wxMOD_CONTROL);
-        const Heard heard = heard_since(from, c.sounds.size(), c.speech.size());
+        const FieldHeard heard = heard_since(from, c.sounds.size(), c.speech.size());
         EXPECT_EQ(heard.sounds, c.sounds);
         EXPECT_EQ(heard.speech, c.speech);
         const long n = static_cast<long>(c.text.size());
@@ -252,7 +235,7 @@ TEST_F(InputFieldEditKeysTest, SelectAllAndDeletingASelectionFollowTheCountRule)
         select_all();
         const std::size_t from = mark();
         press_key(d.key);
-        const Heard heard = heard_since(from, 1, 1);
+        const FieldHeard heard = heard_since(from, 1, 1);
         EXPECT_EQ(heard.sounds, std::vector<std::string>{kClick});
         EXPECT_EQ(heard.speech, std::vector<std::string>{d.speech});
         EXPECT_EQ(value(), "");
@@ -267,7 +250,7 @@ TEST_F(InputFieldEditKeysTest, CopyCutAndPasteSpeakByTheCountRule) {
     std::size_t from = mark();
     press_key('C', wxMOD_CONTROL);
     press_key('X', wxMOD_CONTROL);
-    Heard heard = heard_since(from, 0, 0);
+    FieldHeard heard = heard_since(from, 0, 0);
     EXPECT_TRUE(heard.sounds.empty() && heard.speech.empty()) << ::testing::PrintToString(heard.speech);
     EXPECT_FALSE(clipboard->content);
     EXPECT_EQ(value(), "PRINT");
@@ -336,7 +319,7 @@ TEST_F(InputFieldEditKeysTest, ARefusingClipboardKeepsTheTextAndBeeps) {
         select_all();
         const std::size_t from = mark();
         press_key(key, wxMOD_CONTROL);
-        const Heard heard = heard_since(from, 1, 0);
+        const FieldHeard heard = heard_since(from, 1, 0);
         EXPECT_EQ(heard.sounds, std::vector<std::string>{kBeep});
         EXPECT_TRUE(heard.speech.empty()) << ::testing::PrintToString(heard.speech);
         EXPECT_EQ(value(), "PRINT");
@@ -345,7 +328,7 @@ TEST_F(InputFieldEditKeysTest, ARefusingClipboardKeepsTheTextAndBeeps) {
     put("10", 2);
     const std::size_t from = mark();
     press_key('V', wxMOD_CONTROL);
-    const Heard heard = heard_since(from, 0, 0);
+    const FieldHeard heard = heard_since(from, 0, 0);
     EXPECT_TRUE(heard.sounds.empty() && heard.speech.empty());
     EXPECT_EQ(value(), "10");
 }

@@ -28,13 +28,6 @@ const std::string kClick = "CLICK 2";
 const std::string kBeep = "BEEP";
 const std::string kTick = "SOUND 200/50/5";
 
-struct Heard {
-    std::vector<std::string> sounds;
-    std::vector<std::string> speech;
-    // An interrupt (a click's cut) came after the key's speech had begun.
-    bool cut_after_speech = false;
-};
-
 // A host as the field dialogs are: the field, the tracked selection and an
 // accept operation that counts its calls.
 class FieldDialog : public wxDialog {
@@ -112,24 +105,16 @@ protected:
     }
     // What the workers took since `from`, once at least the expected numbers
     // arrived and a little time passed for anything unexpected.
-    Heard heard_since(std::size_t from, std::size_t sounds, std::size_t speech) {
-        const auto split = [&] {
-            Heard h;
-            for (const std::string& r : requests_since(from)) {
-                if (is_sound_request(r)) h.sounds.push_back(r);
-                else if (r != "INTERRUPT") h.speech.push_back(r);
-                else if (!h.speech.empty()) h.cut_after_speech = true;
-            }
-            return h;
-        };
+    FieldHeard heard_since(std::size_t from, std::size_t sounds, std::size_t speech) {
+        const auto split = [&] { return split_heard(requests_since(from)); };
         pump_until([&] {
-            const Heard h = split();
+            const FieldHeard h = split();
             return h.sounds.size() >= sounds && h.speech.size() >= speech;
         });
         pump_for(std::chrono::milliseconds(120));
         return split();
     }
-    Heard press(int key, int modifiers, std::size_t sounds, std::size_t speech) {
+    FieldHeard press(int key, int modifiers, std::size_t sounds, std::size_t speech) {
         const std::size_t from = mark();
         press_key(key, modifiers);
         return heard_since(from, sounds, speech);
@@ -236,7 +221,7 @@ TEST_F(SpokenFieldTest, EachKeyOfTheKeyMapAtTheEdgesAndInside) {
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.what);
         put(c.text, c.caret);
-        const Heard heard = press(c.key, c.modifiers, c.sounds.size(), c.speech.size());
+        const FieldHeard heard = press(c.key, c.modifiers, c.sounds.size(), c.speech.size());
         EXPECT_EQ(heard.sounds, c.sounds);
         EXPECT_EQ(heard.speech, c.speech);
         // The click's cut comes before the key's speech, never after it
@@ -257,7 +242,7 @@ TEST_F(SpokenFieldTest, TheLeftEdgeBeepFollowsTheSpokenFirstCharacter) {
     put("AB", 0);
     const std::size_t from = mark();
     press_key(WXK_LEFT);
-    const Heard heard = heard_since(from, 2, 1);
+    const FieldHeard heard = heard_since(from, 2, 1);
     ASSERT_EQ(heard.sounds, (std::vector<std::string>{kClick, kBeep}));
     // Order across both queues: the name is taken before the beep.
     const std::vector<std::string> all = requests_since(from);
@@ -297,7 +282,7 @@ TEST_F(SpokenFieldTest, ShiftLeftAndRightFollowEachHostsRule) {
         put(c.text, c.sel_to);
         if (c.sel_from != c.sel_to) dialog->field->SetSelection(c.sel_from, c.sel_to);
         pump_for(std::chrono::milliseconds(20));
-        const Heard heard = press(c.key, wxMOD_SHIFT, c.passes ? 1 : 2, c.passes ? 1 : 0);
+        const FieldHeard heard = press(c.key, wxMOD_SHIFT, c.passes ? 1 : 2, c.passes ? 1 : 0);
         if (c.passes) {
             EXPECT_EQ(heard.sounds, std::vector<std::string>{kClick});
             EXPECT_EQ(heard.speech.size(), 1u) << ::testing::PrintToString(heard.speech);
@@ -358,7 +343,7 @@ TEST_F(SpokenFieldTest, SelectionSpeechSaysOnlyTheDifferenceWithEachCollapseWord
         for (std::size_t i = 0; i < s.steps.size(); ++i) {
             SCOPED_TRACE(i);
             const Step& step = s.steps[i];
-            const Heard heard = press(step.key, step.modifiers, step.sounds.size(), step.speech.size());
+            const FieldHeard heard = press(step.key, step.modifiers, step.sounds.size(), step.speech.size());
             EXPECT_EQ(heard.sounds, step.sounds);
             EXPECT_EQ(heard.speech, step.speech);
             EXPECT_FALSE(heard.cut_after_speech);
@@ -386,7 +371,7 @@ TEST_F(SpokenFieldTest, LongSelectionsFollowTheCountRuleOnlyWhenNew) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.last_speech.size());
         put(c.text, c.caret);
-        Heard heard;
+        FieldHeard heard;
         for (int key : c.keys) heard = press(key, wxMOD_SHIFT, 1, 1);
         ASSERT_FALSE(heard.speech.empty());
         EXPECT_EQ(heard.speech.back(), c.last_speech);
@@ -409,7 +394,7 @@ TEST_F(SpokenFieldTest, APlainCaretKeyAfterSelectAllPlaysTheSelectionTone) {
     for (const SelectAll& c : all_cases) {
         SCOPED_TRACE(c.text.size());
         put(c.text, 0);
-        const Heard heard = press('A', wxMOD_CONTROL, c.sounds.size(), c.speech.size());
+        const FieldHeard heard = press('A', wxMOD_CONTROL, c.sounds.size(), c.speech.size());
         EXPECT_EQ(heard.sounds, c.sounds);
         EXPECT_EQ(heard.speech, c.speech);
         const long n = static_cast<long>(c.text.size());
@@ -420,7 +405,7 @@ TEST_F(SpokenFieldTest, APlainCaretKeyAfterSelectAllPlaysTheSelectionTone) {
         SCOPED_TRACE(key);
         put("ABC", 0);
         select_all();
-        const Heard heard = press(key, 0, 2, 0);
+        const FieldHeard heard = press(key, 0, 2, 0);
         ASSERT_GE(heard.sounds.size(), 2u);
         EXPECT_EQ(heard.sounds[0], kClick);
         EXPECT_EQ(heard.sounds[1], kTick);
@@ -442,7 +427,7 @@ TEST_F(SpokenFieldTest, DeletingASelectionSaysItByTheCountRule) {
         SCOPED_TRACE(d.speech);
         put(d.text, 0);
         select_all();
-        const Heard heard = press(d.key, 0, 1, 1);
+        const FieldHeard heard = press(d.key, 0, 1, 1);
         EXPECT_EQ(heard.sounds, std::vector<std::string>{kClick});
         EXPECT_EQ(heard.speech, std::vector<std::string>{d.speech});
         EXPECT_EQ(value(), "");
@@ -457,7 +442,7 @@ TEST_F(SpokenFieldTest, CopyCutAndPasteSpeakByTheCountRule) {
     std::size_t from = mark();
     press_key('C', wxMOD_CONTROL);
     press_key('X', wxMOD_CONTROL);
-    Heard heard = heard_since(from, 0, 0);
+    FieldHeard heard = heard_since(from, 0, 0);
     EXPECT_TRUE(heard.sounds.empty() && heard.speech.empty()) << ::testing::PrintToString(heard.speech);
     EXPECT_FALSE(clipboard->content);
 
@@ -516,7 +501,7 @@ TEST_F(SpokenFieldTest, CtrlInsertCopiesAndShiftInsertPastesAsSpoken) {
     open_field();
     put("ab", 0);
     select_all();
-    Heard heard = press(WXK_INSERT, wxMOD_CONTROL, 0, 1);
+    FieldHeard heard = press(WXK_INSERT, wxMOD_CONTROL, 0, 1);
     EXPECT_EQ(heard.speech, std::vector<std::string>{"SPEAK_PURGE Copied, ab"});
     ASSERT_TRUE(clipboard->content);
     EXPECT_EQ(clipboard->content->utf8_string(), "ab");
@@ -533,14 +518,14 @@ TEST_F(SpokenFieldTest, AClipboardThatRefusesKeepsTheTextAndBeeps) {
         SCOPED_TRACE(key);
         put("PRINT", 0);
         select_all();
-        const Heard heard = press(key, wxMOD_CONTROL, 1, 0);
+        const FieldHeard heard = press(key, wxMOD_CONTROL, 1, 0);
         EXPECT_EQ(heard.sounds, std::vector<std::string>{kBeep});
         EXPECT_TRUE(heard.speech.empty()) << ::testing::PrintToString(heard.speech);
         EXPECT_EQ(value(), "PRINT");
         EXPECT_EQ(tracked(), std::make_pair(0L, 5L));
     }
     put("10", 2);
-    const Heard heard = press('V', wxMOD_CONTROL, 0, 0);
+    const FieldHeard heard = press('V', wxMOD_CONTROL, 0, 0);
     EXPECT_TRUE(heard.sounds.empty() && heard.speech.empty());
     EXPECT_EQ(value(), "10");
 }
@@ -566,7 +551,7 @@ TEST_F(SpokenFieldTest, TypingEchoesDropsTheSelectionSilentlyAndTheNextShiftStar
     select_all();
     std::size_t from = mark();
     type_text("x");
-    Heard heard = heard_since(from, 0, 1);
+    FieldHeard heard = heard_since(from, 0, 1);
     EXPECT_EQ(heard.speech, std::vector<std::string>{"SPEAK_PURGE " + name("x")});
     EXPECT_TRUE(heard.sounds.empty()) << ::testing::PrintToString(heard.sounds);
     EXPECT_EQ(value(), "x");
@@ -620,7 +605,7 @@ TEST_F(SpokenFieldTest, ChordsTypeOnTheirLastKeyUpAndOtherPrintableKeysAreRefuse
     frame->key_echo_mode = "voice";
     put("", 0);
 
-    Heard heard = press('X', 0, 0, 1);
+    FieldHeard heard = press('X', 0, 0, 1);
     EXPECT_EQ(heard.speech, std::vector<std::string>{"SPEAK_PURGE Invalid key in Braille keyboard mode."});
     EXPECT_EQ(value(), "");
 
@@ -670,7 +655,7 @@ TEST_F(SpokenFieldTest, WordEchoOfAChordSpaceSaysTheWordBeforeIt) {
     const std::size_t from = mark();
     chord({'S', 'L'});  // dots 3 and 6: a space
     ASSERT_TRUE(pump_until([&] { return value() == "x\tab "; })) << value();
-    const Heard heard = heard_since(from, 1, 1);
+    const FieldHeard heard = heard_since(from, 1, 1);
     EXPECT_EQ(heard.sounds, std::vector<std::string>{"PLAY_ECHO esign"});
     // Only the space separates here: the tab belongs to the word.
     EXPECT_EQ(heard.speech, std::vector<std::string>{"SPEAK_PURGE x\tab"});
@@ -685,7 +670,7 @@ TEST_F(SpokenFieldTest, ASpeechOnlyParentGetsThePlainPath) {
     const std::string echo_before = frame->key_echo_mode;
     frame->last_toggle_time = 0;
 
-    Heard heard = press('B', wxMOD_CONTROL, 0, 0);
+    FieldHeard heard = press('B', wxMOD_CONTROL, 0, 0);
     EXPECT_TRUE(heard.speech.empty() && heard.sounds.empty()) << ::testing::PrintToString(heard.speech);
     heard = press('E', wxMOD_CONTROL, 0, 0);
     EXPECT_TRUE(heard.speech.empty() && heard.sounds.empty()) << ::testing::PrintToString(heard.speech);
@@ -710,7 +695,7 @@ TEST_F(SpokenFieldTest, ASpeechOnlyParentGetsThePlainPath) {
 TEST_F(SpokenFieldTest, ASpeechOnlyParentWithCompletionBeepsAfterTheName) {
     open_field(FieldShiftRule::insertion_point, Parent::speech_only);
     put("ab", 0);
-    const Heard heard = press(WXK_LEFT, 0, 2, 1);
+    const FieldHeard heard = press(WXK_LEFT, 0, 2, 1);
     EXPECT_EQ(heard.sounds, (std::vector<std::string>{kClick, kBeep}));
     EXPECT_EQ(heard.speech, std::vector<std::string>{"SPEAK_BLOCKING@56 viewer-a"});
 }
