@@ -1,6 +1,7 @@
 #include "app/bring_to_front.h"
 
 #include <gtk/gtk.h>
+#include <wx/button.h>
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
 #endif
@@ -34,6 +35,26 @@ void bring_to_front_safely(wxTopLevelWindow& frame) {
         } catch (...) {
         }
     }
+}
+
+void keep_button_focused(wxDialog& box, int id) {
+    auto focus = [&box, id] {
+        try {
+            if (auto* button = dynamic_cast<wxButton*>(box.FindWindow(id))) {
+                button->SetDefault();
+                button->SetFocus();
+            }
+        } catch (...) {
+        }
+    };
+    box.Bind(wxEVT_SHOW, [focus](wxShowEvent& event) {
+        if (event.IsShown()) focus();
+        event.Skip();
+    });
+    box.Bind(wxEVT_ACTIVATE, [focus](wxActivateEvent& event) {
+        if (event.GetActive()) focus();
+        event.Skip();
+    });
 }
 
 AttentionNudge::AttentionNudge(wxTopLevelWindow& box, int delay_ms) {

@@ -1,12 +1,19 @@
 #pragma once
 // Makes the main window the foreground window with the keyboard focus (after
 // a restart by the installer). Best effort; never fails. GUI thread only.
+#include <wx/dialog.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
 namespace tolvan {
 
 void bring_to_front_safely(wxTopLevelWindow& frame);
+
+// On every show and activation of `box`, its button `id` becomes the
+// default and takes the keyboard: the owner's activation would otherwise
+// hand its own controls the focus and leave Enter no button. Failures are
+// ignored.
+void keep_button_focused(wxDialog& box, int id);
 
 // Raises a box and asks for the user's attention to it `delay_ms` after it
 // is made (runs inside the box's modal loop). The timer belongs to the

@@ -21,17 +21,6 @@ namespace {
 constexpr double kAnnounceWaitSeconds = 2.0;
 constexpr std::int64_t kBoxPitch = 56;
 constexpr int kNudgeDelayMs = 100;
-
-// The OK button becomes the default and takes the keyboard.
-void focus_ok(wxDialog& box) {
-    try {
-        if (auto* ok = dynamic_cast<wxButton*>(box.FindWindow(wxID_OK))) {
-            ok->SetDefault();
-            ok->SetFocus();
-        }
-    } catch (...) {
-    }
-}
 }  // namespace
 
 void MyFrame::show_post_update_dialog() {
@@ -47,14 +36,7 @@ void MyFrame::show_post_update_dialog() {
                                                         wxOK | wxICON_INFORMATION | wxSTAY_ON_TOP);
     wxDialog* dialog = box.get();
     Disable();
-    dialog->Bind(wxEVT_SHOW, [dialog](wxShowEvent& event) {
-        if (event.IsShown()) focus_ok(*dialog);
-        event.Skip();
-    });
-    dialog->Bind(wxEVT_ACTIVATE, [dialog](wxActivateEvent& event) {
-        if (event.GetActive()) focus_ok(*dialog);
-        event.Skip();
-    });
+    keep_button_focused(*dialog, wxID_OK);
     answer_plain_keys(*dialog);
     auto nudge = std::make_unique<AttentionNudge>(*dialog, kNudgeDelayMs);
 

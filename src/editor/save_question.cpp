@@ -6,7 +6,6 @@
 #include <memory>
 #include <thread>
 
-#include <wx/button.h>
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 
@@ -20,17 +19,6 @@ namespace {
 constexpr double kAnnounceWaitSeconds = 2.0;
 constexpr std::int64_t kQuestionPitch = 56;
 constexpr int kNudgeDelayMs = 100;
-
-// Yes becomes the default button and takes the keyboard.
-void focus_yes(wxDialog& box) {
-    try {
-        if (auto* yes = dynamic_cast<wxButton*>(box.FindWindow(wxID_YES))) {
-            yes->SetDefault();
-            yes->SetFocus();
-        }
-    } catch (...) {
-    }
-}
 
 void answer_question_keys(wxDialog& box) {
     box.Bind(wxEVT_CHAR_HOOK, [&box](wxKeyEvent& event) {
@@ -92,16 +80,7 @@ int MyFrame::show_save_question() {
         } catch (...) {
         }
         answer_question_keys(*dialog);
-        dialog->Bind(wxEVT_SHOW, [dialog](wxShowEvent& event) {
-            if (event.IsShown()) focus_yes(*dialog);
-            event.Skip();
-        });
-        // Also when the box becomes active again: the main window's
-        // activation hands its own controls the focus.
-        dialog->Bind(wxEVT_ACTIVATE, [dialog](wxActivateEvent& event) {
-            if (event.GetActive()) focus_yes(*dialog);
-            event.Skip();
-        });
+        keep_button_focused(*dialog, wxID_YES);
         AttentionNudge nudge(*dialog, kNudgeDelayMs);
         answer = dialog->ShowModal();
     } catch (...) {

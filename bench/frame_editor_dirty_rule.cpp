@@ -1,0 +1,103 @@
+// The cost per keystroke of the editor's text handler (the mirror and the
+// dirty rule) inside a real main window holding a 5,000-line program, and
+// of its parts: reading the whole text from the control, and the rule on
+// texts that are equal, differ at the end, or differ in length. Run under
+// tests/run-under-x.sh.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtk/gtk.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/init.h>
+
+#include "app/my_frame.h"
+#include "editor/logic/dirty_rule.h"
+#include "platform/voice_record.h"
+#include "support/frame_bench.h"
+
+namespace {
+
+using namespace tolvan::bench;
+
+std::vector<double> time_each(int times, const std::function<void()>& fn) {
+    std::vector<double> v;
+    for (int i = 0; i < times; ++i) {
+        const auto t0 = Clock::now();
+        fn();
+        v.push_back(ms_since(t0));
+    }
+    return v;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::filesystem::path home = start_frame_bench(argc, argv, "dirty");
+    if (home.empty()) return 1;
+    {
+        wxGUIEventLoop loop;
+        wxEventLoopActivator activate(&loop);
+        tolvan::FrameOptions options;
+        options.make_speech_platform = []() -> std::unique_ptr<tolvan::SpeechPlatform> {
+            return std::make_unique<tolvan::RecordingSpeechPlatform>();
+        };
+        options.show_start_boxes = false;
+        options.greeting_pause_seconds = 0;
+        auto* frame = new tolvan::MyFrame(nullptr, "Tolvan bench", false, std::move(options));
+        pump_until([&] { return frame->prompts_prepared.load() > 0; }, 20000);
+
+        std::string program;
+        for (int n = 1; n <= 5000; ++n) {
+            program += std::to_string(n * 10) + " PRINT \"LINE " + std::to_string(n) + "\": A = A + " +
+                       std::to_string(n) + "\n";
+        }
+        std::printf("program: 5000 lines, %zu bytes\n", program.size());
+        frame->editor->SetValue(wxString::FromUTF8(program));
+        frame->mark_editor_saved_state();
+        pump_until([] { return false; }, 300);
+
+        const int n = 200;
+        wxCommandEvent text_event(wxEVT_TEXT, frame->editor->GetId());
+        report("on_editor_text, text as saved", time_each(n, [&] { frame->on_editor_text(text_event); }));
+        // One character more in line 2,500, as a typed key leaves it.
+        frame->editor->SetInsertionPoint(frame->editor->XYToPosition(3, 2500));
+        frame->editor->WriteText("X");
+        pump_until([] { return false; }, 100);
+        report("on_editor_text, one character typed", time_each(n, [&] { frame->on_editor_text(text_event); }));
+        report("  of which GetValue of the whole text",
+               time_each(n, [&] { (void)frame->editor->GetValue().utf8_string(); }));
+        GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(frame->editor->GetConnectWidget()));
+        report("  GTK's own buffer text, for comparison", time_each(n, [&] {
+                   GtkTextIter start, end;
+                   gtk_text_buffer_get_bounds(buffer, &start, &end);
+                   gchar* raw = gtk_text_buffer_get_text(buffer, &start, &end, TRUE);
+                   std::string text(raw);
+                   g_free(raw);
+               }));
+
+        const std::string changed_end = program.substr(0, program.size() - 2) + "9\n";
+        const std::string longer = program + " ";
+        bool sink = false;
+        report("  of which the rule, equal texts",
+               time_each(n, [&] { sink ^= tolvan::editor_text_is_dirty(program, program); }));
+        report("  of which the rule, last character differs",
+               time_each(n, [&] { sink ^= tolvan::editor_text_is_dirty(changed_end, program); }));
+        report("  of which the rule, lengths differ",
+               time_each(n, [&] { sink ^= tolvan::editor_text_is_dirty(longer, program); }));
+        std::printf("(%d)\n", sink ? 1 : 0);
+
+        frame->prompt_save_modified_program_on_close = nullptr;
+        frame->Close(true);
+        pump_until([] { return false; }, 1500);
+    }
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    std::error_code ec;
+    std::filesystem::remove_all(home, ec);
+    return 0;
+}
