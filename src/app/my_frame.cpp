@@ -190,6 +190,8 @@ void MyFrame::stop_workers() {
     // request is completed.
     if (tts_interrupt_event) tts_interrupt_event->set();
     if (interpreter) join_interpreter_thread(*this);
+    // A loader still reporting needs the speech to finish its line.
+    join_program_loaders();
     if (tts_worker) tts_worker->shutdown();
     if (conversational_thread_.joinable()) conversational_thread_.join();
     if (sound_manager) sound_manager->stop();
