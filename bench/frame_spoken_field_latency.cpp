@@ -26,7 +26,6 @@
 #include "app/my_frame.h"
 #include "dialogs/spoken_field.h"
 #include "input/text_clipboard.h"
-#include "platform/voice_record.h"
 #include "speech/request_trace.h"
 #include "support/frame_bench.h"
 
@@ -110,15 +109,7 @@ int main(int argc, char** argv) {
                 ++heard.count;
             });
 
-        tolvan::FrameOptions options;
-        options.make_speech_platform = []() -> std::unique_ptr<tolvan::SpeechPlatform> {
-            return std::make_unique<tolvan::RecordingSpeechPlatform>();
-        };
-        options.show_start_boxes = false;
-        options.greeting_pause_seconds = 0;
-        auto* frame = new tolvan::MyFrame(nullptr, "Tolvan bench", false, std::move(options));
-        pump_until([&] { return frame->prompts_prepared.load() > 0; }, 20000);
-        pump_until([] { return false; }, 1500);  // the greeting is spoken
+        tolvan::MyFrame* frame = open_bench_frame();
         frame->text_clipboard = std::make_shared<FixedClipboard>();
 
         auto* dialog = new FieldDialog(frame);
@@ -150,12 +141,8 @@ int main(int argc, char** argv) {
         report("Ctrl+V (20 characters into 1,000)", time_key(heard, arrival, 'V', wxMOD_CONTROL, 50, reset(500)));
 
         dialog->Destroy();
-        frame->Close(true);
-        pump_until([] { return false; }, 1500);
+        close_bench_frame(frame);
     }
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    std::error_code ec;
-    std::filesystem::remove_all(home, ec);
+    end_frame_bench(home);
     return 0;
 }
