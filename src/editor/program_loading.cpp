@@ -35,7 +35,8 @@ void MyFrame::handle_load_command(const std::string& filename) {
 void MyFrame::handle_load_command_on_main_thread(const std::string& filename) {
     const std::optional<fs::path> found = find_load_name(programs_folder, filename);
     if (!found) {
-        notify(format_message(_("ERROR: File '%s' not found."), std::vector<MessageArg>{filename}),
+        // On a line of its own: the prompt that follows starts the next one.
+        notify(format_message(_("ERROR: File '%s' not found."), std::vector<MessageArg>{filename}) + "\n",
                [this] { reset_to_conversational_mode(); });
         return;
     }

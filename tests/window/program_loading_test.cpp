@@ -136,10 +136,11 @@ TEST_F(ProgramLoadingTest, AMissingNameIsReportedAndNothingIsLoaded) {
     load_command("GAME");
     ASSERT_TRUE(wait_loaded(from)) << ::testing::PrintToString(requests_since(from));
     const std::vector<std::string> after = requests_since(from);
-    const auto said = std::find(after.begin(), after.end(), "SPEAK_BLOCKING@56 ERROR: File 'GAME' not found.");
+    const auto said = std::find(after.begin(), after.end(), "SPEAK_BLOCKING@56 ERROR: File 'GAME' not found.\n");
     ASSERT_NE(said, after.end()) << ::testing::PrintToString(after);
     EXPECT_NE(std::find(said, after.end(), "SPEAK_PURGE Interactive mode"), after.end());
-    EXPECT_NE(output_text().find("ERROR: File 'GAME' not found."), std::string::npos);
+    EXPECT_TRUE(pump_until([&] { return output_text().find("ERROR: File 'GAME' not found.\nReady\n") != std::string::npos; }))
+        << output_text();
     EXPECT_EQ(editor_text(), "10 PRINT 1");
     EXPECT_EQ(frame->current_program_filename, std::nullopt);
     EXPECT_EQ(frame->active_mode, "conversational");
@@ -197,6 +198,19 @@ TEST_F(ProgramLoadingTest, ARunningProgramThatLoadsEndsQuietlyAndTheNewProgramIs
     for (const std::string& r : requests_since(from)) EXPECT_EQ(r.find("interrupted"), std::string::npos) << r;
     EXPECT_NE(output_text().find("Text file 'next.txt' loaded into the editor.\n"), std::string::npos) << output_text();
     EXPECT_FALSE(frame->interpreter_busy());
+}
+
+TEST_F(ProgramLoadingTest, LoadTypedInTheInputFieldLoadsAndKeepsTheWindowResponsive) {
+    open_for_loading();
+    write_bytes(folder / "game.txt", "10 PRINT 1\r\n");
+    frame->input_field->SetFocus();
+    ASSERT_TRUE(pump_until([&] { return focused(frame->input_field); }));
+    const std::size_t from = mark();
+    type_text("LOAD \"game\"");
+    press_key(WXK_RETURN);
+    ASSERT_TRUE(wait_loaded(from)) << ::testing::PrintToString(requests_since(from));
+    EXPECT_EQ(editor_text(), "10 PRINT 1\n");
+    EXPECT_EQ(program_numbers(), std::vector<std::int64_t>{10});
 }
 
 }  // namespace
