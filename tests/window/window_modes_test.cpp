@@ -5,6 +5,7 @@
 #include "app/key_sink.h"
 #include "language/basic_line.h"
 
+#include "window/support/modal_answerer.h"
 #include "window/support/window_fixture.h"
 
 namespace tolvan::testing {
@@ -242,9 +243,13 @@ TEST_F(WindowModesTest, ContinueAndDirectoryHandTheirWordsOver) {
     press_key(WXK_F4);
     ASSERT_TRUE(pump_until([&] { return output_text().find("CONT\n") != std::string::npos; })) << output_text();
     ASSERT_TRUE(wait_for_request("SPEAK_BLOCKING@56 Resuming"));
+    // DIR opens the list of saved programs; Escape there returns to the prompt.
+    ModalAnswerer answerer(wxID_CANCEL);
     press_key(WXK_F4, wxMOD_SHIFT);
     ASSERT_TRUE(pump_until([&] { return output_text().find("DIR\n") != std::string::npos; })) << output_text();
     ASSERT_TRUE(wait_for_request("SPEAK_BLOCKING@56 Disk directory"));
+    ASSERT_TRUE(pump_until([&] { return !answerer.seen().empty() && answerer.seen()[0].result == wxID_CANCEL; }));
+    EXPECT_EQ(answerer.seen()[0].title, "List of saved programs");
     ASSERT_TRUE(pump_until([&] { return output_text().find("DIR\n", 0) != std::string::npos &&
                                         output_text().size() >= 6 &&
                                         output_text().substr(output_text().size() - 6) == "Ready\n"; }))
