@@ -1,12 +1,9 @@
 #include "editor/logic/program_load_texts.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <stdexcept>
 #include <system_error>
 
+#include "language/file_bytes.h"
 #include "language/lang.h"
 #include "language/message_format.h"
 #include "language/unicode_text.h"
@@ -40,29 +37,14 @@ std::string program_text_from_bytes(std::string_view bytes) {
 }
 
 std::string read_program_text_file(const std::filesystem::path& path) {
-    const std::string name = path.string();
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw std::system_error(errno, std::generic_category(), name);
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    std::string bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw std::system_error(errno, std::generic_category(), name);
-        }
-        if (n == 0) break;
-        if (bytes.size() + static_cast<std::size_t>(n) > MAX_PROGRAM_TEXT_BYTES)
-            throw std::runtime_error(format_message(_("The file is too large: more than %s bytes."),
-                                                    std::vector<MessageArg>{static_cast<std::int64_t>(
-                                                        MAX_PROGRAM_TEXT_BYTES)}));
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    return program_text_from_bytes(bytes);
+    // Checked before reading: a huge file is refused without being held.
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > MAX_PROGRAM_TEXT_BYTES)
+        throw std::runtime_error(format_message(_("The file is too large: more than %s bytes."),
+                                                std::vector<MessageArg>{static_cast<std::int64_t>(
+                                                    MAX_PROGRAM_TEXT_BYTES)}));
+    return program_text_from_bytes(read_file_bytes(path));
 }
 
 std::string program_text_of(const std::vector<TolvanBasicLine>& lines) {
