@@ -10,6 +10,7 @@
 
 #include <gtk/gtk.h>
 
+#include "app/bring_to_front.h"
 #include "language/lang.h"
 
 namespace tolvan {
@@ -93,20 +94,7 @@ std::unique_ptr<wxGenericMessageDialog> make_yes_no_box(wxWindow* owner, const s
                                                         wxString::FromUTF8(caption), style | wxYES_NO);
     box->SetYesNoLabels(wxString::FromUTF8(_("Yes")), wxString::FromUTF8(_("No")));
     wxDialog* dialog = box.get();
-    const int default_id = (style & wxNO_DEFAULT) ? wxID_NO : wxID_YES;
-    auto focus_default = [dialog, default_id] {
-        if (wxWindow* button = dialog->FindWindow(default_id)) button->SetFocus();
-    };
-    dialog->Bind(wxEVT_SHOW, [focus_default](wxShowEvent& event) {
-        if (event.IsShown()) focus_default();
-        event.Skip();
-    });
-    // Also when the box becomes active again: the owner's activation hands
-    // its own controls the focus, which would leave Enter no button.
-    dialog->Bind(wxEVT_ACTIVATE, [focus_default](wxActivateEvent& event) {
-        if (event.GetActive()) focus_default();
-        event.Skip();
-    });
+    keep_button_focused(*dialog, (style & wxNO_DEFAULT) ? wxID_NO : wxID_YES);
     answer_plain_keys(*dialog);
     return box;
 }

@@ -31,8 +31,8 @@ void answer_plain_keys(wxDialog& box);
 // A spoken Yes/No box: the generic box (the native one gives no key or show
 // events), labelled with our own translated Yes and No (their initials are
 // keys the spoken hints name), its default button (wxYES_DEFAULT or
-// wxNO_DEFAULT in `style`) focused whenever it is shown or activated, so
-// that Enter presses it, and answered by the plain keys above. `message`
+// wxNO_DEFAULT in `style`) kept focused (keep_button_focused), so that
+// Enter presses it, and answered by the plain keys above. `message`
 // and `caption` are translated already; the caller speaks them.
 std::unique_ptr<wxGenericMessageDialog> make_yes_no_box(wxWindow* owner, const std::string& message,
                                                         const std::string& caption, long style);
