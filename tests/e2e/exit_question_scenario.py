@@ -1,9 +1,13 @@
 """Closing with a changed program: a line typed in the editor, then Alt+F4
 speaks the question about unsaved changes; Escape answers Cancel and the
 program goes on; Alt+F4 again and N end it with status 0 and no file
-written."""
+written. Enter at the question saves (the save dialog asks for the name
+first) and then ends the program; a program saved with Ctrl+S closes
+without the question."""
 import os
+import shutil
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
 from e2e_support import Failure, Session, wait_until  # noqa: E402
@@ -22,19 +26,60 @@ def times_asked(s):
     return sum(1 for r in s.requests() if r == "SPEAK_BLOCKING@56 " + QUESTION)
 
 
+def type_in_editor(s, line):
+    s.start()
+    s.wait_screen(GREETING)
+    s.wait_spoken("Tolvan Basic Interpreter")
+    s.wait_prompt()
+    s.key("ctrl+F6")
+    wait_until("the editor", lambda: "SPEAK_PURGE Blank" in s.requests())
+    s.type(line)
+    wait_until("the echo", lambda: s.requests()[-1:] == ["SPEAK_PURGE " + line[-1]])
+
+
+def name_in_save_dialog(s, name):
+    wait_until("the save dialog's prompt",
+               lambda: "SPEAK_PURGE Save program. Enter filename and press Enter." in s.requests())
+    s.focus_box("Save program")
+    s.type(name)
+    s.key("Return")
+
+
+def saving_before_close(binary):
+    for how in ("yes", "ctrl+s"):
+        folder = tempfile.mkdtemp(prefix="tolvan-e2e-programs-")
+        s = Session(binary, settings={"language": "en", "programs_folder": folder})
+        try:
+            type_in_editor(s, "10 PRINT 1")
+            if how == "yes":
+                s.key("alt+F4")
+                wait_until("the question", lambda: times_asked(s) == 1)
+                s.focus_box("Save changes")
+                s.key("Return")
+                name_in_save_dialog(s, "prog")
+            else:
+                s.key("ctrl+s")
+                name_in_save_dialog(s, "prog")
+                wait_until("the saved announcement",
+                           lambda: "SPEAK_BLOCKING@56 Program saved to 'prog.bas'." in s.requests())
+                s.key("alt+F4")
+            status = s.wait_exit()
+            if status != 0:
+                raise Failure("%s: exit status %d" % (how, status))
+            if times_asked(s) != (1 if how == "yes" else 0):
+                raise Failure("%s: asked %d times" % (how, times_asked(s)))
+            if os.listdir(folder) != ["prog.bas"]:
+                raise Failure("%s: the programs folder holds %r" % (how, os.listdir(folder)))
+        finally:
+            s.close()
+            shutil.rmtree(folder, ignore_errors=True)
+
+
 def cancel_then_no(binary):
     s = Session(binary, settings={"language": "en"})
     try:
-        s.start()
-        s.wait_screen(GREETING)
-        s.wait_spoken("Tolvan Basic Interpreter")
-        s.wait_prompt()
+        type_in_editor(s, "10 PRINT 1")
         home_before = files_under(s.home)
-
-        s.key("ctrl+F6")
-        wait_until("the editor", lambda: "SPEAK_PURGE Blank" in s.requests())
-        s.type("10 PRINT 1")
-        wait_until("the echo", lambda: s.requests()[-1:] == ["SPEAK_PURGE 1"])
 
         s.key("alt+F4")
         wait_until("the question", lambda: times_asked(s) == 1)
@@ -61,6 +106,6 @@ def cancel_then_no(binary):
 
 if __name__ == "__main__":
     binary = sys.argv[1]
-    for scenario in (cancel_then_no,):
+    for scenario in (cancel_then_no, saving_before_close):
         scenario(binary)
         print("passed:", scenario.__name__)
