@@ -248,6 +248,8 @@ public:
     bool handle_menu_keys(wxKeyEvent& event);
     // Takes GTK's stock keys off the stock items that have no shortcut.
     void drop_stock_accelerators();
+    // ---- the spoken application menu (File > Show menu, Ctrl+M)
+    void on_show_app_menu(wxCommandEvent& event);
 
     // ---- window modes
     void on_set_active_mode(const std::string& mode);
