@@ -11,13 +11,10 @@
 #include <vector>
 
 #include <gtk/gtk.h>
-#include <wx/app.h>
 #include <wx/evtloop.h>
-#include <wx/init.h>
 
 #include "app/my_frame.h"
 #include "editor/logic/dirty_rule.h"
-#include "platform/voice_record.h"
 #include "support/frame_bench.h"
 
 namespace {
@@ -42,14 +39,7 @@ int main(int argc, char** argv) {
     {
         wxGUIEventLoop loop;
         wxEventLoopActivator activate(&loop);
-        tolvan::FrameOptions options;
-        options.make_speech_platform = []() -> std::unique_ptr<tolvan::SpeechPlatform> {
-            return std::make_unique<tolvan::RecordingSpeechPlatform>();
-        };
-        options.show_start_boxes = false;
-        options.greeting_pause_seconds = 0;
-        auto* frame = new tolvan::MyFrame(nullptr, "Tolvan bench", false, std::move(options));
-        pump_until([&] { return frame->prompts_prepared.load() > 0; }, 20000);
+        tolvan::MyFrame* frame = open_bench_frame();
 
         std::string program;
         for (int n = 1; n <= 5000; ++n) {
@@ -92,12 +82,8 @@ int main(int argc, char** argv) {
         std::printf("(%d)\n", sink ? 1 : 0);
 
         frame->prompt_save_modified_program_on_close = nullptr;
-        frame->Close(true);
-        pump_until([] { return false; }, 1500);
+        close_bench_frame(frame);
     }
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    std::error_code ec;
-    std::filesystem::remove_all(home, ec);
+    end_frame_bench(home);
     return 0;
 }

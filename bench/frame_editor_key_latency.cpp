@@ -3,44 +3,32 @@
 // worker taking the announcement it causes, for Down, Ctrl+End, Right,
 // Ctrl+Right and a typed character; recording speech backend. Run under
 // tests/run-under-x.sh.
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
-#include <wx/app.h>
 #include <wx/evtloop.h>
-#include <wx/init.h>
 #include <wx/uiaction.h>
 
-#include "app/app.h"
 #include "app/my_frame.h"
 #include "support/frame_bench.h"
-#include "language/program_dir.h"
-#include "platform/voice_record.h"
 #include "speech/request_trace.h"
 
 namespace {
 
 using namespace tolvan::bench;
 
-
-
-
 // The speech requests other than the speech stop, with the time each was taken.
 struct Heard {
     std::atomic<long> count{0};
     std::atomic<Clock::rep> last{0};
 };
-
 
 void give_x_focus(wxWindow& window) {
     GdkWindow* gdk = window.GetHandle() ? gtk_widget_get_window(window.GetHandle()) : nullptr;
@@ -86,18 +74,11 @@ int main(int argc, char** argv) {
             ++heard.count;
         });
 
-        tolvan::FrameOptions options;
-        options.make_speech_platform = []() -> std::unique_ptr<tolvan::SpeechPlatform> {
-            return std::make_unique<tolvan::RecordingSpeechPlatform>();
-        };
-        options.show_start_boxes = false;
-        options.greeting_pause_seconds = 0;
-        auto* frame = new tolvan::MyFrame(nullptr, "Tolvan bench", false, std::move(options));
-        pump_until([&] { return frame->prompts_prepared.load() > 0; }, 20000);
+        // The greeting has been spoken by the time the window is returned.
+        tolvan::MyFrame* frame = open_bench_frame();
         pump_until([&] { return frame->IsShownOnScreen(); }, 5000);
         give_x_focus(*frame);
         frame->Raise();
-        pump_until([] { return false; }, 1500);  // the greeting is spoken
 
         std::string program;
         for (int n = 1; n <= 5000; ++n) {
@@ -119,12 +100,8 @@ int main(int argc, char** argv) {
         report("Ctrl+Right (line 2,500)", time_key(*frame, heard, WXK_RIGHT, wxMOD_CONTROL, 50, at(middle)));
         report("typed character (line 2,500)", time_key(*frame, heard, 'a', 0, 50, at(middle)));
 
-        frame->Close(true);
-        pump_until([] { return false; }, 1500);
+        close_bench_frame(frame);
     }
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    std::error_code ec;
-    std::filesystem::remove_all(home, ec);
+    end_frame_bench(home);
     return 0;
 }

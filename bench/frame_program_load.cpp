@@ -10,13 +10,10 @@
 #include <string>
 #include <vector>
 
-#include <wx/app.h>
 #include <wx/evtloop.h>
-#include <wx/init.h>
 
 #include "app/my_frame.h"
 #include "language/basic_line.h"
-#include "platform/voice_record.h"
 #include "speech/request_trace.h"
 #include "support/frame_bench.h"
 
@@ -86,15 +83,7 @@ int main(int argc, char** argv) {
     {
         wxGUIEventLoop loop;
         wxEventLoopActivator activate(&loop);
-        tolvan::FrameOptions options;
-        options.make_speech_platform = []() -> std::unique_ptr<tolvan::SpeechPlatform> {
-            return std::make_unique<tolvan::RecordingSpeechPlatform>();
-        };
-        options.show_start_boxes = false;
-        options.greeting_pause_seconds = 0;
-        auto* frame = new tolvan::MyFrame(nullptr, "Tolvan bench", false, std::move(options));
-        pump_until([&] { return frame->prompts_prepared.load() > 0; }, 20000);
-        pump_until([] { return false; }, 1000);
+        tolvan::MyFrame* frame = open_bench_frame();
         const std::filesystem::path folder = home / "programs";
         std::filesystem::create_directories(folder);
         frame->programs_folder = folder;
@@ -123,12 +112,8 @@ int main(int argc, char** argv) {
         report((what + ": to the editor filled").c_str(), tokenized.editor);
         report((what + ": to the report spoken").c_str(), tokenized.report);
 
-        frame->Close(true);
-        pump_until([] { return false; }, 1500);
+        close_bench_frame(frame);
     }
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    std::error_code ec;
-    std::filesystem::remove_all(home, ec);
+    end_frame_bench(home);
     return 0;
 }

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/app.h>
 #include <wx/evtloop.h>
 
 #include "app/my_frame.h"
