@@ -31,9 +31,13 @@ def load_then_missing(binary):
         wait_until("the report on the screen", lambda: "Text file 'game.txt' loaded into the editor.\n" in s.screen())
 
         # The editor holds the program: RUN runs it.
+        focus = len(s.focus_changes())
         s.type("RUN")
         s.key("Return")
         wait_until("the program's output", lambda: "SPEAK_BLOCKING@56 HELLO" in after(s.requests(), LOADED))
+        # The run held the keyboard; its end gives the field back.
+        s.wait_focus("other", focus)
+        s.wait_focus("input_field", focus + s.focus_changes()[focus:].index("other") + 1)
 
         s.type('LOAD "nothing"')
         s.key("Return")
