@@ -53,6 +53,9 @@ double to_number(const BasicValue& v);
 // NaN and unreadable texts are value errors; infinities and values outside
 // 64 bits are overflow errors.
 std::int64_t to_whole(const BasicValue& v);
+// As to_whole, for callers that only judge values (the program checker):
+// nothing where to_whole would raise an error.
+std::optional<std::int64_t> try_to_whole(const BasicValue& v);
 // As to_whole, but values beyond +/-2^62 are clamped (for slice positions and
 // arguments whose own range check reports them).
 std::int64_t to_whole_clamped(const BasicValue& v);

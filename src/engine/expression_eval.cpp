@@ -211,6 +211,18 @@ std::int64_t to_whole(const BasicValue& v) {
     throw ValueError(format_message(_("'%s' is not a whole number."), std::vector<MessageArg>{s}));
 }
 
+std::optional<std::int64_t> try_to_whole(const BasicValue& v) {
+    if (const auto* i = std::get_if<std::int64_t>(&v)) return *i;
+    if (const auto* d = std::get_if<double>(&v)) {
+        // The bounds of to_int; NaN fails both comparisons.
+        const double t = std::trunc(*d);
+        if (!(t >= -9223372036854775808.0 && t < 9223372036854775808.0)) return std::nullopt;
+        return to_int(t);
+    }
+    if (auto digits = read_int_digits(std::get<std::string>(v))) return read_int(*digits);
+    return std::nullopt;
+}
+
 std::optional<std::string> digits_beyond_64_bits(const BasicValue& v) {
     if (const auto* d = std::get_if<double>(&v)) {
         if (std::isfinite(*d) && std::fabs(*d) >= 0x1.0p63) return display_number(std::trunc(*d));
