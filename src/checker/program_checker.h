@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -181,6 +182,7 @@ public:
 private:
     std::vector<CheckIssue> run(std::deque<Line> records);
     std::deque<Line> records_;  // owns every Line the pointers above refer to
+    std::unordered_set<std::string> spelled_;  // kind, key and spelling already in spellings
 };
 
 // Helpers the statement checks share with the expression checker.

@@ -66,11 +66,6 @@ std::string first_word(std::span<const Token> statement) {
     return token_display(&statement.front());
 }
 
-bool has_equals_item(std::span<const Token> statement) {
-    for (const Token& t : statement)
-        if (token_is(&t, "=")) return true;
-    return false;
-}
 
 }  // namespace
 
@@ -205,7 +200,7 @@ bool TolvanInterpreter::execute_next_then_command(const std::vector<std::int64_t
         case flow::Word::Other:
             break;
     }
-    if (has_equals_item(statement) && !COMMAND_KEYWORDS.contains(first_word(statement))) {
+    if (is_assignment_without_let(first_word(statement), statement)) {
         handle_assignment(statement);
         return false;
     }

@@ -406,6 +406,10 @@ public:
     static StatementList split_commands_by_colon(std::span<const Token> tokens);
     static std::vector<TokenList> split_args_by_delimiter(std::span<const Token> tokens, std::string_view delimiter);
     static std::optional<std::size_t> find_own_else_index(std::span<const Token> tokens);
+    // An assignment without LET: the statement's first word (upper case) is
+    // no statement keyword and one of its items is "=". The program checker
+    // asks the same question, so run and check agree.
+    static bool is_assignment_without_let(std::string_view first_word, std::span<const Token> statement);
 
     // ---- line execution and dispatch ----
     // Runs the statements of one line; true when it moved current_line_idx

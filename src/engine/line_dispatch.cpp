@@ -151,16 +151,9 @@ Route route_by_word(std::string_view w) {
     return Route::Standard;
 }
 
-bool has_equals_item(std::span<const Token> statement) {
-    return std::any_of(statement.begin(), statement.end(), [](const Token& t) { return token_is(&t, "="); });
-}
-
 Route route_of(std::string_view word, std::span<const Token> statement) {
     const Route route = route_by_word(word);
-    // Every statement keyword but "?" is longer than one character.
-    if (route == Route::Standard && has_equals_item(statement) &&
-        ((word.size() == 1 && word != "?") || !COMMAND_KEYWORDS.contains(word)))
-        return Route::Assign;
+    if (route == Route::Standard && TolvanInterpreter::is_assignment_without_let(word, statement)) return Route::Assign;
     return route;
 }
 

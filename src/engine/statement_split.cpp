@@ -2,9 +2,12 @@
 // the ELSE that belongs to an IF. None of these reads the interpreter.
 #include "engine/statement_split.h"
 
+#include <algorithm>
+
 #include "engine/evaluators.h"
 #include "engine/interpreter.h"
 #include "language/basic_line.h"
+#include "language/token_tables.h"
 #include "language/unicode_text.h"
 
 namespace tolvan {
@@ -107,6 +110,14 @@ std::optional<std::size_t> TolvanInterpreter::find_own_else_index(std::span<cons
         }
     }
     return std::nullopt;
+}
+
+bool TolvanInterpreter::is_assignment_without_let(std::string_view first_word, std::span<const Token> statement) {
+    const bool has_equals = std::any_of(statement.begin(), statement.end(), [](const Token& t) { return token_is(&t, "="); });
+    if (!has_equals) return false;
+    // Every statement keyword but "?" is longer than one character.
+    if (first_word.size() == 1) return first_word != "?";
+    return !COMMAND_KEYWORDS.contains(first_word);
 }
 
 }  // namespace tolvan

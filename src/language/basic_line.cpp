@@ -74,19 +74,28 @@ std::vector<bool> literal_mask(U32View s) {
     return inside;
 }
 
-// The position of the first whole word REM (any letter case) outside string
-// literals, or npos.
-std::size_t find_rem(U32View s) {
-    const std::vector<bool> inside = literal_mask(s);
-    for (std::size_t i = 0; i + 3 <= s.size(); ++i) {
-        if (inside[i]) continue;
-        if ((s[i] | 0x20) != U'r' || (s[i + 1] | 0x20) != U'e' || (s[i + 2] | 0x20) != U'm') continue;
+// The position of the first whole word (an upper-case ASCII word, matched in
+// any letter case) outside string literals, or npos.
+std::size_t find_word(U32View s, std::string_view upper) {
+    const std::size_t n = upper.size();
+    if (n == 0 || s.size() < n) return U32View::npos;
+    const auto lower0 = static_cast<char32_t>(upper[0] | 0x20);
+    std::vector<bool> inside;
+    for (std::size_t i = 0; i + n <= s.size(); ++i) {
+        if ((s[i] | 0x20) != lower0) continue;
+        bool same = true;
+        for (std::size_t k = 1; k < n && same; ++k) same = (s[i + k] | 0x20) == static_cast<char32_t>(upper[k] | 0x20);
+        if (!same) continue;
         if (i > 0 && is_word(s[i - 1])) continue;
-        if (i + 3 < s.size() && is_word(s[i + 3])) continue;
+        if (i + n < s.size() && is_word(s[i + n])) continue;
+        if (inside.empty()) inside = literal_mask(s);
+        if (inside[i]) continue;
         return i;
     }
     return U32View::npos;
 }
+
+std::size_t find_rem(U32View s) { return find_word(s, "REM"); }
 
 // One joining pass over text outside literals: `first`, optional white
 // space, `second` becomes `replacement`.
@@ -256,12 +265,17 @@ TokenList tokenize(U32View s) {
     return tokens;
 }
 
+bool all_digits(U32View part) {
+    if (part.empty()) return false;
+    for (char32_t c : part)
+        if (!is_digit(c)) return false;
+    return true;
+}
+
 // The line number of a text that is all decimal digits; nothing when it is
 // not, or when it does not fit in 64 bits.
 std::optional<std::int64_t> line_number_of(U32View part) {
-    if (part.empty()) return std::nullopt;
-    for (char32_t c : part)
-        if (!is_digit(c)) return std::nullopt;
+    if (!all_digits(part)) return std::nullopt;
     return read_int(from_code_points(part));
 }
 
@@ -299,22 +313,68 @@ TolvanBasicLine make_line(U32View line) {
 
 bool empty_or_space(std::string_view text) { return strip_space(text).empty(); }
 
-}  // namespace
-
-std::vector<TolvanBasicLine> text_to_lines(std::string_view text) {
-    const U32 all = to_code_points(text);
-    std::vector<TolvanBasicLine> lines;
+// Calls `each` with every non-blank line of the text, split at every kind
+// of line break.
+template <class Each>
+void for_each_text_line(const U32& all, Each each) {
     std::size_t start = 0;
     while (start <= all.size()) {
         std::size_t end = start;
         while (end < all.size() && !is_line_break(all[end])) ++end;
         const U32View line = U32View(all).substr(start, end - start);
-        if (!lstrip(line).empty()) lines.push_back(make_line(line));
+        if (!lstrip(line).empty()) each(line);
         if (end >= all.size()) break;
         start = end + 1;
         if (all[end] == U'\r' && start < all.size() && all[start] == U'\n') ++start;
     }
+}
+
+}  // namespace
+
+std::vector<TolvanBasicLine> text_to_lines(std::string_view text) {
+    std::vector<TolvanBasicLine> lines;
+    for_each_text_line(to_code_points(text), [&](U32View line) { lines.push_back(make_line(line)); });
     return lines;
+}
+
+std::vector<TextLineParts> read_text_lines(std::string_view text) {
+    std::vector<TextLineParts> parts;
+    for_each_text_line(to_code_points(text), [&](U32View line) {
+        TextLineParts p;
+        p.line = make_line(line);
+        const U32View stripped = lstrip(line);
+        const std::size_t blank = stripped.find(U' ');
+        const U32View word = stripped.substr(0, blank);
+        if (all_digits(word)) {
+            p.number_digits = from_code_points(word);
+            p.statement = blank == U32View::npos ? std::string() : from_code_points(stripped.substr(blank + 1));
+        } else {
+            p.statement = from_code_points(stripped);
+        }
+        parts.push_back(std::move(p));
+    });
+    return parts;
+}
+
+std::size_t find_word_outside_literals(std::u32string_view text, std::string_view upper_word) {
+    return find_word(text, upper_word);
+}
+
+std::optional<char32_t> first_dropped_character(std::u32string_view code) {
+    const U32 joined = join_operators(U32(code));
+    const U32View s(joined);
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const std::size_t len = match_token(s, i);
+        if (len > 0) {
+            i += len;
+        } else if (is_space(s[i])) {
+            ++i;
+        } else {
+            return s[i];
+        }
+    }
+    return std::nullopt;
 }
 
 std::string token_to_text(const Token& token) {

@@ -89,5 +89,26 @@ TEST(StatementSplitTest, OwnElseSkipsTheElseOfAnInnerIf) {
     EXPECT_EQ(TolvanInterpreter::find_own_else_index(TokenList{}), std::nullopt);
 }
 
+TEST(StatementSplitTest, AssignmentWithoutLetNeedsANonKeywordAndAnEqualsItem) {
+    struct Case {
+        std::string_view word;
+        std::string_view statement;
+        bool assignment;
+    };
+    const Case cases[] = {
+        {"A", "A = 1", true},
+        {"SAY", "SAY X = 1", true},        // SAY is no statement keyword
+        {"CURSOR", "CURSOR = 3", true},
+        {"PRINT", "PRINT X = 1", false},
+        {"?", "? X = 1", false},
+        {"LET", "LET A = 1", false},        // LET has its own route
+        {"A", "A 1", false},
+        {"A", "A <= 1", false},             // only a lone "=" item counts
+        {"", "5 = 3", true},                // a number is no keyword
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TolvanInterpreter::is_assignment_without_let(c.word, tokenize(c.statement)), c.assignment) << c.statement;
+}
+
 }  // namespace
 }  // namespace tolvan
