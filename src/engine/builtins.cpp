@@ -360,7 +360,7 @@ BasicValue apply(int code, std::string_view name, std::span<const BasicValue> ar
         default:
             // DVM, TEC, TEF and LGD belong to the machine's vocabulary but
             // have no meaning here.
-            throw ValueError(format_message(_("Function %s is not supported."), std::vector<MessageArg>{std::string(name)}));
+            throw ValueError(format_message(_("Unsupported function: %s"), std::vector<MessageArg>{std::string(name)}));
     }
 }
 

@@ -90,7 +90,7 @@ TEST_F(BuiltinsTest, SpecificMessages) {
         {"PEEK(70000)", "The address must be an integer in the range 0-65535."},
         {"PEEK(-1)", "The address must be an integer in the range 0-65535."},
         {"PEEK$(65536)", "The address must be an integer in the range 0-65535."},
-        {"DVM(1)", "Function DVM is not supported."},
+        {"DVM(1)", "Unsupported function: DVM"},
     };
     for (const auto& c : cases) EXPECT_EQ(error_of<ValueError>(c.expr), c.message) << c.expr;
 }
