@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "language/basic_line.h"
 #include "language/lang.h"
 #include "language/number_text.h"
+#include "language/token_tables.h"
 
 namespace tolvan {
 namespace {
@@ -367,6 +369,10 @@ TEST_F(ExpressionCheckerTest, SharedHelpers) {
         "TIME$", "TO"};
     EXPECT_EQ(std::size(reserved), 62u);
     for (const char* w : reserved) EXPECT_TRUE(is_reserved_word(w)) << w;
+    // Nothing beyond the 62: every word of the statement tables is among them.
+    const std::set<std::string_view> listed(std::begin(reserved), std::end(reserved));
+    for (const WordSet* table : {&COMMAND_KEYWORDS, &TOKEN_TYPES.COMMAND, &UNSUPPORTED_COMMANDS})
+        for (std::string_view w : *table) EXPECT_TRUE(listed.count(w)) << w;
     for (const char* w : {"A", "PI", "LEN", "KEY$", "TIME", "print", "FNA", "TEC", "POS", "XOR", "DATE"})
         EXPECT_FALSE(is_reserved_word(w)) << w;
 
