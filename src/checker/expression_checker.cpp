@@ -194,29 +194,21 @@ private:
         return std::nullopt;
     }
 
-    ExprResult p_or() {
-        ExprResult a = p_and();
-        while (at("OR")) {
+    // OR and AND: numbers on both sides, left to right, never a constant.
+    template <ExprResult (ExprParser::*operand)()>
+    ExprResult logical(std::string_view word) {
+        ExprResult a = (this->*operand)();
+        while (at(word)) {
             next();
-            ExprResult b = p_and();
+            ExprResult b = (this->*operand)();
             need(a, Kind::number);
             need(b, Kind::number);
             a = number();
         }
         return a;
     }
-
-    ExprResult p_and() {
-        ExprResult a = p_not();
-        while (at("AND")) {
-            next();
-            ExprResult b = p_not();
-            need(a, Kind::number);
-            need(b, Kind::number);
-            a = number();
-        }
-        return a;
-    }
+    ExprResult p_or() { return logical<&ExprParser::p_and>("OR"); }
+    ExprResult p_and() { return logical<&ExprParser::p_not>("AND"); }
 
     ExprResult p_not() {
         if (!at("NOT")) return p_cmp();
