@@ -142,7 +142,10 @@ public:
     void actions(std::span<const Token> branch);
     void jump(std::span<const Token> args, const std::string& missing_line_msg,
               const std::string& missing_target_msg);
-    void register_jump(std::int64_t line_number, const std::string& missing_line_msg);
+    // `target` is a number token (or a folded constant as one); its whole
+    // part goes into targets. `mode` (GOTO or GOSUB) fills an ON message.
+    void register_jump(const Token& target, const std::string& missing_line_msg,
+                       const std::optional<std::string>& mode = std::nullopt);
     void run_command(std::span<const Token> toks);
     void on(std::span<const Token> toks);
 
