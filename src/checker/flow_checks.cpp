@@ -29,8 +29,6 @@ namespace tolvan {
 
 namespace {
 
-std::string msg_line_missing() { return _("Line %s does not exist."); }
-
 bool is_text(const Token& token, std::string_view text) {
     const std::string* s = token_text(token);
     return s && *s == text;
@@ -202,7 +200,7 @@ void ProgramChecker::register_jump(const Token& target, const std::string& missi
 void ProgramChecker::run_command(std::span<const Token> toks) {
     if (toks.size() == 1) return;
     if (toks.size() == 2 && !token_text(toks[1])) {
-        register_jump(toks[1], msg_line_missing());
+        register_jump(toks[1], _("Line %s does not exist."));
         return;
     }
     add(_("Error: Invalid line number for RUN."));
@@ -211,7 +209,8 @@ void ProgramChecker::run_command(std::span<const Token> toks) {
 void ProgramChecker::on(std::span<const Token> toks) {
     if (toks.size() >= 4 && split_detail::item_is_word(toks[1], "ERROR") &&
         split_detail::item_is_word(toks[2], "GOTO")) {
-        jump(toks.subspan(3), msg_line_missing(), _("Missing target line number."));
+        // Checked as the GOTO it is, with GOTO's messages.
+        statement(toks.subspan(2), false);
         return;
     }
     std::size_t word_at = 0;
