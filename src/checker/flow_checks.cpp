@@ -58,7 +58,7 @@ struct Branch {
 class IfWalk {
 public:
     IfWalk(ProgramChecker& checker, std::span<const Token> tokens)
-        : ck_(checker), source_(std::make_shared<const ThenSource>(without_blanks(tokens))) {}
+        : ck_(checker), source_(make_source(tokens)) {}
 
     std::span<const Token> tokens() const { return source_->tokens(); }
 
@@ -75,12 +75,16 @@ public:
     }
 
 private:
-    static TokenList without_blanks(std::span<const Token> tokens) {
+    // The statement dispatch hands over statements without blank items; a
+    // branch from elsewhere may hold some.
+    static std::shared_ptr<const ThenSource> make_source(std::span<const Token> tokens) {
+        bool blanks = false;
+        for (const Token& token : tokens) blanks = blanks || split_detail::is_blank_item(token);
+        if (!blanks) return std::make_shared<const ThenSource>(tokens);
         TokenList kept;
-        kept.reserve(tokens.size());
         for (const Token& token : tokens)
             if (!split_detail::is_blank_item(token)) kept.push_back(token);
-        return kept;
+        return std::make_shared<const ThenSource>(kept);
     }
 
     // THEN branches before their ELSE branches, statements in order: the
