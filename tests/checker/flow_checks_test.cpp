@@ -2,7 +2,10 @@
 // targets they collect and the lines of thousands of nested IFs.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -213,6 +216,31 @@ TEST(FlowChecksTest, ThousandsOfNestedIfsAreCheckedToTheRunsLimit) {
          {{1, kTooDeep}, {1, line_missing("920")}},
          {920}},
     });
+}
+
+// Runs `work` on a thread of its own whose stack holds `bytes`.
+void run_on_stack_of(std::size_t bytes, std::function<void()> work) {
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, bytes), 0);
+    pthread_t thread;
+    const auto trampoline = [](void* f) -> void* {
+        (*static_cast<std::function<void()>*>(f))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, trampoline, &work), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+// The walk of nested branches takes no stack per level: a quarter of a
+// megabyte (a thirty-second of the GUI thread's) is enough for the deepest line.
+TEST(FlowChecksTest, NestedIfsNeedNoStackPerLevel) {
+    std::vector<std::string> findings;
+    const std::string program = nested_ifs(10'001, "GOTO 900") + "\n20 " + nested_elses(10'001, "GOTO 900").substr(3);
+    run_on_stack_of(256 * 1024, [&] { findings = findings_of(program); });
+    EXPECT_EQ(findings, (std::vector<std::string>{finding_on_row(program, 1, line_missing("900")),
+                                                  finding_on_row(program, 2, line_missing("900"))}));
 }
 
 TEST(FlowChecksTest, ThousandsOfNestedNextsAreConditionalEvents) {
