@@ -18,13 +18,7 @@
 namespace tolvan {
 namespace {
 
-using test::findings_of;
-using test::finding_on_row;
-
-struct RowFinding {
-    int row;
-    std::string message;
-};
+using namespace test;
 
 struct FlowCase {
     std::string program;
@@ -33,19 +27,13 @@ struct FlowCase {
     bool dynamic_jump = false;
 };
 
-std::vector<std::string> expected_of(const FlowCase& c) {
-    std::vector<std::string> out;
-    for (const RowFinding& f : c.findings) out.push_back(finding_on_row(c.program, f.row, f.message));
-    return out;
-}
-
 // Checks each case's findings, and its targets and dynamic-jump flag.
 void check_cases(const std::vector<FlowCase>& cases) {
     for (const FlowCase& c : cases) {
         ProgramChecker checker;
         std::vector<std::string> findings;
         for (const CheckIssue& issue : checker.check_text(c.program)) findings.push_back(test::finding_line(issue));
-        EXPECT_EQ(findings, expected_of(c)) << c.program;
+        EXPECT_EQ(findings, findings_on_rows(c.program, c.findings)) << c.program;
         EXPECT_EQ(checker.targets, c.targets) << c.program;
         EXPECT_EQ(checker.dynamic_jump, c.dynamic_jump) << c.program;
     }
@@ -118,9 +106,13 @@ TEST(FlowChecksTest, GotoAndGosub) {
         {"10 GOTO 1E999-1E999", {{1, line_missing("nan")}}, {}},
         {"10 X=1: IF X THEN 1E999", {{1, target_missing("inf")}}, {}},
         {"10 X=1: ON X GOTO 1E999", {{1, on_missing("inf", "GOTO")}}, {}},
-        {"10 GOTO 1E300", {{1, line_missing("100000000000000005250476025520442024870446858110815915491585411551180245798890819578637137"
-                                            "508044786404370444383288387817694252323536043057564479218478670698284838720092657580373783"
-                                            "0233794788090059368953234970799945081119038967640880074652742780142494579258788820056842838115669472196386865459400540160")}}, {}},
+        // All the digits of the double, as the run shows large whole numbers.
+        {"10 GOTO 1E300",
+         {{1, line_missing("10000000000000000525047602552044202487044685811081591549158541155118024579889081"
+                           "95786371375080447864043704443832883878176942523235360430575644792184786706982848"
+                           "38720092657580373783023379478809005936895323497079994508111903896764088007465274"
+                           "2780142494579258788820056842838115669472196386865459400540160")}},
+         {}},
     });
 }
 

@@ -13,23 +13,17 @@
 namespace tolvan {
 namespace {
 
-using test::findings_of;
-using test::finding_on_row;
-
-struct RowFinding {
-    int row;
-    std::string message;
-};
+using namespace test;
 
 struct ProgramCase {
     const char* program;
     std::vector<RowFinding> findings;
 };
 
-std::vector<std::string> expected_of(const ProgramCase& c) {
-    std::vector<std::string> out;
-    for (const RowFinding& f : c.findings) out.push_back(finding_on_row(c.program, f.row, f.message));
-    return out;
+template <std::size_t N>
+void expect_findings(const ProgramCase (&cases)[N]) {
+    for (const ProgramCase& c : cases)
+        EXPECT_EQ(findings_of(c.program), findings_on_rows(c.program, c.findings)) << c.program;
 }
 
 const std::string kDefSyntax = "Invalid DEF FN syntax. Expected: DEF FN name(arg) = expression";
@@ -68,7 +62,7 @@ TEST(LoopChecksTest, DefFnFindings) {
         // The body's own problems are the expression checker's.
         {"10 DEF FNA(X)=X/0", {{1, "Division by zero."}}},
     };
-    for (const ProgramCase& c : cases) EXPECT_EQ(findings_of(c.program), expected_of(c)) << c.program;
+    expect_findings(cases);
 }
 
 TEST(LoopChecksTest, DefFnRecordsTheFirstDefinitionOfAKey) {
@@ -111,7 +105,7 @@ TEST(LoopChecksTest, ForFindings) {
         {"5 A$=\"X\"\n10 FOR I=A$ TO 3\n20 NEXT I", {{2, "Type mismatch: a number is expected."}}},
         {"10 FOR I=1 TO 3 STEP 1/0\n20 NEXT I", {{1, "Division by zero."}}},
     };
-    for (const ProgramCase& c : cases) EXPECT_EQ(findings_of(c.program), expected_of(c)) << c.program;
+    expect_findings(cases);
 }
 
 TEST(LoopChecksTest, NextFindings) {
@@ -126,7 +120,7 @@ TEST(LoopChecksTest, NextFindings) {
         {"10 NEXT I,1.5", {{1, unexpected("1.5")}}},
         {"10 NEXT \"I\"", {{1, unexpected("\"I\"")}}},
     };
-    for (const ProgramCase& c : cases) EXPECT_EQ(findings_of(c.program), expected_of(c)) << c.program;
+    expect_findings(cases);
 }
 
 // One loop event as text: "FOR key=display@line" or "NEXT key:name,...@line",

@@ -1,10 +1,11 @@
 #pragma once
-// The expected "row|line|offset|text()" of a finding on a numbered row of a
+// The expected "row|line|offset|text()" of findings on numbered rows of a
 // program text: the line number and offset are read off the text itself, so
 // tables need name only the row and the message.
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tolvan::test {
 
@@ -16,6 +17,17 @@ inline std::string finding_on_row(std::string_view program, std::int64_t row, co
     const std::string number(program.substr(start, digits - start));
     return std::to_string(row) + "|" + number + "|" + std::to_string(start) + "|ERROR on line " + number + ": " +
            message;
+}
+
+struct RowFinding {
+    int row;
+    std::string message;
+};
+
+inline std::vector<std::string> findings_on_rows(std::string_view program, const std::vector<RowFinding>& findings) {
+    std::vector<std::string> out;
+    for (const RowFinding& f : findings) out.push_back(finding_on_row(program, f.row, f.message));
+    return out;
 }
 
 }  // namespace tolvan::test
