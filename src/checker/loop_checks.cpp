@@ -31,8 +31,8 @@ bool is_text(const Token& token, std::string_view text) {
     return s && *s == text;
 }
 
-std::string with_name(std::string_view message_id, const std::string& name) {
-    return format_message(_(message_id), std::vector<MessageArg>{name});
+std::string with_name(const std::string& message, const std::string& name) {
+    return format_message(message, std::vector<MessageArg>{name});
 }
 
 }  // namespace
@@ -52,12 +52,12 @@ void ProgramChecker::def(std::span<const Token> args) {
     }
     const std::string name = upper_word(token_to_text(t[0]));
     if (name.size() < 3 || name.compare(0, 2, "FN") != 0 || !is_ascii_letters(std::string_view(name).substr(2))) {
-        add(with_name("Invalid function name '%s'. Must be 'FN' followed by one or more letters.", name));
+        add(with_name(_("Invalid function name '%s'. Must be 'FN' followed by one or more letters."), name));
         return;
     }
     const std::string parameter = token_to_text(t[2]);
     if (!is_ascii_letters(parameter) || parameter.size() > 2) {
-        add(with_name("Invalid formal parameter name '%s'.", parameter));
+        add(with_name(_("Invalid formal parameter name '%s'."), parameter));
         return;
     }
     // Defined before the body is looked at: a broken body still defines the name.
