@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "checker/program_checker.h"
+#include "checker/support/check_fixture.h"
 #include "language/basic_line.h"
 #include "language/lang.h"
 #include "language/number_text.h"
@@ -379,6 +380,29 @@ TEST_F(ExpressionCheckerTest, SharedHelpers) {
     EXPECT_EQ(msg_need_number(), "Type mismatch: a number is expected.");
     EXPECT_EQ(msg_need_string(), "Type mismatch: a string is expected.");
     EXPECT_EQ(msg_mixed(), "Type mismatch: a string and a number cannot be combined.");
+}
+
+// Whole programs: the finding belongs to the row of the line whose
+// expression failed, whichever statement holds the expression.
+TEST_F(ExpressionCheckerTest, FindingsOfWholePrograms) {
+    std::string deep = "10 IF ";
+    for (int k = 0; k < 300; ++k) deep += "(";
+    deep += "1";
+    for (int k = 0; k < 300; ++k) deep += ")";
+    deep += " THEN 10";
+    struct Program {
+        std::string text;
+        std::vector<std::string> findings;
+    } programs[] = {
+        {"10 IF 1 THEN 10\n\n20 IF 1/0 THEN 10\n30 IF (1 THEN 10",
+         {"3|20|17|ERROR on line 20: Division by zero.", "4|30|35|ERROR on line 30: Unexpected end of expression."}},
+        {"10 FOR I = 1 TO TEC(1)\n20 NEXT I", {"1|10|0|ERROR on line 10: Unsupported function: TEC"}},
+        {"10 IF PEEK(1E400) THEN 10", {"1|10|0|ERROR on line 10: The address must be an integer in the range 0-65535."}},
+        {"10 IF " + std::string(310, '9') + " + 1E400 THEN 10", {}},
+        {deep, {"1|10|0|ERROR on line 10: Expressions or function calls are nested too deeply (more than 256 levels)."}},
+        {"10 DEF FNA(X) = X * 2\n20 IF FNA(1) THEN 10", {}},
+    };
+    for (const Program& p : programs) EXPECT_EQ(test::findings_of(p.text), p.findings) << p.text.substr(0, 40);
 }
 
 }  // namespace
