@@ -196,3 +196,51 @@ TEST(TolvanBasicLine, ToTextWritesNumberBlankStatement) {
     EXPECT_EQ(TolvanBasicLine(0, {}).to_text(), "0 ");
     EXPECT_EQ(TolvanBasicLine(std::nullopt, {S("RUN")}).to_text(), "RUN");
 }
+
+TEST(ReadTextLines, KeepsEachLinesNumberWordAndStatementBesideItsRecord) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> expected;  // "number|digits|statement|tokens" per line
+    };
+    const Case cases[] = {
+        {"10 PRINT 1", {"10|10|PRINT 1|S[PRINT] I[1] "}},
+        {"  99999999999999999999 END", {"-|99999999999999999999|END|I[99999999999999999999] S[END] "}},
+        {"PRINT", {"-||PRINT|S[PRINT] "}},
+        {"10", {"10|10||"}},
+        {"10X Y", {"-||10X Y|I[10] S[X] S[Y] "}},
+        {"10 A\v 20 B\n", {"10|10|A|S[A] ", "20|20|B|S[B] "}},
+        {" \t ", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> got;
+        for (const TextLineParts& p : read_text_lines(c.text))
+            got.push_back((p.line.line_number ? std::to_string(*p.line.line_number) : std::string("-")) + "|" +
+                          p.number_digits + "|" + p.statement + "|" + describe(p.line.tokens));
+        EXPECT_EQ(got, c.expected) << c.text;
+    }
+}
+
+TEST(FindWordOutsideLiterals, WholeWordsInAnyCaseOutsideStringLiterals) {
+    const std::pair<const char32_t*, std::size_t> cases[] = {
+        {U"PRINT \"REM\" : rem x", 14},
+        {U"PRINT \"open REM", std::u32string::npos},
+        {U"REMARK", std::u32string::npos},
+        {U"X_REM", std::u32string::npos},
+        {U"A.Rem", 2},
+        {U"\u010DREM", std::u32string::npos},  // a letter with a diacritic is part of the word
+        {U"", std::u32string::npos},
+    };
+    for (const auto& [text, at] : cases) EXPECT_EQ(find_word_outside_literals(text, "REM"), at);
+}
+
+TEST(FirstDroppedCharacter, IsTheFirstCharacterNoTokenMatches) {
+    const std::pair<const char32_t*, std::optional<char32_t>> cases[] = {
+        {U"PRINT 1 # 2 ! 3", U'#'},
+        {U"A = 1 > < 2 = > 3 : B = % ff", std::nullopt},
+        {U"PRINT \"#\" ; \"!", std::nullopt},
+        {U"  \t", std::nullopt},
+        {U"X\u00e9", U'\u00e9'},
+        {U"% g", U'%'},
+    };
+    for (const auto& [code, expected] : cases) EXPECT_EQ(first_dropped_character(code), expected);
+}
