@@ -126,12 +126,18 @@ public:
     void statement(std::span<const Token> tokens, bool in_then);
     void standard(const std::optional<std::string>& cmd, std::span<const Token> toks,
                   std::span<const Token> args);
-    void ranged(std::span<const Token> args, double low, double high, const std::string& message);
+    void ranged(std::span<const Token> args, std::int64_t low, std::int64_t high, const std::string& missing,
+                const std::string& out_of_range);
     void load(std::span<const Token> args);
     void sound(std::span<const Token> args);
     void poke(std::span<const Token> args);
     void print(std::span<const Token> args);
-    void target(std::span<const Token> toks);
+    // A checked assignment target: its kind and whether it is an array element.
+    struct TargetResult {
+        Kind kind = Kind::number;
+        bool is_array = false;
+    };
+    std::optional<TargetResult> target(std::span<const Token> toks);
     void input(std::span<const Token> args);
     void dim(std::span<const Token> args);
     void assign(std::span<const Token> toks);
@@ -197,5 +203,8 @@ std::string msg_unexpected(const Token& token);
 bool is_name_token(std::string_view text);  // [A-Za-z_][A-Za-z0-9_]*\$? over the whole text
 bool is_reserved_word(std::string_view upper);  // the 62 words no variable may be named
 std::string token_display(const Token& token);  // as written; numbers in the core's text form
+
+// The memory's address message, shared by POKE's check and PEEK's.
+std::string msg_address_range();
 
 }  // namespace tolvan
