@@ -11,20 +11,13 @@
 
 #include "checker/program_checker.h"
 #include "checker/support/check_fixture.h"
+#include "checker/support/finding_table.h"
 
 namespace tolvan {
 namespace {
 
-struct TextCase {
-    std::string text;
-    std::vector<std::string> findings;
-};
-
-std::string on_10(const std::string& message) { return "1|10|0|ERROR on line 10: " + message; }
-
-void expect_findings(const std::vector<TextCase>& cases) {
-    for (const TextCase& c : cases) EXPECT_EQ(test::findings_of(c.text), c.findings) << c.text;
-}
+using test::expect_findings;
+using test::on_10;
 
 using Sizes = std::vector<std::optional<std::int64_t>>;
 using Consts = std::vector<std::optional<double>>;
