@@ -427,7 +427,7 @@ private:
         // range as well.
         if (row.name == "PEEK" && first_number) {
             const double address = std::trunc(*first_number);
-            if (!(address >= 0 && address <= 65535)) fail(_("The address must be an integer in the range 0-65535."));
+            if (!(address >= 0 && address <= 65535)) fail(msg_address_range());
         }
         return ExprResult{row.result, std::nullopt};
     }

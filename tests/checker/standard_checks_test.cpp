@@ -192,7 +192,7 @@ TEST(StandardChecksTest, ReadDataAndClearAreRecorded) {
     expect_findings({
         {"10 READ:DATA 1", {}},
         {"10 READ A,B$(3)\n20 DATA 1,\"X\"", {}},
-        {"10 READ 5", {on_10("Syntax error: unexpected '5'."), on_10("Out of DATA")}},
+        {"10 READ 5,A:DATA 1", {on_10("Syntax error: unexpected '5'.")}},
         {"10 DATA #, anything at all", {}},
     });
     ProgramChecker checker;
