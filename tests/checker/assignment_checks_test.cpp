@@ -17,7 +17,6 @@ namespace tolvan {
 namespace {
 
 using test::expect_findings;
-using test::on_10;
 
 using Sizes = std::vector<std::optional<std::int64_t>>;
 using Consts = std::vector<std::optional<double>>;
@@ -53,37 +52,46 @@ std::vector<Referenced> referenced(const ProgramChecker& checker) {
 
 TEST(AssignmentChecksTest, TargetsAndValues) {
     expect_findings({
-        {"10 LET X", {on_10("Invalid syntax in assignment statement.")}},
-        {"10 LET =5", {on_10("Invalid syntax in assignment statement.")}},
+        {"10 LET X", {"Invalid syntax in assignment statement."}},
+        {"10 LET =5", {"Invalid syntax in assignment statement."}},
         // The value is checked although there is no target.
         {"10 LET =\"A\"+1",
-         {on_10("Invalid syntax in assignment statement."),
-          on_10("Type mismatch: a string and a number cannot be combined.")}},
-        {"10 5=3", {on_10("Syntax error: unexpected '5'.")}},
-        {"10 LET \"A\"=3", {on_10("Syntax error: unexpected '\"A\"'.")}},
-        {"10 LET PRINT=3", {on_10("Syntax error: unexpected 'PRINT'.")}},
-        {"10 A B=1", {on_10("Invalid syntax in assignment statement.")}},
-        {"10 A(1=2", {on_10("Invalid syntax in assignment statement.")}},
-        {"10 A(1)2=2", {on_10("Invalid syntax in assignment statement.")}},
+         {"Invalid syntax in assignment statement.",
+          "Type mismatch: a string and a number cannot be combined."}},
+        {"10 5=3", {"Syntax error: unexpected '5'."}},
+        {"10 LET \"A\"=3", {"Syntax error: unexpected '\"A\"'."}},
+        {"10 LET PRINT=3", {"Syntax error: unexpected 'PRINT'."}},
+        {"10 A B=1", {"Invalid syntax in assignment statement."}},
+        {"10 A(1=2", {"Invalid syntax in assignment statement."}},
+        {"10 A(1)2=2", {"Invalid syntax in assignment statement."}},
         {"10 A=1=2", {}},  // the second = is a comparison in the value
-        {"10 A(\"X\")=1", {on_10("Type mismatch: a number is expected.")}},
+        {"10 A(\"X\")=1", {"Type mismatch: a number is expected."}},
         {"10 LET count=1", {}},
     });
 }
 
+TEST(AssignmentChecksTest, FindingsCarryTheirOwnRowLineAndOffset) {
+    EXPECT_EQ(test::findings_of("5 A=1\n7 DIM A\n\n9 INPUT \"Q\";:A$=5"),
+              (std::vector<std::string>{
+                  "2|7|6|ERROR on line 7: Invalid syntax in DIM declaration: A",
+                  "4|9|15|ERROR on line 9: Missing variable name in INPUT.",
+                  "4|9|15|ERROR on line 9: Cannot assign a number to a string variable.",
+              }));
+}
+
 TEST(AssignmentChecksTest, KindOfTheValueAgainstTheTarget) {
     expect_findings({
-        {"10 A$=5", {on_10("Cannot assign a number to a string variable.")}},
-        {"10 A=\"X\"", {on_10("Cannot assign a string to a numeric variable.")}},
-        {"10 A$(2)=5", {on_10("Cannot assign a number to a string array.")}},
-        {"10 B(1)=\"X\"", {on_10("Cannot assign a string to a numeric array.")}},
+        {"10 A$=5", {"Cannot assign a number to a string variable."}},
+        {"10 A=\"X\"", {"Cannot assign a string to a numeric variable."}},
+        {"10 A$(2)=5", {"Cannot assign a number to a string array."}},
+        {"10 B(1)=\"X\"", {"Cannot assign a string to a numeric array."}},
         {"10 LET A$=\"X\"+\"Y\":B=2*3", {}},
         {"10 DEF FNX(Y)=Y:A$=FNX(1):A=FNX(1)", {}},
         // A failed target leaves the kind unjudged; a failed value too.
-        {"10 5=\"X\"", {on_10("Syntax error: unexpected '5'.")}},
-        {"10 A$=1+\"X\"", {on_10("Type mismatch: a string and a number cannot be combined.")}},
+        {"10 5=\"X\"", {"Syntax error: unexpected '5'."}},
+        {"10 A$=1+\"X\"", {"Type mismatch: a string and a number cannot be combined."}},
         // A SAY with = is an assignment; a PRINT with = is printed.
-        {"10 SAY=\"X\"", {on_10("Syntax error: unexpected 'SAY'.")}},
+        {"10 SAY=\"X\"", {"Syntax error: unexpected 'SAY'."}},
         {"10 A=1:PRINT A=\"X\"", {}},
     });
 }
@@ -110,17 +118,17 @@ TEST(AssignmentChecksTest, AnElementTargetIsAnArrayReferenceNeverAnAssignment) {
 
 TEST(AssignmentChecksTest, InputDividesPromptAndVariablesAtTheFirstSemicolon) {
     expect_findings({
-        {"10 INPUT", {on_10("Missing variable name in INPUT.")}},
-        {"10 INPUT \"Name\";", {on_10("Missing variable name in INPUT.")}},
+        {"10 INPUT", {"Missing variable name in INPUT."}},
+        {"10 INPUT \"Name\";", {"Missing variable name in INPUT."}},
         // Without variables the prompt is not looked at.
-        {"10 INPUT 1+\"A\";", {on_10("Missing variable name in INPUT.")}},
+        {"10 INPUT 1+\"A\";", {"Missing variable name in INPUT."}},
         {"10 INPUT \"Name\";N$", {}},
-        {"10 INPUT \"Name\",N$", {on_10("Syntax error: unexpected '\"Name\"'.")}},
+        {"10 INPUT \"Name\",N$", {"Syntax error: unexpected '\"Name\"'."}},
         {"10 INPUT 5;A", {}},
-        {"10 INPUT 1+\"A\";X", {on_10("Type mismatch: a string and a number cannot be combined.")}},
+        {"10 INPUT 1+\"A\";X", {"Type mismatch: a string and a number cannot be combined."}},
         {"10 INPUT A,B$,C(2)", {}},
-        {"10 INPUT \"A\";B;C", {on_10("Invalid syntax in assignment statement.")}},
-        {"10 INPUT A,5,B", {on_10("Syntax error: unexpected '5'.")}},
+        {"10 INPUT \"A\";B;C", {"Invalid syntax in assignment statement."}},
+        {"10 INPUT A,5,B", {"Syntax error: unexpected '5'."}},
     });
     ProgramChecker checker;
     checker.check_text("10 INPUT \"?\";A,B$(3)");
@@ -139,14 +147,14 @@ TEST(AssignmentChecksTest, ReadTargetsAreRecorded) {
 TEST(AssignmentChecksTest, DimDeclarationsAndTheirFindings) {
     expect_findings({
         {"10 DIM A(10),B$(5,5)", {}},
-        {"10 DIM A(10", {on_10("Invalid DIM syntax: Mismatched parentheses.")}},
-        {"10 DIM A(1),B(2", {on_10("Invalid DIM syntax: Mismatched parentheses.")}},
-        {"10 DIM A", {on_10("Invalid syntax in DIM declaration: A")}},
-        {"10 DIM PRINT(5)", {on_10("Invalid syntax in DIM declaration: PRINT(5)")}},
-        {"10 DIM 5(3)", {on_10("Invalid syntax in DIM declaration: 5(3)")}},
-        {"10 DIM A(5),B", {on_10("Invalid syntax in DIM declaration: B")}},
-        {"10 DIM A(1)+2", {on_10("Invalid syntax in DIM declaration: A(1)+2")}},
-        {"10 DIM A(2,\"X\")", {on_10("Type mismatch: a number is expected.")}},
+        {"10 DIM A(10", {"Invalid DIM syntax: Mismatched parentheses."}},
+        {"10 DIM A(1),B(2", {"Invalid DIM syntax: Mismatched parentheses."}},
+        {"10 DIM A", {"Invalid syntax in DIM declaration: A"}},
+        {"10 DIM PRINT(5)", {"Invalid syntax in DIM declaration: PRINT(5)"}},
+        {"10 DIM 5(3)", {"Invalid syntax in DIM declaration: 5(3)"}},
+        {"10 DIM A(5),B", {"Invalid syntax in DIM declaration: B"}},
+        {"10 DIM A(1)+2", {"Invalid syntax in DIM declaration: A(1)+2"}},
+        {"10 DIM A(2,\"X\")", {"Type mismatch: a number is expected."}},
         {"10 DIM ,A(1),", {}},
         {"10 DIM", {}},
     });

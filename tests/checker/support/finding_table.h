@@ -1,25 +1,27 @@
 #pragma once
-// Table cases of whole editor texts and the findings each must give, all
-// of them, in list order.
+// Table cases of one-row programs and the messages of all their findings, in
+// list order; the row, line number and offset expected are read off the text.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "checker/support/check_fixture.h"
+#include "checker/support/expected_finding.h"
 
 namespace tolvan::test {
 
 struct TextCase {
     std::string text;
-    std::vector<std::string> findings;  // as finding_line gives them
+    std::vector<std::string> messages;
 };
 
-// A finding of a one-row program numbered 10.
-inline std::string on_10(const std::string& message) { return "1|10|0|ERROR on line 10: " + message; }
-
 inline void expect_findings(const std::vector<TextCase>& cases) {
-    for (const TextCase& c : cases) EXPECT_EQ(findings_of(c.text), c.findings) << c.text;
+    for (const TextCase& c : cases) {
+        std::vector<std::string> expected;
+        for (const std::string& message : c.messages) expected.push_back(finding_on_row(c.text, 1, message));
+        EXPECT_EQ(findings_of(c.text), expected) << c.text;
+    }
 }
 
 }  // namespace tolvan::test
