@@ -1,0 +1,72 @@
+// One-fault programs through the interpreter and through the checker: the
+// finding reads exactly as the error line the run prints.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "checker/check_issue.h"
+#include "engine/support/program_runner.h"
+#include "engine/support/test_host.h"
+
+namespace tolvan {
+namespace {
+
+struct Case {
+    const char* program;
+    const char* line;  // what the run prints, and the checker's only finding
+};
+
+const Case CASES[] = {
+    {"10 PRINT 1/0", "ERROR on line 10: Division by zero."},
+    {"10 GOTO 50", "ERROR on line 10: Line 50 does not exist."},
+    {"10 GOSUB 50", "ERROR on line 10: Line 50 for GOSUB does not exist."},
+    {"10 RETURN", "ERROR on line 10: RETURN without GOSUB."},
+    {"10 READ A", "ERROR on line 10: Out of DATA"},
+    {"10 DIM A(5)\n20 DIM A(8)", "ERROR on line 20: Array 'A' already dimensioned."},
+    {"10 DIM A(5)\n20 PRINT A(6)", "ERROR on line 20: Index 6 is out of range for dimension 0 (0-5)."},
+    {"10 PRINT B(11)", "ERROR on line 10: Index 11 is out of range for dimension 0 (0-10)."},
+    {"10 DIM A(5)\n20 PRINT A(1,2)", "ERROR on line 20: Incorrect number of indices. Expected 1, got 2."},
+    {"10 NEXT", "ERROR on line 10: NEXT without FOR."},
+    {"10 PITCH 300", "ERROR on line 10: PITCH value must be in range 0\xE2\x80\x93" "255."},
+    {"10 POKE 70000,1", "ERROR on line 10: The address must be an integer in the range 0-65535."},
+    {"10 PRINT PEEK(70000)", "ERROR on line 10: The address must be an integer in the range 0-65535."},
+    {"10 PRINT CHR$(300)", "ERROR on line 10: The argument for CHR$ must be in the range 0-255."},
+    {"10 DEF FNA1(X)=1", "ERROR on line 10: Invalid function name 'FNA1'. Must be 'FN' followed by one or more letters."},
+    {"10 DEF FNA(X,Y)=X", "ERROR on line 10: Invalid DEF FN syntax. Expected: DEF FN name(arg) = expression"},
+    {"10 FOR I=1", "ERROR on line 10: Invalid syntax in FOR statement."},
+    {"10 PRNT 5", "ERROR on line 10: Unknown command or syntax error: 'PRNT'"},
+    {"10 PRINT 1+", "ERROR on line 10: Unexpected end of expression."},
+    {"10 PRINT \"A\"+1", "ERROR on line 10: Type mismatch: text and number cannot be combined with '+'."},
+    {"10 ON 1 GOTO 50", "ERROR on line 10: Line 50 for ON/GOTO does not exist."},
+    {"10 POKE 5", "ERROR on line 10: Invalid POKE syntax: 'address, value' expected."},
+    {"10 PRINT MID$(\"A\")", "ERROR on line 10: Wrong number of arguments for function MID$."},
+    {"10 PRINT MID$(\"A\",0)", "ERROR on line 10: The start position for MID$ must be greater than 0."},
+    {"10 PRINT (1", "ERROR on line 10: Mismatched parentheses in PRINT statement."},
+    {"10 INPUT", "ERROR on line 10: Missing variable name in INPUT."},
+};
+
+std::string run_line(const char* program) {
+    test::TestHost host;
+    test::use_run_loop(host);
+    const test::RunResult result = host.run_program(program);
+    EXPECT_TRUE(result.finished) << program;
+    const test::Recording recording = host.recording();
+    return recording.outputs.empty() ? std::string() : recording.outputs.back().text;
+}
+
+std::vector<std::string> checker_lines(const char* program) {
+    std::vector<std::string> out;
+    for (const CheckIssue& issue : check_program_text(program)) out.push_back(issue.text());
+    return out;
+}
+
+TEST(CheckerVsRunTest, TheFindingReadsAsTheLineTheRunPrints) {
+    for (const Case& c : CASES) {
+        EXPECT_EQ(run_line(c.program), c.line) << c.program;
+        EXPECT_EQ(checker_lines(c.program), std::vector<std::string>{c.line}) << c.program;
+    }
+}
+
+}  // namespace
+}  // namespace tolvan
