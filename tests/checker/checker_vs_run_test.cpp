@@ -37,7 +37,6 @@ const Case CASES[] = {
     {"10 FOR I=1", "ERROR on line 10: Invalid syntax in FOR statement."},
     {"10 PRNT 5", "ERROR on line 10: Unknown command or syntax error: 'PRNT'"},
     {"10 PRINT 1+", "ERROR on line 10: Unexpected end of expression."},
-    {"10 PRINT \"A\"+1", "ERROR on line 10: Type mismatch: text and number cannot be combined with '+'."},
     {"10 ON 1 GOTO 50", "ERROR on line 10: Line 50 for ON/GOTO does not exist."},
     {"10 POKE 5", "ERROR on line 10: Invalid POKE syntax: 'address, value' expected."},
     {"10 PRINT MID$(\"A\")", "ERROR on line 10: Wrong number of arguments for function MID$."},

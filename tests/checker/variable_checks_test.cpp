@@ -37,8 +37,11 @@ TEST(VariableChecksTest, JudgesVariablesAndFunctionsOverTheWholeProgram) {
         {"10 A=1\n20 PRINT A(1)", {}},
         {"10 AB=1\n20 AB$=\"X\"\n30 PRINT ABC$", {same_variable(3, 30, "AB$", "ABC$")}},
         // Three spellings: both findings name the first one met.
+        {"10 COUNT=1\n20 PRINT COLOR\n30 PRINT COAT",
+         {same_variable(2, 20, "COUNT", "COLOR"), same_variable(3, 30, "COUNT", "COAT")}},
+        // CX is a variable of its own (key CX), as in the run.
         {"10 COUNT=1\n20 PRINT COLOR\n30 PRINT CX",
-         {same_variable(2, 20, "COUNT", "COLOR"), same_variable(3, 30, "COUNT", "CX")}},
+         {same_variable(2, 20, "COUNT", "COLOR"), "3|ERROR on line 30: Variable CX is used but never assigned a value."}},
         // First means first met, not first in any sorted order.
         {"10 COZ=1\n20 PRINT COA", {same_variable(2, 20, "COZ", "COA")}},
         {"10 ZZZ=1: AAA=1\n20 PRINT ZZ; AA", {same_variable(2, 20, "ZZZ", "ZZ"), same_variable(2, 20, "AAA", "AA")}},
