@@ -401,6 +401,18 @@ TEST_F(ExpressionCheckerTest, FindingsOfWholePrograms) {
         {"10 IF " + std::string(310, '9') + " + 1E400 THEN 10", {}},
         {deep, {"1|10|0|ERROR on line 10: Expressions or function calls are nested too deeply (more than 256 levels)."}},
         {"10 DEF FNA(X) = X * 2\n20 IF FNA(1) THEN 10", {}},
+        {"10 PRINT 1/0", {"1|10|0|ERROR on line 10: Division by zero."}},
+        {"10 PRINT \"A\" + 1", {"1|10|0|ERROR on line 10: Type mismatch: a string and a number cannot be combined."}},
+        {"10 A = 1 2", {"1|10|0|ERROR on line 10: Syntax error: unexpected '2'."}},
+        {"10 PRINT 1 + NOT 0", {"1|10|0|ERROR on line 10: Syntax error: unexpected 'NOT'."}},
+        {"10 PRINT TIME$()", {"1|10|0|ERROR on line 10: Syntax error: unexpected '('."}},
+        {"10 PRINT SQR(-1); ASC(\"\")",
+         {"1|10|0|ERROR on line 10: The argument for SQR cannot be negative.",
+          "1|10|0|ERROR on line 10: The argument for ASC cannot be an empty string."}},
+        {"10 A$ = \"X\": B$ = A$\n20 PRINT A$ - B$", {"2|20|21|ERROR on line 20: Type mismatch: a number is expected."}},
+        {"10 A$ = \"\"\n20 PRINT A$ = 5; 1 < 2 < 3", {}},
+        {"10 PRINT CHR$(2^3^2 * 3); CHR$(-2^2 * 63)", {}},
+        {"10 PRINT CHR$(2^3^2 * 4)", {"1|10|0|ERROR on line 10: The argument for CHR$ must be in the range 0-255."}},
     };
     for (const Program& p : programs) EXPECT_EQ(test::findings_of(p.text), p.findings) << p.text.substr(0, 40);
 }
