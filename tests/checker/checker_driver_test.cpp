@@ -2,6 +2,8 @@
 // numbering, stray characters, the statement dispatch and what it records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "checker/program_checker.h"
 #include "checker/support/check_fixture.h"
 
@@ -232,6 +234,51 @@ TEST(CheckerDriver, SpellingsKeepTheirFirstLineInFirstSeenOrder) {
     EXPECT_EQ(checker.assigned, (std::set<std::string>{"CO", "X$"}));
     ASSERT_EQ(checker.array_refs.size(), 1u);
     EXPECT_EQ(checker.array_refs[0].name, "Count");
+}
+
+TEST(CheckerDriver, OneMessageIsListedOncePerRowWhateverReportsIt) {
+    const FindingsCase cases[] = {
+        {"two statements", "10 PRINT 1/0: PRINT 2/0", {"1|10|0|ERROR on line 10: Division by zero."}},
+        {"two rows of one line number keep their own", "10 PRINT 1/0\n10 PRINT 2/0",
+         {"2|10|13|ERROR on line 10: Line 10 is defined more than once.",
+          "2|10|13|ERROR on line 10: Division by zero."}},
+    };
+    expect_findings(cases);
+}
+
+TEST(CheckerDriver, FindingsComeInRowOrderAndInReportOrderWithinARow) {
+    const FindingsCase cases[] = {
+        {"rows, not line numbers, decide", "20 PRINT 1/0\n10 PRINT 2/0",
+         {"1|20|0|ERROR on line 20: Division by zero.", "2|10|13|ERROR on line 10: Division by zero."}},
+        {"first pass, then statements", "10 PRINT 1/0 #",
+         {"1|10|0|ERROR on line 10: Syntax error: unexpected character '#'.",
+          "1|10|0|ERROR on line 10: Division by zero."}},
+    };
+    expect_findings(cases);
+}
+
+// The dispatch by first word: a statement is checked exactly as the form it
+// is dispatched as.
+TEST(CheckerDriver, AnEqualsSignMakesAnAssignmentOnlyAfterANonKeyword) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"10 SAY A = 1", "10 LET SAY A = 1"},
+        {"10 CURSOR = 5", "10 LET CURSOR = 5"},
+        {"10 PRINT A = 1", "10 PRINT (A = 1)"},
+        {"10 ? A = 1", "10 PRINT (A = 1)"},
+    };
+    for (const auto& [text, same_as] : cases) EXPECT_EQ(test::messages_of(text), test::messages_of(same_as)) << text;
+    // The two forms differ, so the table tells them apart.
+    EXPECT_NE(test::messages_of("10 LET PRINT A = 1"), test::messages_of("10 PRINT (A = 1)"));
+    EXPECT_NE(test::messages_of("10 LET SAY A = 1"), test::messages_of("10 SAY (A = 1)"));
+
+    ProgramChecker assignment;
+    assignment.check_text("10 A = B");
+    EXPECT_TRUE(assignment.assigned.contains("A"));
+    ProgramChecker comparison;
+    comparison.check_text("10 PRINT A = B");
+    EXPECT_FALSE(comparison.assigned.contains("A"));
+    ASSERT_EQ(comparison.uses.size(), 2u);
+    EXPECT_EQ(comparison.uses[0].name, "A");
 }
 
 }  // namespace
