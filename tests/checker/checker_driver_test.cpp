@@ -248,6 +248,9 @@ TEST(CheckerDriver, OneMessageIsListedOncePerRowWhateverReportsIt) {
 
 TEST(CheckerDriver, FindingsComeInRowOrderAndInReportOrderWithinARow) {
     const FindingsCase cases[] = {
+        {"a whole-program finding on row 2 before a statement finding on row 5",
+         "10 PRINT 1\n20 READ A\n\n\n30 PRINT 1/0",
+         {"2|20|11|ERROR on line 20: Out of DATA", "5|30|23|ERROR on line 30: Division by zero."}},
         {"rows, not line numbers, decide", "20 PRINT 1/0\n10 PRINT 2/0",
          {"1|20|0|ERROR on line 20: Division by zero.", "2|10|13|ERROR on line 10: Division by zero."}},
         {"first pass, then statements", "10 PRINT 1/0 #",
