@@ -3,6 +3,7 @@
 // thread while the user waits, so its time is what the user waits.
 #include <benchmark/benchmark.h>
 
+#include <iterator>
 #include <string>
 
 #include "checker/check_issue.h"
