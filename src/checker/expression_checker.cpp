@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <numbers>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -97,17 +98,12 @@ constexpr std::array<NoArgRow, 8> NO_ARG_FUNCTIONS = {{
 // Functions of the emulated machine that the system does not offer.
 constexpr std::array<std::string_view, 4> UNSUPPORTED_FUNCTIONS_ = {"TEC", "DVM", "TEF", "LGD"};
 
-constexpr double PI_VALUE = 3.141592653589793;
-constexpr double EU_VALUE = 2.718281828459045;
-
 template <class Row>
 const Row* find_row(const auto& table, std::string_view name) {
     for (const Row& row : table)
         if (row.name == name) return &row;
     return nullptr;
 }
-
-bool is_relational(const std::string& s) { return is_comparison_text(s); }
 
 bool letters_only(const std::string& text) {
     if (text.empty()) return false;
@@ -224,7 +220,7 @@ private:
         ExprResult a = p_arith();
         bool compared = false;
         while (const std::string* s = peek_text()) {
-            if (!is_relational(*s)) break;
+            if (!is_comparison_text(*s)) break;
             next();
             p_arith();
             compared = true;
@@ -329,8 +325,8 @@ private:
         }
 
         const std::string upper = upper_word(s);
-        if (upper == "PI") return ExprResult{Kind::number, PI_VALUE};
-        if (upper == "EU") return ExprResult{Kind::number, EU_VALUE};
+        if (upper == "PI") return ExprResult{Kind::number, std::numbers::pi};
+        if (upper == "EU") return ExprResult{Kind::number, std::numbers::e};
         if (const auto* row = find_row<NoArgRow>(NO_ARG_FUNCTIONS, upper)) return ExprResult{row->result, std::nullopt};
         for (std::string_view name : UNSUPPORTED_FUNCTIONS_)
             if (name == upper) fail_format(_("Unsupported function: %s"), upper);
