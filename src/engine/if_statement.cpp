@@ -15,7 +15,6 @@
 #include "language/errors.h"
 #include "language/lang.h"
 #include "language/message_format.h"
-#include "language/token_tables.h"
 
 namespace tolvan {
 
