@@ -6,6 +6,8 @@
 
 #include "editor/logic/editor_lines.h"
 
+#include <vector>
+
 namespace tolvan {
 namespace {
 
@@ -55,6 +57,34 @@ TEST(EditorLines, BreakpointLineByTheNumberItCarries) {
     EXPECT_TRUE(is_breakpoint_line(text, 8, has));
     EXPECT_FALSE(is_breakpoint_line(text, 12, has));
     EXPECT_FALSE(is_breakpoint_line(text, 25, has));
+}
+
+// The position report reads the number as the program line map does: only
+// a space ends it, the line's own trailing blanks do not count.
+TEST(EditorLines, PositionReportNumberOfEachKindOfLine) {
+    struct Case {
+        const wchar_t* text;
+        std::size_t pos;
+        std::optional<std::int64_t> line;
+        std::int64_t column;
+    } cases[] = {
+        {L"20 PRINT X", 0, 20, 1},
+        {L"0010 PRINT", 2, 10, 3},
+        {L"  30 END  ", 9, 30, 10},
+        {L"40\t", 3, 40, 4},
+        {L"10\tPRINT", 4, std::nullopt, 5},
+        {L"10PRINT", 0, std::nullopt, 1},
+        {L"REM 10", 6, std::nullopt, 7},
+        {L"10 A\n\n20 B", 5, std::nullopt, 1},
+        {L"10 A\n   \n20 B", 7, std::nullopt, 3},
+        {L"\u0661\u0665 X", 1, 15, 2},
+        {L"", 0, std::nullopt, 1},
+    };
+    for (const Case& c : cases) {
+        const CaretPosition at = caret_position(c.text, c.pos);
+        EXPECT_EQ(at.line_number, c.line) << c.pos;
+        EXPECT_EQ(at.column, c.column) << c.pos;
+    }
 }
 
 }  // namespace

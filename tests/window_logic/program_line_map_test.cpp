@@ -35,6 +35,10 @@ TEST(ProgramLineMap, RowsThatCarryANumberMapToTheirFirstCharacter) {
         // Positions count code points, as the editor does.
         {"text before in two-byte letters", "10 PRINT \"žluť\"\n20 END", {{10, 0}, {20, 16}}},
         {"a row ending at the text's end after a line feed", "10 A\n", {{10, 0}}},
+        // Decimal digits of any script, as the program reader takes them.
+        {"Arabic-Indic and full-width digits", "١٠ X\n２０ Y", {{10, 0}, {20, 5}}},
+        {"a superscript is no digit", "²0 X\n30 Y", {{30, 5}}},
+        {"a tab at the row's end", "10\t\n20", {{20, 4}}},
         {"a number beyond 64 bits", "99999999999999999999 X\n9223372036854775807 Y",
          {{9223372036854775807LL, 23}}},
     };

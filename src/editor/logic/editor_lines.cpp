@@ -3,6 +3,9 @@
 #include <cwctype>
 #include <limits>
 
+#include "editor/logic/program_line_map.h"
+#include "language/unicode_text.h"
+
 namespace tolvan {
 namespace {
 
@@ -43,7 +46,10 @@ CaretPosition caret_position(const std::wstring& text, std::size_t pos) {
     const LineSpan span = line_around(text, pos);
     CaretPosition result;
     result.column = static_cast<std::int64_t>(pos - span.start) + 1;
-    result.line_number = line_number_of(text.substr(span.start, span.end - span.start));
+    // Blanks end the row's own text; only a space ends its number.
+    std::u32string row(text.begin() + static_cast<long>(span.start), text.begin() + static_cast<long>(span.end));
+    while (!row.empty() && is_unicode_space(row.back())) row.pop_back();
+    result.line_number = program_line_number(row);
     return result;
 }
 

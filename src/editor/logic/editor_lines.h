@@ -21,8 +21,9 @@ LineSpan line_around(const std::wstring& text, std::size_t pos);
 // blanks, when that word is all decimal digits ("0010" is 10).
 std::optional<std::int64_t> line_number_of(const std::wstring& line_text);
 
-// What the position report says: the line's number, if it has one, and the
-// 1-based column of `pos` in its line.
+// What the position report says: the number the line carries (as the
+// program line map reads it, the line's trailing blanks dropped), if any,
+// and the 1-based column of `pos` in its line.
 struct CaretPosition {
     std::optional<std::int64_t> line_number;
     std::int64_t column = 1;
