@@ -159,6 +159,10 @@ void MyFrame::init_menu() {
     Bind(wxEVT_MENU, &MyFrame::on_load_file_template, this, load_item->GetId());
     Bind(wxEVT_MENU, &MyFrame::on_save_file_template, this, save_item->GetId());
     Bind(wxEVT_MENU, &MyFrame::on_report_position, this, ID_REPORT_POSITION);
+    Bind(wxEVT_MENU, &MyFrame::on_find_text, this, ID_FIND_TEXT);
+    Bind(wxEVT_MENU, &MyFrame::on_find_next, this, ID_FIND_NEXT);
+    Bind(wxEVT_MENU, &MyFrame::on_find_prev, this, ID_FIND_PREV);
+    Bind(wxEVT_MENU, &MyFrame::on_goto_line, this, ID_GOTO_LINE);
     bind(ID_MODE_CONVERSATIONAL, [this] { on_set_active_mode("conversational"); });
     bind(ID_MODE_EDITOR, [this] { on_set_active_mode("editor"); });
     Bind(wxEVT_MENU, &MyFrame::on_toggle_window, this, ID_TOGGLE_WINDOW);

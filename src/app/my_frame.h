@@ -289,6 +289,19 @@ public:
     void handle_editor_selection_change();
     // GUI thread: "Line %d, character %d" for the caret.
     void on_report_position(wxCommandEvent& event);
+    // ---- find and go to line (find_goto.cpp; GUI thread)
+    void on_find_text(wxCommandEvent& event);
+    void on_find_next(wxCommandEvent& event);
+    void on_find_prev(wxCommandEvent& event);
+    void on_goto_line(wxCommandEvent& event);
+    // Searches search_text (letter case ignored) from the caret, wrapping
+    // once; the caret goes to the occurrence and its line is spoken, or
+    // "text '%s' not found" is.
+    void do_find(bool forward = true, bool from_current = true);
+    // Focus, caret (no selection) and scroll at `pos`; its row spoken 10 ms later.
+    void put_editor_caret_and_announce(long pos);
+    // "Cancelled" of a closed find or go-to dialog, then the caret's row.
+    void speak_cancelled_then_editor_line();
 
     // ---- key echo and keyboard type (Input menu)
     void on_set_echo_mode(const std::string& mode);

@@ -177,3 +177,24 @@ class Session:
 def after(items, first):
     """The items from the first one equal to `first` on."""
     return items[items.index(first):] if first in items else []
+
+
+def heard_after(s, start):
+    """Requests taken since index `start`, without the speech stops every
+    key puts first."""
+    return [r for r in s.requests()[start:] if r != "INTERRUPT"]
+
+
+def press(s, key, expected, limit=10.0):
+    """Presses `key` and waits until exactly `expected` was heard after it."""
+    start = len(s.requests())
+    s.key(key)
+    try:
+        wait_until(key, lambda: len(heard_after(s, start)) >= len(expected), limit)
+    except Failure:
+        raise Failure("after %s heard %r, expected %r" % (key, heard_after(s, start), expected))
+    # Anything more would come within the announcements' 10 ms delay.
+    time.sleep(0.15)
+    heard = heard_after(s, start)
+    if heard != expected:
+        raise Failure("after %s heard %r, expected %r" % (key, heard, expected))

@@ -4,36 +4,14 @@ line-break chord), then the arrows, Ctrl+arrows, Home and End say where the
 caret is, and the edges answer with their clicks; in the order pressed."""
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from e2e_support import Failure, Session, wait_until  # noqa: E402
+from e2e_support import Failure, Session, heard_after, press, wait_until  # noqa: E402
 
 GREETING = "Tolvan Basic Interpreter\nReady\n"
 NEW_LINE = "SOUND 123:155:185/150/2"
 LEFT_RIGHT_EDGE = ["CLICK 2", "CLICK 2"]
 UP_DOWN_EDGE = ["CLICK 1"]
-
-
-def heard_after(s, start):
-    """Requests taken since index `start`, without the speech stops every
-    key puts first."""
-    return [r for r in s.requests()[start:] if r != "INTERRUPT"]
-
-
-def press(s, key, expected, limit=10.0):
-    """Presses `key` and waits until exactly `expected` was heard after it."""
-    start = len(s.requests())
-    s.key(key)
-    try:
-        wait_until(key, lambda: len(heard_after(s, start)) >= len(expected), limit)
-    except Failure:
-        raise Failure("after %s heard %r, expected %r" % (key, heard_after(s, start), expected))
-    # Anything more would come within the announcements' 10 ms delay.
-    time.sleep(0.15)
-    heard = heard_after(s, start)
-    if heard != expected:
-        raise Failure("after %s heard %r, expected %r" % (key, heard, expected))
 
 
 def write_and_walk(binary):

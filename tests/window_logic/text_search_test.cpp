@@ -83,7 +83,9 @@ TEST(TextSearch, LetterCaseIsIgnoredAndPositionsAreTheEditors) {
         const auto found = find_occurrence(lower_each_code_point(text), lower_each_code_point(c.typed), c.caret,
                                            FindDirection::forward, true);
         EXPECT_EQ(found, c.found) << c.caret;
-        if (found) EXPECT_EQ(lower_each_code_point(text.substr(*found, c.typed.size())), lower_each_code_point(c.typed));
+        if (found) {
+            EXPECT_EQ(lower_each_code_point(text.substr(*found, c.typed.size())), lower_each_code_point(c.typed));
+        }
     }
 }
 
