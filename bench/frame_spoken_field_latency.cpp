@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/dialog.h>
@@ -59,13 +58,6 @@ public:
     long sel_to = -1;
     std::unique_ptr<tolvan::SpokenField> spoken;
 };
-
-void give_x_focus(wxWindow& window) {
-    GdkWindow* gdk = window.GetHandle() ? gtk_widget_get_window(window.GetHandle()) : nullptr;
-    if (!gdk) return;
-    XSetInputFocus(GDK_WINDOW_XDISPLAY(gdk), GDK_WINDOW_XID(gdk), RevertToParent, CurrentTime);
-    XSync(GDK_WINDOW_XDISPLAY(gdk), False);
-}
 
 // The key's arrival, noted by the dialog's char hook.
 struct Arrival {

@@ -9,9 +9,13 @@
 #include <string>
 #include <thread>
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/window.h>
 
 #include "app/app.h"
 #include "app/my_frame.h"
@@ -83,6 +87,53 @@ tolvan::MyFrame* open_bench_frame() {
     pump_until([&] { return frame->prompts_prepared.load() > 0; }, 20000);
     pump_until([] { return false; }, 1500);
     return frame;
+}
+
+void give_x_focus(wxWindow& window) {
+    GdkWindow* gdk = window.GetHandle() ? gtk_widget_get_window(window.GetHandle()) : nullptr;
+    if (!gdk) return;
+    XSetInputFocus(GDK_WINDOW_XDISPLAY(gdk), GDK_WINDOW_XID(gdk), RevertToParent, CurrentTime);
+    XSync(GDK_WINDOW_XDISPLAY(gdk), False);
+}
+
+HeardSpeech::HeardSpeech()
+    : listener_(tolvan::request_trace_add_listener([this](const tolvan::TraceEntry& e) {
+          if (e.source != "speech" || e.request == "INTERRUPT") return;
+          last_ = Clock::now().time_since_epoch().count();
+          ++count_;
+      })) {}
+
+tolvan::MyFrame* open_editor_bench_frame(const std::string& program) {
+    // The greeting has been spoken by the time the window is returned.
+    tolvan::MyFrame* frame = open_bench_frame();
+    pump_until([&] { return frame->IsShownOnScreen(); }, 5000);
+    give_x_focus(*frame);
+    frame->Raise();
+    frame->editor->ChangeValue(wxString::FromUTF8(program));
+    frame->on_set_active_mode("editor");
+    pump_until([&] { return wxWindow::FindFocus() == frame->editor; }, 5000);
+    pump_until([] { return false; }, 1500);
+    return frame;
+}
+
+std::vector<double> time_key_to_speech(tolvan::MyFrame& frame, HeardSpeech& heard, int key, int modifiers,
+                                       int presses, const std::function<void()>& before) {
+    std::vector<double> times;
+    wxUIActionSimulator sim;
+    for (int i = 0; i < presses; ++i) {
+        if (before) before();
+        pump_until([] { return false; }, 30);
+        const long seen = heard.count();
+        const auto t0 = Clock::now();
+        if (key >= 0) sim.Char(key, modifiers);
+        if (!pump_until([&] { return heard.count() > seen; }, 2000)) {
+            std::fprintf(stderr, "no announcement; focus %p editor %p caret %ld\n", (void*)wxWindow::FindFocus(),
+                         (void*)frame.editor, frame.editor->GetInsertionPoint());
+            continue;
+        }
+        times.push_back(ms_since(t0, heard.last()));
+    }
+    return times;
 }
 
 void close_bench_frame(tolvan::MyFrame* frame) {

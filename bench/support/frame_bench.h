@@ -2,10 +2,16 @@
 // What the window benchmarks share: a wx application without a frame of its
 // own, an event pump with a time limit, and the report of median, min and
 // max.
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
+
+#include "speech/request_trace.h"
+
+class wxWindow;
 
 namespace tolvan {
 class MyFrame;
@@ -33,6 +39,29 @@ std::filesystem::path start_frame_bench(int& argc, char** argv, const char* tag)
 // greeting pause, returned once its first prompt is ready and its greeting
 // has been spoken.
 tolvan::MyFrame* open_bench_frame();
+// Gives `window` the X input focus: no window manager runs under Xvfb, and
+// XTest keys go to the focused window.
+void give_x_focus(wxWindow& window);
+// The speech requests the worker takes while this lives, the speech stop
+// left out: how many, and when the last one was taken.
+class HeardSpeech {
+public:
+    HeardSpeech();
+    long count() const { return count_.load(); }
+    Clock::time_point last() const { return Clock::time_point(Clock::duration(last_.load())); }
+
+private:
+    std::atomic<long> count_{0};
+    std::atomic<Clock::rep> last_{0};
+    tolvan::TraceListenerHandle listener_;
+};
+// A bench window on screen with the X focus, in editor mode with `program`
+// in the editor and the editor focused.
+tolvan::MyFrame* open_editor_bench_frame(const std::string& program);
+// Presses the key through XTest `presses` times, `before` setting the caret
+// up each time, and times each press to the first speech taken after it.
+std::vector<double> time_key_to_speech(tolvan::MyFrame& frame, HeardSpeech& heard, int key, int modifiers,
+                                       int presses, const std::function<void()>& before);
 // Closes the window and lets its teardown run.
 void close_bench_frame(tolvan::MyFrame* frame);
 // Ends the application and removes the private home.
