@@ -198,3 +198,14 @@ def press(s, key, expected, limit=10.0):
     heard = heard_after(s, start)
     if heard != expected:
         raise Failure("after %s heard %r, expected %r" % (key, heard, expected))
+
+
+def start_in_editor(s, greeting):
+    """Starts the program, waits for `greeting` on the screen and its speech,
+    then switches to the empty editor (Ctrl+F6) and waits for it to say so."""
+    s.start()
+    s.wait_screen(greeting)
+    s.wait_spoken(greeting.split("\n")[0])
+    s.wait_prompt()
+    s.key("ctrl+F6")
+    wait_until("the editor", lambda: "SPEAK_PURGE Blank" in s.requests())

@@ -6,7 +6,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from e2e_support import Failure, Session, heard_after, press, wait_until  # noqa: E402
+from e2e_support import Failure, Session, heard_after, press, start_in_editor, wait_until  # noqa: E402
 
 GREETING = "Tolvan Basic Interpreter\nReady\n"
 NEW_LINE = "SOUND 123:155:185/150/2"
@@ -17,13 +17,7 @@ UP_DOWN_EDGE = ["CLICK 1"]
 def write_and_walk(binary):
     s = Session(binary, settings={"language": "en"})
     try:
-        s.start()
-        s.wait_screen(GREETING)
-        s.wait_spoken("Tolvan Basic Interpreter")
-        s.wait_prompt()
-
-        s.key("ctrl+F6")
-        wait_until("the editor", lambda: "SPEAK_PURGE Blank" in s.requests())
+        start_in_editor(s, GREETING)
 
         # Typed line by line; each character is spoken as it is typed.
         start = len(s.requests())

@@ -6,7 +6,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from e2e_support import Failure, Session, heard_after, press, wait_until  # noqa: E402
+from e2e_support import Failure, Session, heard_after, press, start_in_editor, wait_until  # noqa: E402
 
 GREETING = "Tolvan Basic Interpreter\nReady\n"
 
@@ -33,13 +33,7 @@ def through_dialog(s, shortcut, typed, expected):
 def find_and_go(binary):
     s = Session(binary, settings={"language": "en"})
     try:
-        s.start()
-        s.wait_screen(GREETING)
-        s.wait_spoken("Tolvan Basic Interpreter")
-        s.wait_prompt()
-
-        s.key("ctrl+F6")
-        wait_until("the editor", lambda: "SPEAK_PURGE Blank" in s.requests())
+        start_in_editor(s, GREETING)
         for i, line in enumerate(["10 PRINT 1", "20 GOTO 10", "30 print 2"]):
             if i:
                 s.key("Return")
