@@ -161,18 +161,21 @@ std::vector<CheckIssue> ProgramChecker::run(std::deque<Line> records) {
     const std::size_t first = records_.size();
     for (Line& record : records) records_.push_back(std::move(record));
 
+    const auto out_of_range = [](const MessageArg& number) {
+        return format_message(_("Line number %s is out of range 0-65535."), std::vector<MessageArg>{number});
+    };
     for (std::size_t i = first; i < records_.size(); ++i) {
         const Line& record = records_[i];
         cur = &record;
         if (!record.number) {
             if (!record.big_number.empty())
-                add(format_message(_("Line number %s is out of range 0-65535."), std::vector<MessageArg>{record.big_number}));
+                add(out_of_range(record.big_number));
             else
                 add(_("Line without a line number is ignored when the program runs."));
         } else {
             const std::int64_t number = *record.number;
             if (number < 0 || number > MAX_LINE_NUMBER)
-                add(format_message(_("Line number %s is out of range 0-65535."), std::vector<MessageArg>{number}));
+                add(out_of_range(number));
             else if (lines.contains(number))
                 add(format_message(_("Line %s is defined more than once."), std::vector<MessageArg>{number}));
             // A later row of the same number replaces the earlier one, as in the run.
@@ -226,7 +229,7 @@ void ProgramChecker::statement(std::span<const Token> tokens, bool in_then) {
         has_gosub = true;
         jump(args, _("Line %s for GOSUB does not exist."), _("GOSUB missing target line number."));
     } else if (word == "GOTO") {
-        jump(args, _("Line %s does not exist."), _("Missing target line number."));
+        jump(args, msg_line_missing(), _("Missing target line number."));
     } else if (word == "NEXT") {
         next(args, in_then);
     } else if (word == "RETURN") {

@@ -201,10 +201,12 @@ void ProgramChecker::register_jump(const Token& target, const std::string& missi
     else add(format_message(missing_line_msg, std::vector<MessageArg>{shown}));
 }
 
+std::string msg_line_missing() { return _("Line %s does not exist."); }
+
 void ProgramChecker::run_command(std::span<const Token> toks) {
     if (toks.size() == 1) return;
     if (toks.size() == 2 && !token_text(toks[1])) {
-        register_jump(toks[1], _("Line %s does not exist."));
+        register_jump(toks[1], msg_line_missing());
         return;
     }
     add(_("Error: Invalid line number for RUN."));

@@ -206,5 +206,6 @@ std::string token_display(const Token& token);  // as written; numbers in the co
 
 // The memory's address message, shared by POKE's check and PEEK's.
 std::string msg_address_range();
+std::string msg_line_missing();  // "Line %s does not exist.", for GOTO and RUN
 
 }  // namespace tolvan
