@@ -153,6 +153,7 @@ void MyFrame::init_menu() {
     // run commands
     bind_run_commands();
     bind_editor_clipboard_commands();
+    bind_debugger_commands();
     Bind(wxEVT_MENU, &MyFrame::on_program_list, this, list_item->GetId());
     Bind(wxEVT_MENU, &MyFrame::on_program_cont, this, cont_item->GetId());
     Bind(wxEVT_MENU, &MyFrame::on_program_dir, this, dir_item->GetId());

@@ -33,6 +33,7 @@
 #include "platform/ctrl_key_probe.h"
 #include "app/start_boxes.h"
 #include "dialogs/dialog_services.h"
+#include "editor/logic/caret_program_line.h"
 #include "platform/mixer.h"
 #include "settings/logic/default_settings.h"
 #include "speech/front_ends.h"
@@ -378,6 +379,15 @@ public:
     std::optional<std::int64_t> get_stopped_line_number();
     // False when no editor row carries the number (nothing moves then).
     bool move_editor_to_program_line(std::int64_t line_number);
+    // ---- breakpoints and single step: the Debug menu's commands (GUI thread)
+    void bind_debugger_commands();
+    void on_toggle_breakpoint(wxCommandEvent& event);
+    void on_step_line(wxCommandEvent& event);
+    void on_clear_breakpoints(wxCommandEvent& event);
+    void on_read_breakpoints(wxCommandEvent& event);
+    void on_goto_current_line(wxCommandEvent& event);
+    // The program line of the editor row under the caret.
+    CaretProgramLine get_editor_cursor_program_line();
 
     // ---- close and activation
     void on_close(wxCloseEvent& event);
