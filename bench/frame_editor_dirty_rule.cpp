@@ -17,21 +17,7 @@
 #include "editor/logic/dirty_rule.h"
 #include "support/frame_bench.h"
 
-namespace {
-
 using namespace tolvan::bench;
-
-std::vector<double> time_each(int times, const std::function<void()>& fn) {
-    std::vector<double> v;
-    for (int i = 0; i < times; ++i) {
-        const auto t0 = Clock::now();
-        fn();
-        v.push_back(ms_since(t0));
-    }
-    return v;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     const std::filesystem::path home = start_frame_bench(argc, argv, "dirty");

@@ -36,6 +36,16 @@ double ms_since(Clock::time_point t0, Clock::time_point t1) {
     return std::chrono::duration<double, std::milli>(t1 - t0).count();
 }
 
+std::vector<double> time_each(int times, const std::function<void()>& fn) {
+    std::vector<double> v;
+    for (int i = 0; i < times; ++i) {
+        const auto t0 = Clock::now();
+        fn();
+        v.push_back(ms_since(t0));
+    }
+    return v;
+}
+
 bool pump_until(const std::function<bool()>& done, double limit_ms) {
     const auto t0 = Clock::now();
     for (;;) {

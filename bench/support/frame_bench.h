@@ -26,6 +26,9 @@ double ms_since(Clock::time_point t0, Clock::time_point t1 = Clock::now());
 // Runs GTK's and wx's pending events until `done` or `limit_ms` passed.
 bool pump_until(const std::function<bool()>& done, double limit_ms);
 
+// Runs `fn` `times` times and gives each run's milliseconds.
+std::vector<double> time_each(int times, const std::function<void()>& fn);
+
 // One line: what, median, min, max and the number of samples.
 void report(const char* what, std::vector<double> v);
 

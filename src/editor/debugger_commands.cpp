@@ -14,6 +14,21 @@ std::string line_message(const char* id, std::int64_t line_number) {
     return format_message(_(id), std::vector<MessageArg>{line_number});
 }
 
+// The first two refusals of Ctrl+F4 and Ctrl+Shift+G: the virtual screen,
+// then a program that runs (a typed command drives the interpreter as a run
+// does). True when the command was refused.
+bool refused_while_busy(MyFrame& f) {
+    if (f.virtual_screen_active) {
+        f.play_invalid_key_sound();
+        return true;
+    }
+    if (f.interpreter_busy()) {
+        f.speak(_("Program is running."));
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void MyFrame::bind_debugger_commands() {
@@ -55,15 +70,7 @@ void MyFrame::on_toggle_breakpoint(wxCommandEvent&) {
 }
 
 void MyFrame::on_step_line(wxCommandEvent&) {
-    if (virtual_screen_active) {
-        play_invalid_key_sound();
-        return;
-    }
-    // A typed command drives the interpreter as a run does: one driver at a time.
-    if (interpreter_busy()) {
-        speak(_("Program is running."));
-        return;
-    }
+    if (refused_while_busy(*this)) return;
     mode_before_run = active_mode;
     if (interpreter->cont_is_possible) {
         // No thread runs now; the continuation's thread reads the flag.
@@ -86,14 +93,7 @@ void MyFrame::on_read_breakpoints(wxCommandEvent&) {
 }
 
 void MyFrame::on_goto_current_line(wxCommandEvent&) {
-    if (virtual_screen_active) {
-        play_invalid_key_sound();
-        return;
-    }
-    if (interpreter_busy()) {
-        speak(_("Program is running."));
-        return;
-    }
+    if (refused_while_busy(*this)) return;
     const std::optional<std::int64_t> stopped = get_stopped_line_number();
     if (!stopped) {
         speak(_("The program is not stopped."));

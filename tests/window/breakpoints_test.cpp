@@ -19,14 +19,11 @@ protected:
         frame->replace_settings(settings);
         frame->active_mode = "editor";
     }
-    void menu(int id) {
-        wxCommandEvent event(wxEVT_MENU, id);
-        frame->ProcessWindowEvent(event);
-    }
-    std::vector<std::string> speech_after(int id, std::size_t speech = 1, std::size_t sounds = 0) {
+    // The speech of a key pressed in the focused control.
+    std::vector<std::string> key_said(int key, int modifiers = 0) {
         const std::size_t from = mark();
-        menu(id);
-        return heard_since(from, sounds, speech).speech;
+        press_key(key, modifiers);
+        return heard_since(from, 0, 1).speech;
     }
     std::set<std::int64_t> breakpoints() const { return frame->interpreter->breakpoint_list(); }
     // Runs the editor's program from the start until it stops or ends.
@@ -67,7 +64,7 @@ TEST_F(BreakpointsTest, ToggleTakesTheNumberOfTheCaretsRowOrSaysWhyNot) {
         SCOPED_TRACE(c.name);
         frame->interpreter->clear_breakpoints();
         put(c.text, c.caret);
-        EXPECT_EQ(speech_after(frame->ID_TOGGLE_BREAKPOINT, c.speech.size()), c.speech);
+        EXPECT_EQ(said_by(frame->ID_TOGGLE_BREAKPOINT, 0, c.speech.size()), c.speech);
         EXPECT_EQ(breakpoints(), c.after);
     }
 }
@@ -75,13 +72,9 @@ TEST_F(BreakpointsTest, ToggleTakesTheNumberOfTheCaretsRowOrSaysWhyNot) {
 TEST_F(BreakpointsTest, F9TwiceAddsThenRemoves) {
     open_debugger();
     put("10 PRINT 1\n20 PRINT 2", 14);
-    std::size_t from = mark();
-    press_key(WXK_F9);
-    EXPECT_EQ(heard_since(from, 0, 1).speech, std::vector<std::string>{purge("Breakpoint added at line 20.")});
+    EXPECT_EQ(key_said(WXK_F9), std::vector<std::string>{purge("Breakpoint added at line 20.")});
     EXPECT_EQ(breakpoints(), std::set<std::int64_t>{20});
-    from = mark();
-    press_key(WXK_F9);
-    EXPECT_EQ(heard_since(from, 0, 1).speech, std::vector<std::string>{purge("Breakpoint removed at line 20.")});
+    EXPECT_EQ(key_said(WXK_F9), std::vector<std::string>{purge("Breakpoint removed at line 20.")});
     EXPECT_TRUE(breakpoints().empty());
 }
 
@@ -90,42 +83,35 @@ TEST_F(BreakpointsTest, F9TwiceAddsThenRemoves) {
 TEST_F(BreakpointsTest, ANumberFollowedByATabIsAddedAndPrunedAway) {
     open_debugger();
     put("10\t\n20 END", 1);
-    EXPECT_EQ(speech_after(frame->ID_TOGGLE_BREAKPOINT),
+    EXPECT_EQ(said_by(frame->ID_TOGGLE_BREAKPOINT),
               std::vector<std::string>{purge("Breakpoint added at line 10.")});
     EXPECT_EQ(breakpoints(), std::set<std::int64_t>{10});
-    EXPECT_EQ(speech_after(frame->ID_READ_BREAKPOINTS), std::vector<std::string>{purge("No breakpoints have been set.")});
+    EXPECT_EQ(said_by(frame->ID_READ_BREAKPOINTS), std::vector<std::string>{purge("No breakpoints have been set.")});
     EXPECT_TRUE(breakpoints().empty());
 }
 
 TEST_F(BreakpointsTest, ReadBreakpointsNamesTheLinesInNumericOrderAfterPruning) {
     open_debugger();
     const std::string program = "10 A=1\n20 B=2\n30 C=3\n100 END";
-    EXPECT_EQ(speech_after(frame->ID_READ_BREAKPOINTS), std::vector<std::string>{purge("No breakpoints have been set.")});
+    EXPECT_EQ(said_by(frame->ID_READ_BREAKPOINTS), std::vector<std::string>{purge("No breakpoints have been set.")});
     // Set in the order 100, 20, 10 with the key, as a user does.
     for (const long caret : {21L, 7L, 0L}) {
         put(program, caret);
-        const std::size_t from = mark();
-        press_key(WXK_F9);
-        heard_since(from, 0, 1);
+        key_said(WXK_F9);
     }
-    std::size_t from = mark();
-    press_key(WXK_F9, wxMOD_CONTROL);
-    EXPECT_EQ(heard_since(from, 0, 1).speech,
-              std::vector<std::string>{purge("Breakpoints are set at lines 10, 20 and 100.")});
+    EXPECT_EQ(key_said(WXK_F9, wxMOD_CONTROL), std::vector<std::string>{purge("Breakpoints are set at lines 10, 20 and 100.")});
 
     frame->interpreter->remove_breakpoint(100);
-    EXPECT_EQ(speech_after(frame->ID_READ_BREAKPOINTS),
+    EXPECT_EQ(said_by(frame->ID_READ_BREAKPOINTS),
               std::vector<std::string>{purge("Breakpoints are set at lines 10 and 20.")});
 
     // The row of line 20 deleted: the list no longer names it.
     put("10 A=1\n30 C=3\n100 END", 0);
-    EXPECT_EQ(speech_after(frame->ID_READ_BREAKPOINTS),
+    EXPECT_EQ(said_by(frame->ID_READ_BREAKPOINTS),
               std::vector<std::string>{purge("Breakpoint is set at line 10.")});
     EXPECT_EQ(breakpoints(), std::set<std::int64_t>{10});
 
-    from = mark();
-    press_key(WXK_F9, wxMOD_SHIFT);
-    EXPECT_EQ(heard_since(from, 0, 1).speech, std::vector<std::string>{purge("All breakpoints have been removed.")});
+    EXPECT_EQ(key_said(WXK_F9, wxMOD_SHIFT), std::vector<std::string>{purge("All breakpoints have been removed.")});
     EXPECT_TRUE(breakpoints().empty());
 }
 
@@ -181,21 +167,19 @@ TEST_F(BreakpointsTest, StepFromNothingStoppedPositionsOnTheFirstLineThenExecute
     put("10 PRINT \"A\"\n20 PRINT \"B\"\n30 END", 25);
     frame->active_mode = "conversational";
     frame->input_field->SetFocus();
-    std::size_t from = mark();
-    press_key(WXK_F4, wxMOD_CONTROL);
-    ASSERT_TRUE(wait_request_since(from, purge("Next line: 10 PRINT \"A\"")));
-    ASSERT_TRUE(wait_run_over());
-    EXPECT_EQ(frame->editor->GetInsertionPoint(), 0);
-    EXPECT_EQ(frame->active_mode, "conversational");
-    EXPECT_TRUE(pump_until([&] { return focused(frame->input_field); }));
-
-    from = mark();
-    press_key(WXK_F4, wxMOD_CONTROL);
-    ASSERT_TRUE(wait_request_since(from, purge("Next line: 20 PRINT \"B\"")));
-    ASSERT_TRUE(wait_run_over());
-    EXPECT_EQ(frame->editor->GetInsertionPoint(), 13);
-    EXPECT_EQ(frame->active_mode, "conversational");
-    EXPECT_TRUE(pump_until([&] { return focused(frame->input_field); }));
+    ASSERT_TRUE(pump_until([&] { return focused(frame->input_field); }));
+    // Each Ctrl+F4 names the next line, puts the caret on it and keeps the mode.
+    const std::pair<const char*, long> steps[] = {{"Next line: 10 PRINT \"A\"", 0}, {"Next line: 20 PRINT \"B\"", 13}};
+    for (const auto& [next_line, caret] : steps) {
+        SCOPED_TRACE(next_line);
+        const std::size_t from = mark();
+        press_key(WXK_F4, wxMOD_CONTROL);
+        ASSERT_TRUE(wait_request_since(from, purge(next_line)));
+        ASSERT_TRUE(wait_run_over());
+        EXPECT_EQ(frame->editor->GetInsertionPoint(), caret);
+        EXPECT_EQ(frame->active_mode, "conversational");
+        EXPECT_TRUE(pump_until([&] { return focused(frame->input_field); }));
+    }
     EXPECT_TRUE(ends_with_output("Next line: 10 PRINT \"A\"\nA\nNext line: 20 PRINT \"B\"\n")) << output_text();
 }
 
@@ -224,7 +208,8 @@ TEST_F(BreakpointsTest, StepWithAnEmptyEditorLeavesNoStepModeForTheNextRun) {
     put("", 0);
     std::size_t from = mark();
     menu(frame->ID_STEP_LINE);
-    ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Program is empty."));
+    ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 Program is empty.\n"));
+    ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Ready"));
     EXPECT_FALSE(frame->start_in_step_mode.load());
     put("10 PRINT \"A\"\n20 PRINT \"B\"", 0);
     from = mark();
@@ -267,7 +252,7 @@ TEST_F(BreakpointsTest, GoToCurrentLineMovesToTheFirstRowOfTheStoppedLine) {
 
     // The stopped line gone from the editor.
     put("10 A=1\n50 END", 0);
-    EXPECT_EQ(speech_after(frame->ID_GOTO_CURRENT_LINE), std::vector<std::string>{purge("Line 40 not found.")});
+    EXPECT_EQ(said_by(frame->ID_GOTO_CURRENT_LINE), std::vector<std::string>{purge("Line 40 not found.")});
     EXPECT_EQ(frame->editor->GetInsertionPoint(), 0);
 }
 
@@ -275,7 +260,7 @@ TEST_F(BreakpointsTest, GoToCurrentLineAfterANormalEndSaysTheProgramIsNotStopped
     open_debugger();
     put("10 PRINT 1", 0);
     run_until_stopped();
-    EXPECT_EQ(speech_after(frame->ID_GOTO_CURRENT_LINE),
+    EXPECT_EQ(said_by(frame->ID_GOTO_CURRENT_LINE),
               std::vector<std::string>{purge("The program is not stopped.")});
 }
 
@@ -287,14 +272,10 @@ TEST_F(BreakpointsTest, ClearingDuringARunLetsTheProgramRunOn) {
     frame->interpreter->add_breakpoint(20);
     frame->run_program();
     ASSERT_TRUE(pump_until([&] { return frame->inline_input_active.load() && focused(frame->input_field); }));
-    std::size_t from = mark();
-    press_key(WXK_F4, wxMOD_CONTROL);
-    EXPECT_EQ(heard_since(from, 0, 1).speech, std::vector<std::string>{purge("Program is running.")});
-    EXPECT_EQ(speech_after(frame->ID_READ_BREAKPOINTS), std::vector<std::string>{purge("Breakpoint is set at line 20.")});
-    from = mark();
-    press_key(WXK_F9, wxMOD_SHIFT);
-    EXPECT_EQ(heard_since(from, 0, 1).speech, std::vector<std::string>{purge("All breakpoints have been removed.")});
-    from = mark();
+    EXPECT_EQ(key_said(WXK_F4, wxMOD_CONTROL), std::vector<std::string>{purge("Program is running.")});
+    EXPECT_EQ(said_by(frame->ID_READ_BREAKPOINTS), std::vector<std::string>{purge("Breakpoint is set at line 20.")});
+    EXPECT_EQ(key_said(WXK_F9, wxMOD_SHIFT), std::vector<std::string>{purge("All breakpoints have been removed.")});
+    const std::size_t from = mark();
     type_text("21");
     press_key(WXK_RETURN);
     ASSERT_TRUE(wait_run_over());

@@ -9,19 +9,7 @@ namespace {
 
 const std::string kInvalidKey = "SOUND 290/100/5";
 
-class EditorClipboardTest : public EditorSpeechFixture {
-protected:
-    // A menu command, as the Editor menu sends it.
-    void menu(int id) {
-        wxCommandEvent event(wxEVT_MENU, id);
-        frame->ProcessWindowEvent(event);
-    }
-    std::vector<std::string> said_by(int id, std::size_t sounds = 0, std::size_t speech = 1) {
-        const std::size_t from = mark();
-        menu(id);
-        return heard_since(from, sounds, speech).speech;
-    }
-};
+class EditorClipboardTest : public EditorSpeechFixture {};
 
 TEST_F(EditorClipboardTest, CountRuleAtOneHundredAndOneHundredAndOneCharacters) {
     open_editor();

@@ -52,6 +52,17 @@ protected:
         pump_for(std::chrono::milliseconds(150));
         return split();
     }
+    // A menu command, as its menu sends it.
+    void menu(int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        frame->ProcessWindowEvent(event);
+    }
+    // The speech of a menu command, once the expected sounds and speech came.
+    std::vector<std::string> said_by(int id, std::size_t sounds = 0, std::size_t speech = 1) {
+        const std::size_t from = mark();
+        menu(id);
+        return heard_since(from, sounds, speech).speech;
+    }
     std::string name(const std::string& ch) const {
         return spoken_form(to_code_points(ch), *frame->pronunciation_map());
     }
