@@ -376,6 +376,8 @@ public:
     void set_interpreter_running_state_on_main_thread(bool state, std::optional<std::string> reason = std::nullopt);
     // GUI thread: breakpoints on lines the editor no longer has are dropped.
     void prune_breakpoints();
+    // The same for a text just read from the editor (reading a long one costs).
+    void prune_breakpoints(const std::string& editor_text);
     std::optional<std::int64_t> get_stopped_line_number();
     // False when no editor row carries the number (nothing moves then).
     bool move_editor_to_program_line(std::int64_t line_number);

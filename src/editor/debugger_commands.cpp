@@ -52,13 +52,15 @@ void MyFrame::on_toggle_breakpoint(wxCommandEvent&) {
         speak(_("Breakpoints can only be set in the program editor."));
         return;
     }
-    const CaretProgramLine caret = get_editor_cursor_program_line();
+    // Read once: the text of a long program costs more than the rest of F9.
+    const std::string text = editor->GetValue().utf8_string();
+    const CaretProgramLine caret = tolvan::get_editor_cursor_program_line(text, editor->GetInsertionPoint());
     if (caret.kind == CaretLineKind::blank) return;
     if (caret.kind == CaretLineKind::nonumber) {
         speak(_("This line has no program line number."));
         return;
     }
-    prune_breakpoints();
+    prune_breakpoints(text);
     const std::int64_t line = *caret.line_number;
     if (interpreter->breakpoint_list().contains(line)) {
         interpreter->remove_breakpoint(line);

@@ -7,9 +7,11 @@
 
 namespace tolvan {
 
-void MyFrame::prune_breakpoints() {
+void MyFrame::prune_breakpoints() { prune_breakpoints(editor->GetValue().utf8_string()); }
+
+void MyFrame::prune_breakpoints(const std::string& editor_text) {
     std::set<std::int64_t> existing;
-    for (const auto& entry : get_program_line_map(editor->GetValue().utf8_string())) existing.insert(entry.first);
+    for (const auto& entry : get_program_line_map(editor_text)) existing.insert(entry.first);
     interpreter->keep_breakpoints_only(existing);
 }
 
