@@ -1,7 +1,7 @@
 // F9 (add or remove the breakpoint of the caret's line, which prunes the
-// set first) and Ctrl+F9 inside a real main window holding a 5,000-line
-// program, and their parts: the caret's line, the program line map and the
-// pruning. Run under tests/run-under-x.sh.
+// set first) from the key to its speech, and Ctrl+F9, inside a real main
+// window holding a 5,000-line program; and their parts: the caret's line,
+// the program line map and the pruning. Run under tests/run-under-x.sh.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -24,19 +24,14 @@ int main(int argc, char** argv) {
     {
         wxGUIEventLoop loop;
         wxEventLoopActivator activate(&loop);
-        tolvan::MyFrame* frame = open_bench_frame();
-
         std::string program;
         for (int n = 1; n <= 5000; ++n) {
             program += std::to_string(n * 10) + " PRINT \"LINE " + std::to_string(n) + "\": A = A + " +
                        std::to_string(n) + "\n";
         }
         std::printf("program: 5000 lines, %zu bytes\n", program.size());
-        frame->editor->SetValue(wxString::FromUTF8(program));
-        frame->active_mode = "editor";
-        frame->editor->SetFocus();
-        pump_until([&] { return wxWindow::FindFocus() == frame->editor; }, 2000);
-        pump_until([] { return false; }, 300);
+        tolvan::MyFrame* frame = open_editor_bench_frame(program);
+        HeardSpeech heard;
         // A hundred breakpoints for the pruning to walk.
         for (int n = 1; n <= 100; ++n) frame->interpreter->add_breakpoint(n * 500);
 
@@ -44,20 +39,20 @@ int main(int argc, char** argv) {
         wxCommandEvent toggle(wxEVT_MENU, frame->ID_TOGGLE_BREAKPOINT);
         wxCommandEvent read(wxEVT_MENU, frame->ID_READ_BREAKPOINTS);
         for (const int line : {1, 2500, 5000}) {
-            frame->editor->SetInsertionPoint(frame->editor->XYToPosition(3, line - 1));
             char what[64];
-            std::snprintf(what, sizeof what, "F9 on line %d of 5000", line);
-            report(what, time_each(n, [&] {
-                       frame->on_toggle_breakpoint(toggle);
-                       pump_until([] { return false; }, 0);
+            std::snprintf(what, sizeof what, "F9 key to speech, line %d of 5000", line);
+            report(what, time_key_to_speech(*frame, heard, WXK_F9, 0, n, [&] {
+                       frame->editor->SetInsertionPoint(frame->editor->XYToPosition(3, line - 1));
                    }));
         }
+        frame->editor->SetInsertionPoint(frame->editor->XYToPosition(3, 2499));
+        report("on_toggle_breakpoint alone, line 2500", time_each(n, [&] { frame->on_toggle_breakpoint(toggle); }));
         report("Ctrl+F9 with 100 breakpoints", time_each(n, [&] { frame->on_read_breakpoints(read); }));
         report("  of which the pruning", time_each(n, [&] { frame->prune_breakpoints(); }));
         report("  of which the program line map",
                time_each(n, [&] { (void)tolvan::get_program_line_map(frame->editor->GetValue().utf8_string()); }));
         report("  the map alone, text in hand", time_each(n, [&] { (void)tolvan::get_program_line_map(program); }));
-        report("the caret's line at line 5000", time_each(n, [&] { (void)frame->get_editor_cursor_program_line(); }));
+        report("the caret's line, line 2500", time_each(n, [&] { (void)frame->get_editor_cursor_program_line(); }));
         std::printf("breakpoints left: %zu\n", frame->interpreter->breakpoint_list().size());
 
         frame->prompt_save_modified_program_on_close = nullptr;

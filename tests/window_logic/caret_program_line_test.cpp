@@ -8,6 +8,7 @@
 #include "editor/logic/caret_program_line.h"
 #include "editor/logic/program_line_map.h"
 #include "language/basic_line.h"
+#include "language/unicode_text.h"
 
 namespace tolvan {
 namespace {
@@ -60,6 +61,7 @@ struct WordCase {
     std::optional<std::int64_t> expected;
 };
 
+// The rule the caret's line shares with the line map and the program reader.
 TEST(CaretProgramLine, LineNumberWordsAreDecimalDigitsOfAnyScript) {
     const WordCase cases[] = {
         {"10", 10},
@@ -78,7 +80,7 @@ TEST(CaretProgramLine, LineNumberWordsAreDecimalDigitsOfAnyScript) {
         {"\u2164", std::nullopt},        // a Roman numeral is a number, not a digit
     };
     for (const WordCase& c : cases) {
-        EXPECT_EQ(program_line_number_word(c.word), c.expected) << c.word;
+        EXPECT_EQ(program_line_number(to_code_points(c.word)), c.expected) << c.word;
     }
 }
 

@@ -2,34 +2,12 @@
 
 #include <vector>
 
+#include "editor/logic/program_line_map.h"
 #include "language/lang.h"
 #include "language/message_format.h"
-#include "language/number_text.h"
 #include "language/unicode_text.h"
 
 namespace tolvan {
-
-std::optional<std::int64_t> program_line_number_word(std::string_view word) {
-    if (word.empty()) return std::nullopt;
-    std::size_t pos = 0;
-    char32_t cp = 0;
-    bool ascii = true;
-    while (next_code_point(word, pos, cp)) {
-        if (!is_unicode_digit(cp)) return std::nullopt;
-        ascii = ascii && cp < 0x80;
-    }
-    if (ascii) {
-        // The common case, without the reader's conversion of other scripts.
-        std::int64_t value = 0;
-        for (const char c : word) {
-            const int digit = c - '0';
-            if (value > (INT64_MAX - digit) / 10) return std::nullopt;
-            value = value * 10 + digit;
-        }
-        return value;
-    }
-    return read_int(word);
-}
 
 CaretProgramLine get_editor_cursor_program_line(std::string_view editor_text, long caret) {
     // Walk to the caret's byte offset, remembering where its row began.
@@ -43,7 +21,7 @@ CaretProgramLine get_editor_cursor_program_line(std::string_view editor_text, lo
     const std::string_view row = strip_space(editor_text.substr(
         row_begin, row_end == std::string_view::npos ? std::string_view::npos : row_end - row_begin));
     if (row.empty()) return {CaretLineKind::blank, std::nullopt};
-    const auto number = program_line_number_word(row.substr(0, row.find(' ')));
+    const auto number = program_line_number(to_code_points(row));
     if (!number) return {CaretLineKind::nonumber, std::nullopt};
     return {CaretLineKind::ok, number};
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Which program line the editor caret stands on, and the spoken list of
-// breakpoint lines. The digit rule is the program text reader's, so the
-// editor and the interpreter agree on which row is line 10.
+// breakpoint lines. The number is read as the program line map reads it
+// (decimal digits of any script), so F9 and the map agree on line 10.
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -9,11 +9,6 @@
 #include <string_view>
 
 namespace tolvan {
-
-// The number a word spells when every character is a decimal digit of any
-// script (category Nd, "0010" is 10); none for anything else, for an empty
-// word and for a number beyond 64 bits.
-std::optional<std::int64_t> program_line_number_word(std::string_view word);
 
 enum class CaretLineKind { ok, blank, nonumber };
 
