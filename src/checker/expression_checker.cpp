@@ -38,6 +38,10 @@ std::string msg_unexpected(const Token& token) {
 
 std::string token_display(const Token& token) { return token_to_text(token); }
 
+namespace {
+std::string msg_end_of_expression() { return _("Unexpected end of expression."); }
+}  // namespace
+
 bool is_name_token(std::string_view text) {
     auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
@@ -136,7 +140,7 @@ public:
         : ck(checker), t(tokens), local(local_params) {}
 
     ExprResult parse() {
-        if (t.empty()) fail(_("Unexpected end of expression."));
+        if (t.empty()) fail(msg_end_of_expression());
         ExprResult r = p_or();
         if (const Token* left = peek()) fail(msg_unexpected(*left));
         return r;
@@ -289,7 +293,7 @@ private:
 
     ExprResult p_factor() {
         const Token* token = next();
-        if (!token) fail(_("Unexpected end of expression."));
+        if (!token) fail(msg_end_of_expression());
         const std::string* text = std::get_if<std::string>(token);
         if (!text) return ExprResult{Kind::number, number_token_value(*token)};
         const std::string& s = *text;
@@ -304,7 +308,7 @@ private:
         }
         if (s == "%") {
             const Token* digits = peek();
-            if (!digits) fail(_("Unexpected end of expression."));
+            if (!digits) fail(msg_end_of_expression());
             next();
             if (is_number_token(*digits)) return ExprResult{Kind::number, number_token_value(*digits)};
             return number();
@@ -313,7 +317,7 @@ private:
             Deeper deeper(*this);
             ExprResult inner = p_or();
             const Token* close = peek();
-            if (!close) fail(_("Unexpected end of expression."));
+            if (!close) fail(msg_end_of_expression());
             if (!peek_is(")"))
                 fail_format(_("Expected ')', found '%s' after parenthesized expression."), token_display(*close));
             next();

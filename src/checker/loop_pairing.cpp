@@ -13,6 +13,8 @@
 namespace tolvan {
 namespace {
 
+std::string msg_next_without_for() { return _("NEXT without FOR."); }
+
 struct OpenLoop {
     std::string key;
     std::string display;
@@ -46,7 +48,7 @@ void ProgramChecker::check_loops() {
         }
         if (event.keys.empty()) {
             if (for_keys.empty())
-                add(_("NEXT without FOR."), event.line);
+                add(msg_next_without_for(), event.line);
             else if (!stack.empty() && !event.conditional)
                 stack.pop_back();
             continue;
@@ -56,7 +58,7 @@ void ProgramChecker::check_loops() {
             auto found = std::find_if(stack.rbegin(), stack.rend(),
                                       [&key = key](const OpenLoop& loop) { return loop.key == key; });
             if (!for_keys.contains(key)) {
-                add(_("NEXT without FOR."), event.line);
+                add(msg_next_without_for(), event.line);
                 continue;
             }
             if (found == stack.rend()) continue;
