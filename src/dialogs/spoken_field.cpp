@@ -305,53 +305,28 @@ void SpokenField::on_key_down(wxKeyEvent& event) {
         selection_tone();
         drop_tracked_selection();
     }
-    if (home) {
-        field.SetInsertionPoint(0);
-        if (n > 0) say(name_at(0));
-        else beep();
-    } else if (end) {
-        // The beep marks the end, also when the caret was there already.
-        field.SetInsertionPointEnd();
-        beep();
-    } else if (ctrl) {
-        // Our own word stops: GtkEntry's stop at word ends, where the word
-        // speech would only ever say "space".
-        if (left ? pos > 0 : pos < n) {
-            field.SetInsertionPoint(left ? word_stop_left(text, pos) : word_stop_right(text, pos));
-            post_delayed(kWordSpeechDelayMs, [this, say] { announce_word_in_field(*host_.field, say); });
-        } else {
-            beep();
-        }
-    } else if (left) {
-        if (pos > 0) {
-            field.SetInsertionPoint(pos - 1);
-            say(name_at(pos - 1));
-        } else if (n > 0) {
-            // The first character's name, then the beep of the edge once it
-            // has been said.
-            after_click(cut, [this, first = name_at(0)] {
-                std::weak_ptr<bool> alive = alive_;
-                SpeechServices* services = speech();
-                const auto on_char_spoken = [this, alive] {
-                    const auto a = alive.lock();
-                    if (a && *a) beep();
-                };
-                if (!services || !services->speak_with_done(first, on_char_spoken)) {
-                    speak(first);
-                    beep();
-                }
-            });
-        } else {
-            beep();
-        }
-    } else if (pos < n - 1) {
-        field.SetInsertionPoint(pos + 1);
-        say(name_at(pos + 1));
-    } else if (pos == n - 1) {
-        field.SetInsertionPoint(n);
-    } else {
-        beep();
-    }
+    move_field_caret(field, text, pos, home, end, ctrl, left,
+                     FieldCaretSpeech{say, [this] { beep(); }, name_at,
+                                      [this, say] {
+                                          post_delayed(kWordSpeechDelayMs,
+                                                       [this, say] { announce_word_in_field(*host_.field, say); });
+                                      },
+                                      // The first character's name, then the beep of the edge once it
+                                      // has been said.
+                                      [this, cut](const std::string& first) {
+                                          after_click(cut, [this, first] {
+                                              std::weak_ptr<bool> alive = alive_;
+                                              SpeechServices* services = speech();
+                                              const auto on_char_spoken = [this, alive] {
+                                                  const auto a = alive.lock();
+                                                  if (a && *a) beep();
+                                              };
+                                              if (!services || !services->speak_with_done(first, on_char_spoken)) {
+                                                  speak(first);
+                                                  beep();
+                                              }
+                                          });
+                                      }});
 }
 
 void SpokenField::on_key_up(wxKeyEvent& event) {

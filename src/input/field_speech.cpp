@@ -64,4 +64,43 @@ void field_clipboard_key(wxTextCtrl& field, int key_code, TextClipboard& clipboa
     speak_fn(field_text_message(FieldTextAction::cut, selected));
 }
 
+void move_field_caret(wxTextCtrl& field, const std::u32string& text, long pos, bool home, bool end, bool ctrl,
+                      bool left, const FieldCaretSpeech& speech) {
+    const long n = static_cast<long>(text.size());
+    if (home) {
+        field.SetInsertionPoint(0);
+        if (n > 0) speech.say(speech.name_at(0));
+        else speech.beep();
+    } else if (end) {
+        // The beep marks the end, also when the caret was there already.
+        field.SetInsertionPoint(n);
+        speech.beep();
+    } else if (ctrl) {
+        // Our own word stops: GtkEntry's stop at word ends, where the word
+        // speech would only ever say "space".
+        if (left ? pos > 0 : pos < n) {
+            field.SetInsertionPoint(left ? word_stop_left(text, pos) : word_stop_right(text, pos));
+            speech.announce_word_later();
+        } else {
+            speech.beep();
+        }
+    } else if (left) {
+        if (pos > 0) {
+            field.SetInsertionPoint(pos - 1);
+            speech.say(speech.name_at(pos - 1));
+        } else if (n > 0) {
+            speech.say_then_beep(speech.name_at(0));
+        } else {
+            speech.beep();
+        }
+    } else if (pos < n - 1) {
+        field.SetInsertionPoint(pos + 1);
+        speech.say(speech.name_at(pos + 1));
+    } else if (pos == n - 1) {
+        field.SetInsertionPoint(n);
+    } else {
+        speech.beep();
+    }
+}
+
 }  // namespace tolvan

@@ -31,4 +31,20 @@ void speak_field_selection_change(wxTextCtrl& ctrl, SelectionPair& remembered, c
 void field_clipboard_key(wxTextCtrl& field, int key_code, TextClipboard& clipboard, SelectionPair& tracked,
                          const SpeakFn& speak_fn, const std::function<void()>& beep);
 
+// What a caret key without Shift asks of its field's host.
+struct FieldCaretSpeech {
+    SpeakFn say;                                    // the host's speech for one key
+    std::function<void()> beep;                     // an edge or an empty field
+    std::function<std::string(long)> name_at;       // the spoken name of the character at a position
+    std::function<void()> announce_word_later;      // after a word move, once the caret has landed
+    std::function<void(const std::string&)> say_then_beep;  // the first character, then the edge
+};
+
+// Home, End, Left or Right (Ctrl: by word stops) in a single-line field of
+// the program text `text` with the caret at `pos`: moves the caret and says
+// the character reached, or beeps at an edge. End always beeps; Right onto
+// the end says nothing.
+void move_field_caret(wxTextCtrl& field, const std::u32string& text, long pos, bool home, bool end, bool ctrl,
+                      bool left, const FieldCaretSpeech& speech);
+
 }  // namespace tolvan

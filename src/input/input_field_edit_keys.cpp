@@ -150,45 +150,19 @@ bool MyFrame::input_field_edit_key(wxKeyEvent& event, int key_code) {
         sound_queue.put(SoundCmd{kSelectionTick, nullptr});
         input_field_sel_from = input_field_sel_to = -1;
     }
-    if (home) {
-        field.SetInsertionPoint(0);
-        if (n > 0) say(name_at(0));
-        else beep();
-    } else if (end) {
-        // The beep marks the end, also when the caret was there already.
-        field.SetInsertionPoint(n);
-        beep();
-    } else if (ctrl) {
-        // Our own word stops: GtkEntry's stop at word ends, where the word
-        // speech would only ever say "space".
-        if (left ? pos > 0 : pos < n) {
-            field.SetInsertionPoint(left ? word_stop_left(text, pos) : word_stop_right(text, pos));
-            post_delayed(kWordSpeechDelayMs, [this, say] {
-                if (input_field) announce_word_in_field(*input_field, say);
-            });
-        } else {
-            beep();
-        }
-    } else if (left) {
-        if (pos > 0) {
-            field.SetInsertionPoint(pos - 1);
-            say(name_at(pos - 1));
-        } else if (n > 0) {
-            // The first character's name, then the beep of the edge.
-            after_cut(*this, cut, [this, first = name_at(0), beep] {
-                front_ends->speak_nonblocking_with_done(first, beep);
-            });
-        } else {
-            beep();
-        }
-    } else if (pos < n - 1) {
-        field.SetInsertionPoint(pos + 1);
-        say(name_at(pos + 1));
-    } else if (pos == n - 1) {
-        field.SetInsertionPoint(n);
-    } else {
-        beep();
-    }
+    move_field_caret(field, text, pos, home, end, ctrl, left,
+                     FieldCaretSpeech{say, beep, name_at,
+                                      [this, say] {
+                                          post_delayed(kWordSpeechDelayMs, [this, say] {
+                                              if (input_field) announce_word_in_field(*input_field, say);
+                                          });
+                                      },
+                                      // The first character's name, then the beep of the edge.
+                                      [this, cut, beep](const std::string& first) {
+                                          after_cut(*this, cut, [this, first, beep] {
+                                              front_ends->speak_nonblocking_with_done(first, beep);
+                                          });
+                                      }});
     return true;
 }
 
