@@ -17,11 +17,6 @@ namespace {
 
 using Kind = ProgramChecker::Kind;
 
-bool is_text(const Token& token, std::string_view text) {
-    const std::string* s = token_text(token);
-    return s && *s == text;
-}
-
 std::string msg_invalid_assignment() { return _("Invalid syntax in assignment statement."); }
 
 // A name a variable or an array may have: the name pattern, no reserved word.
@@ -39,7 +34,7 @@ std::optional<double> number_constant(const std::optional<ProgramChecker::ExprRe
 
 std::optional<std::size_t> first_text(std::span<const Token> tokens, std::string_view text) {
     for (std::size_t i = 0; i < tokens.size(); ++i)
-        if (is_text(tokens[i], text)) return i;
+        if (token_is(&tokens[i], text)) return i;
     return std::nullopt;
 }
 
@@ -60,7 +55,7 @@ std::optional<ProgramChecker::TargetResult> ProgramChecker::target(std::span<con
         var_assign(*name);
         return TargetResult{kind, false};
     }
-    if (!is_text(toks[1], "(") || !is_text(toks.back(), ")")) {
+    if (!token_is(&toks[1], "(") || !token_is(&toks.back(), ")")) {
         add(msg_invalid_assignment());
         return std::nullopt;
     }
@@ -89,19 +84,19 @@ void ProgramChecker::dim(std::span<const Token> args) {
     std::size_t start = 0;
     std::int64_t depth = 0;
     for (std::size_t i = 0; i <= args.size(); ++i) {
-        if (i == args.size() || (depth == 0 && is_text(args[i], ","))) {
+        if (i == args.size() || (depth == 0 && token_is(&args[i], ","))) {
             if (i > start) declarations.push_back(args.subspan(start, i - start));
             start = i + 1;
             continue;
         }
-        if (is_text(args[i], "(")) ++depth;
-        else if (is_text(args[i], ")")) --depth;
+        if (token_is(&args[i], "(")) ++depth;
+        else if (token_is(&args[i], ")")) --depth;
     }
     if (depth != 0) return add(_("Invalid DIM syntax: Mismatched parentheses."));
 
     for (std::span<const Token> declaration : declarations) {
         const std::string* name = valid_name(declaration[0]);
-        if (declaration.size() < 3 || !is_text(declaration[1], "(") || !is_text(declaration.back(), ")") || !name) {
+        if (declaration.size() < 3 || !token_is(&declaration[1], "(") || !token_is(&declaration.back(), ")") || !name) {
             std::string joined;
             for (const Token& token : declaration) joined += token_display(token);
             add(format_message(_("Invalid syntax in DIM declaration: %(tokens)s"), NamedArgs{{"tokens", joined}}));

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "checker/program_checker.h"
+#include "engine/evaluators.h"
 #include "engine/flow_helpers.h"
 #include "engine/statement_split.h"
 #include "engine/then_parts.h"
@@ -28,11 +29,6 @@
 namespace tolvan {
 
 namespace {
-
-bool is_text(const Token& token, std::string_view text) {
-    const std::string* s = token_text(token);
-    return s && *s == text;
-}
 
 bool is_zero(const Token& number) {
     if (const auto* i = std::get_if<IntToken>(&number)) return !i->is_big() && i->value == 0;
@@ -44,7 +40,7 @@ bool is_zero(const Token& number) {
 bool opens_part(std::span<const Token> branch) {
     if (branch.empty() || !token_text(branch.front())) return false;
     for (const Token& token : branch)
-        if (!is_text(token, ":")) return true;
+        if (!token_is(&token, ":")) return true;
     return false;
 }
 
@@ -235,7 +231,7 @@ void ProgramChecker::on(std::span<const Token> toks) {
     bool want_number = true;
     for (const Token& token : list) {
         const bool number = !token_text(token);
-        if (want_number ? !number : !is_text(token, ",")) {
+        if (want_number ? !number : !token_is(&token, ",")) {
             add(msg_unexpected(token));
             return;
         }

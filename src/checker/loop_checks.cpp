@@ -26,11 +26,6 @@ bool is_ascii_letters(std::string_view text) {
     return true;
 }
 
-bool is_text(const Token& token, std::string_view text) {
-    const std::string* s = token_text(token);
-    return s && *s == text;
-}
-
 std::string with_name(const std::string& message, const std::string& name) {
     return format_message(message, std::vector<MessageArg>{name});
 }
@@ -46,7 +41,7 @@ void ProgramChecker::def(std::span<const Token> args) {
             t.erase(t.begin());
         }
     }
-    if (t.size() < 5 || !is_text(t[1], "(") || !is_text(t[3], ")") || !is_text(t[4], "=")) {
+    if (t.size() < 5 || !token_is(&t[1], "(") || !token_is(&t[3], ")") || !token_is(&t[4], "=")) {
         add(_("Invalid DEF FN syntax. Expected: DEF FN name(arg) = expression"));
         return;
     }
@@ -73,7 +68,7 @@ void ProgramChecker::def(std::span<const Token> args) {
 void ProgramChecker::for_statement(std::span<const Token> toks) {
     std::optional<std::size_t> eq, to, step;
     for (std::size_t i = 0; i < toks.size(); ++i) {
-        if (!eq && is_text(toks[i], "=")) eq = i;
+        if (!eq && token_is(&toks[i], "=")) eq = i;
         if (!to && split_detail::item_is_word(toks[i], "TO")) to = i;
         if (!step && split_detail::item_is_word(toks[i], "STEP")) step = i;
     }

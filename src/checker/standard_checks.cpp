@@ -22,11 +22,6 @@ namespace {
 using Kind = ProgramChecker::Kind;
 using Tokens = std::span<const Token>;
 
-bool is_text(const Token& token, std::string_view text) {
-    const std::string* s = token_text(token);
-    return s && *s == text;
-}
-
 std::vector<Tokens> comma_groups(Tokens tokens) { return TolvanInterpreter::split_by_comma_outside_parens(tokens); }
 
 // Each comma group is one numeric expression.
@@ -205,7 +200,7 @@ void ProgramChecker::sound(std::span<const Token> args) {
 }
 
 void ProgramChecker::poke(std::span<const Token> args) {
-    const auto comma = std::find_if(args.begin(), args.end(), [](const Token& t) { return is_text(t, ","); });
+    const auto comma = std::find_if(args.begin(), args.end(), [](const Token& t) { return token_is(&t, ","); });
     if (comma == args.end()) return add(_("Invalid POKE syntax: 'address, value' expected."));
     const auto at = static_cast<std::size_t>(comma - args.begin());
     const auto address = expr(args.first(at), Kind::number);
@@ -227,8 +222,8 @@ void ProgramChecker::print(std::span<const Token> args) {
         const std::span<const Token> item = part.item;
         const std::string* word = token_text(item[0]);
         const std::string upper = word ? upper_word(*word) : std::string();
-        if ((upper == "SPC" || upper == "TAB") && item.size() > 1 && is_text(item[1], "(")) {
-            if (!is_text(item.back(), ")")) {
+        if ((upper == "SPC" || upper == "TAB") && item.size() > 1 && token_is(&item[1], "(")) {
+            if (!token_is(&item.back(), ")")) {
                 add(format_message(_("Invalid argument for %s."), std::vector<MessageArg>{upper}));
             } else {
                 expr(item.subspan(2, item.size() - 3), Kind::number);

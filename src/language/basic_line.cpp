@@ -279,15 +279,30 @@ std::optional<std::int64_t> line_number_of(U32View part) {
     return read_int(from_code_points(part));
 }
 
-TolvanBasicLine make_line(U32View line) {
+// A line without its leading white space, cut at its first blank: the
+// leading word is its number when all digits.
+struct NumberWord {
+    U32View word;       // up to the first blank
+    U32View statement;  // after that blank; the whole line when word is no number
+    bool all_digits = false;
+};
+
+NumberWord number_word(U32View line) {
     line = lstrip(line);
-    std::optional<std::int64_t> number;
-    U32View statement = line;
     const std::size_t blank = line.find(U' ');
-    if (auto n = line_number_of(line.substr(0, blank))) {
-        number = n;
-        statement = blank == U32View::npos ? U32View{} : line.substr(blank + 1);
+    NumberWord parts{line.substr(0, blank), line, false};
+    if (all_digits(parts.word)) {
+        parts.all_digits = true;
+        parts.statement = blank == U32View::npos ? U32View{} : line.substr(blank + 1);
     }
+    return parts;
+}
+
+TolvanBasicLine make_line(U32View line) {
+    const NumberWord parts = number_word(line);
+    const std::optional<std::int64_t> number = parts.all_digits ? line_number_of(parts.word) : std::nullopt;
+    // A number past 64 bits is no number: the whole line is the statement.
+    const U32View statement = number ? parts.statement : lstrip(line);
 
     U32View code = statement;
     std::optional<std::string> comment;
@@ -342,18 +357,17 @@ std::vector<TextLineParts> read_text_lines(std::string_view text) {
     for_each_text_line(to_code_points(text), [&](U32View line) {
         TextLineParts p;
         p.line = make_line(line);
-        const U32View stripped = lstrip(line);
-        const std::size_t blank = stripped.find(U' ');
-        const U32View word = stripped.substr(0, blank);
-        if (all_digits(word)) {
-            p.number_digits = from_code_points(word);
-            p.statement = blank == U32View::npos ? std::string() : from_code_points(stripped.substr(blank + 1));
-        } else {
-            p.statement = from_code_points(stripped);
-        }
+        const NumberWord split = number_word(line);
+        if (split.all_digits) p.number_digits = from_code_points(split.word);
+        p.statement = from_code_points(split.statement);
         parts.push_back(std::move(p));
     });
     return parts;
+}
+
+std::optional<std::int64_t> text_line_number(std::u32string_view line) {
+    const NumberWord parts = number_word(line);
+    return parts.all_digits ? line_number_of(parts.word) : std::nullopt;
 }
 
 std::size_t find_word_outside_literals(std::u32string_view text, std::string_view upper_word) {

@@ -23,6 +23,11 @@ struct TextLineParts {
 // text_to_lines with the text of each line kept beside its record.
 std::vector<TextLineParts> read_text_lines(std::string_view text);
 
+// The number a text line carries, as text_to_lines reads it: after leading
+// white space, the word up to the first space, when it is all decimal digits
+// (of any script) and fits in 64 bits.
+std::optional<std::int64_t> text_line_number(std::u32string_view line);
+
 // Where the whole word `upper_word` (ASCII, matched in any letter case)
 // first stands outside string literals, in code points; npos when nowhere.
 std::size_t find_word_outside_literals(std::u32string_view text, std::string_view upper_word);

@@ -80,7 +80,7 @@ TEST(CaretProgramLine, LineNumberWordsAreDecimalDigitsOfAnyScript) {
         {"\u2164", std::nullopt},        // a Roman numeral is a number, not a digit
     };
     for (const WordCase& c : cases) {
-        EXPECT_EQ(program_line_number(to_code_points(c.word)), c.expected) << c.word;
+        EXPECT_EQ(text_line_number(to_code_points(c.word)), c.expected) << c.word;
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "editor/logic/program_line_map.h"
+#include "language/basic_line.h"
 #include "language/lang.h"
 #include "language/message_format.h"
 #include "language/unicode_text.h"
@@ -21,7 +21,7 @@ CaretProgramLine get_editor_cursor_program_line(std::string_view editor_text, lo
     const std::string_view row = strip_space(editor_text.substr(
         row_begin, row_end == std::string_view::npos ? std::string_view::npos : row_end - row_begin));
     if (row.empty()) return {CaretLineKind::blank, std::nullopt};
-    const auto number = program_line_number(to_code_points(row));
+    const auto number = text_line_number(to_code_points(row));
     if (!number) return {CaretLineKind::nonumber, std::nullopt};
     return {CaretLineKind::ok, number};
 }

@@ -3,7 +3,7 @@
 #include <cwctype>
 #include <limits>
 
-#include "editor/logic/program_line_map.h"
+#include "language/basic_line.h"
 #include "language/unicode_text.h"
 
 namespace tolvan {
@@ -49,7 +49,7 @@ CaretPosition caret_position(const std::wstring& text, std::size_t pos) {
     // Blanks end the row's own text; only a space ends its number.
     std::u32string row(text.begin() + static_cast<long>(span.start), text.begin() + static_cast<long>(span.end));
     while (!row.empty() && is_unicode_space(row.back())) row.pop_back();
-    result.line_number = program_line_number(row);
+    result.line_number = text_line_number(row);
     return result;
 }
 
