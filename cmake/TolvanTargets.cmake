@@ -49,3 +49,15 @@ function(tolvan_layer_tests layer)
   tolvan_precompile_std(${_target})
   gtest_discover_tests(${_target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS ${layer})
 endfunction()
+
+# The toolkit headers most window files read, compiled once per target on
+# top of the standard ones.
+function(tolvan_precompile_window target)
+  target_precompile_headers(${target} PRIVATE
+    <algorithm> <atomic> <chrono> <cstdint> <filesystem> <functional> <map>
+    <memory> <mutex> <optional> <string> <string_view> <thread> <utility>
+    <variant> <vector>
+    <wx/app.h> <wx/button.h> <wx/dialog.h> <wx/frame.h> <wx/menu.h>
+    <wx/msgdlg.h> <wx/generic/msgdlgg.h> <wx/panel.h> <wx/sizer.h>
+    <wx/textctrl.h> ${ARGN})
+endfunction()

@@ -4,13 +4,20 @@ Every wait is bounded."""
 import json
 import os
 import shutil
+import signal
 import subprocess
+import sys
 import tempfile
 import time
 
 
 class Failure(Exception):
     pass
+
+
+# The sessions whose program runs: a wait that times out says how any of
+# them ended meanwhile, since a program that is gone explains the wait.
+_live_sessions = []
 
 
 def wait_until(what, predicate, limit=15.0, step=0.02):
@@ -20,7 +27,9 @@ def wait_until(what, predicate, limit=15.0, step=0.02):
         if value:
             return value
         if time.monotonic() >= deadline:
-            raise Failure("timed out waiting for " + what)
+            ended = ["the program ended (%s)" % s.ended_how()
+                     for s in _live_sessions if s.proc and s.proc.poll() is not None]
+            raise Failure("timed out waiting for " + what + "".join("; " + e for e in ended))
         time.sleep(step)
 
 
@@ -74,14 +83,19 @@ class Session:
         self.proc = None
         self.window = None
         self.started_at = None
+        self.end_expected = False
+        # The program's own output goes to files: a pipe nobody reads could
+        # fill and stall it, and the files can be read after an early end.
+        self.stdout_file = os.path.join(self.dir, "stdout.txt")
+        self.stderr_file = os.path.join(self.dir, "stderr.txt")
 
     def start(self):
         # Under load the virtual X server can still be coming up when the
         # program starts; GTK then gives up at once. Such a start is retried.
         for attempt in range(3):
             self.started_at = time.time()
-            self.proc = subprocess.Popen([self.binary], env=self.env, stdout=subprocess.PIPE,
-                                         stderr=subprocess.PIPE, text=True)
+            with open(self.stdout_file, "w") as out, open(self.stderr_file, "w") as err:
+                self.proc = subprocess.Popen([self.binary], env=self.env, stdout=out, stderr=err)
             try:
                 self.window = wait_until("the window", lambda: self._find_window(), limit=20.0)
                 break
@@ -90,12 +104,38 @@ class Session:
                     raise
                 time.sleep(1.0)
         self.window_shown_at = time.time()
+        _live_sessions.append(self)
         xdotool("windowfocus", "--sync", self.window)
         return self
 
+    def ended_how(self):
+        """How the program ended, with what it wrote to stderr, for a
+        failure's message."""
+        code = self.proc.returncode
+        if code is None:
+            return "still running"
+        if code < 0:
+            try:
+                how = "killed by signal %s" % signal.Signals(-code).name
+            except ValueError:
+                how = "killed by signal %d" % -code
+        else:
+            how = "exit status %d" % code
+        try:
+            with open(self.stderr_file, encoding="utf-8", errors="replace") as f:
+                err = f.read()
+        except OSError:
+            err = ""
+        return how + ("; stderr: " + err.strip() if err.strip() else "; stderr empty")
+
+    def output(self):
+        """What the program printed to stdout so far."""
+        with open(self.stdout_file, encoding="utf-8", errors="replace") as f:
+            return f.read()
+
     def _find_window(self):
         if self.proc.poll() is not None:
-            raise Failure("the program ended early: " + self.proc.stderr.read())
+            raise Failure("the program ended early (%s)" % self.ended_how())
         ids = xdotool("search", "--onlyvisible", "--pid", str(self.proc.pid))
         return ids.split()[-1] if ids else None
 
@@ -162,15 +202,22 @@ class Session:
         time.sleep(0.3)
 
     def wait_exit(self, limit=15.0):
+        self.end_expected = True
         try:
             return self.proc.wait(timeout=limit)
         except subprocess.TimeoutExpired:
             raise Failure("the program did not end")
 
     def close(self):
+        if self in _live_sessions:
+            _live_sessions.remove(self)
         if self.proc and self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait(timeout=10)
+        elif self.proc and not self.end_expected:
+            # Recorded whatever the scenario made of it: an early end shows
+            # its cause beside the failure it led to.
+            print("e2e: the program ended by itself (%s)" % self.ended_how(), file=sys.stderr)
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
