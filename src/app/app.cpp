@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include <gtk/gtk.h>
 #include <wx/intl.h>
 #include <wx/translation.h>
 
@@ -31,6 +32,11 @@ void install_toolkit_translations(const std::string& code) {
     wxTranslations::Set(translations);
 }
 
+void apply_toolkit_settings() {
+    if (GtkSettings* settings = gtk_settings_get_default())
+        g_object_set(settings, "gtk-entry-select-on-focus", FALSE, nullptr);
+}
+
 bool has_post_update_flag(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {
         if (argv[i] && std::strcmp(argv[i], "--post-update-focus") == 0) return true;
@@ -40,6 +46,7 @@ bool has_post_update_flag(int argc, char** argv) {
 
 bool App::OnInit() {
     install_toolkit_translations(get_language());
+    apply_toolkit_settings();
     // The program folder was made the working directory by main(); the
     // language was read there too, before the display was checked.
     frame = new MyFrame(nullptr, wxString::FromUTF8(get_app_name()), has_post_update_flag(argc, argv));

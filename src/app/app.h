@@ -27,6 +27,11 @@ void activate_language(const std::string& code);
 // the application object.
 void install_toolkit_translations(const std::string& code);
 
+// The toolkit's settings the window relies on; needs the toolkit started.
+// A text entry never selects its text when it takes the focus: a line typed
+// ahead or placed by EDIT would be replaced by the next key.
+void apply_toolkit_settings();
+
 // True when an argument equals "--post-update-focus" exactly.
 bool has_post_update_flag(int argc, char** argv);
 

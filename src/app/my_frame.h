@@ -161,6 +161,13 @@ public:
     void on_input_field_text(wxCommandEvent& event);
     // Enter in the field: the hand-off (GUI thread).
     void on_input_field_enter();
+    // GUI thread: empties the field; what is typed next is the user's own.
+    void clear_input_field();
+    // GUI thread: a key typed into the field, before it lands there.
+    void note_typed_into_input_field();
+    // GUI thread, when an INPUT begins: what was typed since the last Enter
+    // starts its answer; a line left by EDIT goes.
+    void take_input_field_for_answer();
     // Escape in the field: ends a line edit ("Cancelled"), else nothing.
     void on_input_field_escape();
     // The interpreter's EDIT callback, on the thread of EDIT: the line is
@@ -218,9 +225,13 @@ public:
     // GUI thread: finds the file named by LOAD and starts its loader, or
     // says that there is none.
     void handle_load_command_on_main_thread(const std::string& filename);
-    // The loaders, each on a new thread.
-    void load_program_in_background(const std::filesystem::path& pathname);
-    void load_text_program_in_background(const std::filesystem::path& pathname);
+    // The loaders, each on a new thread. `mode_switches_at_start` is the
+    // count of mode switches when the load began.
+    void load_program_in_background(const std::filesystem::path& pathname, int mode_switches_at_start);
+    void load_text_program_in_background(const std::filesystem::path& pathname, int mode_switches_at_start);
+    // Any thread: the end of a load returns to interactive mode, unless the
+    // user switched to the editor while it ran.
+    void return_to_conversational_after_load(int mode_switches_at_start);
     // Any thread: the interpreter reset, its debug state cleared, then
     // holding `lines_list`. Failures go to the caller.
     void load_parsed_bas_into_interpreter(const std::vector<TolvanBasicLine>& lines_list);
@@ -462,6 +473,7 @@ public:
     std::atomic<bool> start_in_step_mode{false};
     std::atomic<bool> close_after_stop{false};
     std::string active_mode = "conversational";        // GUI thread
+    int mode_switches = 0;  // GUI thread: the user's switches between the modes so far
     std::string mode_before_run = "conversational";    // GUI thread
     Event pause_event;
     // The hand-off of typed lines; its abort_pending() is what abandons a
@@ -543,7 +555,11 @@ public:
     PronunciationMapPtr pronunciation_map() const override { return std::atomic_load(&pronunciation_map_); }
     // Loads the language files of the interface language (construction only).
     void reload_language_files();
-    bool typed_ahead = false;  // GUI thread: the field holds a line typed while the loop was busy
+    // GUI thread: whose text the input field holds. Keys typed after the last
+    // Enter stay through every prompt; the text of an INPUT that went
+    // unanswered and a line placed by EDIT do not.
+    enum class FieldText { typed, answer, edit_line };
+    FieldText field_text = FieldText::typed;
     long input_field_sel_from = -1;
     long input_field_sel_to = -1;
 

@@ -109,12 +109,13 @@ void MyFrame::prepare_gui_for_conversational_input(bool announce_ready) {
         simple_append(ready + "\n");
         speak(ready);
     }
-    // A line typed ahead while the command ran stays; anything else in the
-    // field (an INPUT answer, a line edit) is cleared.
-    if (!typed_ahead || input_field->IsEmpty()) input_field->ChangeValue(wxString());
-    typed_ahead = false;
+    // What was typed after the last Enter stays, however many prompts come
+    // (a load brings two); the text of an INPUT that went unanswered or of
+    // an abandoned line edit is cleared.
+    if (field_text != FieldText::typed) clear_input_field();
     // A command's prompt that arrives after a switch to the editor leaves
-    // the keyboard with the editor.
+    // the keyboard with the editor. The focus selects nothing and leaves
+    // the caret where the typing left it.
     if (!interpreter_is_running && active_mode == "conversational") input_field->SetFocus();
     inline_input_active = false;
     line_edit_mode = false;

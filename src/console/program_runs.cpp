@@ -101,7 +101,7 @@ void start_continuation(MyFrame& f, RunEntry entry) {
     f.post([&f] { f.update_menu_state(); });
     f.post([&f] {
         set_run_controls_enabled(f, false);
-        f.input_field->ChangeValue(wxString());
+        f.clear_input_field();
         f.focus_window_keys();
         f.pressed_arrows.clear();
         f.space_is_down = false;

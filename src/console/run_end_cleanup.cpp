@@ -184,7 +184,7 @@ void MyFrame::set_interpreter_running_state_on_main_thread(bool state, std::opti
     input_field->Enable();
     editor->Enable();
     output_text->Enable();
-    input_field->ChangeValue(wxString());
+    clear_input_field();
 
     if (reason == "step" && stopped) move_editor_to_program_line(*stopped);
 

@@ -47,6 +47,9 @@ ReviewKey review_key_of(int code) {
         case WXK_RIGHT: case WXK_NUMPAD_RIGHT: return ReviewKey::right;
         case WXK_UP: case WXK_NUMPAD_UP: return ReviewKey::up;
         case WXK_DOWN: case WXK_NUMPAD_DOWN: return ReviewKey::down;
+        // The toolkit gives Super and AltGr as key code 0, no key.
+        case WXK_SHIFT: case WXK_ALT: case WXK_WINDOWS_LEFT: case WXK_WINDOWS_RIGHT: case WXK_NONE:
+            return ReviewKey::modifier;
         default: return ReviewKey::other;
     }
 }

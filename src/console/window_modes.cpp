@@ -12,6 +12,7 @@ void MyFrame::on_set_active_mode(const std::string& mode) {
     }
     if (active_mode == mode) return;
     active_mode = mode;
+    ++mode_switches;
     if (mode == "editor") {
         auto done = std::make_shared<Event>();
         tts_queue->put(SpeakBlocking{SpeechPayload(_("Editor mode")), 56, done});

@@ -41,13 +41,23 @@ void MyFrame::handle_load_command_on_main_thread(const std::string& filename) {
         return;
     }
     const fs::path path = programs_folder / *found;
+    const int switches = mode_switches;
     if (has_extension_any_case(path, ".bas"))
-        start_program_loader([this, path] { load_program_in_background(path); });
+        start_program_loader([this, path, switches] { load_program_in_background(path, switches); });
     else
-        start_program_loader([this, path] { load_text_program_in_background(path); });
+        start_program_loader([this, path, switches] { load_text_program_in_background(path, switches); });
 }
 
-void MyFrame::load_program_in_background(const fs::path& pathname) {
+void MyFrame::return_to_conversational_after_load(int mode_switches_at_start) {
+    post([this, mode_switches_at_start] {
+        // The user went to the editor while the load ran: the editor keeps
+        // the keys, and what is typed there stays there.
+        if (mode_switches != mode_switches_at_start && active_mode == "editor") return;
+        reset_to_conversational_mode();
+    });
+}
+
+void MyFrame::load_program_in_background(const fs::path& pathname, int mode_switches_at_start) {
     erase_output();
     try {
         const ParsedBasFile parsed = parse_bas_file(pathname);
@@ -73,7 +83,7 @@ void MyFrame::load_program_in_background(const fs::path& pathname) {
             if (closing_) return;
             display_output(line);
         }
-        post([this] { reset_to_conversational_mode(); });
+        return_to_conversational_after_load(mode_switches_at_start);
     } catch (const std::exception& e) {
         const std::string message =
             format_message(_("ERROR parsing file: %s"), std::vector<MessageArg>{exception_text(e)});
@@ -81,7 +91,7 @@ void MyFrame::load_program_in_background(const fs::path& pathname) {
     }
 }
 
-void MyFrame::load_text_program_in_background(const fs::path& pathname) {
+void MyFrame::load_text_program_in_background(const fs::path& pathname, int mode_switches_at_start) {
     try {
         const std::string text = read_program_text_file(pathname);
         const std::string filename = pathname.filename().string();
@@ -99,7 +109,7 @@ void MyFrame::load_text_program_in_background(const fs::path& pathname) {
         }
         if (closing_) return;
         display_output(format_message(_("Text file '%s' loaded into the editor."), std::vector<MessageArg>{filename}));
-        post([this] { reset_to_conversational_mode(); });
+        return_to_conversational_after_load(mode_switches_at_start);
     } catch (const std::exception& e) {
         const std::string message =
             format_message(_("ERROR loading text file: %s"), std::vector<MessageArg>{exception_text(e)});

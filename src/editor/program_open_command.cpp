@@ -24,10 +24,11 @@ void MyFrame::load_file() {
         const std::optional<std::filesystem::path> path = dialog->selected_path;
         if (path && !path->empty()) {
             // The loader starts before the dialog goes.
+            const int switches = mode_switches;
             if (has_extension_any_case(*path, ".bas")) {
-                start_program_loader([this, p = *path] { load_program_in_background(p); });
+                start_program_loader([this, p = *path, switches] { load_program_in_background(p, switches); });
             } else if (has_extension_any_case(*path, ".txt")) {
-                start_program_loader([this, p = *path] { load_text_program_in_background(p); });
+                start_program_loader([this, p = *path, switches] { load_text_program_in_background(p, switches); });
             } else {
                 dialog->Destroy();
                 return;

@@ -69,6 +69,8 @@ void MyFrame::on_input_field_escape() {
     if (!line_edit_mode) return;  // nothing else, not even a sound
     line_edit_mode = false;
     inline_input_active = false;
+    // Cleared at once, as Enter clears: keys typed next are a new line.
+    clear_input_field();
     speak(_("Cancelled"));
     post([this] { prepare_gui_for_conversational_input(); });
 }
@@ -93,16 +95,39 @@ void MyFrame::on_input_field_enter() {
     }
     // Cleared at once, not posted: keys typed right after Enter arrive
     // before a posted call and would be wiped with it.
+    clear_input_field();
+}
+
+void MyFrame::clear_input_field() {
     input_field->ChangeValue(wxString());
-    typed_ahead = false;
+    field_text = FieldText::typed;
+}
+
+void MyFrame::note_typed_into_input_field() {
+    // A placed line stays one while it is corrected. Otherwise the keys
+    // belong to the reader that owns the field: an INPUT that is asking, or
+    // the loop (also before the line of an EDIT under way is placed).
+    if (field_text == FieldText::typed && inline_input_active && !line_edit_mode) field_text = FieldText::answer;
+}
+
+void MyFrame::take_input_field_for_answer() {
+    if (field_text == FieldText::edit_line) input_field->ChangeValue(wxString());
+    field_text = FieldText::answer;
 }
 
 void MyFrame::prepare_gui_for_line_edit(const std::string& line_text) {
-    // On the thread of EDIT: every control call is posted, in this order.
+    // On the thread of EDIT: the control calls are posted.
     speak(line_text);
-    post([this, line_text] { input_field->SetValue(wxString::FromUTF8(line_text)); });
-    post([this] { input_field->SetInsertionPointEnd(); });
-    post([this] { input_field->SetFocus(); });
+    post([this, line_text] {
+        // Focus first, then the text and the caret: the caret ends after
+        // the line, nothing selected. Keys typed since EDIT's Enter follow
+        // the line.
+        input_field->SetFocus();
+        const wxString typed = field_text == FieldText::typed ? input_field->GetValue() : wxString();
+        input_field->SetValue(wxString::FromUTF8(line_text) + typed);
+        input_field->SetInsertionPointEnd();
+        field_text = FieldText::edit_line;
+    });
     inline_input_active = true;
     line_edit_mode = true;
 }
@@ -134,9 +159,7 @@ void MyFrame::on_input_field_char(wxKeyEvent& event) {
         input_field_sel_to = -1;
         process_char_echo(utf8_of(*ch));
     }
-    // Typing for the loop while it still runs a command: the next prompt
-    // must not wipe it.
-    if (!inline_input_active && !line_edit_mode) typed_ahead = true;
+    note_typed_into_input_field();
     event.Skip();
 }
 
@@ -156,9 +179,9 @@ void MyFrame::on_input_field_key_up(wxKeyEvent& event) {
     const long pos = input_field->GetInsertionPoint();
     const wxString value = input_field->GetValue();
     const wxString typed = wxString::FromUTF8(*text);
+    note_typed_into_input_field();
     input_field->SetValue(value.Left(static_cast<size_t>(pos)) + typed + value.Mid(static_cast<size_t>(pos)));
     input_field->SetInsertionPoint(pos + static_cast<long>(typed.length()));
-    if (!inline_input_active && !line_edit_mode) typed_ahead = true;
     if (tts_worker && tts_worker->is_in_blocking_speak() && tts_interrupt_event) tts_interrupt_event->set();
     speak_character(*text, false);
     update_word_buffer(*text);

@@ -17,15 +17,14 @@ public:
     std::optional<std::string> request_line(const std::string& prompt) override {
         const std::string shown = FrontEnds::shown_text(prompt);
         // From here on a line ended with Enter is the answer, even while
-        // the prompt is still being spoken.
+        // the prompt is still being spoken; keys typed meanwhile are kept.
         f_.input_hand_off.begin_input();
+        f_.post([&f = f_] { f.take_input_field_for_answer(); });
         if (!prompt.empty()) f_.front_ends->speak_prompt_text(prompt, f_.interpreter->pitch_period.load());
         if (!still_running()) return std::nullopt;
-        // Shown only now that it has been spoken; the field is cleared in
-        // the same step, so nothing typed after the prompt appears is lost.
+        // Shown only now that it has been spoken.
         f_.post([&f = f_, shown] {
             f.simple_append(shown);
-            f.input_field->ChangeValue(wxString());
             f.input_field->SetFocus();
         });
         std::optional<std::string> line =

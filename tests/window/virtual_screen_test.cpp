@@ -330,5 +330,53 @@ TEST_F(VirtualScreenTest, WindowDoesNotOpenForShiftQuickRepeatsOrTheReviewOffByt
     ASSERT_TRUE(wait_run_over());
 }
 
+// Shift, Ctrl, Alt and Super pressed alone begin a combination or a switch
+// away from the window: no tone, in the field's review and in the window's
+// during a run; Shift with an arrow still moves, and a letter still buzzes.
+TEST_F(VirtualScreenTest, ModifierKeysAloneAreSilentAndShiftWithAnArrowStillMoves) {
+    const auto modifiers_then_shift_left = [&](const char* where) {
+        SCOPED_TRACE(where);
+        ASSERT_TRUE(frame->virtual_screen_active.load());
+        const int col = frame->virtual_cursor_col;
+        ASSERT_GT(col, 0);
+        const std::size_t from = mark();
+        for (const int key : {WXK_SHIFT, WXK_CONTROL, WXK_ALT, WXK_WINDOWS_LEFT}) {
+            wxUIActionSimulator sim;
+            sim.KeyDown(key);
+            pump_for(std::chrono::milliseconds(30));
+            sim.KeyUp(key);
+            pump_for(std::chrono::milliseconds(30));
+        }
+        press_key(WXK_LEFT, wxMOD_SHIFT);
+        ASSERT_TRUE(pump_until([&] { return frame->virtual_cursor_col == col - 1; }));
+        press_key('A');
+        ASSERT_TRUE(wait_request_since(from, kTone));
+        pump_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(count_since(from, kTone), 1) << ::testing::PrintToString(requests_since(from));
+        EXPECT_EQ(frame->virtual_cursor_col, col - 1);
+        press_key(WXK_ESCAPE);
+        ASSERT_TRUE(wait_request_since(from, kClosing));
+    };
+
+    open_in_field();
+    std::size_t from = mark();
+    press_key(WXK_UP);
+    ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Ready")) << ::testing::PrintToString(requests_since(from));
+    modifiers_then_shift_left("the field's review");
+
+    set_program("10 PRINT \"HELLO\"\n20 GOTO 20");
+    frame->run_program();
+    ASSERT_TRUE(wait_loop_running());
+    ASSERT_TRUE(pump_until([&] { return focused(frame->key_sink); }));
+    ASSERT_TRUE(pump_until([&] { return frame->output_screen_text().find("HELLO\n") != std::string::npos; }));
+    from = mark();
+    press_key(WXK_UP);
+    ASSERT_TRUE(wait_request_since(from, kTitle)) << ::testing::PrintToString(requests_since(from));
+    ASSERT_EQ(frame->virtual_cursor_col, 5);
+    modifiers_then_shift_left("the window's review during a run");
+    press_key(WXK_F1, wxMOD_SHIFT);
+    ASSERT_TRUE(wait_run_over());
+}
+
 }  // namespace
 }  // namespace tolvan::testing

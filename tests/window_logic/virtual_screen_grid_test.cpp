@@ -226,6 +226,9 @@ TEST(ReviewKeys, CtrlHomeCtrlEndEscapeAndKeysWithoutMeaning) {
     EXPECT_EQ(review_key(grid, cursor, ReviewKey::escape, false, kNames), (ReviewReply{Kind::close, {}}));
     EXPECT_EQ(review_key(grid, cursor, ReviewKey::other, false, kNames), (ReviewReply{Kind::invalid_key, {}}));
     EXPECT_EQ(review_key(grid, cursor, ReviewKey::other, true, kNames), (ReviewReply{Kind::invalid_key, {}}));
+    // A modifier key alone is silent, with or without Ctrl held.
+    EXPECT_EQ(review_key(grid, cursor, ReviewKey::modifier, false, kNames), (ReviewReply{Kind::silent, {}}));
+    EXPECT_EQ(review_key(grid, cursor, ReviewKey::modifier, true, kNames), (ReviewReply{Kind::silent, {}}));
     EXPECT_EQ(cursor, (ReviewCursor{0, 0}));
     // Up and Down ignore Ctrl.
     EXPECT_EQ(review_key(grid, cursor, ReviewKey::down, true, kNames), said("middle"));

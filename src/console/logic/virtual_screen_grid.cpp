@@ -177,6 +177,8 @@ ReviewReply review_key(const ReviewGrid& grid, ReviewCursor& cursor, ReviewKey k
             return review_move_line(grid, cursor, -1);
         case ReviewKey::down:
             return review_move_line(grid, cursor, 1);
+        case ReviewKey::modifier:
+            return ReviewReply{ReviewReply::Kind::silent, {}};
         case ReviewKey::other:
             break;
     }

@@ -63,8 +63,10 @@ ReviewReply review_move_line(const ReviewGrid& grid, ReviewCursor& cursor, int d
 ReviewReply review_move_word(const ReviewGrid& grid, ReviewCursor& cursor, int delta);
 
 // The review key map without the Ctrl key alone (the window stops the
-// speech for that itself). Shift changes nothing.
-enum class ReviewKey { escape, home, end, f2, left, right, up, down, other };
+// speech for that itself). Shift changes nothing. A modifier key pressed
+// alone (Shift, Alt, Super, AltGr) begins a combination or a switch away
+// from the window: silent, never the invalid-key tone.
+enum class ReviewKey { escape, home, end, f2, left, right, up, down, modifier, other };
 ReviewReply review_key(const ReviewGrid& grid, ReviewCursor& cursor, ReviewKey key, bool ctrl,
                        const PronunciationMap& names);
 

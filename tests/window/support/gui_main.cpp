@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
     }
     wxTheApp->CallOnInit();
     tolvan::install_toolkit_translations("en");
+    tolvan::apply_toolkit_settings();
     int rc = 0;
     {
         wxGUIEventLoop loop;

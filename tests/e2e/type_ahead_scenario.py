@@ -1,0 +1,132 @@
+"""Keys typed ahead are never lost: lines typed at 20 ms a key right after
+the start, right after a command, during a spoken LIST and during a LOAD all
+run, each in full and in order; after EDIT the line stands in the field with
+nothing selected, so a key typed next goes after it."""
+import os
+import shutil
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(__file__))
+from e2e_support import Failure, Session, wait_until  # noqa: E402
+
+GREETING = "Tolvan Basic Interpreter\nReady\n"
+
+
+def lines_in_order(text, wanted):
+    """True when every line of `wanted` stands in `text` as a whole line, in
+    this order (not necessarily next to each other)."""
+    lines = iter(text.split("\n"))
+    return all(any(line == w for line in lines) for w in wanted)
+
+
+def spoken_in_order(s, wanted):
+    it = iter(s.requests())
+    return all(any(r == "SPEAK_BLOCKING@56 " + w for r in it) for w in wanted)
+
+
+def expect_ran(s, echoes, answers):
+    """Waits until each typed line and each answer stands on the screen and
+    each answer was spoken, in order, and no line arrived cut short."""
+    try:
+        wait_until("the answers", lambda: lines_in_order(s.screen(), echoes) and
+                   lines_in_order(s.screen(), [" " + a for a in answers]) and spoken_in_order(s, answers))
+    except Failure:
+        raise Failure("screen %r, heard %r" % (s.screen(), s.requests()))
+    time.sleep(0.3)
+    for text in [s.screen()] + s.requests():
+        if "Unknown command" in text or "Error" in text or "ERROR" in text:
+            raise Failure("a line arrived cut short: screen %r, heard %r" % (s.screen(), s.requests()))
+
+
+def typed_right_after_start(binary):
+    s = Session(binary, settings={"language": "en"})
+    try:
+        # Typed as soon as the greeting shows, while it is still being said:
+        # the first prompt comes in the middle of the typing.
+        s.start()
+        s.wait_screen(GREETING)
+        s.type("PRINT 01\nPRINT 02\n")
+        expect_ran(s, ["PRINT 01", "PRINT 02"], ["1", "2"])
+    finally:
+        s.close()
+
+
+def typed_right_after_a_command(binary):
+    s = Session(binary, settings={"language": "en"})
+    try:
+        s.start()
+        s.wait_screen(GREETING)
+        s.wait_prompt()
+        # Each prompt comes while the next line is being typed.
+        for first in (100, 200, 300):
+            numbers = [str(first + i) for i in range(3)]
+            s.type("".join("PRINT %s\n" % n for n in numbers))
+            expect_ran(s, ["PRINT " + n for n in numbers], numbers)
+    finally:
+        s.close()
+
+
+def typed_during_list_and_load(binary):
+    folder = tempfile.mkdtemp(prefix="tolvan-e2e-programs-")
+    with open(os.path.join(folder, "game.txt"), "wb") as f:
+        f.write(b"10 PRINT \"HELLO\"\r\n20 END\r\n")
+    s = Session(binary, settings={"language": "en", "programs_folder": folder})
+    try:
+        s.start()
+        s.wait_screen(GREETING)
+        s.wait_prompt()
+        s.type("1 REM THE FIRST LINE OF A LISTING THAT TAKES A WHILE TO SAY\n")
+        s.type("2 REM THE SECOND LINE OF A LISTING THAT TAKES A WHILE TO SAY\n")
+        s.type("3 REM THE THIRD LINE OF A LISTING THAT TAKES A WHILE TO SAY\n")
+        wait_until("the stored lines", lambda: s.screen().endswith("SAY\nReady\n"))
+        time.sleep(0.3)
+        s.type("LIST\nPRINT 2345\n")
+        expect_ran(s, ["LIST", "PRINT 2345"], ["2345"])
+        # No line was deleted by a number arriving alone.
+        s.type("LIST\n")
+        listing = "".join("%d REM THE %s LINE OF A LISTING THAT TAKES A WHILE TO SAY\n" % (n, word)
+                          for n, word in ((1, "FIRST"), (2, "SECOND"), (3, "THIRD")))
+        try:
+            wait_until("the listing", lambda: s.screen().endswith(" 2345\nReady\nLIST\n" + listing + "Ready\n"))
+        except Failure:
+            raise Failure("screen is %r" % s.screen())
+
+        s.type('LOAD "game"\nPRINT 6789\n')
+        expect_ran(s, ["PRINT 6789"], ["6789"])
+        wait_until("the load report", lambda: "Text file 'game.txt' loaded into the editor.\n" in s.screen())
+    finally:
+        s.close()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def edit_then_a_key(binary):
+    s = Session(binary, settings={"language": "en"})
+    try:
+        s.start()
+        s.wait_screen(GREETING)
+        s.wait_prompt()
+        s.type("5 PRINT 5\n20 PRINT 2\n")
+        wait_until("the stored lines", lambda: s.screen() == GREETING + "5 PRINT 5\nReady\n20 PRINT 2\nReady\n")
+        time.sleep(0.2)
+        s.type("EDIT 20\n")
+        wait_until("the line spoken", lambda: "SPEAK_PURGE 20 PRINT 2" in s.requests())
+        time.sleep(0.3)  # the field takes the line and the keys
+        s.type("5\n")
+        s.type("LIST\n")
+        try:
+            wait_until("the listing", lambda: lines_in_order(s.screen(), ["LIST", "5 PRINT 5", "20 PRINT 25",
+                                                                          "Ready"]))
+        except Failure:
+            raise Failure("screen is %r" % s.screen())
+    finally:
+        s.close()
+
+
+if __name__ == "__main__":
+    binary = sys.argv[1]
+    for scenario in (typed_right_after_start, typed_right_after_a_command, typed_during_list_and_load,
+                     edit_then_a_key):
+        scenario(binary)
+        print("passed:", scenario.__name__)
