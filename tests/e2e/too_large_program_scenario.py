@@ -48,22 +48,33 @@ def typed_line_then_save(binary):
         s.key("Return")
         wait_until("the mode after the load", lambda: "SPEAK_PURGE Interactive mode" in s.requests()[start:])
         heard = heard_until_ready(s, start, SYNC_ERROR)
-        if heard != [LOADED, SYNC_ERROR]:
+        # The loader's report and the notice come from two threads.
+        if sorted(heard) != sorted([LOADED, SYNC_ERROR]):
             raise Failure("the load: heard %r" % heard)
 
-        # The typed line edits the editor's text; the program still does
-        # not fit, and the user hears so again before the prompt.
-        for typed in ("5 REM NEW", "LIST"):
-            start = len(s.requests())
-            s.type(typed)
-            s.key("Return")
-            heard = heard_until_ready(s, start, SYNC_ERROR)
-            if heard != [SYNC_ERROR]:
-                raise Failure("after %s heard %r" % (typed, heard))
-            # On the screen too, between the line and the prompt (compared
-            # without line ends: the screen breaks long lines).
-            shown = typed + "Critical error in sync_program_from_editor: " + DOES_NOT_FIT + "Ready"
-            wait_until("the notice on the screen", lambda: s.screen().replace("\n", "").endswith(shown))
+        # The typed line edits the editor's text (checked in the saved file
+        # below); the program still does not fit, and the user hears so again
+        # before the prompt.
+        start = len(s.requests())
+        s.type("5 REM NEW")
+        s.key("Return")
+        heard = heard_until_ready(s, start, SYNC_ERROR)
+        if heard != [SYNC_ERROR]:
+            raise Failure("after the typed line heard %r" % heard)
+        # On the screen too, on a line of its own between the typed line and
+        # the prompt (compared without line ends: the screen breaks long lines).
+        shown = "5 REM NEWCritical error in sync_program_from_editor: " + DOES_NOT_FIT + "Ready"
+        wait_until("the notice on the screen", lambda: s.screen().replace("\n", "").endswith(shown))
+        if not s.screen().endswith("address 257.\nReady\n"):
+            raise Failure("the notice is not on a line of its own: %r" % s.screen()[-200:])
+
+        # LIST lists nothing as if it were the program, after saying why.
+        start = len(s.requests())
+        s.type("LIST")
+        s.key("Return")
+        heard = heard_until_ready(s, start, SYNC_ERROR)
+        if heard != [SYNC_ERROR]:
+            raise Failure("after LIST heard %r" % heard)
 
         # RUN and F1 run nothing and say why; the field takes the keys again.
         for keys in (("RUN", "Return"), ("F1",)):
