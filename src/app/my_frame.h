@@ -212,6 +212,15 @@ public:
     void update_editor_display();
     void clear_program_display();
     void sync_program_from_editor();
+    // The interpreter, just reset, takes the editor's program. One that does
+    // not fit into memory leaves it holding none (the failure goes to the
+    // caller), and the editor's text is then the program's only copy.
+    void load_editor_program(const std::vector<TolvanBasicLine>& lines);
+    std::atomic<bool> editor_program_not_loaded{false};
+    // Loop thread: while the interpreter holds none of the editor's program,
+    // a typed numbered line edits the editor's text, which is then loaded
+    // again. False for any other line, which the interpreter runs.
+    bool store_typed_line_in_editor(const std::string& typed);
 
     // ---- loading programs (program_loading.cpp). Each load reads, parses and
     // fills the interpreter on a thread of its own and posts what the

@@ -66,7 +66,7 @@ void MyFrame::run_loop_line(const InputHandOff::LoopLine& line) {
 
     typed_command_running = true;
     try {
-        interpreter->run_command(line.text);
+        if (!store_typed_line_in_editor(line.text)) interpreter->run_command(line.text);
     } catch (const BasicShutdown&) {
         typed_command_running = false;
         // The close may still be refused; the loop goes on serving. An

@@ -190,6 +190,7 @@ void MyFrame::run_program(std::optional<std::int64_t> start_line) {
 
     try {
         std::vector<TolvanBasicLine> lines;
+        bool lines_from_text = false;
         if (!interpreter_last_loaded_text || *interpreter_last_loaded_text != text ||
             interpreter->program_lines.empty()) {
             for (TolvanBasicLine& line : text_to_lines(text)) {
@@ -202,7 +203,7 @@ void MyFrame::run_program(std::optional<std::int64_t> start_line) {
                 notify(_("Nothing to run: No numbered lines found in the editor.") + "\n");
                 return;
             }
-            interpreter_last_loaded_text = text;
+            lines_from_text = true;
         } else {
             // Unchanged text: the interpreter's own lines, not tokenized again.
             for (const auto& [number, line] : interpreter->program_lines) {
@@ -211,7 +212,10 @@ void MyFrame::run_program(std::optional<std::int64_t> start_line) {
         }
         join_previous_run(*this);
         interpreter->reset();
-        interpreter->load_program(lines);
+        load_editor_program(lines);
+        // Only a text that fits is the interpreter's: a tokenized save would
+        // otherwise take whatever it holds next for that text.
+        if (lines_from_text) interpreter_last_loaded_text = text;
 
         interpreter->current_line_idx = 0;
         if (start_line) {
@@ -243,6 +247,11 @@ void MyFrame::run_program(std::optional<std::int64_t> start_line) {
         interpreter_is_running = false;
         interpreter->is_running = false;
         set_run_controls_enabled(*this, true);
+        // Nothing runs: the keyboard goes back to the mode's control.
+        if (active_mode == "editor")
+            editor->SetFocus();
+        else
+            input_field->SetFocus();
         post([this] { update_menu_state(); });
         notify(format_message(_("ERROR: %s"), std::vector<MessageArg>{exception_text(e)}) + "\n");
     }

@@ -120,7 +120,8 @@ void MyFrame::load_text_program_in_background(const fs::path& pathname, int mode
 void MyFrame::load_parsed_bas_into_interpreter(const std::vector<TolvanBasicLine>& lines_list) {
     interpreter->reset();
     clear_debug_state();
-    if (!lines_list.empty()) interpreter->load_program(lines_list);
+    // The loaded lines become the editor's program.
+    load_editor_program(lines_list);
 }
 
 std::unique_lock<std::mutex> MyFrame::take_interpreter_for_load() {

@@ -119,7 +119,7 @@ bool MyFrame::save_program_to_path(const fs::path& path) {
             }
             join_interpreter_thread(*this);
             interpreter->reset();
-            interpreter->load_program(kept.lines);
+            load_editor_program(kept.lines);
         }
         write(path, interpreter->serialize_program());
 

@@ -6,6 +6,7 @@
 
 #include "app/my_frame.h"
 #include "editor/logic/dirty_rule.h"
+#include "editor/logic/typed_program_line.h"
 #include "language/unicode_text.h"
 #include "language/basic_line.h"
 #include "language/exception_text.h"
@@ -49,6 +50,8 @@ void MyFrame::update_editor_display() {
 }
 
 void MyFrame::clear_program_display() {
+    // NEW is the user replacing the program: the empty one is loaded.
+    editor_program_not_loaded = false;
     set_editor_mirror(std::string());
     // The saved text is cleared first, so the emptied editor counts as not modified.
     post([this] {
@@ -95,12 +98,37 @@ void MyFrame::sync_program_from_editor() {
             if (line.line_number && *line.line_number >= 0) numbered.push_back(std::move(line));
         }
         interpreter->reset();
-        if (!numbered.empty()) interpreter->load_program(numbered);
+        load_editor_program(numbered);
     } catch (const std::exception& e) {
+        // On a line of its own: a prompt or a typed line follows it.
         const std::string message = format_message(_("Critical error in sync_program_from_editor: %s"),
-                                                   std::vector<MessageArg>{exception_text(e)});
+                                                   std::vector<MessageArg>{exception_text(e)}) + "\n";
         post([this, message] { notify(message); });
     }
+}
+
+void MyFrame::load_editor_program(const std::vector<TolvanBasicLine>& lines) {
+    editor_program_not_loaded = true;
+    if (!lines.empty()) interpreter->load_program(lines);
+    editor_program_not_loaded = false;
+}
+
+bool MyFrame::store_typed_line_in_editor(const std::string& typed) {
+    if (!editor_program_not_loaded) return false;
+    const std::optional<TypedProgramLine> line = typed_program_line(typed);
+    if (!line) return false;
+    // A refill from the interpreter would put its empty program in place of
+    // the user's: the line edits the text itself, as an edit in the editor would.
+    call_on_gui_thread_and_wait([this, line = *line] {
+        const long caret = editor->GetInsertionPoint();
+        editor->SetValue(wxString::FromUTF8(with_program_line(editor->GetValue().utf8_string(), line)));
+        editor->SetInsertionPoint(std::min<long>(caret, editor->GetLastPosition()));
+    });
+    // Said again while it does not fit; once it does, the interpreter holds it.
+    sync_program_from_editor();
+    // The notice is shown before the prompt the loop posts next.
+    call_on_gui_thread_and_wait([] {});
+    return true;
 }
 
 void MyFrame::on_editor_text(wxCommandEvent& event) {
