@@ -3,6 +3,7 @@
 #include "app/my_frame.h"
 #include "input/focus_watch.h"
 
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -27,6 +28,15 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(800, 600)),  // 1
       is_post_update_restart(post_update_restart),                             // 5
       options_(std::move(options)) {
+    // A start that fails part way stops the threads it began before the
+    // members go; the failure then reaches the application object.
+    struct StopOnFailure {
+        MyFrame& frame;
+        const int pending = std::uncaught_exceptions();
+        ~StopOnFailure() {
+            if (std::uncaught_exceptions() > pending) frame.stop_workers();
+        }
+    } stop_on_failure{*this};
     timers_ = std::make_unique<OneShotTimers>();
     // 2: the executable's folder becomes the working directory; failures are ignored.
     std::error_code ec;
