@@ -68,17 +68,16 @@ bool App::OnInit() {
 }
 
 bool App::OnExceptionInMainLoop() {
-    const std::string text =
-        format_message(_("ERROR: %s"), std::vector<MessageArg>{exception_text(std::current_exception())});
     for (wxWindow* window : wxTopLevelWindows) {
         auto* main_window = dynamic_cast<MyFrame*>(window);
         if (main_window && !main_window->IsBeingDeleted()) {
-            main_window->notify(text + "\n");
+            main_window->report_failure(std::current_exception());
             return true;
         }
     }
     // Without the window there is no one to hear it.
-    const std::string line = text + "\n";
+    const std::string line =
+        format_message(_("ERROR: %s"), std::vector<MessageArg>{exception_text(std::current_exception())}) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
     return true;
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "settings/logic/default_settings.h"
@@ -128,6 +129,9 @@ struct HostileSettings {
     // The damage the box names; none: the file is used and no box shows.
     std::optional<std::string> damage;
 };
+
+// Names the case when a test fails.
+void PrintTo(const HostileSettings& c, std::ostream* os) { *os << c.what; }
 
 class HostileSettingsTest : public SettingsLoadTest, public ::testing::WithParamInterface<HostileSettings> {};
 

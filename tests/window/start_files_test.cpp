@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "language/program_dir.h"
@@ -56,6 +57,9 @@ struct HostileFile {
     // Heard once the window runs; none: nothing is said about it.
     std::optional<std::string> heard;
 };
+
+// Names the case when a test fails.
+void PrintTo(const HostileFile& c, std::ostream* os) { *os << c.what; }
 
 class HostileFileTest : public StartFilesTest, public ::testing::WithParamInterface<HostileFile> {};
 
