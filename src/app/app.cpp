@@ -1,6 +1,8 @@
 #include "app/app.h"
 
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include <gtk/gtk.h>
 #include <wx/intl.h>
@@ -8,7 +10,9 @@
 
 #include "app/logic/platform_helpers.h"
 #include "app/my_frame.h"
+#include "language/exception_text.h"
 #include "language/lang.h"
+#include "language/message_format.h"
 
 namespace tolvan {
 
@@ -44,12 +48,44 @@ bool has_post_update_flag(int argc, char** argv) {
     return false;
 }
 
+void report_start_failure(const std::exception_ptr& error) {
+    try {
+        const std::string line =
+            format_message(_("The program could not start: %s"), std::vector<MessageArg>{exception_text(error)}) + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+    } catch (...) {
+        std::fputs("The program could not start.\n", stderr);
+    }
+}
+
 bool App::OnInit() {
-    install_toolkit_translations(get_language());
-    apply_toolkit_settings();
-    // The program folder was made the working directory by main(); the
-    // language was read there too, before the display was checked.
-    frame = new MyFrame(nullptr, wxString::FromUTF8(get_app_name()), has_post_update_flag(argc, argv));
+    try {
+        install_toolkit_translations(get_language());
+        apply_toolkit_settings();
+        // The program folder was made the working directory by main(); the
+        // language was read there too, before the display was checked.
+        frame = new MyFrame(nullptr, wxString::FromUTF8(get_app_name()), has_post_update_flag(argc, argv));
+        return true;
+    } catch (...) {
+        // The window stopped what it had started and is gone.
+        frame = nullptr;
+        report_start_failure(std::current_exception());
+        return false;
+    }
+}
+
+bool App::OnExceptionInMainLoop() {
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* main_window = dynamic_cast<MyFrame*>(window);
+        if (main_window && !main_window->IsBeingDeleted()) {
+            main_window->report_failure(std::current_exception());
+            return true;
+        }
+    }
+    // Without the window there is no one to hear it.
+    const std::string line =
+        format_message(_("ERROR: %s"), std::vector<MessageArg>{exception_text(std::current_exception())}) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
     return true;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The application object: makes the program folder the working directory,
 // activates the saved interface language and builds the main window.
+#include <exception>
+#include <string>
+
 #include <wx/app.h>
 
 namespace tolvan {
@@ -9,7 +12,12 @@ class MyFrame;
 
 class App : public wxApp {
 public:
+    // A window that cannot be built ends the start with the reason on the
+    // terminal (nothing else is there to tell it).
     bool OnInit() override;
+    // A failure in a handler or a posted call is heard in the window, which
+    // goes on, instead of ending the program.
+    bool OnExceptionInMainLoop() override;
     // Keeps the toolkit from parsing our command line.
     bool OnCmdLineParsed(wxCmdLineParser&) override { return true; }
     void OnInitCmdLine(wxCmdLineParser&) override {}
@@ -31,6 +39,9 @@ void install_toolkit_translations(const std::string& code);
 // A text entry never selects its text when it takes the focus: a line typed
 // ahead or placed by EDIT would be replaced by the next key.
 void apply_toolkit_settings();
+
+// "The program could not start: <reason>" on the standard error stream.
+void report_start_failure(const std::exception_ptr& error);
 
 // True when an argument equals "--post-update-focus" exactly.
 bool has_post_update_flag(int argc, char** argv);

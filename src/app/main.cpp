@@ -33,9 +33,8 @@ bool display_available() {
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The start of the process; main() reports what escapes it.
+int run(int argc, char** argv) {
     using namespace tolvan;
     // The toolkit keeps GTK from setting the C library's locale, so numbers
     // keep their decimal point; nothing here sets it either.
@@ -59,10 +58,17 @@ int main(int argc, char** argv) {
         std::printf("%s\n", _("No display is available, so the window cannot be shown.").c_str());
         return 1;
     }
+    return wxEntry(argc, argv) == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
     try {
-        return wxEntry(argc, argv) == 0 ? 0 : 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        return run(argc, argv);
+    } catch (...) {
+        // Before the window exists the terminal is the only way to tell.
+        tolvan::report_start_failure(std::current_exception());
         return 1;
     }
 }

@@ -3,6 +3,7 @@
 #include "app/my_frame.h"
 #include "input/focus_watch.h"
 
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -18,15 +19,41 @@
 #include "app/one_shot_timers.h"
 #include "console/logic/display_output.h"
 #include "console/run_threads.h"
+#include "language/exception_text.h"
+#include "language/lang.h"
+#include "language/message_format.h"
 #include "language/program_dir.h"
 #include "platform/sdl_mixer.h"
 
 namespace tolvan {
 
+namespace {
+
+// The toolkit runs posted calls and timers without catching: a failure
+// would end the program.
+void run_reporting_failure(MyFrame& frame, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (...) {
+        frame.report_failure(std::current_exception());
+    }
+}
+
+}  // namespace
+
 MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_restart, FrameOptions options)
     : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(800, 600)),  // 1
       is_post_update_restart(post_update_restart),                             // 5
       options_(std::move(options)) {
+    // A start that fails part way stops the threads it began before the
+    // members go; the failure then reaches the application object.
+    struct StopOnFailure {
+        MyFrame& frame;
+        const int pending = std::uncaught_exceptions();
+        ~StopOnFailure() {
+            if (std::uncaught_exceptions() > pending) frame.stop_workers();
+        }
+    } stop_on_failure{*this};
     timers_ = std::make_unique<OneShotTimers>();
     // 2: the executable's folder becomes the working directory; failures are ignored.
     std::error_code ec;
@@ -201,9 +228,9 @@ void MyFrame::stop_workers() {
 void MyFrame::post(std::function<void()> fn) {
     if (!wxTheApp) return;
     std::weak_ptr<bool> alive = alive_;
-    wxTheApp->CallAfter([alive, fn = std::move(fn)] {
+    wxTheApp->CallAfter([this, alive, fn = std::move(fn)] {
         auto a = alive.lock();
-        if (a && *a) fn();
+        if (a && *a) run_reporting_failure(*this, fn);
     });
 }
 
@@ -213,10 +240,14 @@ void MyFrame::post_delayed(int ms, std::function<void()> fn) {
         return;
     }
     std::weak_ptr<bool> alive = alive_;
-    if (timers_) timers_->start(ms, [alive, fn = std::move(fn)] {
+    if (timers_) timers_->start(ms, [this, alive, fn = std::move(fn)] {
         auto a = alive.lock();
-        if (a && *a) fn();
+        if (a && *a) run_reporting_failure(*this, fn);
     });
+}
+
+void MyFrame::report_failure(const std::exception_ptr& failure) {
+    notify(format_message(_("ERROR: %s"), std::vector<MessageArg>{exception_text(failure)}) + "\n");
 }
 
 bool MyFrame::on_gui_thread() const { return wxThread::IsMain(); }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -71,10 +72,13 @@ public:
     ~MyFrame() override;
 
     // ---- calls to the GUI thread: safe from any thread; a call whose window
-    // is gone does nothing
+    // is gone does nothing; one that fails is reported (report_failure)
     void post(std::function<void()> fn);
     void post_delayed(int ms, std::function<void()> fn);
     bool on_gui_thread() const;
+    // "ERROR: <the failure's text>" heard and shown; the window goes on (GUI
+    // thread). No failure may unwind through the toolkit's loop.
+    void report_failure(const std::exception_ptr& failure);
     // A daemon thread waits for `done` (at most `limit_seconds` when given)
     // and then posts `fn`; the waiting never holds up the GUI thread.
     void post_when_set(std::shared_ptr<Event> done, std::optional<double> limit_seconds, std::function<void()> fn);

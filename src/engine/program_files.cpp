@@ -14,6 +14,7 @@
 #include "language/atomic_file.h"
 #include "language/basic_line.h"
 #include "language/errors.h"
+#include "language/exception_text.h"
 #include "language/lang.h"
 #include "language/message_format.h"
 #include "language/unicode_text.h"
@@ -164,7 +165,7 @@ void TolvanInterpreter::execute_save(std::span<const Token> args) {
             throw;
         } catch (const std::exception& e) {
             save_error(format_message(_("Failed to synchronize program from editor: %s"),
-                                      std::vector<MessageArg>{std::string(e.what())}));
+                                      std::vector<MessageArg>{exception_text(e)}));
         }
     }
     if (program_lines.empty()) save_error(_("Program is empty or contains no numbered lines."));
@@ -198,7 +199,7 @@ void TolvanInterpreter::execute_save(std::span<const Token> args) {
                                       std::vector<MessageArg>{name_or_path}));
         if (place.reach == PlaceInFolder::Reach::cannot_create)
             save_error(format_message(_("Failed to create target directory: %s"),
-                                      std::vector<MessageArg>{place.error.message() + ": '" + place.path.string() + "'"}));
+                                      std::vector<MessageArg>{system_error_text(place.error) + ": '" + place.path.string() + "'"}));
         write_path = place.path;
         follow_links = false;
     }
@@ -209,7 +210,7 @@ void TolvanInterpreter::execute_save(std::span<const Token> args) {
             fs::create_directories(target_dir, ec);
             if (ec)
                 save_error(format_message(_("Failed to create target directory: %s"),
-                                          std::vector<MessageArg>{ec.message() + ": '" + target_dir.string() + "'"}));
+                                          std::vector<MessageArg>{system_error_text(ec) + ": '" + target_dir.string() + "'"}));
         }
     }
 
@@ -228,7 +229,7 @@ void TolvanInterpreter::execute_save(std::span<const Token> args) {
     try {
         write_file_atomically(write_path, bytes, follow_links ? LinkAtTarget::follow : LinkAtTarget::replace);
     } catch (const std::system_error& e) {
-        save_error(format_message(_("Cannot save file: %s"), std::vector<MessageArg>{std::string(e.what())}));
+        save_error(format_message(_("Cannot save file: %s"), std::vector<MessageArg>{exception_text(e)}));
     }
     output_message(format_message(_("File '%s' saved."), std::vector<MessageArg>{final_component}));
     if (program_saved_callback) {

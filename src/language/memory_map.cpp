@@ -4,12 +4,14 @@
 
 #include <charconv>
 #include <exception>
-#include <fstream>
 #include <optional>
 #include <string_view>
 
 #include "language/atomic_file.h"
 #include "language/errors.h"
+#include "language/exception_text.h"
+#include "language/file_backup.h"
+#include "language/file_bytes.h"
 #include "language/lang.h"
 #include "language/message_format.h"
 #include "language/unicode_text.h"
@@ -23,7 +25,7 @@ ValueError address_error() { return ValueError(_("The address must be an integer
 ValueError value_error() { return ValueError(_("The value must be an integer in the range 0-255")); }
 
 // A ram.dat this large is no memory file; a full one is under 1 MB.
-constexpr std::uintmax_t MAX_RAM_DAT_BYTES = 64u << 20;
+constexpr std::size_t MAX_RAM_DAT_BYTES = std::size_t{64} << 20;
 // Nesting this deep inside a member value is hostile input.
 constexpr int MAX_JSON_DEPTH = 512;
 
@@ -322,20 +324,6 @@ private:
     std::size_t i_ = 0;
 };
 
-std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > MAX_RAM_DAT_BYTES) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string data(static_cast<std::size_t>(size), '\0');
-    in.read(data.data(), static_cast<std::streamsize>(size));
-    if (in.bad()) return std::nullopt;
-    data.resize(static_cast<std::size_t>(in.gcount()));
-    return data;
-}
-
 }  // namespace
 
 MemoryMap::MemoryMap(std::filesystem::path filename, ErrorReporter report_error)
@@ -433,7 +421,7 @@ void MemoryMap::save() const {
     } catch (const std::exception& e) {
         if (report) {
             try {
-                report(format_message(_("Memory saving error: %s"), std::vector<MessageArg>{std::string(e.what())}));
+                report(format_message(_("Memory saving error: %s"), std::vector<MessageArg>{exception_text(e)}));
             } catch (...) {
                 // The reporter is the only way out; nothing more can be done.
             }
@@ -445,12 +433,19 @@ void MemoryMap::save() const {
 void MemoryMap::load() {
     std::vector<RawMember> members;
     bool ok = false;
-    try {
-        if (auto text = read_whole_file(filename_); text && is_valid_utf8(*text)) {
-            ok = JsonReader(*text).read_object(members);
+    std::error_code ec;
+    // A missing file (or anything but a file) is an empty memory, and there
+    // is nothing of the user's to keep.
+    if (std::filesystem::is_regular_file(filename_, ec)) {
+        std::optional<std::string> text;
+        try {
+            text = read_file_bytes(filename_, MAX_RAM_DAT_BYTES);
+            ok = is_valid_utf8(*text) && JsonReader(*text).read_object(members);
+        } catch (...) {
+            ok = false;
         }
-    } catch (...) {
-        ok = false;
+        // The next save would write over what the file holds.
+        if (!ok) keep_damaged_file(filename_, text);
     }
 
     std::lock_guard lock(mutex_);

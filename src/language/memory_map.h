@@ -35,7 +35,9 @@ public:
     using ErrorReporter = std::function<void(const std::string&)>;
 
     // Loads `filename` at once; a missing or unreadable file gives an empty
-    // memory without a message.
+    // memory without a message. A file that is there but cannot be read is
+    // kept as <filename>.bak first (see keep_damaged_file): the next save
+    // writes over it.
     explicit MemoryMap(std::filesystem::path filename, ErrorReporter report_error = {});
 
     MemoryMap(const MemoryMap&) = delete;
@@ -62,7 +64,8 @@ public:
     // Writes ram.dat atomically; never throws. A failure goes to the
     // error reporter and leaves the old file as it was.
     void save() const;
-    // Replaces the memory with the contents of ram.dat; never throws.
+    // Replaces the memory with the contents of ram.dat, keeping a damaged
+    // file as above; never throws.
     void load();
 
     const std::filesystem::path& filename() const { return filename_; }

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "language/exception_text.h"
 #include "language/lang.h"
 #include "language/message_format.h"
 
@@ -120,7 +121,7 @@ fs::path base_config_dir() {
     if (!ec && !fs::is_directory(dir, ec) && !ec) ec = std::make_error_code(std::errc::not_a_directory);
     if (ec)
         throw UserDirsError(format_message(_("The data folder %(folder)s cannot be created: %(reason)s"),
-                                           NamedArgs{{"folder", dir.string()}, {"reason", ec.message()}}));
+                                           NamedArgs{{"folder", dir.string()}, {"reason", system_error_text(ec)}}));
     return dir;
 }
 

@@ -78,7 +78,7 @@ void MyFrame::apply_settings() {
         // The start goes on without the folder; saving will name the problem.
         if (ec) {
             report_error(format_message(_("Cannot create the programs folder %(path)s: %(error)s"),
-                                        NamedArgs{{"path", programs_folder.string()}, {"error", ec.message()}}));
+                                        NamedArgs{{"path", programs_folder.string()}, {"error", system_error_text(ec)}}));
         }
     }
     if (interpreter) interpreter->programs_folder = programs_folder;

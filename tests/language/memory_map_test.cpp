@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "language/errors.h"
 #include "language/lang.h"
@@ -46,6 +48,13 @@ protected:
     fs::path dir_;
     fs::path path_;
 };
+
+std::string bytes_of(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 std::string message_of(const std::function<void()>& f) {
     try {
@@ -189,6 +198,83 @@ TEST_F(MemoryMapTest, MissingOrUnreadableFileGivesEmptyMemory) {
     EXPECT_EQ(missing.size(), 0u);
     MemoryMap folder(dir_);  // a folder cannot be read as a file
     EXPECT_EQ(folder.size(), 0u);
+}
+
+// A file that cannot be read would be lost at the next save: it is kept as
+// ram.dat.bak, byte for byte, as settings.json is.
+TEST_F(MemoryMapTest, FileThatCannotBeReadIsKeptAsBakBeforeTheSave) {
+    const std::vector<std::string> damaged = {
+        "hello",
+        "[1, 2]",
+        "",
+        R"({"ten": 5})",
+        R"({"10": 5} x)",
+        "\xEF\xBB\xBF{\"1\": 1}",
+        "{\"1\xFF\": 1}",
+        std::string("{\"1\": 1}\0", 9),
+        "{\"1\": " + std::string(1000, '[') + std::string(1000, ']') + "}",
+    };
+    const fs::path backup = path_.string() + ".bak";
+    for (const std::string& bytes : damaged) {
+        SCOPED_TRACE(bytes.substr(0, 20));
+        fs::remove(backup);
+        write(bytes);
+        {
+            MemoryMap m(path_);
+            EXPECT_EQ(m.size(), 0u);
+            m.poke(7, 9);
+            m.save();
+        }
+        EXPECT_EQ(read(), R"({"7": 9})");
+        EXPECT_EQ(bytes_of(backup), bytes);
+    }
+}
+
+TEST_F(MemoryMapTest, GoodOrMissingFileIsNotBackedUp) {
+    const fs::path backup = path_.string() + ".bak";
+    std::ofstream(backup) << "an older backup";
+    write(R"({"1": 2})");
+    MemoryMap(path_).save();
+    fs::remove(path_);
+    MemoryMap(path_).save();
+    EXPECT_EQ(bytes_of(backup), "an older backup");
+}
+
+// ram.dat may be a link: the linked file's damaged bytes are kept before the
+// save writes over them, and a link at the backup's name is not followed.
+TEST_F(MemoryMapTest, LinkedFileIsKeptAndALinkedBackupIsNotWrittenThrough) {
+    const fs::path linked = dir_ / "elsewhere.dat";
+    const fs::path victim = dir_ / "victim.txt";
+    std::ofstream(linked) << "not json";
+    std::ofstream(victim) << "precious";
+    fs::create_symlink(linked, path_);
+    fs::create_symlink(victim, path_.string() + ".bak");
+    {
+        MemoryMap m(path_);
+        m.poke(3, 4);
+        m.save();
+    }
+    const fs::path backup = path_.string() + ".bak";
+    EXPECT_FALSE(fs::is_symlink(backup));
+    EXPECT_EQ(bytes_of(backup), "not json");
+    EXPECT_EQ(bytes_of(victim), "precious");
+    EXPECT_TRUE(fs::is_symlink(path_)) << "the save still writes through the link";
+    EXPECT_EQ(read(), R"({"3": 4})");
+}
+
+// A file too large to be read is moved aside whole rather than copied.
+TEST_F(MemoryMapTest, FileTooLargeToReadIsMovedToTheBackup) {
+    write("{");
+    const std::uintmax_t size = (std::uintmax_t{64} << 20) + 1;
+    fs::resize_file(path_, size);
+    {
+        MemoryMap m(path_);
+        EXPECT_EQ(m.size(), 0u);
+        m.poke(5, 6);
+        m.save();
+    }
+    EXPECT_EQ(fs::file_size(path_.string() + ".bak"), size);
+    EXPECT_EQ(read(), R"({"5": 6})");
 }
 
 TEST_F(MemoryMapTest, LoadReplacesTheMemory) {

@@ -1,6 +1,9 @@
 // A window can be built and destroyed again and again in one process: every
 // thread it starts is stopped and joined.
+#include <cerrno>
 #include <filesystem>
+#include <stdexcept>
+#include <system_error>
 
 #include "window/support/window_fixture.h"
 
@@ -31,6 +34,22 @@ TEST_F(FrameLifecycleTest, RepeatedWindowsLeaveNoThreadBehind) {
     }
     EXPECT_TRUE(pump_until([&] { return thread_count() <= baseline; }, std::chrono::seconds(5)))
         << thread_count() << " threads, " << baseline << " before";
+}
+
+// The toolkit runs posted calls and timers without catching: a failure in
+// one (the start's own posted steps among them) is heard, and the window
+// goes on instead of ending.
+TEST_F(FrameLifecycleTest, FailureInAPostedCallIsHeardAndTheWindowGoesOn) {
+    open_window();
+    ASSERT_TRUE(pump_until([&] { return frame->prompts_prepared.load() > 0; }));
+    frame->post([] { throw std::system_error(ENOENT, std::generic_category(), "/data/ram.dat"); });
+    frame->post_delayed(10, [] { throw std::runtime_error("The table is damaged."); });
+    EXPECT_TRUE(wait_for_spoken("ERROR: /data/ram.dat: No such file or directory"));
+    EXPECT_TRUE(wait_for_spoken("ERROR: The table is damaged."));
+    bool ran = false;
+    frame->post([&] { ran = true; });
+    EXPECT_TRUE(pump_until([&] { return ran; })) << "later calls still run";
+    EXPECT_TRUE(frame->IsShown());
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <ostream>
+#include <string>
 
 #include "settings/logic/default_settings.h"
 #include "window/support/modal_answerer.h"
@@ -117,6 +120,76 @@ TEST_F(SettingsLoadTest, ProgramsFolderThatCannotBeMadeIsReportedAndTheStartGoes
     EXPECT_TRUE(pump_until([&] { return frame->prompts_prepared.load() > 0; })) << "the start goes on";
     EXPECT_EQ(frame->programs_folder, folder);
 }
+
+// Whatever settings.json holds, the window starts; a damaged file is heard
+// in the error box and kept as settings.json.bak.
+struct HostileSettings {
+    const char* what;
+    std::string bytes;
+    // The damage the box names; none: the file is used and no box shows.
+    std::optional<std::string> damage;
+};
+
+// Names the case when a test fails.
+void PrintTo(const HostileSettings& c, std::ostream* os) { *os << c.what; }
+
+class HostileSettingsTest : public SettingsLoadTest, public ::testing::WithParamInterface<HostileSettings> {};
+
+TEST_P(HostileSettingsTest, WindowStartsAndDamageIsHeard) {
+    const HostileSettings& c = GetParam();
+    write_settings(c.bytes);
+    ModalAnswerer answerer(wxID_OK);
+    open_window();
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_TRUE(pump_until([&] { return frame->prompts_prepared.load() > 0; })) << "the start goes on";
+    const std::string backup = settings_path().string() + ".bak";
+    if (!c.damage) {
+        for (const auto& box : answerer.seen()) ADD_FAILURE() << "a box: " << box.message;
+        EXPECT_FALSE(fs::exists(backup));
+        return;
+    }
+    const std::string message = "Error reading settings, using default values: " + *c.damage;
+    ASSERT_FALSE(answerer.seen().empty());
+    EXPECT_EQ(answerer.seen().front().message, message);
+    EXPECT_TRUE(wait_for_spoken(message));
+    std::ifstream kept(backup, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), c.bytes);
+    EXPECT_EQ(Settings::parse(read_settings()).size(), 20u) << "the defaults replace the file";
+}
+
+const HostileSettings kHostileSettings[] = {
+    {"number_too_large", R"({"x": 1e400})", "The file is not valid JSON (line 1, column 7)."},
+    {"voice_rate_too_small", R"({"voice_rate": -1e999})", "The file is not valid JSON (line 1, column 16)."},
+    {"number_in_a_list", R"({"catalog_last_seen_ids": [1, 1E+309]})",
+     "The file is not valid JSON (line 1, column 31)."},
+    {"list", "[]", "The file does not hold a JSON object."},
+    {"not_utf8", "{\"programs_folder\": \"\xE8\"}", "The file is not UTF-8 text."},
+    {"nul_byte", std::string("{}\0", 3), "The file holds a NUL byte, which is not JSON text."},
+    {"nested_deep", std::string(5000, '[') + std::string(5000, ']'), "The file is not valid JSON (line 1, column 65)."},
+    {"cut_short", "{\"voice_rate\": ", "The file is not valid JSON (line 1, column 16)."},
+    {"too_large", "{\"a\": \"" + std::string(300000, 'x') + "\"}", "The file is too large: more than 262144 bytes."},
+    // Values of the wrong type or out of range are no damage: each reader
+    // takes its default.
+    {"wrong_types",
+     R"({"voice_rate": "fast", "voice_pitch": [], "voice_volume": {}, "sound_volume": null, "language": 5,
+         "voice_name": 12, "voice_enabled": "yes", "sounds_enabled": 0, "programs_folder": 3, "user_id": [1],
+         "last_run_version": {}, "first_run_after_update": "true", "check_updates_on_start": [],
+         "after_run_action": 1, "catalog_last_seen_ids": "x", "update_channel": false})",
+     std::nullopt},
+    {"huge_numbers",
+     R"({"voice_rate": 1e308, "voice_pitch": -1e308, "voice_volume": 1.7e308, "sound_volume": -1e308,
+         "user_id": "u", "last_run_version": "2.0", "voice_name": "record:en"})",
+     std::nullopt},
+    {"big_list", "{\"catalog_last_seen_ids\": [" + [] {
+         std::string items = "0";
+         for (int i = 0; i < 50000; ++i) items += ",1";
+         return items;
+     }() + "], \"user_id\": \"u\", \"last_run_version\": \"2.0\", \"voice_name\": \"record:en\"}",
+     std::nullopt},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileSettingsTest, ::testing::ValuesIn(kHostileSettings),
+                         [](const ::testing::TestParamInfo<HostileSettings>& info) { return info.param.what; });
 
 }  // namespace
 }  // namespace tolvan::testing

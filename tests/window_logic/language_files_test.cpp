@@ -16,6 +16,7 @@
 
 #include "language/lang.h"
 #include "language/program_dir.h"
+#include "language/support/built_catalogs.h"
 #include "language/unicode_text.h"
 
 namespace tolvan {
@@ -108,6 +109,23 @@ TEST_F(PronunciationFileTest, FilesThatCannotBeOpenedGiveTheSystemsDescription) 
     fs::create_directories(dir_ / "folder.json");
     EXPECT_EQ(load_pronunciation_map(dir_ / "folder.json").warning,
               warning_for(dir_ / "folder.json", "Is a directory"));
+}
+
+// The system's description is in the interface language too, as the rest of
+// the warning is.
+TEST_F(PronunciationFileTest, MissingFileIsDescribedInTheInterfaceLanguage) {
+    ASSERT_FALSE(test::built_locales_dir().empty()) << "msgfmt could not compile the catalogs";
+    const std::string saved_dir = get_locale_dir();
+    set_locale_dir_for_tests(test::built_locales_dir().string());
+    set_language("sk");
+    const PronunciationLoad slovak = load_pronunciation_map_for_language("sk");
+    set_language("cs");
+    const PronunciationLoad czech = load_pronunciation_map_for_language("cs");
+    set_locale_dir_for_tests(saved_dir);
+    EXPECT_EQ(slovak.warning, "VAROVANIE: Nedá sa načítať súbor výslovnosti (" +
+                                  (dir_ / "pronunciation_sk.json").string() + "): Súbor alebo priečinok neexistuje");
+    EXPECT_EQ(czech.warning, "VAROVÁNÍ: Nelze načíst soubor výslovnosti (" +
+                                 (dir_ / "pronunciation_cs.json").string() + "): Soubor nebo složka neexistuje");
 }
 
 TEST_F(PronunciationFileTest, LanguageFileFallsBackToCzechSilently) {

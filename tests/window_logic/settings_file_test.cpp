@@ -165,6 +165,12 @@ TEST_F(SettingsFileTest, DamagedFileIsKeptAsBackupAndDefaultsServe) {
         {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF{}", "The file is not valid JSON (line 1, column 1)."},
         {"nesting too deep", "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
          "The file is not valid JSON (line 1, column 70)."},
+        // Numbers beyond the range of a double: the place is the number's start.
+        {"a number too large", "{\"x\": 1e400}", "The file is not valid JSON (line 1, column 7)."},
+        {"a number too small", "{\"a\": 1,\n \"voice_rate\": -1e999}",
+         "The file is not valid JSON (line 2, column 16)."},
+        {"a number inside a list", "{\"ids\": [1, 2e308, 3]}", "The file is not valid JSON (line 1, column 13)."},
+        {"a long number", "{\"x\": 1" + std::string(400, '0') + ".5}", "The file is not valid JSON (line 1, column 7)."},
     };
     for (const auto& c : cases) {
         fs::remove(dir_ / "settings.json.bak");
@@ -191,6 +197,34 @@ TEST_F(SettingsFileTest, UnreadableFileIsDamagedWithTheSystemsReason) {
     EXPECT_NE(l.error->find("directory"), std::string::npos) << *l.error;
     EXPECT_FALSE(l.is_first_run);
     EXPECT_EQ(keys_of(l.settings), DEFAULT_KEYS);
+}
+
+// A file too large to be ours is moved aside whole rather than read.
+TEST_F(SettingsFileTest, FileTooLargeIsDamagedAndMovedToTheBackup) {
+    const std::string bytes = "{\"a\": \"" + std::string(MAX_SETTINGS_FILE_BYTES, 'x') + "\"}";
+    write(bytes);
+    const SettingsLoad l = load();
+    ASSERT_TRUE(l.error);
+    EXPECT_EQ(*l.error, "The file is too large: more than 262144 bytes.");
+    EXPECT_TRUE(l.needs_save);
+    EXPECT_EQ(keys_of(l.settings), DEFAULT_KEYS);
+    EXPECT_EQ(read(dir_ / "settings.json.bak"), bytes);
+}
+
+// Values of any type or size that a settings file can hold are no damage:
+// the readers of each setting fall back on their defaults.
+TEST_F(SettingsFileTest, ValuesOfAnyTypeOrSizeAreKept) {
+    write(R"({"voice_rate": 1e308, "voice_volume": -1.7e308, "sound_volume": 1e-400, "voice_pitch": "high",
+              "language": 7, "programs_folder": [], "user_id": "u", "last_run_version": "2.0",
+              "catalog_last_seen_ids": {"a": [[[]]]}})");
+    const SettingsLoad l = load();
+    EXPECT_FALSE(l.error) << *l.error;
+    EXPECT_EQ(l.settings["voice_rate"], 1e308);
+    EXPECT_EQ(l.settings["sound_volume"], 0.0);
+    EXPECT_EQ(l.settings["voice_pitch"], "high");
+    EXPECT_EQ(setting_number(l.settings, "voice_pitch", 10), 10);
+    EXPECT_EQ(setting_text(l.settings, "language", "cs"), "cs");
+    EXPECT_FALSE(fs::exists(dir_ / "settings.json.bak"));
 }
 
 TEST_F(SettingsFileTest, ByteOrderMarkIsSkipped) {

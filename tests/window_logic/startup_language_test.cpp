@@ -48,6 +48,7 @@ TEST_F(StartupLanguageTest, LanguageFromTheFileContents) {
         {"Czech", R"({"language": "cs"})", "cs"},
         {"byte-order mark", "\xEF\xBB\xBF{\"language\": \"en\"}", "en"},
         {"repeated key: the last counts", R"({"language": "de", "language": "es"})", "es"},
+        {"repeated key: the last is no text", R"({"language": "en", "language": {"a": "en"}})", "cs"},
         {"escaped text", R"({"language": "\u0065\u006e"})", "en"},
         {"other keys may hold anything", R"({"a": [1, {"b": null}], "language": "sk", "z": -1.5e3})", "sk"},
         // Damage and unknown values.
@@ -72,6 +73,9 @@ TEST_F(StartupLanguageTest, LanguageFromTheFileContents) {
         {"path", R"({"language": "../../etc/passwd"})", "cs"},
         {"empty code", R"({"language": ""})", "cs"},
         {"nested", R"({"general": {"language": "en"}})", "cs"},
+        {"nested after it", R"({"language": "en", "general": {"language": "de"}})", "en"},
+        {"inside a list", R"([{"language": "en"}])", "cs"},
+        {"number beyond a double", R"({"language": "en", "x": 1e400})", "cs"},
         {"Latin-1 byte in another value", "{\"name\": \"Jan\xE9\", \"language\": \"en\"}", "cs"},
         {"overlong encoding", "{\"name\": \"\xC0\xAF\", \"language\": \"en\"}", "cs"},
         {"lone surrogate escape", R"({"name": "\ud800", "language": "en"})", "cs"},
@@ -82,6 +86,17 @@ TEST_F(StartupLanguageTest, LanguageFromTheFileContents) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(read_language_setting(write(c.bytes)), c.expected);
     }
+}
+
+// A file of any size up to 16 MiB is read in one pass, however many keys
+// its objects hold; a larger one is no settings file.
+TEST_F(StartupLanguageTest, LargeFilesAreReadUpToALimit) {
+    std::string many = "{";
+    for (int i = 0; i < 300000; ++i) many += "\"k" + std::to_string(i) + "\": 0, ";
+    EXPECT_EQ(read_language_setting(write(many + "\"language\": \"en\"}")), "en");
+    const std::string object = "{\"language\": \"en\"}";
+    EXPECT_EQ(read_language_setting(write(object + std::string((16u << 20) - object.size(), ' '))), "en");
+    EXPECT_EQ(read_language_setting(write(object + std::string((16u << 20) - object.size() + 1, ' '))), "cs");
 }
 
 TEST_F(StartupLanguageTest, FileThatCannotBeReadGivesCzech) {

@@ -50,10 +50,10 @@ PronunciationLoad load_pronunciation_map(const std::filesystem::path& path) {
     std::string error;
     bool ok = false;
     try {
-        ok = parse_map(read_file_bytes(path), result.map, error);
+        ok = parse_map(read_file_bytes(path, MAX_LANGUAGE_FILE_BYTES), result.map, error);
     } catch (const std::system_error& e) {
         // The system's description alone: the path is in the message already.
-        error = e.code().message();
+        error = system_error_text(e.code());
     } catch (const std::exception& e) {
         error = exception_text(e);
         ok = false;

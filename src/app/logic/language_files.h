@@ -1,6 +1,7 @@
 #pragma once
 // The pronunciation map of the interface language: the spoken name of each
 // character the system announces on its own.
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -9,6 +10,11 @@
 #include <string_view>
 
 namespace tolvan {
+
+// A language file (pronunciation map, Braille table) this large is no file
+// of ours: it is unusable. Keeps a hostile file from holding the start (the
+// reader's objects look names up one by one).
+inline constexpr std::size_t MAX_LANGUAGE_FILE_BYTES = 256 * 1024;
 
 // Character (as a rule one code point, UTF-8) to the text spoken in its place.
 using PronunciationMap = std::map<std::string, std::string>;

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/logic/platform_helpers.h"
+#include "language/exception_text.h"
 #include "language/lang.h"
 #include "language/message_format.h"
 #include "language/unicode_text.h"
@@ -52,7 +53,7 @@ std::string ascii_fold(std::string_view name) {
 }
 
 std::string describe_error(const std::error_code& ec, const fs::path& folder) {
-    return ec.message() + ": " + displayable_file_name(folder.native());
+    return system_error_text(ec) + ": " + displayable_file_name(folder.native());
 }
 
 }  // namespace

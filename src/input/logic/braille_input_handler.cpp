@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/logic/json_error_text.h"
+#include "app/logic/language_files.h"
+#include "language/exception_text.h"
 #include "language/file_bytes.h"
 #include "language/lang.h"
 #include "language/message_format.h"
@@ -80,14 +82,14 @@ void BrailleInputHandler::load_table(const std::filesystem::path& table_path) {
     try {
         std::string body;
         try {
-            body = read_file_bytes(table_path);
+            body = read_file_bytes(table_path, MAX_LANGUAGE_FILE_BYTES);
         } catch (const std::system_error& e) {
             // A missing table leaves a handler without Braille keys; a file
             // that is there but cannot be read is a fault of the installation.
             if (e.code() == std::errc::no_such_file_or_directory) {
                 throw UnusableTable{format_message(_("The file %s does not exist."), std::vector<MessageArg>{table_path.string()})};
             }
-            throw BrailleTableError(e.code().message());
+            throw BrailleTableError(system_error_text(e.code()));
         }
         if (body.find('\0') != std::string::npos) throw UnusableTable{_("The file holds a NUL byte, which is not JSON text.")};
         Json data;

@@ -1,11 +1,15 @@
 #include "settings/logic/settings_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <system_error>
+#include <type_traits>
 #include <variant>
 
 #include "language/atomic_file.h"
+#include "language/exception_text.h"
+#include "language/file_backup.h"
 #include "language/file_bytes.h"
 #include "language/lang.h"
 #include "language/message_format.h"
@@ -57,6 +61,26 @@ std::optional<std::size_t> too_deep_at(std::string_view text) {
     return std::nullopt;
 }
 
+// The reader's own tree builder, made to say where reading failed instead of
+// throwing: a number beyond the range of a double otherwise fails with no
+// position at all.
+class PositionedParser : public nlohmann::detail::json_sax_dom_parser<Settings> {
+public:
+    explicit PositionedParser(Settings& result) : json_sax_dom_parser(result, /*allow_exceptions=*/false) {}
+    // `position` counts the bytes read, the failing one included.
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& last_token, const Exception&) {
+        // Such a number fails once read whole: its first byte is the place.
+        if constexpr (std::is_base_of_v<nlohmann::json::out_of_range, Exception>)
+            failed_at = position - std::min(position, last_token.size());
+        else
+            failed_at = position > 0 ? position - 1 : 0;
+        return false;
+    }
+    // The byte (from 0) where reading failed.
+    std::size_t failed_at = 0;
+};
+
 // The stored object, or the translated reason why the text is damaged.
 std::variant<Settings, std::string> parse_settings_text(std::string_view text) {
     constexpr std::string_view bom = "\xEF\xBB\xBF";
@@ -67,14 +91,11 @@ std::variant<Settings, std::string> parse_settings_text(std::string_view text) {
     // The parser would stop at a NUL and take the text before it.
     if (text.find('\0') != std::string_view::npos) return _("The file holds a NUL byte, which is not JSON text.");
     if (auto deep = too_deep_at(text)) return json_error_at(text, *deep);
-    try {
-        Settings parsed = Settings::parse(text);
-        if (!parsed.is_object()) return _("The file does not hold a JSON object.");
-        return parsed;
-    } catch (const Settings::parse_error& e) {
-        // e.byte counts from 1 and points at the byte that failed.
-        return json_error_at(text, e.byte > 0 ? e.byte - 1 : 0);
-    }
+    Settings parsed;
+    PositionedParser parser(parsed);
+    if (!Settings::sax_parse(text.begin(), text.end(), &parser)) return json_error_at(text, parser.failed_at);
+    if (!parsed.is_object()) return _("The file does not hold a JSON object.");
+    return parsed;
 }
 
 // Python's truth test, which the stored files were written against: null,
@@ -92,21 +113,6 @@ bool is_set(const Settings& settings, const char* key) {
         case Settings::value_t::array:
         case Settings::value_t::object: return !v.empty();
         default: return false;
-    }
-}
-
-void keep_backup(const std::filesystem::path& settings_file, const std::optional<std::string>& bytes) {
-    std::filesystem::path backup = settings_file;
-    backup += ".bak";
-    try {
-        if (bytes) {
-            write_file_atomically(backup, *bytes, LinkAtTarget::replace);
-        } else {
-            std::error_code ec;
-            std::filesystem::copy_file(settings_file, backup, std::filesystem::copy_options::overwrite_existing, ec);
-        }
-    } catch (...) {
-        // Without a copy the start still goes on with the defaults.
     }
 }
 
@@ -167,17 +173,18 @@ SettingsLoad load_settings_file(const std::filesystem::path& settings_file,
         std::optional<std::string> bytes;
         std::variant<Settings, std::string> parsed;
         try {
-            bytes = read_file_bytes(settings_file);
+            bytes = read_file_bytes(settings_file, MAX_SETTINGS_FILE_BYTES);
             parsed = parse_settings_text(*bytes);
-        } catch (const std::system_error& e) {
-            parsed = std::string(e.what());
+        } catch (const std::exception& e) {
+            // Unreadable, too large, or out of memory while reading it.
+            parsed = exception_text(e);
         }
         if (auto* stored = std::get_if<Settings>(&parsed)) {
             // A stored value takes its default's place; other keys follow.
             for (auto it = stored->begin(); it != stored->end(); ++it) load.settings[it.key()] = std::move(*it);
         } else {
             load.error = std::get<std::string>(parsed);
-            keep_backup(settings_file, bytes);
+            keep_damaged_file(settings_file, bytes);
             load.needs_save = true;
         }
     }

@@ -2,6 +2,7 @@
 // Reading settings.json at start-up and writing it back. The reading lays the
 // stored members over the defaults, so the defaults keep their order and
 // keys that only the file has follow them in the file's order.
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,6 +11,11 @@
 #include "settings/logic/default_settings.h"
 
 namespace tolvan {
+
+// A settings file this large is no file of ours: it is damaged. Keeps a
+// hostile file from holding the start (the reader's objects look names up
+// one by one).
+inline constexpr std::size_t MAX_SETTINGS_FILE_BYTES = 256 * 1024;
 
 struct SettingsLoad {
     Settings settings;
@@ -25,10 +31,11 @@ struct SettingsLoad {
 };
 
 // The defaults with the file laid over them, then the user id and the
-// version tracking against `app_version`. A damaged file is first copied to
-// <name>.bak beside it (best effort), so nothing the user had is lost when
-// the defaults replace it. A leading UTF-8 byte-order mark is skipped. The
-// file itself is not written here. Never throws but for a failed allocation.
+// version tracking against `app_version`. A damaged file is first kept as
+// <name>.bak beside it (best effort, see keep_damaged_file), so nothing the
+// user had is lost when the defaults replace it. A leading UTF-8 byte-order
+// mark is skipped. The file itself is not written here. Never throws but for
+// a failed allocation outside the reading.
 SettingsLoad load_settings_file(const std::filesystem::path& settings_file,
                                 const std::filesystem::path& default_programs_folder, std::string_view app_version);
 
