@@ -3,6 +3,7 @@
 // enabled states change only through update_menu_state.
 #include <wx/menu.h>
 
+#include "app/menu_bar_voice.h"
 #include "app/my_frame.h"
 #include "language/lang.h"
 
@@ -135,6 +136,8 @@ void MyFrame::init_menu() {
 
     SetMenuBar(bar);
     drop_stock_accelerators();
+    menu_bar_voice_ = std::make_unique<MenuBarVoice>(
+        *this, MenuBarVoiceHost{[this](const std::string& text) { speak(text); }, [this] { announce_current_mode(); }});
 
     // The commands whose subsystems exist; the others are bound with them.
     auto bind = [this](int id, std::function<void()> fn) {

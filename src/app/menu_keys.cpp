@@ -3,7 +3,8 @@
 // that two items carry (F2), even when that item is disabled; every widget
 // binds Ctrl+F1 and Shift+F1 to its own help, and the one-line entry takes
 // Ctrl+U. F10 (the bar), Shift+F10 and the Menu key (context menus) are
-// swallowed.
+// swallowed. Alt and a menu title's marked letter opens that menu here, as
+// GTK's mnemonic would, so that the letter is not echoed or typed as well.
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include <wx/menu.h>
 
 #include "app/my_frame.h"
+#include "dialogs/logic/menu_tree.h"
+#include "language/unicode_text.h"
 
 namespace tolvan {
 namespace {
@@ -34,6 +37,21 @@ int accel_flags(const wxKeyEvent& event) {
     return flags;
 }
 
+bool open_menu_by_mnemonic(wxMenuBar& bar, const wxKeyEvent& event) {
+    const wxChar key = event.GetUnicodeKey();
+    if (key == WXK_NONE) return false;
+    const std::string letter = to_upper(utf8_from_code_point(static_cast<char32_t>(key)));
+    for (size_t i = 0; i < bar.GetMenuCount(); ++i) {
+        if (to_upper(menu_title_mnemonic(bar.GetMenuLabel(i).utf8_string())) != letter) continue;
+        wxMenu* menu = bar.GetMenu(i);
+        GtkWidget* title = menu && menu->m_menu ? gtk_menu_get_attach_widget(GTK_MENU(menu->m_menu)) : nullptr;
+        if (!title) return false;
+        gtk_widget_mnemonic_activate(title, FALSE);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool MyFrame::handle_menu_keys(wxKeyEvent& event) {
@@ -43,6 +61,7 @@ bool MyFrame::handle_menu_keys(wxKeyEvent& event) {
     if (code == WXK_MENU || code == WXK_WINDOWS_MENU) return true;
     wxMenuBar* bar = GetMenuBar();
     if (!bar || code == 0) return false;
+    if (flags == wxACCEL_ALT && open_menu_by_mnemonic(*bar, event)) return true;
     std::vector<wxMenuItem*> items;
     for (size_t i = 0; i < bar->GetMenuCount(); ++i) items_with_shortcut(bar->GetMenu(i), flags, code, items);
     for (wxMenuItem* item : items) {

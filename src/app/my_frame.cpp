@@ -14,6 +14,7 @@
 
 #include "app/frame_hosts.h"
 #include "app/key_sink.h"
+#include "app/menu_bar_voice.h"
 #include "app/logic/app_constants.h"
 #include "app/logic/platform_helpers.h"
 #include "app/one_shot_timers.h"
@@ -143,6 +144,7 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
 
 MyFrame::~MyFrame() {
     focus_watch_.reset();
+    menu_bar_voice_.reset();
     stop_workers();
 }
 

@@ -46,6 +46,7 @@ namespace tolvan {
 class DisplayOutput;
 class FocusWatch;
 class KeySink;
+class MenuBarVoice;
 class FrameHosts;
 class OneShotTimers;
 class PrintSink;
@@ -672,6 +673,7 @@ private:
     std::unique_ptr<DisplayOutput> display_output_;
     std::unique_ptr<OneShotTimers> timers_;
     std::unique_ptr<FocusWatch> focus_watch_;
+    std::unique_ptr<MenuBarVoice> menu_bar_voice_;
     std::thread conversational_thread_;
     Event loop_stop_event_;
     std::string screen_text_;  // GUI thread

@@ -10,6 +10,7 @@
 #include <wx/sizer.h>
 
 #include "dialogs/dialog_services.h"
+#include "dialogs/menu_nodes.h"
 #include "dialogs/spoken_list.h"
 #include "language/lang.h"
 #include "platform/mixer.h"
@@ -66,33 +67,8 @@ std::vector<MenuNode> ApplicationMenuDialog::build_menu_structure() const {
     auto* frame = wxDynamicCast(GetParent(), wxFrame);
     wxMenuBar* bar = frame ? frame->GetMenuBar() : nullptr;
     if (!bar) return tree;
-    for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
-        MenuNode node;
-        node.label = menu_title_label(bar->GetMenuLabel(i).utf8_string());
-        node.is_submenu = true;
-        node.children = scan_submenu(bar->GetMenu(i));
-        tree.push_back(std::move(node));
-    }
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) tree.push_back(menu_bar_node(*bar, i));
     return tree;
-}
-
-std::vector<MenuNode> ApplicationMenuDialog::scan_submenu(wxMenu* menu) const {
-    std::vector<MenuNode> nodes;
-    if (!menu) return nodes;
-    for (wxMenuItem* item : menu->GetMenuItems()) {
-        if (!item || item->IsSeparator()) continue;
-        MenuNode node;
-        node.label = item->GetItemLabelText().utf8_string();
-        node.shortcut = menu_item_shortcut(item->GetItemLabel().utf8_string(), node.label);
-        node.id = item->GetId();
-        node.enabled = item->IsEnabled();
-        if (wxMenu* sub = item->GetSubMenu()) {
-            node.is_submenu = true;
-            node.children = scan_submenu(sub);
-        }
-        nodes.push_back(std::move(node));
-    }
-    return nodes;
 }
 
 int ApplicationMenuDialog::play_opening_sample() {

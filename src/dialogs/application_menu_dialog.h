@@ -17,7 +17,6 @@
 class wxButton;
 class wxListCtrl;
 class wxListEvent;
-class wxMenu;
 
 namespace tolvan {
 
@@ -48,7 +47,6 @@ private:
     };
 
     std::vector<MenuNode> build_menu_structure() const;
-    std::vector<MenuNode> scan_submenu(wxMenu* menu) const;
     void switch_menu(const std::vector<MenuNode>& items, const wxString& title, long select_index = 0,
                      bool announce_title = true);
     std::string get_item_text(long index) const;

@@ -16,6 +16,18 @@ TEST(MenuTreeTest, TitleLosesEveryMnemonicMarker) {
     EXPECT_EQ(menu_title_label(""), "");
 }
 
+TEST(MenuTreeTest, MnemonicIsTheLetterAfterTheFirstMarker) {
+    EXPECT_EQ(menu_title_mnemonic("&File"), "F");
+    EXPECT_EQ(menu_title_mnemonic("A&yuda"), "y");
+    EXPECT_EQ(menu_title_mnemonic("&Ladění"), "L");
+    EXPECT_EQ(menu_title_mnemonic("&Čas"), "Č");  // a whole character, not a byte
+    EXPECT_EQ(menu_title_mnemonic("Save && &quit"), "q");  // "&&" is an ampersand
+    EXPECT_EQ(menu_title_mnemonic("Save && quit"), "");
+    EXPECT_EQ(menu_title_mnemonic("Help"), "");
+    EXPECT_EQ(menu_title_mnemonic("Help&"), "");
+    EXPECT_EQ(menu_title_mnemonic(""), "");
+}
+
 TEST(MenuTreeTest, ShortcutIsTheFullLabelWithoutTheCleanLabel) {
     struct Case {
         std::string full, clean, shortcut;

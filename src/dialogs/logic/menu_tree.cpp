@@ -1,6 +1,7 @@
 #include "dialogs/logic/menu_tree.h"
 
 #include "language/lang.h"
+#include "language/unicode_text.h"
 
 namespace tolvan {
 
@@ -16,6 +17,21 @@ std::string menu_title_label(const std::string& title) {
     for (char c : title)
         if (c != '&') out += c;
     return out;
+}
+
+std::string menu_title_mnemonic(const std::string& title) {
+    for (std::size_t i = 0; i + 1 < title.size(); ++i) {
+        if (title[i] != '&') continue;
+        if (title[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        std::size_t pos = i + 1;
+        char32_t cp = 0;
+        if (!next_code_point(title, pos, cp)) return {};
+        return title.substr(i + 1, pos - i - 1);
+    }
+    return {};
 }
 
 std::string menu_item_shortcut(const std::string& full_label, const std::string& clean_label) {

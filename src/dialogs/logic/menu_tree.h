@@ -17,6 +17,9 @@ struct MenuNode {
 
 // A menu bar title without its "&" markers ("&File" gives "File").
 std::string menu_title_label(const std::string& title);
+// The letter a title marks with "&" ("F" for "&File", "y" for "A&yuda");
+// "&&" is an ampersand, not a marker. Empty when none is marked.
+std::string menu_title_mnemonic(const std::string& title);
 
 // The item's full label (markers and "\tCtrl+O" included) with every
 // occurrence of its clean label removed, trimmed of white space.

@@ -1,0 +1,66 @@
+#pragma once
+// The voice of the window's own menu bar. GTK's menus (Alt and a title's
+// letter, or a click) say nothing by themselves: this says the menu and
+// item that become current in the spoken application menu's words,
+// introduces a visit to the bar and has its end announced. GTK's Up and
+// Down skip disabled items; here they stop on them too, so a disabled
+// command is heard as unavailable (Enter there does nothing, as GTK has
+// no item selected).
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <wx/event.h>
+
+#include "app/logic/menu_bar_speech.h"
+
+class wxFrame;
+class wxMenu;
+class wxMenuBar;
+class wxMenuEvent;
+class wxMenuItem;
+
+namespace tolvan {
+
+struct MenuBarVoiceHost {
+    std::function<void(const std::string&)> speak;  // cuts what is being said
+    std::function<void()> announce_closed;         // once the menus have closed
+};
+
+class MenuBarVoice : public wxEvtHandler {
+public:
+    // The frame's menu bar is complete; the voice lives no longer than it.
+    MenuBarVoice(wxFrame& frame, MenuBarVoiceHost host);
+    ~MenuBarVoice() override;
+    MenuBarVoice(const MenuBarVoice&) = delete;
+    MenuBarVoice& operator=(const MenuBarVoice&) = delete;
+
+    // From GTK's signals: Up (-1) or Down (1) in the menu whose GtkMenu is
+    // `shell` (true: done here), Left there, and the end of a visit to the
+    // bar.
+    bool move_current(void* shell, int step);
+    void leave_submenu(void* shell);
+    void menus_deactivated();
+
+private:
+    void on_menu_open(wxMenuEvent& event);
+    void on_menu_highlight(wxMenuEvent& event);
+    void hear(const wxMenuItem& item);
+    // Says what was gathered once the toolkit is done with the current key.
+    void say_soon();
+    void connect_menus(wxMenu* menu);
+    wxMenu* menu_of(void* shell) const;
+
+    wxFrame& frame_;
+    wxMenuBar* bar_;
+    MenuBarVoiceHost host_;
+    MenuBarSpeech speech_;
+    // The current row (disabled rows count) of each open menu.
+    std::map<const wxMenu*, long> rows_;
+    // The connected GtkMenus and their menus.
+    std::vector<std::pair<void*, wxMenu*>> shells_;
+    bool saying_ = false;
+};
+
+}  // namespace tolvan

@@ -1,0 +1,195 @@
+// The window's own menu bar speaks: Alt and a title's letter opens a menu
+// with "Main menu" and the menu's title, every highlighted item is said in
+// the spoken application menu's words (disabled ones too, which GTK would
+// skip), Left out of a submenu says its item again, the closing says the
+// mode, and a chosen command runs once. No key of the menu reaches the
+// control that had the keyboard.
+#include <gtk/gtk.h>
+#include <wx/menu.h>
+
+#include <algorithm>
+
+#include "app/key_sink.h"
+#include "window/support/window_fixture.h"
+
+namespace tolvan::testing {
+namespace {
+
+using std::chrono::milliseconds;
+using Requests = std::vector<std::string>;
+
+const std::string kInteractive = "SPEAK_PURGE Interactive mode";
+
+struct Step {
+    const char* name;
+    int key;
+    int modifiers;
+    Requests heard;  // without the speech stops
+};
+
+class MenuBarVoiceTest : public WindowTest {
+protected:
+    void open_quiet_window() {
+        open_window();
+        ASSERT_TRUE(pump_until([&] { return frame->prompts_prepared.load() > 0; }));
+        ASSERT_TRUE(wait_for_request("SPEAK_BLOCKING@56 Tolvan Basic Interpreter\nReady"));
+        pump_for(milliseconds(150));
+        // Commands that reach the window, in order; each still runs.
+        frame->Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
+            commands.push_back(e.GetId());
+            e.Skip();
+        });
+    }
+    Requests heard_since(std::size_t first) const {
+        const Requests all = requests();
+        Requests out;
+        for (std::size_t i = first; i < all.size(); ++i)
+            if (all[i] != "INTERRUPT") out.push_back(all[i]);
+        return out;
+    }
+    Requests after_key(int key, int modifiers = 0) {
+        const std::size_t first = requests().size();
+        press_key(key, modifiers);
+        pump_for(milliseconds(150));
+        return heard_since(first);
+    }
+    void walk(const std::vector<Step>& steps) {
+        for (const Step& step : steps) EXPECT_EQ(after_key(step.key, step.modifiers), step.heard) << step.name;
+    }
+    bool menus_open() const {
+        return gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(frame->GetMenuBar()->GetHandle())) != nullptr;
+    }
+
+    std::vector<int> commands;
+};
+
+TEST_F(MenuBarVoiceTest, MenusAndHighlightedItemsAreSaidAsTheApplicationMenuSaysThem) {
+    open_quiet_window();
+    walk({
+        {"Alt+F", 'F', wxMOD_ALT, {"SPEAK_PURGE Main menu. File, Submenu. Open program, Ctrl+O"}},
+        {"Down", WXK_DOWN, 0, {"SPEAK_PURGE Save program, Ctrl+S"}},
+        {"Up", WXK_UP, 0, {"SPEAK_PURGE Open program, Ctrl+O"}},
+        // Around the end, as GTK's menus go; the separator is no row.
+        {"Up at the top", WXK_UP, 0, {"SPEAK_PURGE Exit, Alt+F4"}},
+        {"Up over the separator", WXK_UP, 0, {"SPEAK_PURGE Show menu, Ctrl+M"}},
+        // The next menu: its title, without the introduction.
+        {"Right", WXK_RIGHT, 0, {"SPEAK_PURGE Input, Submenu. Keyboard echo, Submenu"}},
+        // Into the submenu only its item is said; out of it, its own item.
+        {"Right into the submenu", WXK_RIGHT, 0, {"SPEAK_PURGE Characters"}},
+        {"Down in the submenu", WXK_DOWN, 0, {"SPEAK_PURGE Words"}},
+        {"Left out of it", WXK_LEFT, 0, {"SPEAK_PURGE Keyboard echo, Submenu"}},
+        {"Down", WXK_DOWN, 0, {"SPEAK_PURGE Keyboard type, Submenu"}},
+        {"Left to File", WXK_LEFT, 0, {"SPEAK_PURGE File, Submenu. Open program, Ctrl+O"}},
+        {"Escape", WXK_ESCAPE, 0, {kInteractive}},
+    });
+    EXPECT_FALSE(menus_open());
+    EXPECT_TRUE(commands.empty());
+    // The bar can be visited again, introduced again.
+    walk({{"Alt+H", 'H', wxMOD_ALT, {"SPEAK_PURGE Main menu. Help, Submenu. Open help, Ctrl+F1"}},
+          {"Escape", WXK_ESCAPE, 0, {kInteractive}}});
+}
+
+TEST_F(MenuBarVoiceTest, DisabledItemsAreReachedReadAsUnavailableAndRefused) {
+    open_quiet_window();
+    ASSERT_FALSE(frame->pause_item->IsEnabled());
+    walk({
+        {"Alt+P", 'P', wxMOD_ALT, {"SPEAK_PURGE Main menu. Program, Submenu. Run program, F1"}},
+        {"Down", WXK_DOWN, 0, {"SPEAK_PURGE Interrupt program, Shift+F1"}},
+        {"Down onto Pause", WXK_DOWN, 0, {"SPEAK_PURGE Pause program, Shift+F2, unavailable"}},
+        // Enter on it does nothing and the menu stays where it was.
+        {"Return on Pause", WXK_RETURN, 0, {}},
+        {"Down from Pause", WXK_DOWN, 0, {"SPEAK_PURGE Clear memory"}},
+        {"Up onto Pause", WXK_UP, 0, {"SPEAK_PURGE Pause program, Shift+F2, unavailable"}},
+        {"Up from Pause", WXK_UP, 0, {"SPEAK_PURGE Interrupt program, Shift+F1"}},
+        {"Right", WXK_RIGHT, 0, {"SPEAK_PURGE Debug, Submenu. Add or remove breakpoint, F9"}},
+        // Without the editor's focus the whole Editor menu is disabled: GTK
+        // opens it with nothing selected.
+        {"Right to Editor", WXK_RIGHT, 0, {"SPEAK_PURGE Editor, Submenu"}},
+        {"Down", WXK_DOWN, 0, {"SPEAK_PURGE Cut, Ctrl+X, unavailable"}},
+        {"Up around", WXK_UP, 0, {"SPEAK_PURGE Report position, F2, unavailable"}},
+        {"Return", WXK_RETURN, 0, {}},
+        {"Up", WXK_UP, 0, {"SPEAK_PURGE Go to program line number, Ctrl+G, unavailable"}},
+    });
+    EXPECT_TRUE(menus_open());
+    walk({{"Escape", WXK_ESCAPE, 0, {kInteractive}}});
+    EXPECT_TRUE(commands.empty());
+}
+
+TEST_F(MenuBarVoiceTest, ChosenCommandRunsOnceAfterTheClosingFromEachPlace) {
+    open_quiet_window();
+    struct Place {
+        const char* name;
+        std::function<void()> focus;
+        wxWindow* window;
+        const char* mode_said;
+    };
+    const Place places[] = {
+        {"input field", [&] { frame->input_field->SetFocus(); }, frame->input_field, "SPEAK_PURGE Interactive mode"},
+        {"key sink", [&] { frame->focus_window_keys(); }, frame->key_sink, "SPEAK_PURGE Interactive mode"},
+        {"editor", [&] { frame->on_set_active_mode("editor"); }, frame->editor, "SPEAK_PURGE Editor mode"},
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.name);
+        p.focus();
+        ASSERT_TRUE(pump_until([&] { return wxWindow::FindFocus() == p.window; }));
+        pump_for(milliseconds(300));
+        commands.clear();
+        walk({
+            {"Alt+D", 'D', wxMOD_ALT, {"SPEAK_PURGE Main menu. Debug, Submenu. Add or remove breakpoint, F9"}},
+            {"Down", WXK_DOWN, 0, {"SPEAK_PURGE Execute line, Ctrl+F4"}},
+            {"Down", WXK_DOWN, 0, {"SPEAK_PURGE Remove all breakpoints, Shift+F9"}},
+            {"Down", WXK_DOWN, 0, {"SPEAK_PURGE Read breakpoints, Ctrl+F9"}},
+        });
+        const std::size_t first = requests().size();
+        press_key(WXK_RETURN);
+        ASSERT_TRUE(pump_until([&] { return heard_since(first).size() >= 2; }));
+        pump_for(milliseconds(300));
+        // The closing, then the command's own speech; no click or store of
+        // the window's Return, nothing typed into the field.
+        EXPECT_EQ(heard_since(first), (Requests{p.mode_said, "SPEAK_PURGE No breakpoints have been set."}));
+        EXPECT_EQ(commands, std::vector<int>{frame->ID_READ_BREAKPOINTS.GetValue()});
+        EXPECT_EQ(frame->get_key_buffer(), "");
+        EXPECT_EQ(frame->input_field->GetValue(), "");
+        EXPECT_EQ(frame->editor->GetValue(), "");
+        EXPECT_EQ(wxWindow::FindFocus(), p.window);
+        EXPECT_FALSE(menus_open());
+    }
+}
+
+TEST_F(MenuBarVoiceTest, AltAndATitleLetterOpensTheMenuWithoutEchoingTheLetter) {
+    open_quiet_window();
+    struct Place {
+        const char* name;
+        std::function<void()> focus;
+        wxWindow* window;
+        const char* mode_said;
+    };
+    const Place places[] = {
+        {"input field", [&] { frame->input_field->SetFocus(); }, frame->input_field, "SPEAK_PURGE Interactive mode"},
+        {"key sink", [&] { frame->focus_window_keys(); }, frame->key_sink, "SPEAK_PURGE Interactive mode"},
+        {"editor", [&] { frame->on_set_active_mode("editor"); }, frame->editor, "SPEAK_PURGE Editor mode"},
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.name);
+        p.focus();
+        ASSERT_TRUE(pump_until([&] { return wxWindow::FindFocus() == p.window; }));
+        pump_for(milliseconds(300));
+        const std::size_t first = requests().size();
+        press_key('W', wxMOD_ALT);
+        press_key(WXK_DOWN);
+        press_key(WXK_ESCAPE);
+        ASSERT_TRUE(pump_until([&] { return heard_since(first).size() >= 3; }));
+        pump_for(milliseconds(300));
+        // No letter echo, click or tone: only the menu and its closing.
+        EXPECT_EQ(heard_since(first), (Requests{"SPEAK_PURGE Main menu. Window, Submenu. Interactive mode",
+                                                "SPEAK_PURGE Editor mode", p.mode_said}));
+        EXPECT_EQ(frame->input_field->GetValue(), "");
+        EXPECT_EQ(frame->editor->GetValue(), "");
+        EXPECT_EQ(frame->get_key_buffer(), "");
+        EXPECT_EQ(wxWindow::FindFocus(), p.window);
+    }
+    EXPECT_TRUE(commands.empty());
+}
+
+}  // namespace
+}  // namespace tolvan::testing
