@@ -5,6 +5,7 @@
 #include <wx/intl.h>
 #include <wx/translation.h>
 
+#include "app/button_labels.h"
 #include "app/logic/platform_helpers.h"
 #include "app/my_frame.h"
 #include "language/lang.h"
@@ -29,6 +30,8 @@ void install_toolkit_translations(const std::string& code) {
     translations->SetLanguage(lang);
     translations->AddStdCatalog();
     wxTranslations::Set(translations);
+    // GTK would word the stock buttons in the C library's locale instead.
+    keep_own_button_labels();
 }
 
 bool has_post_update_flag(int argc, char** argv) {
