@@ -8,6 +8,7 @@
 #include <wx/intl.h>
 #include <wx/translation.h>
 
+#include "app/button_labels.h"
 #include "app/logic/platform_helpers.h"
 #include "app/my_frame.h"
 #include "language/exception_text.h"
@@ -34,6 +35,8 @@ void install_toolkit_translations(const std::string& code) {
     translations->SetLanguage(lang);
     translations->AddStdCatalog();
     wxTranslations::Set(translations);
+    // GTK would word the stock buttons in the C library's locale instead.
+    keep_own_button_labels();
 }
 
 void apply_toolkit_settings() {

@@ -31,8 +31,9 @@ void early_startup();
 
 // The saved interface language, for our catalogs.
 void activate_language(const std::string& code);
-// The toolkit's stock texts (Yes, No, OK, Cancel) in that language; needs
-// the application object.
+// The toolkit's stock texts (Yes, No, OK, Cancel) in that language, and
+// every button shown with its own label (button_labels.h); needs the
+// application object.
 void install_toolkit_translations(const std::string& code);
 
 // The toolkit's settings the window relies on; needs the toolkit started.

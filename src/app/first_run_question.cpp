@@ -84,6 +84,7 @@ void MyFrame::show_first_run_dialog() {
 
     first_run_dialog_active = false;
     post_update_speech_guard = guard_before;
+    start_boxes_done_event.set();
 
     const bool yes = result == wxID_YES;
     if (yes) {
@@ -102,9 +103,9 @@ void MyFrame::show_first_run_dialog() {
         // The offer comes first; its dialog comes with the update check, so
         // for now only the order is kept.
         (void)offer;
-        post([this, follow_up] { post(follow_up); });
+        post_after_greeting([this, follow_up] { post(follow_up); });
     } else {
-        post(follow_up);
+        post_after_greeting(follow_up);
     }
 }
 

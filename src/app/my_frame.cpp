@@ -126,6 +126,11 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     // until then every start-up action begins in conversational mode.
     suppress_startup_ready = false;
     startup_done_event.set();
+    // A first start never has the after-update flag, so at most one of the
+    // two boxes is due.
+    const bool notice_due = options_.show_start_boxes && setting_bool(*settings(), "first_run_after_update", false);
+    const bool question_due = options_.show_start_boxes && is_first_run;
+    if (!notice_due && !question_due) start_boxes_done_event.set();
     // 40
     conversational_thread_ = std::thread([this] { conversational_loop(); });
     // 41: again once the window is realized, where the toolkit defers it.
@@ -134,12 +139,9 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
         if (!interpreter_is_running) input_field->SetFocus();
     });
     // 32, 33, posted after the focus above so that it cannot take the
-    // keyboard from the box. A first start never has the after-update flag,
-    // so at most one of the two shows.
-    if (options_.show_start_boxes) {
-        if (setting_bool(*settings(), "first_run_after_update", false)) post([this] { show_post_update_dialog(); });
-        if (is_first_run) post([this] { show_first_run_dialog(); });
-    }
+    // keyboard from the box.
+    if (notice_due) post([this] { show_post_update_dialog(); });
+    if (question_due) post([this] { show_first_run_dialog(); });
 }
 
 MyFrame::~MyFrame() {
@@ -213,6 +215,8 @@ void MyFrame::stop_workers() {
     input_hand_off.stop();
     loop_stop_event_.set();
     startup_done_event.set();
+    start_boxes_done_event.set();
+    greeting_done_event->set();
     if (interpreter) interpreter->stop();
     pause_event.set();
     // The run's thread ends while speech is still served, so its last

@@ -453,6 +453,14 @@ public:
     // (tests wait for it before they type).
     std::atomic<int> prompts_prepared{0};
     std::atomic<bool> post_update_speech_guard{false};
+    // Set when no start box is due or the one that was has closed: the
+    // greeting waits for it, so that the box is heard first.
+    Event start_boxes_done_event;
+    // Set when the greeting has been heard whole or passed over.
+    std::shared_ptr<Event> greeting_done_event = std::make_shared<Event>();
+    // A start box's follow-up: posted once a greeting on its way has been
+    // heard, so that what the answer announces comes after it.
+    void post_after_greeting(std::function<void()> fn);
     // ---- the boxes of a start (GUI thread; each returns when its box has closed)
     void show_first_run_dialog();
     void show_post_update_dialog();

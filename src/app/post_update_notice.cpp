@@ -72,10 +72,11 @@ void MyFrame::show_post_update_dialog() {
     } catch (...) {
     }
     post_update_speech_guard = guard_before;
+    start_boxes_done_event.set();
 
     // The start-up menu and the program catalog come with their dialogs;
     // until then every start-up action returns to conversational mode.
-    post([this] { reset_to_conversational_mode(); });
+    post_after_greeting([this] { reset_to_conversational_mode(); });
 }
 
 }  // namespace tolvan

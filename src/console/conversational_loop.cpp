@@ -22,6 +22,10 @@ void MyFrame::conversational_loop() {
     startup_done_event.wait();
     if (closing_) return;
     if (loop_stop_event_.wait_for_seconds(options_.greeting_pause_seconds)) return;
+    // A start box is heard whole before the greeting; a greeting held back
+    // behind the box would come after what its answer announces and cut it.
+    start_boxes_done_event.wait();
+    if (closing_) return;
     const std::string action = startup_action();
     const bool skip_welcome = action == "menu" || action == "catalog";
     suppress_startup_ready = false;
@@ -34,10 +38,21 @@ void MyFrame::conversational_loop() {
         }
     }
     post([this] { prepare_gui_for_conversational_input(false); });
+    greeting_done_event->set();
 
     while (auto line = input_hand_off.wait_loop_line()) {
         if (closing_) return;
         run_loop_line(*line);
+    }
+}
+
+void MyFrame::post_after_greeting(std::function<void()> fn) {
+    // A start-up menu or catalog holds the greeting back until it closes:
+    // then nothing waits for it.
+    if (startup_done_event.is_set()) {
+        post_when_set(greeting_done_event, std::nullopt, std::move(fn));
+    } else {
+        post(std::move(fn));
     }
 }
 

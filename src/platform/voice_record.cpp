@@ -79,8 +79,9 @@ public:
 
     unsigned long speak(const std::string& text, int flags) override {
         const unsigned long stream = ++stream_;
-        log_->add({text, flags, rate_, volume_, voice_ ? voice_->id() : std::string(), wall_ms(), stream});
         const auto now = Clock::now();
+        const bool cut = (flags & SPF_PURGEBEFORESPEAK) && end_ > now;
+        log_->add({text, flags, rate_, volume_, voice_ ? voice_->id() : std::string(), wall_ms(), stream, cut});
         if (flags & SPF_PURGEBEFORESPEAK) {
             end_ = now;
             unreported_ = false;
@@ -219,7 +220,7 @@ std::string recorded_speak_json(const RecordedSpeak& call) {
     out += ",\"flags\":" + number(call.flags) + ",\"rate\":" + number(call.rate) + ",\"volume\":" + number(call.volume) +
            ",\"voice\":";
     json_string(out, call.voice);
-    out += '}';
+    out += call.cut ? ",\"cut\":true}" : ",\"cut\":false}";
     return out;
 }
 

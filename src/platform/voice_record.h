@@ -21,6 +21,7 @@ struct RecordedSpeak {
     std::string voice;         // token id of the voice at the time
     long long time_ms = 0;     // wall clock, milliseconds since 1970
     unsigned long stream = 0;
+    bool cut = false;          // a purge that ended an utterance still being spoken
 };
 
 // Thread-safe; shared by the platform and every voice object it made.
@@ -42,7 +43,8 @@ private:
     std::FILE* file_ = nullptr;
 };
 
-// One JSON object per line: {"time_ms":..,"stream":..,"text":"..","flags":..,"rate":..,"volume":..,"voice":".."}.
+// One JSON object per line:
+// {"time_ms":..,"stream":..,"text":"..","flags":..,"rate":..,"volume":..,"voice":"..","cut":false}.
 std::string recorded_speak_json(const RecordedSpeak& call);
 
 struct RecordingOptions {

@@ -2,10 +2,13 @@
 spoken (in Czech: no language is stored yet), A (the initial of "Ano") answers
 Yes and settings.json holds the Game profile. With last_run_version "1.9" the
 after-update notice is spoken instead, and after Enter settings.json holds
-the new version with the flag cleared."""
+the new version with the flag cleared. Either way the box is heard first,
+then the greeting, then what the answer announces, none of them cut off (the
+recording voice speaks slowly enough here for a cut to show)."""
 import json
 import os
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from e2e_support import Failure, Session, wait_until  # noqa: E402
@@ -18,6 +21,7 @@ GAME_PROFILE = {
     "after_run_action": "startup_screen",
 }
 NOTICE = "The application has been successfully updated to version 2.0. Press Enter."
+SLOW_VOICE = {"TOLVAN_SPEECH_RECORD_MS_PER_CHAR": "5"}
 
 
 def settings_path(s):
@@ -32,8 +36,27 @@ def read_settings(s):
         return None
 
 
+def heard_whole_in_order(s, fragments):
+    """Each fragment was spoken once, in this order, and what was spoken
+    next did not cut it off."""
+    # A cut would come within a moment of the last one.
+    time.sleep(0.3)
+    spoken = s.spoken()
+    at = []
+    for fragment in fragments:
+        found = [i for i, e in enumerate(spoken) if fragment in e["text"]]
+        if len(found) != 1:
+            raise Failure("%r spoken %d times: %r" % (fragment, len(found), [e["text"] for e in spoken]))
+        at.append(found[0])
+    if at != sorted(at):
+        raise Failure("heard out of order: %r" % [spoken[i]["text"] for i in sorted(at)])
+    for i in at:
+        if i + 1 < len(spoken) and spoken[i + 1].get("cut"):
+            raise Failure("%r was cut off by %r" % (spoken[i]["text"], spoken[i + 1]["text"]))
+
+
 def first_run_yes(binary):
-    s = Session(binary)
+    s = Session(binary, extra_env=SLOW_VOICE)
     try:
         s.start()
         s.wait_spoken("První spuštění: Vítejte v interpretu Tolvan Basic!")
@@ -50,12 +73,15 @@ def first_run_yes(binary):
             raise Failure("settings.json after Yes: %r" % wrong)
         if any("The application has been" in e["text"] for e in s.spoken()):
             raise Failure("a first start spoke the after-update notice")
+        s.wait_spoken("Interaktivní režim")
+        heard_whole_in_order(s, ["První spuštění: Vítejte", "Překladač Tolvan Basicu\nPřipraven",
+                                 "Interaktivní režim"])
     finally:
         s.close()
 
 
 def after_update_enter(binary):
-    s = Session(binary, settings={"language": "en", "last_run_version": "1.9"})
+    s = Session(binary, settings={"language": "en", "last_run_version": "1.9"}, extra_env=SLOW_VOICE)
     try:
         s.start()
         s.wait_spoken(NOTICE)
@@ -70,6 +96,7 @@ def after_update_enter(binary):
         if stored.get("last_run_version") != "2.0":
             raise Failure("last_run_version after the notice: %r" % stored.get("last_run_version"))
         s.wait_spoken("Interactive mode")
+        heard_whole_in_order(s, [NOTICE, "Tolvan Basic Interpreter\nReady", "Interactive mode"])
         if any("First start" in e["text"] for e in s.spoken()):
             raise Failure("the start showed both boxes")
     finally:

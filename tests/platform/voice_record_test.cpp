@@ -77,6 +77,13 @@ TEST(RecordingVoice, PurgeEndsTheUtteranceAndEmptyMarkupSaysNothing) {
     EXPECT_EQ(voice->running_state(), SRSE_IS_SPEAKING);
     voice->speak("", 2);
     EXPECT_EQ(voice->running_state(), SRSE_DONE);
+    // Only the purge that came while the text was being spoken cut it.
+    voice->speak("", 2);
+    const auto calls = platform.log()->calls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_FALSE(calls[0].cut);
+    EXPECT_TRUE(calls[1].cut);
+    EXPECT_FALSE(calls[2].cut);
     voice->speak("<speak version=\"1.0\"><pitch absmiddle=\"0\"></pitch></speak>", 11);
     EXPECT_EQ(voice->running_state(), SRSE_DONE);
     EXPECT_THROW(voice->set_rate(11), SpeechError);
@@ -96,7 +103,9 @@ TEST(RecordingVoice, JsonLinesInTheFile) {
     std::string line;
     ASSERT_TRUE(std::getline(in, line));
     EXPECT_NE(line.find("\"text\":\"say \\\"hi\\\"\\\\\\n\\u0001\""), std::string::npos) << line;
-    EXPECT_NE(line.find("\"flags\":19,\"rate\":0,\"volume\":100,\"voice\":\"record:en\""), std::string::npos) << line;
+    EXPECT_NE(line.find("\"flags\":19,\"rate\":0,\"volume\":100,\"voice\":\"record:en\",\"cut\":false}"),
+              std::string::npos)
+        << line;
     EXPECT_EQ(line.rfind("{\"time_ms\":", 0), 0u);
     std::filesystem::remove(path);
 }
