@@ -165,9 +165,10 @@ TEST_F(WindowKeysTest, HeldUpOpensTheReviewAfterItsWaitAndTheReviewTakesEveryKey
         sim.KeyUp(WXK_UP);
     }
     ASSERT_TRUE(wait_for_request("SPEAK_BLOCKING@56 Virtual screen"));
-    // Keys that would store for the program review instead.
+    // Keys that would store for the program review instead (a modifier
+    // alone is no such key: it gives no tone).
     std::size_t from = mark();
-    press_key(WXK_SHIFT);
+    press_key('A');
     ASSERT_TRUE(wait_request_since(from, kTone));
     press_key(WXK_RETURN);
     ASSERT_TRUE(pump_until([&] { return count_since(from, kTone) == 2; }));
