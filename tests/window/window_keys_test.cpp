@@ -165,13 +165,14 @@ TEST_F(WindowKeysTest, HeldUpOpensTheReviewAfterItsWaitAndTheReviewTakesEveryKey
         sim.KeyUp(WXK_UP);
     }
     ASSERT_TRUE(wait_for_request("SPEAK_BLOCKING@56 Virtual screen"));
-    // Keys that would store for the program review instead (a modifier
-    // alone is no such key: it gives no tone).
+    // Keys that would store for the program review instead: Shift alone
+    // silently, Enter with the invalid-key tone.
     std::size_t from = mark();
-    press_key('A');
-    ASSERT_TRUE(wait_request_since(from, kTone));
+    press_key(WXK_SHIFT);
     press_key(WXK_RETURN);
-    ASSERT_TRUE(pump_until([&] { return count_since(from, kTone) == 2; }));
+    ASSERT_TRUE(wait_request_since(from, kTone));
+    pump_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(count_since(from, kTone), 1) << "Shift alone plays no tone";
     from = mark();
     press_key(WXK_CONTROL);
     ASSERT_TRUE(wait_request_since(from, "INTERRUPT"));
