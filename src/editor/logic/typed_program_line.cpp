@@ -67,18 +67,18 @@ std::optional<TypedProgramLine> typed_program_line(std::string_view typed) {
 
 std::string with_program_line(std::string_view editor_text, const TypedProgramLine& line) {
     std::vector<Row> rows = rows_of(editor_text);
-    std::optional<std::size_t> first;
+    bool replaced = false;
     std::vector<Row> kept;
     kept.reserve(rows.size() + 1);
     for (const Row& row : rows) {
         if (row.number != line.number) {
             kept.push_back(row);
-        } else if (!first && !line.row.empty()) {
-            first = kept.size();
+        } else if (!replaced && !line.row.empty()) {
+            replaced = true;
             kept.push_back({line.row, line.number});
         }
     }
-    if (first || line.row.empty()) return joined(kept);
+    if (replaced || line.row.empty()) return joined(kept);
     if (editor_text.empty()) return line.row;
     std::size_t at = insertion_index(kept, line.number);
     // After a text that ends with a line end, the row comes before the empty last row.
