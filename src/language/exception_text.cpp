@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <new>
 #include <stdexcept>
-#include <string_view>
 
 #include "language/lang.h"
 

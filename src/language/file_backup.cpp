@@ -6,14 +6,9 @@
 
 namespace tolvan {
 
-std::filesystem::path backup_path_of(const std::filesystem::path& file) {
+void keep_damaged_file(const std::filesystem::path& file, const std::optional<std::string>& bytes) {
     std::filesystem::path backup = file;
     backup += ".bak";
-    return backup;
-}
-
-void keep_damaged_file(const std::filesystem::path& file, const std::optional<std::string>& bytes) {
-    const std::filesystem::path backup = backup_path_of(file);
     try {
         if (bytes) {
             write_file_atomically(backup, *bytes, LinkAtTarget::replace);

@@ -7,9 +7,6 @@
 
 namespace tolvan {
 
-// The backup's name: the file's name with ".bak" appended.
-std::filesystem::path backup_path_of(const std::filesystem::path& file);
-
 // Keeps the damaged file at `file` as <file>.bak. With `bytes` (what was
 // read from it), the backup holds exactly those bytes; a link at the backup's
 // name is replaced, never followed. Without them (the file could not be

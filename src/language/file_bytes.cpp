@@ -19,7 +19,7 @@ FileTooLarge::FileTooLarge(std::size_t max_bytes)
 
 std::string read_file_bytes(const std::filesystem::path& path, std::size_t max_bytes) {
     // A pipe in the file's place must not hold the reader until a writer
-    // comes: it reads as empty. Regular files ignore the flag.
+    // comes. Regular files ignore the flag.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) throw std::system_error(errno, std::generic_category(), path.string());
     std::string bytes;
