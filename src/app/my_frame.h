@@ -27,6 +27,7 @@
 #include "input/logic/braille_input_handler.h"
 #include "input/logic/arrow_combos.h"
 #include "input/logic/keyboard_ports.h"
+#include "input/logic/input_field_owner.h"
 #include "input/logic/input_hand_off.h"
 #include "input/logic/key_buffer.h"
 #include "language/memory_map.h"
@@ -168,11 +169,6 @@ public:
     void on_input_field_enter();
     // GUI thread: empties the field; what is typed next is the user's own.
     void clear_input_field();
-    // GUI thread: a key typed into the field, before it lands there.
-    void note_typed_into_input_field();
-    // GUI thread, when an INPUT begins: what was typed since the last Enter
-    // starts its answer; a line left by EDIT goes.
-    void take_input_field_for_answer();
     // Escape in the field: ends a line edit ("Cancelled"), else nothing.
     void on_input_field_escape();
     // The interpreter's EDIT callback, on the thread of EDIT: the line is
@@ -577,11 +573,7 @@ public:
     PronunciationMapPtr pronunciation_map() const override { return std::atomic_load(&pronunciation_map_); }
     // Loads the language files of the interface language (construction only).
     void reload_language_files();
-    // GUI thread: whose text the input field holds. Keys typed after the last
-    // Enter stay through every prompt; the text of an INPUT that went
-    // unanswered and a line placed by EDIT do not.
-    enum class FieldText { typed, answer, edit_line };
-    FieldText field_text = FieldText::typed;
+    InputFieldOwner input_field_owner;  // GUI thread
     long input_field_sel_from = -1;
     long input_field_sel_to = -1;
 

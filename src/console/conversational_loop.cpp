@@ -127,7 +127,7 @@ void MyFrame::prepare_gui_for_conversational_input(bool announce_ready) {
     // What was typed after the last Enter stays, however many prompts come
     // (a load brings two); the text of an INPUT that went unanswered or of
     // an abandoned line edit is cleared.
-    if (field_text != FieldText::typed) clear_input_field();
+    if (input_field_owner.prompt_clears()) clear_input_field();
     // A command's prompt that arrives after a switch to the editor leaves
     // the keyboard with the editor. The focus selects nothing and leaves
     // the caret where the typing left it.

@@ -100,19 +100,7 @@ void MyFrame::on_input_field_enter() {
 
 void MyFrame::clear_input_field() {
     input_field->ChangeValue(wxString());
-    field_text = FieldText::typed;
-}
-
-void MyFrame::note_typed_into_input_field() {
-    // A placed line stays one while it is corrected. Otherwise the keys
-    // belong to the reader that owns the field: an INPUT that is asking, or
-    // the loop (also before the line of an EDIT under way is placed).
-    if (field_text == FieldText::typed && inline_input_active && !line_edit_mode) field_text = FieldText::answer;
-}
-
-void MyFrame::take_input_field_for_answer() {
-    if (field_text == FieldText::edit_line) input_field->ChangeValue(wxString());
-    field_text = FieldText::answer;
+    input_field_owner.cleared();
 }
 
 void MyFrame::prepare_gui_for_line_edit(const std::string& line_text) {
@@ -123,10 +111,9 @@ void MyFrame::prepare_gui_for_line_edit(const std::string& line_text) {
         // the line, nothing selected. Keys typed since EDIT's Enter follow
         // the line.
         input_field->SetFocus();
-        const wxString typed = field_text == FieldText::typed ? input_field->GetValue() : wxString();
+        const wxString typed = input_field_owner.place_edit_line() ? input_field->GetValue() : wxString();
         input_field->SetValue(wxString::FromUTF8(line_text) + typed);
         input_field->SetInsertionPointEnd();
-        field_text = FieldText::edit_line;
     });
     inline_input_active = true;
     line_edit_mode = true;
@@ -159,7 +146,9 @@ void MyFrame::on_input_field_char(wxKeyEvent& event) {
         input_field_sel_to = -1;
         process_char_echo(utf8_of(*ch));
     }
-    note_typed_into_input_field();
+    // The keys belong to the reader that owns the field: an INPUT that is
+    // asking, or the loop (also before the line of an EDIT is placed).
+    input_field_owner.key_typed(inline_input_active && !line_edit_mode);
     event.Skip();
 }
 
@@ -179,7 +168,7 @@ void MyFrame::on_input_field_key_up(wxKeyEvent& event) {
     const long pos = input_field->GetInsertionPoint();
     const wxString value = input_field->GetValue();
     const wxString typed = wxString::FromUTF8(*text);
-    note_typed_into_input_field();
+    input_field_owner.key_typed(inline_input_active && !line_edit_mode);
     input_field->SetValue(value.Left(static_cast<size_t>(pos)) + typed + value.Mid(static_cast<size_t>(pos)));
     input_field->SetInsertionPoint(pos + static_cast<long>(typed.length()));
     if (tts_worker && tts_worker->is_in_blocking_speak() && tts_interrupt_event) tts_interrupt_event->set();

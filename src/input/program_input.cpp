@@ -19,7 +19,9 @@ public:
         // From here on a line ended with Enter is the answer, even while
         // the prompt is still being spoken; keys typed meanwhile are kept.
         f_.input_hand_off.begin_input();
-        f_.post([&f = f_] { f.take_input_field_for_answer(); });
+        f_.post([&f = f_] {
+            if (f.input_field_owner.take_for_answer()) f.input_field->ChangeValue(wxString());
+        });
         if (!prompt.empty()) f_.front_ends->speak_prompt_text(prompt, f_.interpreter->pitch_period.load());
         if (!still_running()) return std::nullopt;
         // Shown only now that it has been spoken.
