@@ -34,6 +34,7 @@
 #include "platform/event.h"
 #include "platform/ctrl_key_probe.h"
 #include "app/start_boxes.h"
+#include "app/window_services.h"
 #include "dialogs/dialog_services.h"
 #include "editor/logic/caret_program_line.h"
 #include "platform/mixer.h"
@@ -67,7 +68,7 @@ struct FrameOptions {
     std::function<std::unique_ptr<CtrlKeyProbe>()> make_ctrl_key_probe;
 };
 
-class MyFrame : public wxFrame, public SpeechServices, public KeyboardServices {
+class MyFrame : public wxFrame, public WindowServices, public SpeechServices, public KeyboardServices {
 public:
     MyFrame(wxWindow* parent, const wxString& title, bool is_post_update_restart = false,
             FrameOptions options = {});
@@ -75,18 +76,18 @@ public:
 
     // ---- calls to the GUI thread: safe from any thread; a call whose window
     // is gone does nothing; one that fails is reported (report_failure)
-    void post(std::function<void()> fn);
-    void post_delayed(int ms, std::function<void()> fn);
-    bool on_gui_thread() const;
+    void post(std::function<void()> fn) override;
+    void post_delayed(int ms, std::function<void()> fn) override;
+    bool on_gui_thread() const override;
     // "ERROR: <the failure's text>" heard and shown; the window goes on (GUI
     // thread). No failure may unwind through the toolkit's loop.
-    void report_failure(const std::exception_ptr& failure);
+    void report_failure(const std::exception_ptr& failure) override;
     // A daemon thread waits for `done` (at most `limit_seconds` when given)
     // and then posts `fn`; the waiting never holds up the GUI thread.
-    void post_when_set(std::shared_ptr<Event> done, std::optional<double> limit_seconds, std::function<void()> fn);
+    void post_when_set(std::shared_ptr<Event> done, std::optional<double> limit_seconds, std::function<void()> fn) override;
 
     // ---- settings (immutable snapshot, swapped whole)
-    SettingsSnapshot settings() const { return std::atomic_load(&settings_); }
+    SettingsSnapshot settings() const override { return std::atomic_load(&settings_); }
     void replace_settings(Settings settings);
     // Volume, programs folder (created when missing) and the voice settings
     // request.
@@ -104,15 +105,19 @@ public:
 
     // ---- speech front-ends (any thread)
     void speak(const std::string& text) override;
-    void announce(const std::string& text, std::int64_t pitch = 56);
+    void announce(const std::string& text, std::int64_t pitch = 56) override;
     // Shows the text and speaks it; once spoken, the callback is posted and
     // "ready" adds "Ready", "mode" adds "Interactive mode" (neither, with no
     // callback: the text is only spoken, cutting what is said).
     void notify(const std::string& text, std::function<void()> callback = {},
-                const std::string& announce_after = "ready");
+                const std::string& announce_after = "ready") override;
     // The spoken error box owned by this window (GUI thread); returns when
     // it is closed. No title: "Error".
-    void show_error_dialog(const std::string& message, std::optional<std::string> title = std::nullopt);
+    void show_error_dialog(const std::string& message, std::optional<std::string> title = std::nullopt) override;
+    SpeechQueue& speech_queue() override { return *tts_queue; }
+    SoundQueue& sounds() override { return sound_queue; }
+    Event& speech_interrupt() override { return *tts_interrupt_event; }
+    wxWindow* window() override { return this; }
 
     // ---- what a spoken dialog asks of its parent
     SpeechQueue& dialog_speech_queue() override { return *tts_queue; }
