@@ -13,10 +13,8 @@ InterpreterOptions MyFrame::interpreter_wiring() {
     };
     o.tts_queue = tts_queue;
     o.sound_queue = &sound_queue;
-    o.memory_map = memory_map.get();
     o.erase_callback = [this] { erase_output(); };
     o.update_editor_callback = [this] { update_editor_display(); };
-    o.pause_event = &pause_event;
     o.clear_program_callback = [this] { clear_program_display(); };
     o.sync_program_from_editor_callback = [this] { sync_program_from_editor(); };
     o.quit_app_callback = [this] { quit_app_from_interpreter(); };

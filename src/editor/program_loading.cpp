@@ -24,7 +24,6 @@ namespace {
 
 // How long a run stopped for a load may take to notice it before it is
 // interrupted outright.
-constexpr auto kQuietStopLimit = std::chrono::seconds(2);
 
 }  // namespace
 
@@ -122,28 +121,6 @@ void MyFrame::load_parsed_bas_into_interpreter(const std::vector<TolvanBasicLine
     clear_debug_state();
     // The loaded lines become the editor's program.
     load_editor_program(lines_list);
-}
-
-std::unique_lock<std::mutex> MyFrame::take_interpreter_for_load() {
-    // One driver of the interpreter at a time: a typed command still
-    // executing on the conversational loop returns first, and no run starts
-    // while the lock is held.
-    std::unique_lock driver(loop_line_mutex);
-    if (interpreter->run_loop_active()) {
-        // A program that executed LOAD ends at its next check, unannounced,
-        // as a reset ends it; its waits for speech, a pause or INPUT are
-        // released.
-        interpreter->is_running_ = false;
-        pause_event.set();
-        tts_interrupt_event->set();
-        if (inline_input_active) input_hand_off.wake_input();
-        const auto limit = std::chrono::steady_clock::now() + kQuietStopLimit;
-        while (interpreter->run_loop_active() && !closing_ && std::chrono::steady_clock::now() < limit)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    // A loop still running now is interrupted by the join.
-    join_interpreter_thread(*this);
-    return driver;
 }
 
 void MyFrame::start_program_loader(std::function<void()> work) {
