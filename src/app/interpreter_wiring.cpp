@@ -1,6 +1,6 @@
-// What the window hands the interpreter: its callbacks, queues and the
-// memory map. The callbacks run on the interpreter's thread; whatever they
-// do to the controls, they post.
+// What the window hands the interpreter: its callbacks and queues (the
+// runs controller adds its pause event and memory map). The callbacks run
+// on the interpreter's thread; whatever they do to the controls, they post.
 #include "app/my_frame.h"
 #include "console/logic/display_output.h"
 

@@ -437,7 +437,7 @@ public:
     // controllers, built first (the forwards below bind to them)
     ProgramRuns& runs() { return *runs_; }
     InteractiveConsole& console() { return *console_; }
-    // The teardown has begun: waits for the window end.
+    // The teardown has begun: waits on other threads give up.
     bool closing() const { return closing_.load(); }
 
 private:
