@@ -1,21 +1,25 @@
 #pragma once
-// The adapters through which each controller of the window reaches the
-// other parts: one factory per controller's host interface, implemented
-// over the frame in src/app.
+// The window's side of each controller's host interface: adapters over the
+// frame, one file each in src/app, made here for the frame's constructor.
 #include <memory>
 
 namespace tolvan {
 
 class MyFrame;
+class EditorHost;
+class DebuggerHost;
 class RunsHost;
 class ConsoleHost;
 class ProgramRuns;
 class InteractiveConsole;
 
+std::unique_ptr<EditorHost> make_editor_host(MyFrame& frame);
+std::unique_ptr<DebuggerHost> make_debugger_host(MyFrame& frame);
 std::unique_ptr<RunsHost> make_runs_host(MyFrame& frame);
 std::unique_ptr<ConsoleHost> make_console_host(MyFrame& frame);
 
-// The controllers themselves, each with its host over `frame`.
+// Controllers the frame builds among its first members (forwards bind to
+// them), each with its host over `frame`.
 std::unique_ptr<ProgramRuns> make_program_runs(MyFrame& frame);
 std::unique_ptr<InteractiveConsole> make_interactive_console(MyFrame& frame);
 
