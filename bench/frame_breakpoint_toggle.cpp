@@ -12,6 +12,7 @@
 #include <wx/evtloop.h>
 
 #include "app/my_frame.h"
+#include "editor/debugger.h"
 #include "editor/logic/caret_program_line.h"
 #include "editor/logic/program_line_map.h"
 #include "support/frame_bench.h"
@@ -33,11 +34,9 @@ int main(int argc, char** argv) {
         tolvan::MyFrame* frame = open_editor_bench_frame(program);
         HeardSpeech heard;
         // A hundred breakpoints for the pruning to walk.
-        for (int n = 1; n <= 100; ++n) frame->interpreter->add_breakpoint(n * 500);
+        for (int n = 1; n <= 100; ++n) frame->runs().interpreter()->add_breakpoint(n * 500);
 
         const int n = 100;
-        wxCommandEvent toggle(wxEVT_MENU, frame->ID_TOGGLE_BREAKPOINT);
-        wxCommandEvent read(wxEVT_MENU, frame->ID_READ_BREAKPOINTS);
         for (const int line : {1, 2500, 5000}) {
             char what[64];
             std::snprintf(what, sizeof what, "F9 key to speech, line %d of 5000", line);
@@ -46,14 +45,14 @@ int main(int argc, char** argv) {
                    }));
         }
         frame->editor->SetInsertionPoint(frame->editor->XYToPosition(3, 2499));
-        report("on_toggle_breakpoint alone, line 2500", time_each(n, [&] { frame->on_toggle_breakpoint(toggle); }));
-        report("Ctrl+F9 with 100 breakpoints", time_each(n, [&] { frame->on_read_breakpoints(read); }));
+        report("on_toggle_breakpoint alone, line 2500", time_each(n, [&] { frame->debugger().on_toggle_breakpoint(); }));
+        report("Ctrl+F9 with 100 breakpoints", time_each(n, [&] { frame->debugger().on_read_breakpoints(); }));
         report("  of which the pruning", time_each(n, [&] { frame->prune_breakpoints(); }));
         report("  of which the program line map",
                time_each(n, [&] { (void)tolvan::get_program_line_map(frame->editor->GetValue().utf8_string()); }));
         report("  the map alone, text in hand", time_each(n, [&] { (void)tolvan::get_program_line_map(program); }));
-        report("the caret's line, line 2500", time_each(n, [&] { (void)frame->get_editor_cursor_program_line(); }));
-        std::printf("breakpoints left: %zu\n", frame->interpreter->breakpoint_list().size());
+        report("the caret's line, line 2500", time_each(n, [&] { (void)frame->debugger().get_editor_cursor_program_line(); }));
+        std::printf("breakpoints left: %zu\n", frame->runs().interpreter()->breakpoint_list().size());
 
         frame->prompt_save_modified_program_on_close = nullptr;
         close_bench_frame(frame);

@@ -63,8 +63,8 @@ Figures measure(const std::string& program, int presses) {
     pump_until([&] { return frame->prompts_prepared.load() > 0; }, 20000);
     pump_until([] { return false; }, 500);
     frame->editor->SetValue(wxString::FromUTF8(program));
-    frame->run_program();
-    pump_until([&] { return frame->interpreter->run_loop_active(); }, 5000);
+    frame->runs().run_program();
+    pump_until([&] { return frame->runs().interpreter()->run_loop_active(); }, 5000);
     pump_until([] { return false; }, 200);
 
     Figures f;
@@ -94,7 +94,7 @@ Figures measure(const std::string& program, int presses) {
         pump_until([] { return false; }, 20);
     }
     frame->on_interrupt_program();
-    pump_until([&] { return !frame->interpreter_is_running.load(); }, 5000);
+    pump_until([&] { return !frame->runs().interpreter_is_running().load(); }, 5000);
     frame->Close(true);
     pump_until([] { return false; }, 500);
     return f;

@@ -14,6 +14,7 @@
 #include <wx/modalhook.h>
 
 #include "app/my_frame.h"
+#include "editor/editor_commands.h"
 #include "dialogs/line_entry_dialog.h"
 #include "editor/logic/program_line_map.h"
 #include "support/frame_bench.h"
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
         const long stop_row = ed.XYToPosition(0, 4989);
         const auto at = [&ed](long pos) { return [&ed, pos] { ed.SetInsertionPoint(pos); }; };
 
-        frame->search_text = "STOP";
+        frame->editor_commands().set_search_text("STOP");
         report("F3 to the line, found 4,989 lines below", time_key_to_speech(*frame, heard, WXK_F3, 0, 30, at(0)));
         report("F3 to the line, wrapped from line 4,991",
                time_key_to_speech(*frame, heard, WXK_F3, 0, 30, at(ed.XYToPosition(0, 4990))));

@@ -32,9 +32,9 @@ std::string program_of(int lines) {
 
 bool fits(tolvan::MyFrame& frame, int lines) {
     try {
-        frame.interpreter->reset();
-        frame.interpreter->load_program(tolvan::text_to_lines(program_of(lines)));
-        return frame.interpreter->program_lines.size() == static_cast<std::size_t>(lines);
+        frame.runs().interpreter()->reset();
+        frame.runs().interpreter()->load_program(tolvan::text_to_lines(program_of(lines)));
+        return frame.runs().interpreter()->program_lines.size() == static_cast<std::size_t>(lines);
     } catch (const std::exception&) {
         return false;
     }
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
             (fits(*frame, mid) ? low : high) = mid;
         }
         fits(*frame, low);
-        std::ofstream(folder / "big.bas", std::ios::binary) << frame->interpreter->serialize_program();
+        std::ofstream(folder / "big.bas", std::ios::binary) << frame->runs().interpreter()->serialize_program();
         std::error_code ec;
         std::printf("largest program in the image: %d lines, tokenized file %ju bytes\n", low,
                     static_cast<std::uintmax_t>(std::filesystem::file_size(folder / "big.bas", ec)));

@@ -30,9 +30,9 @@ std::string program_of(int lines) {
 
 bool fits(tolvan::MyFrame& frame, int lines) {
     try {
-        frame.interpreter->reset();
-        frame.interpreter->load_program(tolvan::text_to_lines(program_of(lines)));
-        return frame.interpreter->program_lines.size() == static_cast<std::size_t>(lines);
+        frame.runs().interpreter()->reset();
+        frame.runs().interpreter()->load_program(tolvan::text_to_lines(program_of(lines)));
+        return frame.runs().interpreter()->program_lines.size() == static_cast<std::size_t>(lines);
     } catch (const std::exception&) {
         return false;
     }

@@ -9,9 +9,20 @@ class MyFrame;
 class DebuggerHost;
 class EditorHost;
 class ProgramFilesHost;
+class RunsHost;
+class ConsoleHost;
+class ProgramRuns;
+class InteractiveConsole;
 
 std::unique_ptr<EditorHost> make_editor_host(MyFrame& frame);
 std::unique_ptr<DebuggerHost> make_debugger_host(MyFrame& frame);
 std::unique_ptr<ProgramFilesHost> make_program_files_host(MyFrame& frame);
+std::unique_ptr<RunsHost> make_runs_host(MyFrame& frame);
+std::unique_ptr<ConsoleHost> make_console_host(MyFrame& frame);
+
+// Controllers the frame builds among its first members (forwards bind to
+// them), each with its host over `frame`.
+std::unique_ptr<ProgramRuns> make_program_runs(MyFrame& frame);
+std::unique_ptr<InteractiveConsole> make_interactive_console(MyFrame& frame);
 
 }  // namespace tolvan

@@ -1,6 +1,6 @@
-// What the window hands the interpreter: its callbacks, queues and the
-// memory map. The callbacks run on the interpreter's thread; whatever they
-// do to the controls, they post.
+// What the window hands the interpreter: its callbacks and queues (the
+// runs controller adds its pause event and memory map). The callbacks run
+// on the interpreter's thread; whatever they do to the controls, they post.
 #include "app/my_frame.h"
 #include "console/logic/display_output.h"
 
@@ -13,10 +13,8 @@ InterpreterOptions MyFrame::interpreter_wiring() {
     };
     o.tts_queue = tts_queue;
     o.sound_queue = &sound_queue;
-    o.memory_map = memory_map.get();
     o.erase_callback = [this] { erase_output(); };
     o.update_editor_callback = [this] { update_editor_display(); };
-    o.pause_event = &pause_event;
     o.clear_program_callback = [this] { clear_program_display(); };
     o.sync_program_from_editor_callback = [this] { sync_program_from_editor(); };
     o.quit_app_callback = [this] { quit_app_from_interpreter(); };

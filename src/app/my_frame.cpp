@@ -20,7 +20,6 @@
 #include "app/logic/platform_helpers.h"
 #include "app/one_shot_timers.h"
 #include "console/logic/display_output.h"
-#include "console/run_threads.h"
 #include "editor/debugger.h"
 #include "editor/editor_commands.h"
 #include "editor/program_files_host.h"
@@ -88,19 +87,15 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     // 8: the settings; the request they leave waits for the speech worker.
     init_settings();
     const std::filesystem::path config_dir = settings_file.parent_path();
-    // 9
-    active_mode = "conversational";
+    // 9 (the mode is the console's from its start)
     mode_before_run = "conversational";
     virtual_screen.assign(24, std::string(80, ' '));
-    // 10: a program may run until the window pauses it.
-    pause_event.set();
+    // 10: a program may run until the window pauses it (the runs' own start).
     // 11
     sound_manager = std::make_unique<SoundManager>(*mixer, *hosts->sound, sound_queue, *tts_interrupt_event);
     sound_manager->start();
     // 12
-    memory_map = std::make_unique<MemoryMap>(config_dir / "ram.dat", [this](const std::string& message) {
-        post([this, message] { notify(message); });
-    });
+    memory_map = &runs_->open_memory_map(config_dir / "ram.dat");
     // 15
     sounds_directory = get_app_path("Sounds");
     // 16
@@ -133,7 +128,7 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     }
     post_delayed(2000, [this] { send_analytics("app_start", std::string(APP_VERSION)); });
     // 34, 35
-    interpreter = std::make_unique<TolvanInterpreter>(interpreter_wiring());
+    interpreter = &runs_->make_interpreter(interpreter_wiring());
     interpreter->programs_folder = programs_folder;
     // 37
     bind_events();
@@ -147,7 +142,7 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     const bool question_due = options_.show_start_boxes && is_first_run;
     if (!notice_due && !question_due) start_boxes_done_event.set();
     // 40
-    conversational_thread_ = std::thread([this] { conversational_loop(); });
+    console_->start_loop();
     // 41: again once the window is realized, where the toolkit defers it.
     input_field->SetFocus();
     post([this] {
@@ -226,20 +221,19 @@ void MyFrame::stop_workers() {
     // The loop may be inside a typed command: end it, then every wait it
     // could be in (the hand-off, speech completions).
     input_hand_off.stop();
-    loop_stop_event_.set();
+    console_->request_stop();
     startup_done_event.set();
     start_boxes_done_event.set();
     greeting_done_event->set();
-    if (interpreter) interpreter->stop();
-    pause_event.set();
+    runs_->stop_run();
     // The run's thread ends while speech is still served, so its last
     // request is completed.
     if (tts_interrupt_event) tts_interrupt_event->set();
-    if (interpreter) join_interpreter_thread(*this);
+    runs_->join_run_thread();
     // A loader still reporting needs the speech to finish its line.
     if (program_loading_) program_loading_->join_program_loaders();
     if (tts_worker) tts_worker->shutdown();
-    if (conversational_thread_.joinable()) conversational_thread_.join();
+    console_->join_loop();
     if (sound_manager) sound_manager->stop();
     if (memory_map) memory_map->save();
 }

@@ -33,8 +33,11 @@
 #include "language/memory_map.h"
 #include "platform/event.h"
 #include "platform/ctrl_key_probe.h"
+#include "app/frame_wiring.h"
 #include "app/start_boxes.h"
 #include "app/window_services.h"
+#include "console/interactive_console.h"
+#include "console/program_runs.h"
 #include "dialogs/dialog_services.h"
 #include "platform/mixer.h"
 #include "settings/logic/default_settings.h"
@@ -163,13 +166,10 @@ public:
     void queue_screen_append(std::string text);
     void queue_screen_insert(std::string text, std::int64_t row, std::int64_t col);
 
-    // ---- conversational loop and prompt
-    void conversational_loop();
-    // The start-up action that applies: "conversational", "menu" or "catalog".
-    std::string startup_action() const;
-    void prepare_gui_for_conversational_input(bool announce_ready = true);
-    void reset_to_conversational_mode(bool speak_mode = true);
-    void announce_current_mode();
+    // ---- conversational prompt
+    void prepare_gui_for_conversational_input(bool announce_ready = true);  // forward: InteractiveConsole
+    void reset_to_conversational_mode(bool speak_mode = true);              // forward: InteractiveConsole
+    void announce_current_mode();                                           // forward: InteractiveConsole
 
     // ---- input field
     void on_input_field_key_down(wxKeyEvent& event);
@@ -217,7 +217,7 @@ public:
     // Waits until a typed command has returned and a run has ended (it is
     // stopped quietly, as a reset stops it); the lock keeps the interpreter
     // the loader's until it is done with it.
-    std::unique_lock<std::mutex> take_interpreter_for_load();  // moves with: runs
+    std::unique_lock<std::mutex> take_interpreter_for_load();  // forward: ProgramRuns
     void update_editor_display();                                        // forward: ProgramSync
     void clear_program_display();                                        // forward: ProgramSync
     void sync_program_from_editor();                                     // forward: ProgramSync
@@ -232,12 +232,6 @@ public:
 
     // ---- menu bar and its state
     void init_menu();
-    // The mode switch's program sync, when the editor text may differ from
-    // what the interpreter holds: done at once when the loop is idle, else
-    // left to the loop before its next typed line.
-    void sync_program_for_conversational_mode();
-    std::atomic<bool> editor_sync_pending{false};
-    std::mutex loop_line_mutex;  // held by the loop while it runs a typed line
     // GUI thread: radio marks, Pause and the Editor items follow the state.
     void update_menu_state();
     // The start of every key-down handler (input field, editor, KeySink):
@@ -251,10 +245,9 @@ public:
     void on_show_app_menu(wxCommandEvent& event);
 
     // ---- window modes
-    void on_set_active_mode(const std::string& mode);
-    void on_toggle_window(wxCommandEvent& event);
-    // Any thread: the 290 Hz tone of a refused key or command.
-    void play_invalid_key_sound();
+    void on_set_active_mode(const std::string& mode);  // forward: InteractiveConsole
+    void on_toggle_window(wxCommandEvent& event);      // forward: InteractiveConsole
+    void play_invalid_key_sound();                     // forward: InteractiveConsole
 
     // ---- key echo and keyboard type (Input menu)
     void on_set_echo_mode(const std::string& mode);
@@ -286,16 +279,16 @@ public:
     std::atomic<int> keyboard_mode_index{0};  // 0 classic, 1 braille, 2 automatic, 3 other
 
     // ---- Program menu commands that type or prepare a command
+    // forward: InteractiveConsole
     void on_program_list(wxCommandEvent& event);
     void on_program_cont(wxCommandEvent& event);
     void on_program_dir(wxCommandEvent& event);
     void on_load_file_template(wxCommandEvent& event);
     void on_save_file_template(wxCommandEvent& event);
 
-    // ---- program runs and run control
+    // ---- program runs and run control: forward: ProgramRuns
     // Binds the run commands of the Program menu (init_menu calls it).
     void bind_run_commands();
-    // GUI thread; a start line comes from RUN with a line number.
     void run_program(std::optional<std::int64_t> start_line = std::nullopt);
     void trigger_run_from_thread(std::optional<std::int64_t> start_line = std::nullopt);
     void continue_program();
@@ -304,9 +297,7 @@ public:
     void on_pause_program();
     void on_resume_program();
     void on_clear_memory();
-    // The interpreter's running-state callback (any thread; posts).
     void set_interpreter_running_state(bool is_running, std::optional<std::string> reason = std::nullopt);
-    // GUI thread: the end-of-run cleanup.
     void set_interpreter_running_state_on_main_thread(bool state, std::optional<std::string> reason = std::nullopt);
 
     // ---- editor commands and the debugger (src/editor)
@@ -332,7 +323,7 @@ public:
     // the save its Yes makes. Empty until the editor's own are set.
     std::function<int()> prompt_save_modified_program_on_close;
     std::function<void()> save_program_on_close;
-    void on_activate(wxActivateEvent& event);
+    void on_activate(wxActivateEvent& event);  // forward: InteractiveConsole
     void quit_app_from_interpreter();
 
     // ---- online services (their bodies come with the update check and the ping)
@@ -347,9 +338,34 @@ public:
     // GUI thread: where jobs go; empty: the system's printers (tests collect).
     std::shared_ptr<PrintSink> print_sink;
 
-    // One driver of the interpreter at a time: a run, or a typed command on
-    // the conversational loop thread.
-    bool interpreter_busy() const { return interpreter_is_running.load() || typed_command_running.load(); }
+    bool interpreter_busy() const;  // forward: ProgramRuns
+
+    // ---- program runs and the interactive console (src/console): the
+    // controllers, built first (the forwards below bind to them)
+    ProgramRuns& runs() { return *runs_; }
+    InteractiveConsole& console() { return *console_; }
+    // The teardown has begun: waits on other threads give up.
+    bool closing() const { return closing_.load(); }
+
+private:
+    friend class ConsoleWiring;
+    std::unique_ptr<ProgramRuns> runs_ = make_program_runs(*this);
+    std::unique_ptr<InteractiveConsole> console_ = make_interactive_console(*this);
+
+public:
+    std::atomic<bool>& interpreter_is_running = runs_->interpreter_is_running();        // forward: ProgramRuns
+    std::atomic<bool>& typed_command_running = runs_->typed_command_running();          // forward: ProgramRuns
+    std::atomic<bool>& program_is_paused_by_user = runs_->program_is_paused_by_user();  // forward: ProgramRuns
+    std::atomic<bool>& start_in_step_mode = runs_->start_in_step_mode();                // forward: ProgramRuns
+    std::atomic<bool>& close_after_stop = runs_->close_after_stop();                    // forward: ProgramRuns
+    Event& pause_event = runs_->pause_event();                                          // forward: ProgramRuns
+    std::mutex& loop_line_mutex = runs_->driver_mutex();                                // forward: ProgramRuns
+    // Set when the runs controller makes them.
+    MemoryMap* memory_map = nullptr;         // forward: ProgramRuns
+    TolvanInterpreter* interpreter = nullptr;  // forward: ProgramRuns
+    std::string mode_before_run = "conversational";  // GUI thread; moves with: runs
+    const std::string& active_mode = console_->active_mode();  // forward: InteractiveConsole
+    const int& mode_switches = console_->mode_switches();      // forward: InteractiveConsole
 
     // ---- fields (names as the rest of the window knows them)
     const bool is_post_update_restart;
@@ -394,17 +410,8 @@ public:
     std::filesystem::path sounds_directory;
 
     // console
-    std::atomic<bool> interpreter_is_running{false};
-    std::atomic<bool> typed_command_running{false};
     std::atomic<bool> inline_input_active{false};
     std::atomic<bool> line_edit_mode{false};
-    std::atomic<bool> program_is_paused_by_user{false};
-    std::atomic<bool> start_in_step_mode{false};
-    std::atomic<bool> close_after_stop{false};
-    std::string active_mode = "conversational";        // GUI thread
-    int mode_switches = 0;  // GUI thread: the user's switches between the modes so far
-    std::string mode_before_run = "conversational";    // GUI thread
-    Event pause_event;
     // The hand-off of typed lines; its abort_pending() is what abandons a
     // waiting line (the "input aborted" state of a run start or mode switch).
     InputHandOff input_hand_off{inline_input_active, interpreter_is_running};
@@ -494,10 +501,6 @@ public:
     std::optional<std::string> interpreter_last_loaded_text;  // moves with: SavedState
     bool close_prompt_active = false;                         // moves with: SavedState
 
-    // engine
-    std::unique_ptr<MemoryMap> memory_map;
-    std::unique_ptr<TolvanInterpreter> interpreter;
-
     // menu bar (owned by the bar; valid while the window lives)
     wxWindowIDRef ID_SAVE_AS, ID_PROGRAM_DB, ID_SETTINGS, ID_SHOW_MENU;
     wxWindowIDRef ID_TOGGLE_BREAKPOINT, ID_STEP_LINE, ID_CLEAR_BREAKPOINTS, ID_READ_BREAKPOINTS,
@@ -523,10 +526,6 @@ public:
     wxMenuItem* interrupt_item = nullptr;
     wxMenuItem* clear_memory_item = nullptr;
 
-    // The thread of the latest run, continuation or run from the current
-    // position; joined before the interpreter is reset or reloaded.
-    std::thread interpreter_thread;
-
     // controls
     wxPanel* panel = nullptr;
     wxTextCtrl* editor = nullptr;
@@ -546,7 +545,6 @@ private:
     void bind_events();
     InterpreterOptions interpreter_wiring();
     void stop_workers();
-    void run_loop_line(const InputHandOff::LoopLine& line);
     void set_output_text(const std::string& text);
     void set_editor_mirror(std::string text);  // forward: ProgramSync
     struct ScreenWrite {
@@ -576,8 +574,6 @@ private:
     std::unique_ptr<OneShotTimers> timers_;
     std::unique_ptr<FocusWatch> focus_watch_;
     std::unique_ptr<MenuBarVoice> menu_bar_voice_;
-    std::thread conversational_thread_;
-    Event loop_stop_event_;
     std::string screen_text_;  // GUI thread
     std::mutex screen_writes_mutex_;
     std::vector<ScreenWrite> screen_writes_;

@@ -5,7 +5,7 @@
 
 #include "app/frame_wiring.h"
 #include "app/my_frame.h"
-#include "console/run_threads.h"
+#include "console/program_runs.h"
 #include "editor/program_files_host.h"
 #include "editor/program_loading.h"
 #include "editor/program_saving.h"
@@ -36,14 +36,14 @@ public:
     }
     void begin_critical_speech() override { f_.tts_worker->tts_begin_critical(); }
     void end_critical_speech() override { f_.tts_worker->tts_end_critical(); }
-    TolvanInterpreter* interpreter() override { return f_.interpreter.get(); }
-    std::unique_lock<std::mutex> take_interpreter_for_load() override { return f_.take_interpreter_for_load(); }
+    TolvanInterpreter* interpreter() override { return f_.runs().interpreter(); }
+    std::unique_lock<std::mutex> take_interpreter_for_load() override { return f_.runs().take_interpreter_for_load(); }
     std::unique_lock<std::mutex> try_take_idle_interpreter() override {
-        std::unique_lock driver(f_.loop_line_mutex, std::defer_lock);
-        if (f_.interpreter_busy() || !driver.try_lock() || f_.typed_command_running) return {};
+        std::unique_lock driver(f_.runs().driver_mutex(), std::defer_lock);
+        if (f_.runs().interpreter_busy() || !driver.try_lock() || f_.runs().typed_command_running()) return {};
         return driver;
     }
-    void join_interpreter_thread() override { tolvan::join_interpreter_thread(f_); }
+    void join_interpreter_thread() override { f_.runs().join_run_thread(); }
     bool window_closing() const override { return f_.is_closing(); }
 
 private:
@@ -54,28 +54,6 @@ private:
 
 std::unique_ptr<ProgramFilesHost> make_program_files_host(MyFrame& frame) {
     return std::make_unique<ProgramFilesWiring>(frame);
-}
-
-std::unique_lock<std::mutex> MyFrame::take_interpreter_for_load() {
-    // One driver of the interpreter at a time: a typed command still
-    // executing on the conversational loop returns first, and no run starts
-    // while the lock is held.
-    std::unique_lock driver(loop_line_mutex);
-    if (interpreter->run_loop_active()) {
-        // A program that executed LOAD ends at its next check, unannounced,
-        // as a reset ends it; its waits for speech, a pause or INPUT are
-        // released.
-        interpreter->is_running_ = false;
-        pause_event.set();
-        tts_interrupt_event->set();
-        if (inline_input_active) input_hand_off.wake_input();
-        const auto limit = std::chrono::steady_clock::now() + kQuietStopLimit;
-        while (interpreter->run_loop_active() && !closing_ && std::chrono::steady_clock::now() < limit)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    // A loop still running now is interrupted by the join.
-    join_interpreter_thread(*this);
-    return driver;
 }
 
 // ---- forwards to the program files' controllers, for the callers that

@@ -3,7 +3,9 @@
 // end (normal end, NEW, interrupt, breakpoint, single step, error).
 #include <exception>
 
-#include "app/my_frame.h"
+#include "app/window_services.h"
+#include "console/program_runs.h"
+#include "console/runs_host.h"
 #include "language/lang.h"
 #include "language/message_format.h"
 
@@ -63,133 +65,120 @@ EndMessage end_message(const std::optional<std::string>& reason, const TolvanInt
     return {};
 }
 
+}  // namespace
+
 // The mode after a call: a step returns to the mode it began in; anything
 // else follows the settings.
-void apply_mode_rule(MyFrame& f, const std::optional<std::string>& reason, const Settings& settings) {
+void ProgramRuns::apply_mode_rule(const std::optional<std::string>& reason, const Settings& settings) {
     const std::string after_run_action = setting_text(settings, "after_run_action", "startup_screen");
     if (reason == "step")
-        f.active_mode = f.mode_before_run;
+        host_->set_active_mode(host_->mode_before_run());
     else if (setting_bool(settings, "set_conversational_after_run", true) || after_run_action == "conversational")
-        f.active_mode = "conversational";
+        host_->set_active_mode("conversational");
     else
-        f.active_mode = f.mode_before_run;
+        host_->set_active_mode(host_->mode_before_run());
 }
 
-void release_held_keys(MyFrame& f) {
-    f.shift_is_down = false;
-    f.held_action_keys.clear();
-    f.space_is_down = false;
-    f.pressed_arrows.clear();
-    f.active_braille_keys.clear();
-    f.publish_held_keys();
-}
-
-void focus_by_mode(MyFrame& f) {
-    if (f.active_mode == "editor")
-        f.editor->SetFocus();
+void ProgramRuns::focus_by_mode() {
+    if (host_->active_mode() == "editor")
+        host_->focus_editor();
     else
-        f.input_field->SetFocus();
+        host_->focus_input_field();
 }
 
 // LIST typed in conversational mode reports a running state of its own. It
 // is a typed command, already counted as the interpreter's driver, so the
 // window's running flag stays as it is (a line typed meanwhile is not
 // refused), and the loop's prompt keeps what was typed ahead in the field.
-void listing_state_on_main_thread(MyFrame& f, bool state) {
-    apply_mode_rule(f, std::nullopt, *f.settings());
-    f.inline_input_active = false;
+void ProgramRuns::listing_state_on_main_thread(bool state) {
+    apply_mode_rule(std::nullopt, *services_.settings());
+    host_->set_inline_input_active(false);
     if (state) return;
-    release_held_keys(f);
-    focus_by_mode(f);
-    f.update_menu_state();
+    host_->release_held_keys();
+    focus_by_mode();
+    host_->update_menu_state();
 }
 
-}  // namespace
-
-void MyFrame::set_interpreter_running_state(bool is_running, std::optional<std::string> reason) {
+void ProgramRuns::set_interpreter_running_state(bool is_running, std::optional<std::string> reason) {
     // The run loop reports from inside its loop; LIST only when no loop runs.
-    if (!interpreter->run_loop_active()) {
-        post([this, is_running] { listing_state_on_main_thread(*this, is_running); });
+    if (!interpreter_->run_loop_active()) {
+        services_.post([this, is_running] { listing_state_on_main_thread(is_running); });
         return;
     }
-    post([this, is_running, reason = std::move(reason)] {
+    services_.post([this, is_running, reason = std::move(reason)] {
         set_interpreter_running_state_on_main_thread(is_running, reason);
     });
 }
 
-void MyFrame::set_interpreter_running_state_on_main_thread(bool state, std::optional<std::string> reason) {
-    if (!state) flush_lprint_buffer();
-    interpreter_is_running = state;
+void ProgramRuns::set_interpreter_running_state_on_main_thread(bool state, std::optional<std::string> reason) {
+    if (!state) host_->flush_lprint_buffer();
+    interpreter_is_running_ = state;
     if (!state) {
         // A pause does not outlive its run: the next run's first key would
         // be taken as the resume, and Pause would stay disabled.
-        program_is_paused_by_user = false;
-        pause_event.set();
+        program_is_paused_by_user_ = false;
+        pause_event_.set();
     }
 
-    if (close_after_stop) {
-        close_after_stop = false;
-        inline_input_active = false;
-        input_field->Enable();
-        editor->Enable();
-        output_text->Enable();
-        Close();
+    if (close_after_stop_) {
+        close_after_stop_ = false;
+        host_->set_inline_input_active(false);
+        host_->enable_controls(true);
+        host_->close_window();
         return;
     }
 
-    if (reason == "interrupted" && inline_input_active) {
-        inline_input_active = false;
-        input_hand_off.wake_input();
+    if (reason == "interrupted" && host_->inline_input_active()) {
+        host_->set_inline_input_active(false);
+        host_->wake_input();
     }
 
     const bool stops_for_debugger = reason == "breakpoint" || reason == "step";
-    const std::optional<std::int64_t> stopped = stops_for_debugger ? get_stopped_line_number() : std::nullopt;
-    const EndMessage message = end_message(reason, *interpreter, stopped);
+    const std::optional<std::int64_t> stopped = stops_for_debugger ? host_->get_stopped_line_number() : std::nullopt;
+    const EndMessage message = end_message(reason, *interpreter_, stopped);
 
-    const SettingsSnapshot snapshot = settings();
+    const SettingsSnapshot snapshot = services_.settings();
     const std::string after_run_action = setting_text(*snapshot, "after_run_action", "startup_screen");
-    apply_mode_rule(*this, reason, *snapshot);
+    apply_mode_rule(reason, *snapshot);
     // The start call can arrive after the run's first INPUT has begun; that
     // INPUT keeps the field (the flag decides who takes the typed line).
-    if (!state || !input_hand_off.input_requested()) inline_input_active = false;
+    if (!state || !host_->input_requested()) host_->set_inline_input_active(false);
 
-    if (!message.shown.empty()) post([this, shown = message.shown] { simple_append(shown); });
+    if (!message.shown.empty()) services_.post([this, shown = message.shown] { host_->simple_append(shown); });
 
     if (!message.spoken.empty()) {
         const bool normal_end = reason == "ended" || reason == "new";
         const std::string startup = setting_text(*snapshot, "startupaction", "conversational");
         if (normal_end && after_run_action == "close") {
             auto done = std::make_shared<Event>();
-            tts_queue->put(SpeakBlocking{SpeechPayload(message.spoken), kEndMessagePitch, done});
-            post_when_set(done, kEndMessageWait, [this] { Close(); });
+            services_.speech_queue().put(SpeakBlocking{SpeechPayload(message.spoken), kEndMessagePitch, done});
+            services_.post_when_set(done, kEndMessageWait, [this] { host_->close_window(); });
             // The window goes away: controls, keys and focus stay as the run left them.
             return;
         }
         if (normal_end && after_run_action == "startup_screen" && (startup == "menu" || startup == "catalog")) {
             auto done = std::make_shared<Event>();
-            tts_queue->put(SpeakBlocking{SpeechPayload(message.spoken), kEndMessagePitch, done});
+            services_.speech_queue().put(SpeakBlocking{SpeechPayload(message.spoken), kEndMessagePitch, done});
             // The start-up menu and the catalog come with their dialogs; until
             // then their start-up screen is the prompt, as at start-up.
-            post_when_set(done, kEndMessageWait, [this] {
-                if (!interpreter_is_running) prepare_gui_for_conversational_input(false);
+            services_.post_when_set(done, kEndMessageWait, [this] {
+                if (!interpreter_is_running_) host_->prepare_gui_for_conversational_input(false);
             });
         } else {
-            speak(message.spoken);
+            services_.speak(message.spoken);
         }
     }
 
     if (state) return;
 
-    release_held_keys(*this);
-    input_field->Enable();
-    editor->Enable();
-    output_text->Enable();
-    clear_input_field();
+    host_->release_held_keys();
+    host_->enable_controls(true);
+    host_->clear_input_field();
 
-    if (reason == "step" && stopped) move_editor_to_program_line(*stopped);
+    if (reason == "step" && stopped) host_->move_editor_to_program_line(*stopped);
 
-    focus_by_mode(*this);
-    update_menu_state();
+    focus_by_mode();
+    host_->update_menu_state();
 }
 
 }  // namespace tolvan

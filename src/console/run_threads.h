@@ -4,8 +4,7 @@ namespace tolvan {
 
 class MyFrame;
 
-// Joins the thread of the latest run, continuation or run from the current
-// position; a loop still running is stopped first and its waits released.
+// forward: ProgramRuns::join_run_thread (for callers not yet moved to it).
 void join_interpreter_thread(MyFrame& frame);
 
 }  // namespace tolvan

@@ -307,7 +307,7 @@ TEST_F(ApplicationMenuDialogTest, EnabledCommandEndsWithOkAndRunsAfterwards) {
     EXPECT_EQ(result, wxID_OK);
     // Posted: it runs once the dialog has ended.
     EXPECT_FALSE(command_inside_dialog);
-    ASSERT_TRUE(pump_until([&] { return frame->active_mode == "editor"; }));
+    ASSERT_TRUE(pump_until([&] { return frame->console().active_mode() == "editor"; }));
     EXPECT_EQ(commands, std::vector<int>{frame->ID_MODE_EDITOR});
 }
 
@@ -413,7 +413,7 @@ TEST_F(ApplicationMenuDialogTest, CtrlMOpensTheMenuFromFieldEditorAndWindowThenT
     const Place places[] = {
         {"input field", [&] { frame->input_field->SetFocus(); }, "SPEAK_PURGE Interactive mode"},
         {"key sink", [&] { frame->focus_window_keys(); }, "SPEAK_PURGE Interactive mode"},
-        {"editor", [&] { frame->on_set_active_mode("editor"); }, "SPEAK_PURGE Editor mode"},
+        {"editor", [&] { frame->console().on_set_active_mode("editor"); }, "SPEAK_PURGE Editor mode"},
     };
     for (const Place& p : places) {
         SCOPED_TRACE(p.name);

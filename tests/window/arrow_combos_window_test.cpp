@@ -22,7 +22,7 @@ protected:
     void run(const std::string& program) {
         open_ready();
         set_program(program);
-        frame->run_program();
+        frame->runs().run_program();
         ASSERT_TRUE(wait_loop_running());
         ASSERT_TRUE(pump_until([&] { return focused(frame->key_sink); }));
     }
@@ -53,7 +53,7 @@ protected:
     // Keys as a user holds them: each action is followed by a pause that
     // lets the evaluations run.
     void settle() { pump_for(std::chrono::milliseconds(80)); }
-    std::int64_t port(std::int64_t number) const { return frame->interpreter->inp_keyboard_callback(number); }
+    std::int64_t port(std::int64_t number) const { return frame->runs().interpreter()->inp_keyboard_callback(number); }
 };
 
 struct ComboCase {
@@ -144,7 +144,7 @@ TEST_F(ArrowCombosWindowTest, EachDistinctCombinationReachesTheProgramOnce) {
          {27, 132}, 1},
     };
     for (const ComboCase& c : cases) {
-        frame->memory_map->poke(51257, c.key_click_off);
+        frame->runs().memory_map()->poke(51257, c.key_click_off);
         const std::size_t before = codes().size();
         const std::size_t from = mark();
         {
@@ -232,7 +232,7 @@ TEST_F(ArrowCombosWindowTest, PortsReportTheHeldKeys) {
     sim.KeyDown(WXK_SPACE);
     settle();
     EXPECT_EQ(ports(), (Bytes{128, 0, 8}));
-    frame->on_interrupt_program();
+    frame->runs().on_interrupt_program();
     ASSERT_TRUE(wait_run_over());
     EXPECT_EQ(ports(), (Bytes{0, 0, 0})) << "after the run";
     sim.KeyUp(WXK_SPACE);
@@ -261,7 +261,7 @@ TEST_F(ArrowCombosWindowTest, BrailleTypingAddsTheDotKeysToSpace) {
     settle();
     EXPECT_EQ(port(0x89), 0);
     frame->on_set_keyboard_type("classic");
-    frame->on_interrupt_program();
+    frame->runs().on_interrupt_program();
     ASSERT_TRUE(wait_run_over());
 }
 

@@ -18,7 +18,7 @@ protected:
         Settings settings = *frame->settings();
         settings["announce_running_on_start"] = false;
         frame->replace_settings(settings);
-        frame->active_mode = "editor";
+        frame->console().set_active_mode("editor");
     }
     // The speech of a key pressed in the focused control.
     std::vector<std::string> key_said(int key, int modifiers = 0) {
@@ -26,10 +26,10 @@ protected:
         press_key(key, modifiers);
         return heard_since(from, 0, 1).speech;
     }
-    std::set<std::int64_t> breakpoints() const { return frame->interpreter->breakpoint_list(); }
+    std::set<std::int64_t> breakpoints() const { return frame->runs().interpreter()->breakpoint_list(); }
     // Runs the editor's program from the start until it stops or ends.
     void run_until_stopped() {
-        frame->run_program();
+        frame->runs().run_program();
         ASSERT_TRUE(wait_run_over());
     }
     bool ends_with_output(const std::string& tail) {
@@ -63,7 +63,7 @@ TEST_F(BreakpointsTest, ToggleTakesTheNumberOfTheCaretsRowOrSaysWhyNot) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        frame->interpreter->clear_breakpoints();
+        frame->runs().interpreter()->clear_breakpoints();
         put(c.text, c.caret);
         EXPECT_EQ(said_by(frame->ID_TOGGLE_BREAKPOINT, 0, c.speech.size()), c.speech);
         EXPECT_EQ(breakpoints(), c.after);
@@ -102,7 +102,7 @@ TEST_F(BreakpointsTest, ReadBreakpointsNamesTheLinesInNumericOrderAfterPruning) 
     }
     EXPECT_EQ(key_said(WXK_F9, wxMOD_CONTROL), std::vector<std::string>{purge("Breakpoints are set at lines 10, 20 and 100.")});
 
-    frame->interpreter->remove_breakpoint(100);
+    frame->runs().interpreter()->remove_breakpoint(100);
     EXPECT_EQ(said_by(frame->ID_READ_BREAKPOINTS),
               std::vector<std::string>{purge("Breakpoints are set at lines 10 and 20.")});
 
@@ -149,24 +149,24 @@ TEST_F(BreakpointsTest, RefusalsComeInTheirOrder) {
         ASSERT_TRUE(pump_until([&] { return focused(c.editor_focused ? static_cast<wxWindow*>(frame->editor)
                                                                      : static_cast<wxWindow*>(frame->input_field)); }));
         frame->virtual_screen_active = c.screen;
-        frame->interpreter_is_running = c.running;
+        frame->runs().interpreter_is_running() = c.running;
         const std::size_t from = mark();
         menu((frame->*c.command).GetValue());
         const Heard heard = heard_since(from, c.sounds.size(), c.speech.size());
         frame->virtual_screen_active = false;
-        frame->interpreter_is_running = false;
+        frame->runs().interpreter_is_running() = false;
         EXPECT_EQ(heard.sounds, c.sounds);
         EXPECT_EQ(heard.speech, c.speech);
         EXPECT_TRUE(breakpoints().empty());
-        EXPECT_FALSE(frame->start_in_step_mode.load());
-        EXPECT_FALSE(frame->interpreter->step_mode.load());
+        EXPECT_FALSE(frame->runs().start_in_step_mode().load());
+        EXPECT_FALSE(frame->runs().interpreter()->step_mode.load());
     }
 }
 
 TEST_F(BreakpointsTest, StepFromNothingStoppedPositionsOnTheFirstLineThenExecutesOneLineEach) {
     open_debugger();
     put("10 PRINT \"A\"\n20 PRINT \"B\"\n30 END", 25);
-    frame->active_mode = "conversational";
+    frame->console().set_active_mode("conversational");
     frame->input_field->SetFocus();
     ASSERT_TRUE(pump_until([&] { return focused(frame->input_field); }));
     // Each Ctrl+F4 names the next line, puts the caret on it and keeps the mode.
@@ -178,7 +178,7 @@ TEST_F(BreakpointsTest, StepFromNothingStoppedPositionsOnTheFirstLineThenExecute
         ASSERT_TRUE(wait_request_since(from, purge(next_line)));
         ASSERT_TRUE(wait_run_over());
         EXPECT_EQ(frame->editor->GetInsertionPoint(), caret);
-        EXPECT_EQ(frame->active_mode, "conversational");
+        EXPECT_EQ(frame->console().active_mode(), "conversational");
         EXPECT_TRUE(pump_until([&] { return focused(frame->input_field); }));
     }
     EXPECT_TRUE(ends_with_output("Next line: 10 PRINT \"A\"\nA\nNext line: 20 PRINT \"B\"\n")) << output_text();
@@ -187,10 +187,10 @@ TEST_F(BreakpointsTest, StepFromNothingStoppedPositionsOnTheFirstLineThenExecute
 TEST_F(BreakpointsTest, StepFromABreakpointExecutesThatLineInEditorMode) {
     open_debugger();
     put("10 PRINT \"A\"\n20 PRINT \"B\"\n30 PRINT \"C\"\n40 END", 0);
-    frame->interpreter->add_breakpoint(20);
+    frame->runs().interpreter()->add_breakpoint(20);
     run_until_stopped();
     ASSERT_TRUE(ends_with_output("A\nProgram interrupted by breakpoint at line 20.\nReady\n")) << output_text();
-    frame->active_mode = "editor";
+    frame->console().set_active_mode("editor");
     frame->editor->SetFocus();
     const std::size_t from = mark();
     menu(frame->ID_STEP_LINE);
@@ -198,7 +198,7 @@ TEST_F(BreakpointsTest, StepFromABreakpointExecutesThatLineInEditorMode) {
     ASSERT_TRUE(wait_run_over());
     EXPECT_TRUE(ends_with_output("Ready\nB\nNext line: 30 PRINT \"C\"\n")) << output_text();
     EXPECT_EQ(frame->editor->GetInsertionPoint(), 26);
-    EXPECT_EQ(frame->active_mode, "editor");
+    EXPECT_EQ(frame->console().active_mode(), "editor");
     EXPECT_TRUE(pump_until([&] { return focused(frame->editor); }));
     // The breakpoint outlives the stop.
     EXPECT_EQ(breakpoints(), std::set<std::int64_t>{20});
@@ -211,7 +211,7 @@ TEST_F(BreakpointsTest, StepWithAnEmptyEditorLeavesNoStepModeForTheNextRun) {
     menu(frame->ID_STEP_LINE);
     ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 Program is empty.\n"));
     ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Ready"));
-    EXPECT_FALSE(frame->start_in_step_mode.load());
+    EXPECT_FALSE(frame->runs().start_in_step_mode().load());
     put("10 PRINT \"A\"\n20 PRINT \"B\"", 0);
     from = mark();
     run_until_stopped();
@@ -225,12 +225,12 @@ TEST_F(BreakpointsTest, GoToCurrentLineMovesToTheFirstRowOfTheStoppedLine) {
     // Two rows carry 40: the caret goes to the first one.
     const std::string program = "10 A=1\n40 PRINT A\n50 END\n40 REM again";
     put(program, 0);
-    frame->interpreter->add_breakpoint(40);
+    frame->runs().interpreter()->add_breakpoint(40);
     run_until_stopped();
     ASSERT_EQ(frame->debugger().get_stopped_line_number(), 40);
 
     // Editor mode: the editor keeps the focus and the line follows.
-    frame->active_mode = "editor";
+    frame->console().set_active_mode("editor");
     frame->editor->SetFocus();
     frame->editor->SetInsertionPoint(0);
     std::size_t from = mark();
@@ -240,14 +240,14 @@ TEST_F(BreakpointsTest, GoToCurrentLineMovesToTheFirstRowOfTheStoppedLine) {
     EXPECT_TRUE(focused(frame->editor));
 
     // Interactive mode: the window switches to editor mode, then the line.
-    frame->on_set_active_mode("conversational");
+    frame->console().on_set_active_mode("conversational");
     ASSERT_TRUE(pump_until([&] { return focused(frame->input_field); }));
     frame->editor->SetInsertionPoint(0);
     from = mark();
     press_key('G', wxMOD_CONTROL | wxMOD_SHIFT);
     ASSERT_TRUE(wait_request_since(from, purge("40 PRINT A")));
     EXPECT_TRUE(requested_since(from, "SPEAK_BLOCKING@56 Editor mode"));
-    EXPECT_EQ(frame->active_mode, "editor");
+    EXPECT_EQ(frame->console().active_mode(), "editor");
     EXPECT_EQ(frame->editor->GetInsertionPoint(), 7);
     EXPECT_TRUE(pump_until([&] { return focused(frame->editor); }));
 
@@ -270,8 +270,8 @@ TEST_F(BreakpointsTest, GoToCurrentLineAfterANormalEndSaysTheProgramIsNotStopped
 TEST_F(BreakpointsTest, ClearingDuringARunLetsTheProgramRunOn) {
     open_debugger();
     put("10 INPUT A\n20 PRINT A*2\n30 END", 0);
-    frame->interpreter->add_breakpoint(20);
-    frame->run_program();
+    frame->runs().interpreter()->add_breakpoint(20);
+    frame->runs().run_program();
     ASSERT_TRUE(pump_until([&] { return frame->inline_input_active.load() && focused(frame->input_field); }));
     EXPECT_EQ(key_said(WXK_F4, wxMOD_CONTROL), std::vector<std::string>{purge("Program is running.")});
     EXPECT_EQ(said_by(frame->ID_READ_BREAKPOINTS), std::vector<std::string>{purge("Breakpoint is set at line 20.")});
@@ -287,15 +287,15 @@ TEST_F(BreakpointsTest, ClearingDuringARunLetsTheProgramRunOn) {
 TEST_F(BreakpointsTest, NewForgetsBreakpointsAndStepMode) {
     open_debugger();
     put("10 PRINT 1\n20 PRINT 2", 0);
-    frame->interpreter->add_breakpoint(10);
-    frame->interpreter->add_breakpoint(20);
-    frame->interpreter->step_mode = true;
-    frame->on_set_active_mode("conversational");
+    frame->runs().interpreter()->add_breakpoint(10);
+    frame->runs().interpreter()->add_breakpoint(20);
+    frame->runs().interpreter()->step_mode = true;
+    frame->console().on_set_active_mode("conversational");
     ASSERT_TRUE(pump_until([&] { return focused(frame->input_field); }));
     type_text("NEW");
     press_key(WXK_RETURN);
     ASSERT_TRUE(pump_until([&] { return frame->editor->GetValue().empty() && breakpoints().empty(); }));
-    EXPECT_FALSE(frame->interpreter->step_mode.load());
+    EXPECT_FALSE(frame->runs().interpreter()->step_mode.load());
 }
 
 }  // namespace

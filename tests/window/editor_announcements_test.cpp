@@ -134,8 +134,8 @@ TEST_F(EditorAnnouncementsTest, CurrentLineWithTheBreakpointTones) {
         EXPECT_EQ(heard.sounds, c.sounds);
         EXPECT_EQ(heard.speech, c.speech);
     }
-    frame->interpreter->add_breakpoint(20);
-    frame->interpreter->add_breakpoint(10);
+    frame->runs().interpreter()->add_breakpoint(20);
+    frame->runs().interpreter()->add_breakpoint(10);
     const Case with[] = {
         {"a marked line", 4, {tones + "10 PRINT 1"}, {"SPEAK_PURGE 10 PRINT 1"}},
         {"leading zeros", 20, {tones + "0020 GOTO 10"}, {"SPEAK_PURGE 0020 GOTO 10"}},

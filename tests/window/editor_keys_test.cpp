@@ -43,7 +43,7 @@ protected:
         clipboard = std::make_shared<TestClipboard>();
         frame->text_clipboard = clipboard;
         const std::size_t from = mark();
-        frame->on_set_active_mode("editor");
+        frame->console().on_set_active_mode("editor");
         ASSERT_TRUE(pump_until([&] { return focused(frame->editor); }));
         // The switch ends by announcing the (empty) line.
         ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Blank"));

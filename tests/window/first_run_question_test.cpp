@@ -150,7 +150,7 @@ TEST_F(FirstRunQuestionTest, PlainKeysAnswerAndYesStoresTheGameProfile) {
         EXPECT_FALSE(frame->ctrl_monitor_active);
         EXPECT_FALSE(frame->tts_worker->tts_critical_section());
         EXPECT_FALSE(frame->post_update_speech_guard);
-        EXPECT_EQ(frame->active_mode, "conversational");
+        EXPECT_EQ(frame->console().active_mode(), "conversational");
         EXPECT_GT(frame->prompts_prepared.load(), 0);
 
         const Settings stored = Settings::parse(read_settings());
@@ -261,7 +261,7 @@ TEST_F(FirstRunQuestionTest, OfferFoundWhileOpenIsTakenThenTheWindowGoesOn) {
     ASSERT_TRUE(pump_until([&] { return !answerer.seen().empty() && answerer.seen()[0].result != wxID_NONE; }));
     ASSERT_TRUE(wait_for_spoken("Interactive mode"));
     EXPECT_FALSE(frame->pending_update_args.has_value());
-    EXPECT_EQ(frame->active_mode, "conversational");
+    EXPECT_EQ(frame->console().active_mode(), "conversational");
     EXPECT_EQ(Settings::parse(read_settings())["startupaction"], "catalog");
 }
 

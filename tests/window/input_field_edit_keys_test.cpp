@@ -143,7 +143,7 @@ TEST_F(InputFieldEditKeysTest, EachCaretAndDeletionKeyAtTheEdgesAndInside) {
 
 TEST_F(InputFieldEditKeysTest, LeftAndRightClickOnlyWhileTheClickOffByteIsZero) {
     open_field();
-    frame->memory_map->poke(51257, 1);
+    frame->runs().memory_map()->poke(51257, 1);
     struct Case {
         int key;
         std::vector<std::string> sounds;

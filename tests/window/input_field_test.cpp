@@ -26,8 +26,8 @@ protected:
     }
     std::string field() const { return frame->input_field->GetValue().utf8_string(); }
     std::string program_line(std::int64_t number) const {
-        const auto it = frame->interpreter->program_lines.find(number);
-        return it == frame->interpreter->program_lines.end() ? std::string("<none>") : it->second.to_text();
+        const auto it = frame->runs().interpreter()->program_lines.find(number);
+        return it == frame->runs().interpreter()->program_lines.end() ? std::string("<none>") : it->second.to_text();
     }
     // Stores line 10 and opens it with EDIT; the field then holds it.
     void edit_line_10() {
@@ -224,7 +224,7 @@ TEST_F(InputFieldTest, AKeyDuringBlockingSpeechCutsItAndIsTypedAllTheSame) {
 TEST_F(InputFieldTest, ALineEnteredDuringARunWithoutInputIsShownAndNeverRun) {
     open_in_field();
     set_program("10 GOTO 10");
-    frame->run_program();
+    frame->runs().run_program();
     ASSERT_TRUE(wait_loop_running());
     // The field is disabled during a run; what Enter does with a line that
     // reaches it all the same.
@@ -232,7 +232,7 @@ TEST_F(InputFieldTest, ALineEnteredDuringARunWithoutInputIsShownAndNeverRun) {
     frame->on_input_field_enter();
     ASSERT_TRUE(pump_until([&] { return output_text().find("PRINT 9\n") != std::string::npos; }));
     EXPECT_EQ(frame->input_hand_off.queued_loop_lines(), 0u);
-    frame->on_interrupt_program();
+    frame->runs().on_interrupt_program();
     ASSERT_TRUE(wait_run_over());
     pump_for(std::chrono::milliseconds(300));
     EXPECT_EQ(output_text().find("\n 9\n"), std::string::npos) << output_text();

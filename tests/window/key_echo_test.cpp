@@ -59,7 +59,7 @@ TEST_F(KeyEchoTest, WordEchoPlaysASoundPerCharacterAndSpeaksTheWordAtThePrograms
         {"  ", {"esign", "esign"}, std::nullopt},                              // no word, nothing to say
     };
     open_ready();
-    frame->interpreter->pitch_period.store(80);
+    frame->runs().interpreter()->pitch_period.store(80);
     menu(frame->echo_words_item);
     // The sound manager reads the mode from its snapshot, published at the change.
     EXPECT_EQ(frame->hosts->sound->sound_settings()->key_echo_mode, "slova");
@@ -113,14 +113,14 @@ TEST_F(KeyEchoTest, CharacterEchoSpeaksTheNameAndDuringARunAsACharacterEcho) {
     EXPECT_TRUE(with_prefix(from, "SPEAK_CHAR_ECHO").empty());
 
     set_program("10 GOTO 10");
-    frame->run_program();
+    frame->runs().run_program();
     ASSERT_TRUE(wait_loop_running());
     from = mark();
     echo("#");
     EXPECT_TRUE(wait_request_since(from, "SPEAK_CHAR_ECHO number sign"));
     settle();
     EXPECT_TRUE(with_prefix(from, "SPEAK_PURGE").empty());
-    frame->run_program();  // F1 during a run stops it
+    frame->runs().run_program();  // F1 during a run stops it
     ASSERT_TRUE(wait_run_over());
 }
 

@@ -229,20 +229,20 @@ TEST_F(MenuBarTest, MenuStateRulesForOddValuesPauseAndFocus) {
     pump_until([&] { return frame->prompts_prepared.load() > 0; });
     f.key_echo_mode = "other";
     f.keyboard_mode = "other";
-    f.active_mode = "other";
+    f.console().set_active_mode("other");
     f.update_menu_state();
     EXPECT_TRUE(f.echo_sound_item->IsChecked());
     EXPECT_TRUE(f.kbd_auto_item->IsChecked());
     EXPECT_TRUE(f.editor_mode_item->IsChecked());
 
-    f.interpreter_is_running = true;
+    f.runs().interpreter_is_running() = true;
     f.update_menu_state();
     EXPECT_TRUE(f.pause_item->IsEnabled());
-    f.program_is_paused_by_user = true;
+    f.runs().program_is_paused_by_user() = true;
     f.update_menu_state();
     EXPECT_FALSE(f.pause_item->IsEnabled());
-    f.program_is_paused_by_user = false;
-    f.interpreter_is_running = false;
+    f.runs().program_is_paused_by_user() = false;
+    f.runs().interpreter_is_running() = false;
     f.update_menu_state();
     EXPECT_FALSE(f.pause_item->IsEnabled());
 

@@ -126,7 +126,7 @@ TEST_F(MenuBarVoiceTest, ChosenCommandRunsOnceAfterTheClosingFromEachPlace) {
     const Place places[] = {
         {"input field", [&] { frame->input_field->SetFocus(); }, frame->input_field, "SPEAK_PURGE Interactive mode"},
         {"key sink", [&] { frame->focus_window_keys(); }, frame->key_sink, "SPEAK_PURGE Interactive mode"},
-        {"editor", [&] { frame->on_set_active_mode("editor"); }, frame->editor, "SPEAK_PURGE Editor mode"},
+        {"editor", [&] { frame->console().on_set_active_mode("editor"); }, frame->editor, "SPEAK_PURGE Editor mode"},
     };
     for (const Place& p : places) {
         SCOPED_TRACE(p.name);
@@ -167,7 +167,7 @@ TEST_F(MenuBarVoiceTest, AltAndATitleLetterOpensTheMenuWithoutEchoingTheLetter) 
     const Place places[] = {
         {"input field", [&] { frame->input_field->SetFocus(); }, frame->input_field, "SPEAK_PURGE Interactive mode"},
         {"key sink", [&] { frame->focus_window_keys(); }, frame->key_sink, "SPEAK_PURGE Interactive mode"},
-        {"editor", [&] { frame->on_set_active_mode("editor"); }, frame->editor, "SPEAK_PURGE Editor mode"},
+        {"editor", [&] { frame->console().on_set_active_mode("editor"); }, frame->editor, "SPEAK_PURGE Editor mode"},
     };
     for (const Place& p : places) {
         SCOPED_TRACE(p.name);

@@ -97,7 +97,7 @@ TEST_F(PostUpdateNoticeTest, SpokenShownClosedThenTheFlagIsCleared) {
         EXPECT_TRUE(frame->IsEnabled());
         EXPECT_FALSE(frame->tts_worker->tts_critical_section());
         EXPECT_FALSE(frame->post_update_speech_guard);
-        EXPECT_EQ(frame->active_mode, "conversational");
+        EXPECT_EQ(frame->console().active_mode(), "conversational");
         const Settings after = stored();
         EXPECT_EQ(after["first_run_after_update"], false);
         EXPECT_EQ(after["last_run_version"], "2.0");

@@ -15,7 +15,7 @@ protected:
         open_ready([](Settings& s) { s["announce_running_on_start"] = false; });
         set_program(program);
         const std::size_t from = mark();
-        frame->run_program();
+        frame->runs().run_program();
         return from;
     }
     // INPUT waits for a line: the prompt is shown and the field has the keyboard.
@@ -65,7 +65,7 @@ TEST_F(ProgramInputTest, SeveralVariablesWithARetypedNumber) {
     // The program runs on: the field is given back to it.
     ASSERT_TRUE(pump_until([&] { return !frame->input_field->IsEnabled() && focused(frame->key_sink); }));
     EXPECT_FALSE(frame->inline_input_active.load());
-    frame->on_interrupt_program();
+    frame->runs().on_interrupt_program();
     ASSERT_TRUE(wait_run_over());
 }
 
@@ -75,7 +75,7 @@ TEST_F(ProgramInputTest, AnInterruptWhileInputWaitsKeepsTheAnswersGiven) {
     answer("1");
     ASSERT_TRUE(wait_for_request("SPEAK_BLOCKING@56 Enter data"));
     ASSERT_TRUE(wait_asked("Enter data")) << state();
-    frame->on_interrupt_program();
+    frame->runs().on_interrupt_program();
     ASSERT_TRUE(wait_run_over());
     EXPECT_FALSE(frame->inline_input_active.load());
     const std::size_t from = mark();

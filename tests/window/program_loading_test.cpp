@@ -31,7 +31,7 @@ TEST_F(ProgramLoadingTest, TokenizedFileFillsEditorAndInterpreterThenReportsAndR
     write_bytes(folder / "GAME.bas", beep_end_file());
     write_bytes(folder / "GAME.txt", "10 PRINT \"TEXT\"\n");
     set_program("old program");
-    frame->on_set_active_mode("editor");
+    frame->console().on_set_active_mode("editor");
     show_before("before");
     const std::size_t from = mark();
     load_command("GAME");
@@ -41,7 +41,7 @@ TEST_F(ProgramLoadingTest, TokenizedFileFillsEditorAndInterpreterThenReportsAndR
     EXPECT_EQ(frame->saved_state().interpreter_last_loaded_text(), std::optional<std::string>(kBeepEndText));
     EXPECT_EQ(program_numbers(), (std::vector<std::int64_t>{10, 20}));
     EXPECT_FALSE(frame->saved_state().editor_dirty());
-    EXPECT_EQ(frame->active_mode, "conversational");
+    EXPECT_EQ(frame->console().active_mode(), "conversational");
     expect_report(from, {"File 'GAME.bas' loaded successfully."});
     // The screen was cleared before the report.
     EXPECT_EQ(output_text(), "File 'GAME.bas' loaded successfully.\nReady\n");
@@ -124,7 +124,7 @@ TEST_F(ProgramLoadingTest, TokenizedFilesWithoutLinesOrWithFaults) {
         std::string program_text;
         for (const TolvanBasicLine& line : parsed.lines_list) program_text += line.to_text() + "\n";
         EXPECT_EQ(editor_text(), program_text);
-        EXPECT_EQ(frame->interpreter->program_lines.size(), parsed.lines_list.size());
+        EXPECT_EQ(frame->runs().interpreter()->program_lines.size(), parsed.lines_list.size());
         EXPECT_EQ(frame->saved_state().current_program_filename(), std::optional<std::string>(c.file));
         EXPECT_FALSE(frame->saved_state().editor_dirty());
     }
@@ -134,7 +134,7 @@ TEST_F(ProgramLoadingTest, AMissingNameIsReportedAndNothingIsLoaded) {
     open_for_loading();
     fs::create_directories(folder / "GAME.bas");  // a folder is no program
     set_program("10 PRINT 1");
-    frame->on_set_active_mode("editor");
+    frame->console().on_set_active_mode("editor");
     const std::size_t from = mark();
     load_command("GAME");
     ASSERT_TRUE(wait_loaded(from)) << ::testing::PrintToString(requests_since(from));
@@ -146,7 +146,7 @@ TEST_F(ProgramLoadingTest, AMissingNameIsReportedAndNothingIsLoaded) {
         << output_text();
     EXPECT_EQ(editor_text(), "10 PRINT 1");
     EXPECT_EQ(frame->saved_state().current_program_filename(), std::nullopt);
-    EXPECT_EQ(frame->active_mode, "conversational");
+    EXPECT_EQ(frame->console().active_mode(), "conversational");
 }
 
 TEST_F(ProgramLoadingTest, TextNotInUtf8GivesTheErrorBoxAndKeepsEverything) {
@@ -156,7 +156,7 @@ TEST_F(ProgramLoadingTest, TextNotInUtf8GivesTheErrorBoxAndKeepsEverything) {
     std::size_t from = mark();
     load_command("GAME");
     ASSERT_TRUE(wait_loaded(from));
-    frame->on_set_active_mode("editor");
+    frame->console().on_set_active_mode("editor");
     pump_for(std::chrono::milliseconds(50));
 
     ModalAnswerer answerer(wxID_OK);
@@ -170,7 +170,7 @@ TEST_F(ProgramLoadingTest, TextNotInUtf8GivesTheErrorBoxAndKeepsEverything) {
     // A later Save still writes the program that was loaded before.
     EXPECT_EQ(frame->saved_state().current_program_filename(), std::optional<std::string>("GAME.bas"));
     EXPECT_FALSE(frame->saved_state().editor_dirty());
-    EXPECT_EQ(frame->active_mode, "editor");  // a failed load keeps the mode
+    EXPECT_EQ(frame->console().active_mode(), "editor");  // a failed load keeps the mode
     EXPECT_FALSE(requested_since(from, "SPEAK_PURGE Interactive mode"));
 }
 
@@ -193,14 +193,14 @@ TEST_F(ProgramLoadingTest, ARunningProgramThatLoadsEndsQuietlyAndTheNewProgramIs
     write_bytes(folder / "next.txt", "10 PRINT \"NEXT\"\n");
     set_program("10 LOAD \"next\"\n20 GOTO 20");
     const std::size_t from = mark();
-    frame->run_program();
+    frame->runs().run_program();
     ASSERT_TRUE(wait_loaded(from)) << ::testing::PrintToString(requests_since(from));
     ASSERT_TRUE(wait_run_over());
     EXPECT_EQ(editor_text(), "10 PRINT \"NEXT\"\n");
     EXPECT_EQ(program_numbers(), std::vector<std::int64_t>{10});
     for (const std::string& r : requests_since(from)) EXPECT_EQ(r.find("interrupted"), std::string::npos) << r;
     EXPECT_NE(output_text().find("Text file 'next.txt' loaded into the editor.\n"), std::string::npos) << output_text();
-    EXPECT_FALSE(frame->interpreter_busy());
+    EXPECT_FALSE(frame->runs().interpreter_busy());
 }
 
 TEST_F(ProgramLoadingTest, LoadTypedInTheInputFieldLoadsAndKeepsTheWindowResponsive) {

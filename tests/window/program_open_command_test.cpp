@@ -19,7 +19,7 @@ TEST_F(ProgramOpenCommandTest, EscapeInTheListLoadsNothingAndReturnsToConversati
     open_for_loading();
     write_bytes(folder / "GAME.bas", beep_end_file());
     set_program("10 PRINT 1");
-    frame->on_set_active_mode("editor");
+    frame->console().on_set_active_mode("editor");
     pump_for(std::chrono::milliseconds(50));
     ModalAnswerer answerer(wxID_NONE);
     answerer.on_shown([&](wxDialog& shown) {
@@ -37,7 +37,7 @@ TEST_F(ProgramOpenCommandTest, EscapeInTheListLoadsNothingAndReturnsToConversati
     EXPECT_EQ(answerer.seen().front().result, wxID_CANCEL);
     ASSERT_TRUE(wait_loaded(from)) << ::testing::PrintToString(requests_since(from));
     EXPECT_TRUE(pump_until([&] { return focused(frame->input_field); }));
-    EXPECT_EQ(frame->active_mode, "conversational");
+    EXPECT_EQ(frame->console().active_mode(), "conversational");
     EXPECT_EQ(editor_text(), "10 PRINT 1");
     EXPECT_EQ(frame->saved_state().current_program_filename(), std::nullopt);
     EXPECT_FALSE(requested_since(from, "SPEAK_BLOCKING@56 File 'GAME.bas' loaded successfully."));

@@ -280,7 +280,7 @@ TEST_F(ProgramOpenDialogTest, CtrlMOpensTheApplicationMenu) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_NE(frame->active_mode, "editor");
+        ASSERT_NE(frame->console().active_mode(), "editor");
         bool menu_seen = false;
         std::vector<std::string> after_menu;
         std::size_t before_menu = 0;
@@ -311,7 +311,7 @@ TEST_F(ProgramOpenDialogTest, CtrlMOpensTheApplicationMenu) {
         EXPECT_EQ(out.result, c.result);
         EXPECT_FALSE(out.selected_path);
         if (c.result == wxID_CANCEL) {
-            ASSERT_TRUE(pump_until([&] { return frame->active_mode == "editor"; }, std::chrono::seconds(5)));
+            ASSERT_TRUE(pump_until([&] { return frame->console().active_mode() == "editor"; }, std::chrono::seconds(5)));
         } else {
             ASSERT_FALSE(after_menu.empty());
             EXPECT_EQ(after_menu.back(), c.spoken_back);

@@ -26,7 +26,7 @@ TEST_F(ProgramRunsTest, F1ClearsTheScreenSaysRunningThenRunsAndSaysReady) {
     const std::vector<std::string> expected = {"INTERRUPT", "SPEAK_BLOCKING@56 Running", "SPEAK_BLOCKING@56 A",
                                                "SPEAK_PURGE Ready"};
     EXPECT_EQ(after, expected);
-    EXPECT_EQ(frame->memory_map->peek(51257), 0);
+    EXPECT_EQ(frame->runs().memory_map()->peek(51257), 0);
     EXPECT_TRUE(frame->editor->IsEnabled());
     EXPECT_TRUE(frame->output_text->IsEnabled());
     EXPECT_TRUE(pump_until([&] { return focused(frame->input_field); }));
@@ -36,7 +36,7 @@ TEST_F(ProgramRunsTest, WithoutTheRunningAnnouncementTheOutputComesFirst) {
     open_ready([](Settings& s) { s["announce_running_on_start"] = false; });
     set_program("10 PRINT \"A\"");
     const std::size_t from = mark();
-    frame->run_program();
+    frame->runs().run_program();
     ASSERT_TRUE(wait_run_over());
     ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Ready"));
     const std::vector<std::string> after = requests_since(from);
@@ -51,11 +51,11 @@ TEST_F(ProgramRunsTest, ATypedRunStartsOnceItsOwnLineHasReturned) {
     open_ready([](Settings& s) { s["announce_running_on_start"] = false; });
     set_program("10 PRINT \"A\"");
     const std::size_t from = mark();
-    frame->typed_command_running = true;
-    frame->trigger_run_from_thread();
+    frame->runs().typed_command_running() = true;
+    frame->runs().trigger_run_from_thread();
     pump_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(requested_since(from, "SPEAK_BLOCKING@56 A")) << "started while the line still ran";
-    frame->typed_command_running = false;
+    frame->runs().typed_command_running() = false;
     ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 A")) << ::testing::PrintToString(requests_since(from));
     ASSERT_TRUE(wait_run_over());
 }
@@ -63,14 +63,14 @@ TEST_F(ProgramRunsTest, ATypedRunStartsOnceItsOwnLineHasReturned) {
 TEST_F(ProgramRunsTest, F1DuringARunInterruptsItAndDropsTheSingleStepRequest) {
     open_ready();
     set_program("10 GOTO 10");
-    frame->run_program();
+    frame->runs().run_program();
     ASSERT_TRUE(wait_loop_running());
     const std::size_t from = mark();
-    frame->start_in_step_mode = true;
-    frame->run_program();
+    frame->runs().start_in_step_mode() = true;
+    frame->runs().run_program();
     ASSERT_TRUE(wait_run_over());
-    EXPECT_FALSE(frame->start_in_step_mode.load());
-    EXPECT_FALSE(frame->interpreter->step_mode.load());
+    EXPECT_FALSE(frame->runs().start_in_step_mode().load());
+    EXPECT_FALSE(frame->runs().interpreter()->step_mode.load());
     ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Program interrupted at line 10. Ready"));
     EXPECT_FALSE(requested_since(from, "SPEAK_BLOCKING@56 Running"));
     EXPECT_EQ(output_text(), "Program interrupted at line 10.\nReady\n");
@@ -95,11 +95,11 @@ TEST_F(ProgramRunsTest, EditorWithoutAProgramStartsNothing) {
         pump_for(std::chrono::milliseconds(20));
         const std::string screen_before = output_text();
         const std::size_t from = mark();
-        frame->run_program();
+        frame->runs().run_program();
         ASSERT_TRUE(wait_request_since(from, std::string("SPEAK_BLOCKING@56 ") + c.message + "\n"));
         ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Ready"));
         EXPECT_EQ(requested_since(from, "SPEAK_BLOCKING@56 Running"), c.says_running);
-        EXPECT_FALSE(frame->interpreter_is_running.load());
+        EXPECT_FALSE(frame->runs().interpreter_is_running().load());
         EXPECT_TRUE(frame->editor->IsEnabled());
         EXPECT_TRUE(frame->input_field->IsEnabled());
         EXPECT_TRUE(frame->output_text->IsEnabled());
@@ -116,7 +116,7 @@ TEST_F(ProgramRunsTest, RunFromALineTheProgramLacksReportsItThenReady) {
     open_ready();
     set_program("10 PRINT 1");
     const std::size_t from = mark();
-    frame->run_program(20);
+    frame->runs().run_program(20);
     ASSERT_TRUE(wait_run_over());
     ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Ready"));
     const std::vector<std::string> expected = {"SPEAK_BLOCKING@56 Running",
@@ -133,7 +133,7 @@ TEST_F(ProgramRunsTest, RunFromALineTheProgramLacksReportsItThenReady) {
 TEST_F(ProgramRunsTest, RunFromAStartLineBeginsThere) {
     open_ready([](Settings& s) { s["announce_running_on_start"] = false; });
     set_program("10 PRINT \"A\"\n20 PRINT \"B\"");
-    frame->run_program(20);
+    frame->runs().run_program(20);
     ASSERT_TRUE(wait_run_over());
     EXPECT_TRUE(pump_until([&] { return output_text() == "B\nReady\n"; })) << output_text();
 }
@@ -141,26 +141,26 @@ TEST_F(ProgramRunsTest, RunFromAStartLineBeginsThere) {
 TEST_F(ProgramRunsTest, SecondRunOfUnchangedTextUsesTheInterpretersLinesFreshAndKeepsLiveBreakpoints) {
     open_ready([](Settings& s) { s["announce_running_on_start"] = false; });
     set_program("10 PRINT X: X=5\n20 END\n30 PRINT \"never\"");
-    frame->run_program();
+    frame->runs().run_program();
     ASSERT_TRUE(wait_run_over());
     ASSERT_TRUE(pump_until([&] { return output_text() == " 0\nReady\n"; })) << output_text();
 
     // The program changed in the interpreter only (as a program that pokes
     // its own image changes it): an unchanged editor text is not tokenized
     // again, so the run shows the interpreter's line.
-    ASSERT_FALSE(frame->interpreter->run_loop_active());
-    frame->interpreter->program_lines.at(10) = text_to_lines("10 PRINT X+1: X=5").at(0);
-    frame->interpreter->add_breakpoint(30);
-    frame->interpreter->add_breakpoint(99);
-    frame->run_program();
+    ASSERT_FALSE(frame->runs().interpreter()->run_loop_active());
+    frame->runs().interpreter()->program_lines.at(10) = text_to_lines("10 PRINT X+1: X=5").at(0);
+    frame->runs().interpreter()->add_breakpoint(30);
+    frame->runs().interpreter()->add_breakpoint(99);
+    frame->runs().run_program();
     ASSERT_TRUE(wait_run_over());
     // Variables start cleared: X is 0 again, not 5.
     EXPECT_TRUE(pump_until([&] { return output_text() == " 1\nReady\n"; })) << output_text();
-    EXPECT_EQ(frame->interpreter->breakpoint_list(), (std::set<std::int64_t>{30}));
+    EXPECT_EQ(frame->runs().interpreter()->breakpoint_list(), (std::set<std::int64_t>{30}));
 
     // An edit is tokenized: the editor's line runs again.
     set_program("10 PRINT X: X=5\n20 END\n30 PRINT \"never\"\n");
-    frame->run_program();
+    frame->runs().run_program();
     ASSERT_TRUE(wait_run_over());
     EXPECT_TRUE(pump_until([&] { return output_text() == " 0\nReady\n"; })) << output_text();
 }
@@ -168,27 +168,27 @@ TEST_F(ProgramRunsTest, SecondRunOfUnchangedTextUsesTheInterpretersLinesFreshAnd
 TEST_F(ProgramRunsTest, ContAfterAnInterruptKeepsScreenPositionAndMemory) {
     open_ready();
     set_program("10 POKE 51257,1: PRINT \"A\"\n20 GOTO 20\n30 PRINT \"C\"");
-    frame->run_program();
+    frame->runs().run_program();
     ASSERT_TRUE(wait_loop_running());
     ASSERT_TRUE(pump_until([&] { return output_text() == "A\n"; })) << output_text();
     // Past the PRINT's speech: the program loops on line 20.
     ASSERT_TRUE(wait_for_request("SPEAK_BLOCKING@56 A"));
     pump_for(std::chrono::milliseconds(200));
-    frame->on_interrupt_program();
+    frame->runs().on_interrupt_program();
     ASSERT_TRUE(wait_run_over());
-    ASSERT_TRUE(frame->interpreter->cont_is_possible.load());
+    ASSERT_TRUE(frame->runs().interpreter()->cont_is_possible.load());
     ASSERT_TRUE(pump_until([&] { return output_text() == "A\nProgram interrupted at line 20.\nReady\n"; }))
         << output_text();
 
     const std::size_t from = mark();
-    frame->continue_program();
+    frame->runs().continue_program();
     ASSERT_TRUE(wait_loop_running());
-    EXPECT_TRUE(frame->interpreter_is_running.load());
+    EXPECT_TRUE(frame->runs().interpreter_is_running().load());
     pump_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(frame->input_field->IsEnabled());
     EXPECT_TRUE(focused(frame->key_sink));
-    EXPECT_EQ(frame->memory_map->peek(51257), 1);
-    frame->on_interrupt_program();
+    EXPECT_EQ(frame->runs().memory_map()->peek(51257), 1);
+    frame->runs().on_interrupt_program();
     ASSERT_TRUE(wait_run_over());
     EXPECT_FALSE(requested_since(from, "SPEAK_BLOCKING@56 Running"));
     EXPECT_TRUE(pump_until([&] {
@@ -200,9 +200,9 @@ TEST_F(ProgramRunsTest, ContAfterAnInterruptKeepsScreenPositionAndMemory) {
 TEST_F(ProgramRunsTest, TypedContAndGotoRunOnTheirOwnThread) {
     open_ready([](Settings& s) { s["announce_running_on_start"] = false; });
     set_program("10 PRINT \"A\"\n20 GOTO 20\n30 PRINT \"C\"");
-    frame->run_program();
+    frame->runs().run_program();
     ASSERT_TRUE(wait_loop_running());
-    frame->on_interrupt_program();
+    frame->runs().on_interrupt_program();
     ASSERT_TRUE(wait_run_over());
 
     for (const char* command : {"CONT", "GOTO 20"}) {
@@ -210,11 +210,11 @@ TEST_F(ProgramRunsTest, TypedContAndGotoRunOnTheirOwnThread) {
         frame->input_field->SetFocus();
         type_text(command);
         press_key(WXK_RETURN);
-        ASSERT_TRUE(pump_until([&] { return frame->interpreter_is_running.load() && focused(frame->key_sink); }));
+        ASSERT_TRUE(pump_until([&] { return frame->runs().interpreter_is_running().load() && focused(frame->key_sink); }));
         // The loop is free again while the program runs.
-        EXPECT_TRUE(pump_until([&] { return !frame->typed_command_running.load(); }));
-        EXPECT_TRUE(frame->interpreter->run_loop_active());
-        frame->on_interrupt_program();
+        EXPECT_TRUE(pump_until([&] { return !frame->runs().typed_command_running().load(); }));
+        EXPECT_TRUE(frame->runs().interpreter()->run_loop_active());
+        frame->runs().on_interrupt_program();
         ASSERT_TRUE(wait_run_over());
     }
 }
@@ -225,21 +225,21 @@ TEST_F(ProgramRunsTest, PauseOnlyDuringARunAndOnceThenAnyKeyResumesWithAClick) {
     const std::string paused = "SPEAK_PURGE Paused. Press any key to continue.";
 
     std::size_t from = mark();
-    frame->on_pause_program();
+    frame->runs().on_pause_program();
     pump_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(requested_since(from, paused));
-    EXPECT_FALSE(frame->program_is_paused_by_user.load());
+    EXPECT_FALSE(frame->runs().program_is_paused_by_user().load());
 
-    frame->run_program();
+    frame->runs().run_program();
     ASSERT_TRUE(wait_loop_running());
     ASSERT_TRUE(focused(frame->key_sink));
     from = mark();
     press_key(WXK_F2, wxMOD_SHIFT);
     ASSERT_TRUE(wait_request_since(from, paused));
-    EXPECT_TRUE(frame->program_is_paused_by_user.load());
-    EXPECT_FALSE(frame->pause_event.is_set());
+    EXPECT_TRUE(frame->runs().program_is_paused_by_user().load());
+    EXPECT_FALSE(frame->runs().pause_event().is_set());
     EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(frame->pause_item->GetId()));
-    frame->on_pause_program();
+    frame->runs().on_pause_program();
     pump_for(std::chrono::milliseconds(100));
     int said = 0;
     for (const std::string& r : requests_since(from)) said += r == paused;
@@ -248,8 +248,8 @@ TEST_F(ProgramRunsTest, PauseOnlyDuringARunAndOnceThenAnyKeyResumesWithAClick) {
     from = mark();
     press_key('A');
     ASSERT_TRUE(wait_request_since(from, "CLICK 2"));
-    EXPECT_FALSE(frame->program_is_paused_by_user.load());
-    EXPECT_TRUE(frame->pause_event.is_set());
+    EXPECT_FALSE(frame->runs().program_is_paused_by_user().load());
+    EXPECT_TRUE(frame->runs().pause_event().is_set());
     EXPECT_TRUE(pump_until([&] { return frame->GetMenuBar()->IsEnabled(frame->pause_item->GetId()); }));
 
     press_key(WXK_F1, wxMOD_SHIFT);
@@ -259,25 +259,25 @@ TEST_F(ProgramRunsTest, PauseOnlyDuringARunAndOnceThenAnyKeyResumesWithAClick) {
 TEST_F(ProgramRunsTest, InterruptDuringAPauseEndsTheRunAndTheNextRunIsNotPaused) {
     open_ready();
     set_program("10 GOTO 10");
-    frame->run_program();
+    frame->runs().run_program();
     ASSERT_TRUE(wait_loop_running());
-    frame->on_pause_program();
-    ASSERT_TRUE(frame->program_is_paused_by_user.load());
+    frame->runs().on_pause_program();
+    ASSERT_TRUE(frame->runs().program_is_paused_by_user().load());
     const std::size_t from = mark();
     press_key(WXK_F1, wxMOD_SHIFT);
     ASSERT_TRUE(wait_run_over());
     EXPECT_TRUE(wait_request_since(from, "SPEAK_PURGE Program interrupted at line 10. Ready"));
-    EXPECT_FALSE(frame->program_is_paused_by_user.load());
+    EXPECT_FALSE(frame->runs().program_is_paused_by_user().load());
 
     // The next run's first key is no resume, and Pause is offered again.
-    frame->run_program();
+    frame->runs().run_program();
     ASSERT_TRUE(wait_loop_running());
     EXPECT_TRUE(pump_until([&] { return frame->GetMenuBar()->IsEnabled(frame->pause_item->GetId()); }));
     const std::size_t before_key = mark();
     press_key('A');
     pump_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(requested_since(before_key, "CLICK 2"));
-    frame->on_interrupt_program();
+    frame->runs().on_interrupt_program();
     ASSERT_TRUE(wait_run_over());
 }
 
@@ -291,7 +291,7 @@ TEST_F(ProgramRunsTest, WindowKeysSwallowTabAndCutBlockingSpeech) {
 
     // 5120 characters take the recording voice about 5 s; a key cuts them.
     set_program("10 A$=\"xxxxxxxxxx\": FOR I=1 TO 9: A$=A$+A$: NEXT: PRINT A$");
-    frame->run_program();
+    frame->runs().run_program();
     ASSERT_TRUE(wait_for_spoken("xxxxxxxxxxxxxxxxxxxx"));
     ASSERT_TRUE(frame->tts_worker->is_in_blocking_speak());
     const auto pressed = std::chrono::steady_clock::now();
@@ -308,11 +308,11 @@ TEST_F(ProgramRunsTest, InterruptCutsTheSpeechTheProgramQueuedBeforeTheStop) {
     set_program("10 A$=\"xxxxxxxxxx\": FOR I=1 TO 9: A$=A$+A$: NEXT: PRINT A$");
     frame->tts_queue->put(SpeakBlocking{SpeechPayload(std::string(1000, 'y')), 56, std::make_shared<Event>()});
     ASSERT_TRUE(wait_for_spoken("yyyyyyyyyy"));
-    frame->run_program();
+    frame->runs().run_program();
     ASSERT_TRUE(wait_loop_running());
     pump_for(std::chrono::milliseconds(150));
     const auto stopped = std::chrono::steady_clock::now();
-    frame->on_interrupt_program();
+    frame->runs().on_interrupt_program();
     ASSERT_TRUE(wait_run_over());
     EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::milliseconds(2500));
     EXPECT_TRUE(wait_for_spoken("xxxxxxxxxx"));
@@ -324,25 +324,25 @@ TEST_F(ProgramRunsTest, F1WhileATypedCommandExecutesInterruptsItAndStartsNothing
     frame->input_field->SetFocus();
     type_text("FOR I=1 TO 1E9: NEXT");
     press_key(WXK_RETURN);
-    ASSERT_TRUE(pump_until([&] { return frame->typed_command_running.load(); }));
+    ASSERT_TRUE(pump_until([&] { return frame->runs().typed_command_running().load(); }));
     const std::size_t from = mark();
-    frame->run_program();
-    ASSERT_TRUE(pump_until([&] { return !frame->typed_command_running.load(); }, std::chrono::seconds(5)));
+    frame->runs().run_program();
+    ASSERT_TRUE(pump_until([&] { return !frame->runs().typed_command_running().load(); }, std::chrono::seconds(5)));
     ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Ready"));
     pump_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(requested_since(from, "SPEAK_BLOCKING@56 Running"));
     EXPECT_EQ(output_text().find("program"), std::string::npos) << output_text();
-    EXPECT_FALSE(frame->interpreter_is_running.load());
+    EXPECT_FALSE(frame->runs().interpreter_is_running().load());
 }
 
 TEST_F(ProgramRunsTest, ClearMemoryDuringARunEmptiesItUnderTheProgram) {
     open_ready([](Settings& s) { s["announce_running_on_start"] = false; });
     set_program("10 POKE 50000,7\n20 IF PEEK(50000)=7 THEN 20\n30 PRINT \"gone\"");
-    frame->run_program();
+    frame->runs().run_program();
     ASSERT_TRUE(wait_loop_running());
-    ASSERT_TRUE(pump_until([&] { return frame->memory_map->peek(50000) == 7; }));
+    ASSERT_TRUE(pump_until([&] { return frame->runs().memory_map()->peek(50000) == 7; }));
     const std::size_t from = mark();
-    frame->on_clear_memory();
+    frame->runs().on_clear_memory();
     ASSERT_TRUE(wait_run_over());
     ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 gone"));
     ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Interactive mode"));

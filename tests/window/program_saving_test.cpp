@@ -217,21 +217,21 @@ TEST_F(ProgramSavingTest, NoNumberedLineIsNothingToSaveAndNoFile) {
 TEST_F(ProgramSavingTest, AnUnchangedProgramIsNotReadAgainAnEditedOneResetsTheInterpreter) {
     open_for_saving();
     set_program("10 A = 5");
-    frame->run_program();
+    frame->runs().run_program();
     ASSERT_TRUE(wait_run_over());
-    ASSERT_EQ(number_of(frame->interpreter->get_scalar_value("A")), 5.0);
+    ASSERT_EQ(number_of(frame->runs().interpreter()->get_scalar_value("A")), 5.0);
     // Loaded by the run and unchanged: the stopped program keeps its variables.
     ASSERT_TRUE(frame->program_saving().save_program_to_path(folder / "a.bas"));
-    EXPECT_EQ(number_of(frame->interpreter->get_scalar_value("A")), 5.0);
+    EXPECT_EQ(number_of(frame->runs().interpreter()->get_scalar_value("A")), 5.0);
     // An edit: read again, and the reset loses the variables.
     set_program("10 A = 5\n20 B = 2");
     ASSERT_TRUE(frame->program_saving().save_program_to_path(folder / "a.bas"));
-    EXPECT_EQ(number_of(frame->interpreter->get_scalar_value("A")), 0.0);
+    EXPECT_EQ(number_of(frame->runs().interpreter()->get_scalar_value("A")), 0.0);
     EXPECT_EQ(tokenized_file_lines(folder / "a.bas"), (std::vector<std::string>{"10 A = 5", "20 B = 2"}));
     EXPECT_EQ(frame->saved_state().interpreter_last_loaded_text(), std::string("10 A = 5\n20 B = 2"));
     // Unchanged since that save: the interpreter's own program is written,
     // the editor is not read again.
-    frame->interpreter->load_program(text_to_lines("15 B = 1"));
+    frame->runs().interpreter()->load_program(text_to_lines("15 B = 1"));
     ASSERT_TRUE(frame->program_saving().save_program_to_path(folder / "a.bas"));
     EXPECT_EQ(tokenized_file_lines(folder / "a.bas"), std::vector<std::string>{"15 B = 1"});
 }
@@ -323,7 +323,7 @@ TEST_F(ProgramSavingTest, AFileShorterThanItsHeaderIsAFailedWrite) {
 
 TEST_F(ProgramSavingTest, ATypedSaveMarksTheEditorSavedAndKeepsTheName) {
     open_for_saving();
-    frame->interpreter->programs_folder = folder;
+    frame->runs().interpreter()->programs_folder = folder;
     set_program("10 PRINT 1");
     ASSERT_TRUE(frame->saved_state().editor_dirty());
     frame->input_field->SetFocus();
@@ -344,7 +344,7 @@ TEST_F(ProgramSavingTest, ATypedSaveMarksTheEditorSavedAndKeepsTheName) {
 TEST_F(ProgramSavingTest, ARunningProgramRefusesATokenizedSaveButNotProgramText) {
     open_for_saving();
     set_program("10 GOTO 10");
-    frame->run_program();
+    frame->runs().run_program();
     ASSERT_TRUE(wait_loop_running());
     const std::size_t from = mark();
     EXPECT_FALSE(frame->program_saving().save_program_to_path(folder / "busy.bas"));
@@ -352,7 +352,7 @@ TEST_F(ProgramSavingTest, ARunningProgramRefusesATokenizedSaveButNotProgramText)
     EXPECT_FALSE(fs::exists(folder / "busy.bas"));
     EXPECT_TRUE(frame->program_saving().save_program_to_path(folder / "busy.txt"));
     EXPECT_EQ(file_bytes(folder / "busy.txt"), "10 GOTO 10");
-    frame->on_interrupt_program();
+    frame->runs().on_interrupt_program();
     ASSERT_TRUE(wait_run_over());
 }
 

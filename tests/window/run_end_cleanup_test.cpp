@@ -12,8 +12,8 @@ protected:
     // Runs the program to its end from `mode`.
     void run_from_mode(const std::string& program, const std::string& mode) {
         set_program(program);
-        frame->active_mode = mode;
-        frame->run_program();
+        frame->console().set_active_mode(mode);
+        frame->runs().run_program();
         ASSERT_TRUE(wait_run_over());
     }
     bool window_destroyed_within(std::chrono::milliseconds limit) {
@@ -52,8 +52,8 @@ TEST_F(RunEndCleanupTest, ModeAndFocusAfterANormalEndFollowTheSettings) {
         });
         const std::size_t from = mark();
         run_from_mode("10 PRINT \"A\"", c.mode_at_start);
-        EXPECT_EQ(frame->active_mode, c.mode_after);
-        wxWindow* expected_focus = frame->active_mode == "editor" ? static_cast<wxWindow*>(frame->editor)
+        EXPECT_EQ(frame->console().active_mode(), c.mode_after);
+        wxWindow* expected_focus = frame->console().active_mode() == "editor" ? static_cast<wxWindow*>(frame->editor)
                                                                   : static_cast<wxWindow*>(frame->input_field);
         EXPECT_TRUE(pump_until([&] { return focused(expected_focus); }));
         EXPECT_TRUE(frame->input_field->GetValue().empty());
@@ -67,14 +67,14 @@ TEST_F(RunEndCleanupTest, ModeAndFocusAfterANormalEndFollowTheSettings) {
 TEST_F(RunEndCleanupTest, InterruptOutsideTheProgramsLinesIsTheUsers) {
     open_ready();
     set_program("10 PRINT 1\n20 PRINT 2");
-    frame->run_program();
+    frame->runs().run_program();
     ASSERT_TRUE(wait_run_over());
     // A stop after the last line, and the no-line marker NEW leaves.
     for (const std::optional<std::int64_t> idx : {std::optional<std::int64_t>(2), std::optional<std::int64_t>()}) {
         SCOPED_TRACE(idx ? "after the last line" : "no line");
-        frame->interpreter->current_line_idx = idx;
+        frame->runs().interpreter()->current_line_idx = idx;
         const std::size_t from = mark();
-        frame->set_interpreter_running_state_on_main_thread(false, std::string("interrupted"));
+        frame->runs().set_interpreter_running_state_on_main_thread(false, std::string("interrupted"));
         ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Program interrupted by user. Ready"));
         EXPECT_TRUE(pump_until([&] {
             const std::string t = output_text();
@@ -90,9 +90,9 @@ TEST_F(RunEndCleanupTest, BreakpointStopReportsTheLineAndRunsNoAfterRunAction) {
         s["announce_running_on_start"] = false;
     });
     set_program("10 PRINT \"A\"\n20 PRINT \"B\"");
-    frame->interpreter->add_breakpoint(20);
+    frame->runs().interpreter()->add_breakpoint(20);
     const std::size_t from = mark();
-    frame->run_program();
+    frame->runs().run_program();
     ASSERT_TRUE(wait_run_over());
     ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Program interrupted by breakpoint at line 20. Ready"));
     EXPECT_TRUE(pump_until([&] {
@@ -104,29 +104,29 @@ TEST_F(RunEndCleanupTest, BreakpointStopReportsTheLineAndRunsNoAfterRunAction) {
 TEST_F(RunEndCleanupTest, SingleStepNamesTheNextLineMovesTheCaretAndKeepsTheMode) {
     open_ready();
     set_program("10 PRINT \"A\"\n20 PRINT \"B\"\n30 END");
-    frame->active_mode = "editor";
+    frame->console().set_active_mode("editor");
     frame->editor->SetInsertionPointEnd();
     // The first step of a run stops before its first line.
-    frame->start_in_step_mode = true;
+    frame->runs().start_in_step_mode() = true;
     std::size_t from = mark();
-    frame->run_program();
+    frame->runs().run_program();
     ASSERT_TRUE(wait_run_over());
     ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Next line: 10 PRINT \"A\""));
     // A step is no announced run.
     EXPECT_FALSE(requested_since(from, "SPEAK_BLOCKING@56 Running"));
-    EXPECT_EQ(frame->active_mode, "editor");
+    EXPECT_EQ(frame->console().active_mode(), "editor");
     EXPECT_EQ(frame->editor->GetInsertionPoint(), 0);
     EXPECT_TRUE(pump_until([&] { return focused(frame->editor); }));
 
     // The next step runs line 10 and stops before 20, as the debugger's
     // step command continues.
     frame->mode_before_run = "editor";
-    frame->interpreter->step_mode = true;
+    frame->runs().interpreter()->step_mode = true;
     from = mark();
-    frame->continue_program();
+    frame->runs().continue_program();
     ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Next line: 20 PRINT \"B\""));
     ASSERT_TRUE(wait_run_over());
-    EXPECT_EQ(frame->active_mode, "editor");
+    EXPECT_EQ(frame->console().active_mode(), "editor");
     EXPECT_EQ(frame->editor->GetInsertionPoint(), 13);
     EXPECT_TRUE(pump_until([&] { return focused(frame->editor); }));
     EXPECT_TRUE(pump_until([&] {
@@ -144,7 +144,7 @@ TEST_F(RunEndCleanupTest, ErrorEndAddsReadyToTheInterpretersMessage) {
     EXPECT_EQ(after[0], "SPEAK_BLOCKING@56 A");
     EXPECT_NE(after[1].find("99"), std::string::npos) << after[1];
     EXPECT_EQ(after.back(), "SPEAK_PURGE Ready");
-    EXPECT_EQ(frame->active_mode, "conversational");
+    EXPECT_EQ(frame->console().active_mode(), "conversational");
 }
 
 TEST_F(RunEndCleanupTest, CloseAfterANormalEndSpeaksReadyToItsEndThenCloses) {
@@ -154,7 +154,7 @@ TEST_F(RunEndCleanupTest, CloseAfterANormalEndSpeaksReadyToItsEndThenCloses) {
     });
     set_program("10 PRINT \"A\"");
     const std::size_t from = mark();
-    frame->run_program();
+    frame->runs().run_program();
     ASSERT_TRUE(window_destroyed_within(std::chrono::seconds(10)));
     EXPECT_TRUE(requested_since(from, "SPEAK_BLOCKING@56 Ready"));
 }
@@ -162,11 +162,11 @@ TEST_F(RunEndCleanupTest, CloseAfterANormalEndSpeaksReadyToItsEndThenCloses) {
 TEST_F(RunEndCleanupTest, CloseWaitingForTheStopClosesWithoutAnEndMessage) {
     open_ready();
     set_program("10 GOTO 10");
-    frame->run_program();
+    frame->runs().run_program();
     ASSERT_TRUE(wait_loop_running());
     const std::size_t from = mark();
-    frame->close_after_stop = true;
-    frame->on_interrupt_program();
+    frame->runs().close_after_stop() = true;
+    frame->runs().on_interrupt_program();
     ASSERT_TRUE(window_destroyed_within(std::chrono::seconds(10)));
     for (const std::string& r : requests_since(from)) EXPECT_EQ(r.find("interrupted"), std::string::npos) << r;
 }
@@ -178,7 +178,7 @@ TEST_F(RunEndCleanupTest, StartupScreenWithAMenuStartWaitsForReadyThenShowsThePr
     });
     set_program("10 PRINT \"A\"");
     const std::size_t from = mark();
-    frame->run_program();
+    frame->runs().run_program();
     ASSERT_TRUE(wait_run_over());
     const int prompts = frame->prompts_prepared.load();
     ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 Ready"));

@@ -40,7 +40,7 @@ protected:
             if (e.GetEventObject() == self) *gone = true;
             e.Skip();
         });
-        frame->on_set_active_mode("editor");
+        frame->console().on_set_active_mode("editor");
         ASSERT_TRUE(pump_until([&] { return focused(frame->editor); }));
         set_program(kProgram);
         frame->saved_state().mark_editor_saved_state();
@@ -201,7 +201,7 @@ TEST_F(SaveQuestionTest, EscapeKeepsTheWindowInConversationalModeWithTheChangesK
     EXPECT_EQ(answerer.seen()[0].result, wxID_CANCEL);
     EXPECT_FALSE(closed());
     ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Interactive mode"));
-    EXPECT_EQ(frame->active_mode, "conversational");
+    EXPECT_EQ(frame->console().active_mode(), "conversational");
     EXPECT_EQ(frame->editor->GetValue().utf8_string(), edited);
     EXPECT_TRUE(frame->saved_state().editor_dirty());
     EXPECT_FALSE(frame->close_prompt_active);

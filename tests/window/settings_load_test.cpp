@@ -57,7 +57,7 @@ TEST_F(SettingsLoadTest, FirstStartWritesTheDefaultsWithAVoiceForTheLanguage) {
     EXPECT_EQ(greeting_voice(), "record:cs");
     EXPECT_TRUE(fs::is_directory(frame->programs_folder)) << frame->programs_folder;
     EXPECT_EQ(stored["programs_folder"], frame->programs_folder.string());
-    EXPECT_EQ(frame->interpreter->programs_folder, frame->programs_folder);
+    EXPECT_EQ(frame->runs().interpreter()->programs_folder, frame->programs_folder);
 }
 
 TEST_F(SettingsLoadTest, StoredFileIsUsedAndKept) {
@@ -79,7 +79,7 @@ TEST_F(SettingsLoadTest, StoredFileIsUsedAndKept) {
     EXPECT_EQ(greeting_voice(), "record:en");
     EXPECT_EQ(frame->programs_folder, folder);
     EXPECT_TRUE(fs::is_directory(folder));
-    EXPECT_EQ(frame->interpreter->programs_folder, folder);
+    EXPECT_EQ(frame->runs().interpreter()->programs_folder, folder);
 
     // A folder changed later (the settings dialog) is made and used at once.
     const fs::path changed = temp_dir / "other" / "programs";
@@ -89,7 +89,7 @@ TEST_F(SettingsLoadTest, StoredFileIsUsedAndKept) {
     frame->apply_settings();
     EXPECT_TRUE(fs::is_directory(changed));
     EXPECT_EQ(frame->programs_folder, changed);
-    EXPECT_EQ(frame->interpreter->programs_folder, changed);
+    EXPECT_EQ(frame->runs().interpreter()->programs_folder, changed);
 }
 
 TEST_F(SettingsLoadTest, DamagedFileIsReportedInTheErrorBoxThenReplaced) {

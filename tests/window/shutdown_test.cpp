@@ -69,7 +69,7 @@ TEST_F(ShutdownTest, AnUnwritableMemoryFileDoesNotKeepTheWindowOpen) {
 TEST_F(ShutdownTest, CloseDuringATypedCommandStopsItThenCloses) {
     MyFrame& f = start();
     enter_line("FOR I=1 TO 100000000:NEXT I");
-    ASSERT_TRUE(pump_until([&] { return f.typed_command_running.load(); }));
+    ASSERT_TRUE(pump_until([&] { return f.runs().typed_command_running().load(); }));
     f.Close();
     // The first request only stops the command (the loop then closes
     // again); the window is still there when the request returns.
@@ -117,7 +117,7 @@ TEST_F(ShutdownTest, TheSaveQuestionDecides) {
         pump_for(std::chrono::milliseconds(200));
         EXPECT_FALSE(*destroyed_);
         EXPECT_TRUE(f.input_field->IsEnabled());
-        EXPECT_EQ(f.active_mode, "conversational");
+        EXPECT_EQ(f.console().active_mode(), "conversational");
         ASSERT_TRUE(wait_for_request("SPEAK_PURGE Interactive mode"));
         EXPECT_GT(requests().size(), mark);
         f.prompt_save_modified_program_on_close = nullptr;

@@ -74,7 +74,7 @@ TEST_P(HostileFileTest, WindowStarts) {
     if (c.heard) {
         EXPECT_TRUE(wait_for_spoken(*c.heard)) << output_text();
     }
-    EXPECT_EQ(frame->memory_map->size(), 0u);
+    EXPECT_EQ(frame->runs().memory_map()->size(), 0u);
 }
 
 const std::uintmax_t kHuge = (std::uintmax_t{64} << 20) + 1;
@@ -116,7 +116,7 @@ TEST_F(StartFilesTest, RamDatThatCannotBeReadIsKeptAsBakAtTheExit) {
     fs::create_symlink(linked, ram_dat());
     open_window();
     wait_for_prompt();
-    EXPECT_EQ(frame->memory_map->size(), 0u);
+    EXPECT_EQ(frame->runs().memory_map()->size(), 0u);
     close_window();
     EXPECT_EQ(bytes_of(data_dir() / "ram.dat.bak"), damaged);
     EXPECT_FALSE(fs::is_symlink(data_dir() / "ram.dat.bak"));
@@ -130,7 +130,7 @@ TEST_F(StartFilesTest, GoodOrMissingRamDatIsNotBackedUp) {
         if (stored) write(ram_dat(), *stored);
         open_window();
         wait_for_prompt();
-        EXPECT_EQ(frame->memory_map->size(), stored ? 1u : 0u);
+        EXPECT_EQ(frame->runs().memory_map()->size(), stored ? 1u : 0u);
         close_window();
         EXPECT_FALSE(fs::exists(data_dir() / "ram.dat.bak")) << stored.value_or("no file");
         EXPECT_EQ(bytes_of(ram_dat()), stored.value_or("{}"));

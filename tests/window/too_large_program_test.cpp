@@ -88,7 +88,7 @@ protected:
         ASSERT_TRUE(wait_loaded(from)) << ::testing::PrintToString(requests_since(from));
         ASSERT_EQ(sync_errors_since(from), 1u) << ::testing::PrintToString(requests_since(from));
         ASSERT_EQ(editor_text(), joined_rows(rows));
-        ASSERT_TRUE(frame->interpreter->program_lines.empty());
+        ASSERT_TRUE(frame->runs().interpreter()->program_lines.empty());
     }
 };
 
@@ -118,7 +118,7 @@ TEST_F(TooLargeProgramTest, TypedNumberedLinesEditTheEditorsTextWhileTheProgramD
         EXPECT_EQ(editor_text(), joined_rows(rows));
         // Still too large: said again, and the interpreter holds no part of it.
         EXPECT_EQ(sync_errors_since(from), 1u) << ::testing::PrintToString(requests_since(from));
-        EXPECT_TRUE(frame->interpreter->program_lines.empty());
+        EXPECT_TRUE(frame->runs().interpreter()->program_lines.empty());
         EXPECT_TRUE(frame->saved_state().editor_dirty());
     }
 }
@@ -132,19 +132,19 @@ TEST_F(TooLargeProgramTest, TheErrorIsSaidAtEachAttemptToLoadItAndNotOnceItFits)
     // A mode switch, a typed LIST and a run each try it again; none of them
     // takes a part of it, or nothing, for the program.
     std::size_t from = mark();
-    frame->on_set_active_mode("editor");
-    frame->on_set_active_mode("conversational");
+    frame->console().on_set_active_mode("editor");
+    frame->console().on_set_active_mode("conversational");
     ASSERT_TRUE(pump_until([&] { return sync_errors_since(from) == 1; }));
     from = mark();
     enter_line("LIST");
     EXPECT_EQ(sync_errors_since(from), 1u) << ::testing::PrintToString(requests_since(from));
     EXPECT_EQ(output_text().find(" REM x"), std::string::npos) << output_text();
     from = mark();
-    frame->run_program();
+    frame->runs().run_program();
     ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 ERROR: " + kDoesNotFit + "\n"))
         << ::testing::PrintToString(requests_since(from));
-    EXPECT_FALSE(frame->interpreter_is_running);
-    EXPECT_TRUE(frame->interpreter->program_lines.empty());
+    EXPECT_FALSE(frame->runs().interpreter_is_running());
+    EXPECT_TRUE(frame->runs().interpreter()->program_lines.empty());
     EXPECT_EQ(editor_text(), joined_rows(rows));
     // Nothing runs, so the field takes the keys again.
     EXPECT_TRUE(pump_until([&] { return focused(frame->input_field); }));
@@ -155,11 +155,11 @@ TEST_F(TooLargeProgramTest, TheErrorIsSaidAtEachAttemptToLoadItAndNotOnceItFits)
     enter_line("10");
     rows.erase(rows.begin());
     EXPECT_EQ(editor_text(), joined_rows(rows));
-    EXPECT_EQ(frame->interpreter->program_lines.size(), rows.size());
-    frame->on_set_active_mode("editor");
-    frame->on_set_active_mode("conversational");
+    EXPECT_EQ(frame->runs().interpreter()->program_lines.size(), rows.size());
+    frame->console().on_set_active_mode("editor");
+    frame->console().on_set_active_mode("conversational");
     enter_line("20");
-    EXPECT_FALSE(frame->interpreter->program_lines.contains(20));
+    EXPECT_FALSE(frame->runs().interpreter()->program_lines.contains(20));
     rows.erase(rows.begin());
     ASSERT_TRUE(pump_until([&] { return editor_text() == joined_rows(rows).substr(0, joined_rows(rows).size() - 1); }));
     EXPECT_EQ(sync_errors_since(from), 0u) << ::testing::PrintToString(requests_since(from));
@@ -207,12 +207,12 @@ TEST_F(TooLargeProgramTest, WhicheverLoadOfTheProgramFailedATypedLineEditsTheEdi
     const Case cases[] = {
         {"a run", [&] {
              set_program(big);
-             frame->run_program();
+             frame->runs().run_program();
          }},
         {"a mode switch", [&] {
-             frame->on_set_active_mode("editor");
+             frame->console().on_set_active_mode("editor");
              set_program(big);
-             frame->on_set_active_mode("conversational");
+             frame->console().on_set_active_mode("conversational");
          }},
         // The run's text never counted as loaded: the save loads it
         // again, rather than writing what the interpreter held since.
@@ -227,10 +227,10 @@ TEST_F(TooLargeProgramTest, WhicheverLoadOfTheProgramFailedATypedLineEditsTheEdi
         SCOPED_TRACE(c.name);
         set_program("10 PRINT 1");
         frame->program_sync().sync_program_from_editor();
-        ASSERT_EQ(frame->interpreter->program_lines.size(), 1u);
+        ASSERT_EQ(frame->runs().interpreter()->program_lines.size(), 1u);
         c.fail();
         pump_for(std::chrono::milliseconds(50));
-        ASSERT_TRUE(frame->interpreter->program_lines.empty());
+        ASSERT_TRUE(frame->runs().interpreter()->program_lines.empty());
         EXPECT_EQ(editor_text(), big);
         enter_line("5 REM NEW");
         EXPECT_EQ(editor_text(), "5 REM NEW\n" + big);

@@ -35,8 +35,8 @@ protected:
         return {from, to};
     }
     std::string program_line(std::int64_t number) const {
-        const auto it = frame->interpreter->program_lines.find(number);
-        return it == frame->interpreter->program_lines.end() ? std::string("<none>") : it->second.to_text();
+        const auto it = frame->runs().interpreter()->program_lines.find(number);
+        return it == frame->runs().interpreter()->program_lines.end() ? std::string("<none>") : it->second.to_text();
     }
     bool settled_ready(std::size_t from) { return wait_request_since(from, "SPEAK_PURGE Ready"); }
 };
@@ -136,16 +136,16 @@ TEST_F(TypeAheadTest, PromptsKeepWhatWasTypedAfterTheLastEnterUnselected) {
         std::function<void(MyFrame&)> prompt;
     };
     const Case cases[] = {
-        {"the loop's prompt", [](MyFrame& f) { f.prepare_gui_for_conversational_input(); }},
+        {"the loop's prompt", [](MyFrame& f) { f.console().prepare_gui_for_conversational_input(); }},
         // A load: the loop's prompt after LOAD, then the load's own return.
         {"the prompts of a load",
          [](MyFrame& f) {
-             f.prepare_gui_for_conversational_input();
-             f.reset_to_conversational_mode();
+             f.console().prepare_gui_for_conversational_input();
+             f.console().reset_to_conversational_mode();
          }},
         // A typed LIST reports its own running state; its end gives the
         // field the keys again.
-        {"the end of a listing", [](MyFrame& f) { f.set_interpreter_running_state(false, std::nullopt); }},
+        {"the end of a listing", [](MyFrame& f) { f.runs().set_interpreter_running_state(false, std::nullopt); }},
     };
     open_in_field();
     for (const Case& c : cases) {
@@ -195,17 +195,17 @@ TEST_F(TypeAheadTest, ALoadLeavesTheEditorTheUserSwitchedToMeanwhile) {
     std::size_t from = mark();
     {
         // The load waits for the interpreter while the user switches.
-        DriverHold hold(frame->loop_line_mutex);
+        DriverHold hold(frame->runs().driver_mutex());
         load_command("game");
         pump_for(std::chrono::milliseconds(100));
         press_key(WXK_F6, wxMOD_CONTROL);
-        ASSERT_TRUE(pump_until([&] { return frame->active_mode == "editor" && focused(frame->editor); }));
+        ASSERT_TRUE(pump_until([&] { return frame->console().active_mode() == "editor" && focused(frame->editor); }));
     }
     ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 Text file 'game.txt' loaded into the editor"))
         << ::testing::PrintToString(requests_since(from));
     ASSERT_TRUE(pump_until([&] { return editor_text() == "10 PRINT 1\n"; })) << editor_text();
     pump_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(frame->active_mode, "editor");
+    EXPECT_EQ(frame->console().active_mode(), "editor");
     EXPECT_TRUE(focused(frame->editor));
     EXPECT_FALSE(requested_since(from, "SPEAK_PURGE Interactive mode")) << ::testing::PrintToString(requests_since(from));
     EXPECT_EQ(program_numbers(), std::vector<std::int64_t>{10});
@@ -218,11 +218,11 @@ TEST_F(TypeAheadTest, ALoadLeavesTheEditorTheUserSwitchedToMeanwhile) {
 
     // Without a switch the load still ends in interactive mode.
     press_key(WXK_F6, wxMOD_CONTROL);
-    ASSERT_TRUE(pump_until([&] { return frame->active_mode == "conversational" && focused(frame->input_field); }));
+    ASSERT_TRUE(pump_until([&] { return frame->console().active_mode() == "conversational" && focused(frame->input_field); }));
     from = mark();
     load_command("game");
     ASSERT_TRUE(wait_loaded(from)) << ::testing::PrintToString(requests_since(from));
-    EXPECT_EQ(frame->active_mode, "conversational");
+    EXPECT_EQ(frame->console().active_mode(), "conversational");
     EXPECT_TRUE(pump_until([&] { return focused(frame->input_field); }));
 }
 

@@ -114,13 +114,12 @@ TEST_F(VirtualScreenTest, CommandsRefuseOrReportWhileOpen) {
     press_key(WXK_F6, wxMOD_CONTROL);
     ASSERT_TRUE(pump_until([&] { return count_since(from, kTone) == 2; })) << ::testing::PrintToString(requests_since(from));
     pump_for(std::chrono::milliseconds(100));
-    EXPECT_FALSE(frame->interpreter_is_running.load());
-    EXPECT_EQ(frame->active_mode, "conversational");
-    wxCommandEvent none;
-    frame->on_program_cont(none);
-    frame->on_program_dir(none);
-    frame->on_load_file_template(none);
-    frame->on_save_file_template(none);
+    EXPECT_FALSE(frame->runs().interpreter_is_running().load());
+    EXPECT_EQ(frame->console().active_mode(), "conversational");
+    frame->console().on_program_cont();
+    frame->console().on_program_dir();
+    frame->console().on_load_file_template();
+    frame->console().on_save_file_template();
     pump_for(std::chrono::milliseconds(100));
     EXPECT_EQ(frame->input_hand_off.queued_loop_lines(), 0u);
     EXPECT_EQ(frame->input_field->GetValue(), "");
@@ -140,8 +139,8 @@ TEST_F(VirtualScreenTest, ReviewOffByteOnlyClicksUnlessClicksAreOffToo) {
         int clicks;
     } cases[] = {{0, 1}, {1, 0}};
     for (const auto& c : cases) {
-        frame->memory_map->poke(50730, 1);
-        frame->memory_map->poke(51257, c.key_click_off);
+        frame->runs().memory_map()->poke(50730, 1);
+        frame->runs().memory_map()->poke(51257, c.key_click_off);
         const std::size_t from = mark();
         press_key(WXK_UP);
         press_key(WXK_DOWN);
@@ -201,7 +200,7 @@ TEST_F(VirtualScreenTest, PendingInputIsSuspendedAndGivenBackByEscape) {
 TEST_F(VirtualScreenTest, LoneUpDuringARunOpensAfterItsWaitAndHoldsTheRunUntilEscape) {
     open_ready();
     set_program("10 I=I+1\n20 PRINT I\n30 GOTO 10");
-    frame->run_program();
+    frame->runs().run_program();
     ASSERT_TRUE(wait_loop_running());
     ASSERT_TRUE(pump_until([&] { return focused(frame->key_sink); }));
     ASSERT_TRUE(pump_until([&] { return frame->output_screen_text().find("3\n") != std::string::npos; }));
@@ -211,7 +210,7 @@ TEST_F(VirtualScreenTest, LoneUpDuringARunOpensAfterItsWaitAndHoldsTheRunUntilEs
     ASSERT_TRUE(wait_request_since(from, kTitle)) << ::testing::PrintToString(requests_since(from));
     EXPECT_TRUE(frame->virtual_screen_active.load());
     EXPECT_TRUE(frame->program_was_paused);
-    EXPECT_FALSE(frame->pause_event.is_set());
+    EXPECT_FALSE(frame->runs().pause_event().is_set());
     // Output under way may still land; then the screen stands still, which
     // it never does for long while the loop runs.
     ASSERT_TRUE(pump_until(
@@ -231,12 +230,12 @@ TEST_F(VirtualScreenTest, LoneUpDuringARunOpensAfterItsWaitAndHoldsTheRunUntilEs
     press_key(WXK_F1);
     ASSERT_TRUE(wait_request_since(from, kTone));
     EXPECT_EQ(count_since(from, kTone), 1) << "Tab is swallowed silently";
-    EXPECT_TRUE(frame->interpreter_is_running.load());
+    EXPECT_TRUE(frame->runs().interpreter_is_running().load());
 
     from = mark();
     press_key(WXK_ESCAPE);
     ASSERT_TRUE(wait_request_since(from, kClosing));
-    EXPECT_TRUE(frame->pause_event.is_set());
+    EXPECT_TRUE(frame->runs().pause_event().is_set());
     EXPECT_TRUE(pump_until([&] { return frame->output_screen_text() != held; }));
     EXPECT_TRUE(focused(frame->key_sink)) << "the window keeps the keys during a run";
 
@@ -247,7 +246,7 @@ TEST_F(VirtualScreenTest, LoneUpDuringARunOpensAfterItsWaitAndHoldsTheRunUntilEs
 TEST_F(VirtualScreenTest, InterruptEndsAHeldRunAndTheReviewStaysOpenUntilEscape) {
     open_ready();
     set_program("10 GOTO 10");
-    frame->run_program();
+    frame->runs().run_program();
     ASSERT_TRUE(wait_loop_running());
     ASSERT_TRUE(pump_until([&] { return focused(frame->key_sink); }));
     std::size_t from = mark();
@@ -266,14 +265,14 @@ TEST_F(VirtualScreenTest, InterruptEndsAHeldRunAndTheReviewStaysOpenUntilEscape)
     ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Blank")) << ::testing::PrintToString(requests_since(from));
     press_key(WXK_ESCAPE);
     ASSERT_TRUE(wait_request_since(from, kClosing));
-    EXPECT_TRUE(frame->pause_event.is_set());
+    EXPECT_TRUE(frame->runs().pause_event().is_set());
     EXPECT_FALSE(frame->virtual_screen_active.load());
 }
 
 TEST_F(VirtualScreenTest, WindowDoesNotOpenForShiftQuickRepeatsOrTheReviewOffByte) {
     open_ready();
     set_program("10 GOTO 10");
-    frame->run_program();
+    frame->runs().run_program();
     ASSERT_TRUE(wait_loop_running());
     ASSERT_TRUE(pump_until([&] { return focused(frame->key_sink); }));
     const std::size_t from = mark();
@@ -304,13 +303,13 @@ TEST_F(VirtualScreenTest, WindowDoesNotOpenForShiftQuickRepeatsOrTheReviewOffByt
     pump_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(frame->virtual_screen_active.load()) << "two arrows";
 
-    frame->memory_map->poke(50730, 1);
+    frame->runs().memory_map()->poke(50730, 1);
     press_key(WXK_UP);
     pump_for(std::chrono::milliseconds(150));
     EXPECT_FALSE(frame->virtual_screen_active.load()) << "review off";
     EXPECT_EQ(count_since(from, kChord), 0);
 
-    frame->memory_map->poke(50730, 0);
+    frame->runs().memory_map()->poke(50730, 0);
     {
         // Space pressed during the wait does not stop a lone Up.
         wxUIActionSimulator sim;
@@ -365,7 +364,7 @@ TEST_F(VirtualScreenTest, ModifierKeysAloneAreSilentAndShiftWithAnArrowStillMove
     modifiers_then_shift_left("the field's review");
 
     set_program("10 PRINT \"HELLO\"\n20 GOTO 20");
-    frame->run_program();
+    frame->runs().run_program();
     ASSERT_TRUE(wait_loop_running());
     ASSERT_TRUE(pump_until([&] { return focused(frame->key_sink); }));
     ASSERT_TRUE(pump_until([&] { return frame->output_screen_text().find("HELLO\n") != std::string::npos; }));

@@ -17,7 +17,7 @@ protected:
     void start_idle_run() {
         open_ready();
         set_program("10 GOTO 10");
-        frame->run_program();
+        frame->runs().run_program();
         ASSERT_TRUE(wait_loop_running());
         ASSERT_TRUE(pump_until([&] { return focused(frame->key_sink); }));
     }
@@ -70,7 +70,7 @@ TEST_F(WindowKeysTest, KeysStoreTheirCodesWithTheirClicks) {
     };
     for (const auto& c : cases) {
         // Even with the key-click-off byte set, these click.
-        frame->memory_map->poke(51257, 1);
+        frame->runs().memory_map()->poke(51257, 1);
         const std::size_t from = mark();
         press_key(c.key, c.modifiers);
         EXPECT_EQ(wait_key(), c.stored) << c.key << " " << c.modifiers;
@@ -92,14 +92,14 @@ TEST_F(WindowKeysTest, ProgramReadsOnlyTheLastKeyAsItsCode) {
         "20 A$=KEY$\n30 B$=KEY$\n"
         "40 PRINT \"K\";ASC(A$)*1000+LEN(B$)\n"
         "50 POKE 30000,0\n60 GOTO 10");
-    frame->run_program();
+    frame->runs().run_program();
     ASSERT_TRUE(wait_loop_running());
     ASSERT_TRUE(pump_until([&] { return focused(frame->key_sink); }));
     const auto read_now = [&](const std::string& expected) {
-        frame->memory_map->poke(30000, 1);
+        frame->runs().memory_map()->poke(30000, 1);
         EXPECT_TRUE(pump_until([&] { return frame->output_screen_text().find(expected) != std::string::npos; }))
             << expected << " in " << frame->output_screen_text();
-        ASSERT_TRUE(pump_until([&] { return frame->memory_map->peek(30000) == 0; }));
+        ASSERT_TRUE(pump_until([&] { return frame->runs().memory_map()->peek(30000) == 0; }));
     };
     type_text("x");
     press_key(WXK_DELETE);
@@ -139,12 +139,12 @@ TEST_F(WindowKeysTest, ShiftF2PausesAndAnyKeyOnlyResumes) {
         std::size_t from = mark();
         press_key(WXK_F2, wxMOD_SHIFT);
         ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Paused. Press any key to continue."));
-        EXPECT_TRUE(frame->program_is_paused_by_user.load());
-        EXPECT_FALSE(frame->pause_event.is_set());
+        EXPECT_TRUE(frame->runs().program_is_paused_by_user().load());
+        EXPECT_FALSE(frame->runs().pause_event().is_set());
         from = mark();
         press_key(key);
-        ASSERT_TRUE(pump_until([&] { return !frame->program_is_paused_by_user.load(); })) << key;
-        EXPECT_TRUE(frame->pause_event.is_set());
+        ASSERT_TRUE(pump_until([&] { return !frame->runs().program_is_paused_by_user().load(); })) << key;
+        EXPECT_TRUE(frame->runs().pause_event().is_set());
         pump_for(std::chrono::milliseconds(50));
         // The resume's own click only; Delete neither clicked nor stored.
         EXPECT_EQ(count_since(from, "CLICK 2"), 1) << key;

@@ -64,7 +64,7 @@ protected:
     void start(const std::string& program) {
         open_ready();
         set_program(program);
-        frame->run_program();
+        frame->runs().run_program();
         ASSERT_TRUE(wait_loop_running());
         ASSERT_TRUE(pump_until([&] { return focused(frame->key_sink); }));
     }
@@ -114,7 +114,7 @@ TEST_F(WindowKeysTiming, DISABLED_KeyToBufferAndReviewWaitIdleAndPrinting) {
     ASSERT_TRUE(wait_run_over());
 
     set_program("10 I=I+1\n20 PRINT \"LINE\";I\n30 GOTO 10");
-    frame->run_program();
+    frame->runs().run_program();
     ASSERT_TRUE(wait_loop_running());
     ASSERT_TRUE(pump_until([&] { return focused(frame->key_sink); }));
     ASSERT_TRUE(pump_until([&] { return frame->output_screen_text().find("LINE 3") != std::string::npos; }));

@@ -49,7 +49,7 @@ TEST_F(WindowModesTest, CtrlF6SpeaksEditorModeThenTheLineAndBackInteractiveMode)
     ASSERT_TRUE(wait_for_request("SPEAK_PURGE 20 GOTO 10")) << ::testing::PrintToString(since(mark));
     auto heard = since(mark);
     EXPECT_LT(index_of(heard, "SPEAK_BLOCKING@56 Editor mode"), index_of(heard, "SPEAK_PURGE 20 GOTO 10"));
-    EXPECT_EQ(f.active_mode, "editor");
+    EXPECT_EQ(f.console().active_mode(), "editor");
     EXPECT_EQ(wxWindow::FindFocus(), f.editor);
     EXPECT_TRUE(f.editor_mode_item->IsChecked());
     ASSERT_TRUE(pump_until([&] { return f.GetMenuBar()->IsEnabled(f.ID_FIND_TEXT); }));
@@ -65,18 +65,18 @@ TEST_F(WindowModesTest, CtrlF6SpeaksEditorModeThenTheLineAndBackInteractiveMode)
     // The prompt after the switch is silent and shows nothing.
     EXPECT_FALSE(contains(since(back), "SPEAK_PURGE Ready")) << ::testing::PrintToString(since(back));
     EXPECT_EQ(output_text(), shown);
-    EXPECT_EQ(f.active_mode, "conversational");
+    EXPECT_EQ(f.console().active_mode(), "conversational");
     EXPECT_TRUE(f.conv_mode_item->IsChecked());
     EXPECT_FALSE(f.GetMenuBar()->IsEnabled(f.ID_FIND_TEXT));
     // The editor's program reached the interpreter on the way back.
-    EXPECT_EQ(f.interpreter->program_lines.size(), 2u);
+    EXPECT_EQ(f.runs().interpreter()->program_lines.size(), 2u);
 }
 
 TEST_F(WindowModesTest, RefusalsAndTheModeAlreadyInForce) {
     MyFrame& f = start();
     // A running program keeps the mode; the radio mark the menu moved is
     // put right by the next state update.
-    f.interpreter_is_running = true;
+    f.runs().interpreter_is_running() = true;
     std::size_t mark = requests().size();
     press_key(WXK_F6, wxMOD_CONTROL);
     ASSERT_TRUE(wait_for_request("SPEAK_PURGE Cannot switch windows while the program is running."));
@@ -85,15 +85,15 @@ TEST_F(WindowModesTest, RefusalsAndTheModeAlreadyInForce) {
     auto refused = since(mark);
     std::erase(refused, "INTERRUPT");
     EXPECT_EQ(refused, std::vector<std::string>{"SPEAK_PURGE Cannot switch windows while the program is running."});
-    EXPECT_EQ(f.active_mode, "conversational");
+    EXPECT_EQ(f.console().active_mode(), "conversational");
     f.editor_mode_item->Check();
     wxCommandEvent choose(wxEVT_MENU, f.ID_MODE_EDITOR);
     f.GetEventHandler()->ProcessEvent(choose);
-    EXPECT_EQ(f.active_mode, "conversational");
+    EXPECT_EQ(f.console().active_mode(), "conversational");
     pump_for(std::chrono::milliseconds(200));  // its refusal is spoken too
     f.update_menu_state();
     EXPECT_TRUE(f.conv_mode_item->IsChecked());
-    f.interpreter_is_running = false;
+    f.runs().interpreter_is_running() = false;
 
     // Choosing the mode in force says nothing and keeps the focus.
     mark = requests().size();
@@ -107,7 +107,7 @@ TEST_F(WindowModesTest, RefusalsAndTheModeAlreadyInForce) {
     f.virtual_screen_active = true;
     press_key(WXK_F6, wxMOD_CONTROL);
     ASSERT_TRUE(wait_for_request("SOUND 290/100/5"));
-    EXPECT_EQ(f.active_mode, "conversational");
+    EXPECT_EQ(f.console().active_mode(), "conversational");
     f.virtual_screen_active = false;
 }
 
@@ -115,39 +115,39 @@ TEST_F(WindowModesTest, ProgramSyncKeepsAStoppedProgramUntilItsTextChanges) {
     MyFrame& f = start();
     // The interpreter holds another program than the editor shows, and may
     // continue it: an unchanged editor keeps it.
-    f.interpreter->load_program(text_to_lines("20 PRINT 2"));
+    f.runs().interpreter()->load_program(text_to_lines("20 PRINT 2"));
     f.editor->ChangeValue("10 PRINT 1");
     f.interpreter_last_loaded_text = "10 PRINT 1";
-    f.interpreter->cont_is_possible = true;
-    f.on_set_active_mode("editor");
-    f.on_set_active_mode("conversational");
-    EXPECT_TRUE(f.interpreter->program_lines.contains(20));
+    f.runs().interpreter()->cont_is_possible = true;
+    f.console().on_set_active_mode("editor");
+    f.console().on_set_active_mode("conversational");
+    EXPECT_TRUE(f.runs().interpreter()->program_lines.contains(20));
     // After an edit the editor's program is loaded.
-    f.on_set_active_mode("editor");
+    f.console().on_set_active_mode("editor");
     f.editor->ChangeValue("10 PRINT 1\n30 PRINT 3");
-    f.on_set_active_mode("conversational");
-    EXPECT_FALSE(f.interpreter->program_lines.contains(20));
-    EXPECT_TRUE(f.interpreter->program_lines.contains(30));
+    f.console().on_set_active_mode("conversational");
+    EXPECT_FALSE(f.runs().interpreter()->program_lines.contains(20));
+    EXPECT_TRUE(f.runs().interpreter()->program_lines.contains(30));
 }
 
 TEST_F(WindowModesTest, SyncWaitsForTheTypedLineThatStillRuns) {
     MyFrame& f = start();
-    f.on_set_active_mode("editor");
+    f.console().on_set_active_mode("editor");
     f.editor->ChangeValue("10 PRINT 11");
     {
         // The loop is inside a typed line: the switch must not reset the
         // interpreter under it.
-        std::unique_lock busy(f.loop_line_mutex);
-        f.on_set_active_mode("conversational");
-        EXPECT_TRUE(f.editor_sync_pending.load());
-        EXPECT_TRUE(f.interpreter->program_lines.empty());
+        std::unique_lock busy(f.runs().driver_mutex());
+        f.console().on_set_active_mode("conversational");
+        EXPECT_TRUE(f.console().editor_sync_pending());
+        EXPECT_TRUE(f.runs().interpreter()->program_lines.empty());
     }
     // The next typed line sees the editor's program.
     ASSERT_TRUE(pump_until([&] { return wxWindow::FindFocus() == f.input_field; }));
     enter_line("LIST");
     ASSERT_TRUE(pump_until([&] { return output_text().find("LIST\n10 PRINT 11\n") != std::string::npos; }))
         << output_text();
-    EXPECT_FALSE(f.editor_sync_pending.load());
+    EXPECT_FALSE(f.console().editor_sync_pending());
 }
 
 TEST_F(WindowModesTest, TypedLinesRefillTheEditorInOrderWithTheCaretKept) {
@@ -168,28 +168,28 @@ TEST_F(WindowModesTest, TypedLinesRefillTheEditorInOrderWithTheCaretKept) {
     EXPECT_LE(f.editor->GetInsertionPoint(), f.editor->GetLastPosition());
 
     // NEW: empty editor, not modified, no file name, no breakpoints.
-    f.interpreter->add_breakpoint(10);
+    f.runs().interpreter()->add_breakpoint(10);
     f.saved_state().set_current_program_filename("GAME.bas");
     enter_line("NEW");
     ASSERT_TRUE(pump_until([&] { return f.editor->GetValue().empty() && !f.saved_state().current_program_filename(); }));
     EXPECT_FALSE(f.editor_dirty);
-    EXPECT_TRUE(f.interpreter->breakpoint_list().empty());
+    EXPECT_TRUE(f.runs().interpreter()->breakpoint_list().empty());
 }
 
 TEST_F(WindowModesTest, ActivationFocusesTheModesControl) {
     MyFrame& f = start();
-    f.active_mode = "editor";
+    f.console().set_active_mode("editor");
     wxActivateEvent activate(wxEVT_ACTIVATE, true, f.GetId());
     f.GetEventHandler()->ProcessEvent(activate);
     ASSERT_TRUE(pump_until([&] { return wxWindow::FindFocus() == f.editor; }));
     // During a run the window keeps the keys.
     f.key_sink->SetFocus();
     ASSERT_TRUE(pump_until([&] { return wxWindow::FindFocus() == f.key_sink; }));
-    f.interpreter_is_running = true;
+    f.runs().interpreter_is_running() = true;
     f.GetEventHandler()->ProcessEvent(activate);
     pump_for(std::chrono::milliseconds(100));
     EXPECT_EQ(wxWindow::FindFocus(), f.key_sink);
-    f.interpreter_is_running = false;
+    f.runs().interpreter_is_running() = false;
 }
 
 TEST_F(WindowModesTest, F2ListsWithItsPhraseAndReportsThePositionInTheEditor) {
@@ -208,7 +208,7 @@ TEST_F(WindowModesTest, F2ListsWithItsPhraseAndReportsThePositionInTheEditor) {
     pump_for(std::chrono::milliseconds(100));
 
     // In the editor F2 says where the caret is and lists nothing.
-    f.on_set_active_mode("editor");
+    f.console().on_set_active_mode("editor");
     f.editor->ChangeValue("10 PRINT 1\n  0020 GOTO 10\nREM");
     f.editor->SetInsertionPoint(13);
     const std::string shown = output_text();
@@ -223,7 +223,7 @@ TEST_F(WindowModesTest, F2ListsWithItsPhraseAndReportsThePositionInTheEditor) {
 TEST_F(WindowModesTest, ContinueAndDirectoryHandTheirWordsOver) {
     MyFrame& f = start();
     // Nothing to continue in the editor: said, nothing handed over.
-    f.on_set_active_mode("editor");
+    f.console().on_set_active_mode("editor");
     std::size_t mark = requests().size();
     const std::string shown = output_text();
     press_key(WXK_F4);
@@ -239,7 +239,7 @@ TEST_F(WindowModesTest, ContinueAndDirectoryHandTheirWordsOver) {
     EXPECT_TRUE(f.input_field->GetValue().empty());
 
     // In interactive mode CONT goes to the interpreter, which answers itself.
-    f.on_set_active_mode("conversational");
+    f.console().on_set_active_mode("conversational");
     ASSERT_TRUE(pump_until([&] { return wxWindow::FindFocus() == f.input_field; }));
     mark = requests().size();
     press_key(WXK_F4);
@@ -256,11 +256,11 @@ TEST_F(WindowModesTest, ContinueAndDirectoryHandTheirWordsOver) {
                                         output_text().size() >= 6 &&
                                         output_text().substr(output_text().size() - 6) == "Ready\n"; }))
         << output_text();
-    ASSERT_TRUE(pump_until([&] { return !f.typed_command_running.load() && f.input_hand_off.queued_loop_lines() == 0; }));
+    ASSERT_TRUE(pump_until([&] { return !f.runs().typed_command_running().load() && f.input_hand_off.queued_loop_lines() == 0; }));
     pump_for(std::chrono::milliseconds(100));
 
     // While a program runs none of them acts.
-    f.interpreter_is_running = true;
+    f.runs().interpreter_is_running() = true;
     const std::string before = output_text();
     for (auto [key, mods] : std::vector<std::pair<int, int>>{{WXK_F2, 0}, {WXK_F4, 0}, {WXK_F4, wxMOD_SHIFT},
                                                              {WXK_F5, 0}, {WXK_F5, wxMOD_SHIFT}}) {
@@ -269,7 +269,7 @@ TEST_F(WindowModesTest, ContinueAndDirectoryHandTheirWordsOver) {
     pump_for(std::chrono::milliseconds(200));
     EXPECT_EQ(output_text(), before);
     EXPECT_TRUE(f.input_field->GetValue().empty());
-    f.interpreter_is_running = false;
+    f.runs().interpreter_is_running() = false;
 }
 
 TEST_F(WindowModesTest, LoadAndSaveTemplatesWaitForAName) {
@@ -313,7 +313,7 @@ TEST_F(WindowModesTest, EchoAndKeyboardTypeFromTheMenu) {
 TEST_F(WindowModesTest, EditorLineAnnouncementsBlankAndBreakpointTones) {
     MyFrame& f = start();
     f.editor->ChangeValue("10 PRINT 1\n\n0020 GOTO 10\n   ");
-    f.interpreter->add_breakpoint(20);
+    f.runs().interpreter()->add_breakpoint(20);
     struct Case {
         long pos;
         const char* request;

@@ -32,12 +32,12 @@ protected:
         folder = temp_dir / "programs";
         std::filesystem::create_directories(folder);
         frame->programs_folder = folder;
-        frame->interpreter->programs_folder = folder;
+        frame->runs().interpreter()->programs_folder = folder;
     }
     std::string editor_text() const { return frame->editor->GetValue().utf8_string(); }
     std::vector<std::int64_t> program_numbers() const {
         std::vector<std::int64_t> numbers;
-        for (const auto& [number, line] : frame->interpreter->program_lines) numbers.push_back(number);
+        for (const auto& [number, line] : frame->runs().interpreter()->program_lines) numbers.push_back(number);
         return numbers;
     }
     // LOAD "name" as the interpreter hands it over, from its own thread.

@@ -29,12 +29,12 @@ protected:
     }
     // The interpreter's run loop is executing.
     bool wait_loop_running() {
-        return pump_until([&] { return frame->interpreter->run_loop_active(); });
+        return pump_until([&] { return frame->runs().interpreter()->run_loop_active(); });
     }
     // The end-of-run cleanup has run and the thread's loop is over.
     bool wait_run_over() {
         return pump_until([&] {
-            return !frame->interpreter_is_running.load() && !frame->interpreter->run_loop_active() &&
+            return !frame->runs().interpreter_is_running().load() && !frame->runs().interpreter()->run_loop_active() &&
                    frame->input_field->IsEnabled();
         });
     }

@@ -1,0 +1,109 @@
+// The interactive console's host over the frame, and the frame's forwards
+// to the console for callers not yet moved to it.
+#include <wx/window.h>
+
+#include "app/frame_wiring.h"
+#include "app/my_frame.h"
+#include "console/console_host.h"
+#include "console/interactive_console.h"
+#include "console/program_runs.h"
+
+namespace tolvan {
+
+class ConsoleWiring final : public ConsoleHost {
+public:
+    explicit ConsoleWiring(MyFrame& frame) : f(frame) {}
+
+    void wait_for_startup_done() override { f.startup_done_event.wait(); }
+    void wait_for_start_boxes() override { f.start_boxes_done_event.wait(); }
+    double greeting_pause_seconds() override { return f.options_.greeting_pause_seconds; }
+    bool is_post_update_restart() override { return f.is_post_update_restart; }
+    bool post_update_speech_guard() override { return f.post_update_speech_guard.load(); }
+    void clear_startup_ready_suppression() override { f.suppress_startup_ready = false; }
+    bool take_startup_ready_suppression() override { return f.suppress_startup_ready.exchange(false); }
+    void greeting_done() override { f.greeting_done_event->set(); }
+    void count_prompt() override { ++f.prompts_prepared; }
+    bool tearing_down() override { return f.closing(); }
+
+    void display_output(const std::string& text, bool nonblocking) override {
+        f.display_output(text, true, 56, nonblocking);
+    }
+    void queue_screen_append(std::string text) override { f.queue_screen_append(std::move(text)); }
+    void simple_append(const std::string& text) override { f.simple_append(text); }
+    void flush_lprint_buffer() override { f.flush_lprint_buffer(); }
+    bool virtual_screen_active() override { return f.virtual_screen_active.load(); }
+    void report_cursor_position() override { f.report_cursor_position(); }
+
+    std::optional<InputHandOff::LoopLine> wait_loop_line() override { return f.input_hand_off.wait_loop_line(); }
+    void hand_off(const std::string& text, const std::string& phrase) override { f.input_hand_off.hand_off(text, phrase); }
+    void abort_pending_input() override { f.input_hand_off.abort_pending(); }
+    bool inline_input_active() override { return f.inline_input_active.load(); }
+    void set_inline_input_active(bool active) override { f.inline_input_active = active; }
+    bool line_edit_mode() override { return f.line_edit_mode.load(); }
+    void set_line_edit_mode(bool on) override { f.line_edit_mode = on; }
+    bool prompt_clears() override { return f.input_field_owner.prompt_clears(); }
+    void clear_input_field() override { f.clear_input_field(); }
+    void focus_input_field() override { f.input_field->SetFocus(); }
+    void put_input_field_template(const std::string& text, long caret) override {
+        f.input_field->ChangeValue(wxString::FromUTF8(text));
+        // Focus first: GTK's entry puts its caret at the end when it takes the focus.
+        f.input_field->SetFocus();
+        f.input_field->SetInsertionPoint(caret);
+    }
+
+    std::mutex& driver_mutex() override { return f.runs().driver_mutex(); }
+    bool interpreter_is_running() override { return f.runs().interpreter_is_running().load(); }
+    bool typed_command_running() override { return f.runs().typed_command_running().load(); }
+    void run_typed_command(const std::function<void()>& command) override { f.runs().run_typed_command(command); }
+    void run_command(const std::string& text) override { f.runs().run_command(text); }
+    void note_typed_line_end(bool line_starts_run) override { f.runs().note_typed_line_end(line_starts_run); }
+    bool take_close_after_stop() override { return f.runs().close_after_stop().exchange(false); }
+    bool cont_is_possible() override { return f.runs().interpreter()->cont_is_possible.load(); }
+
+    std::string editor_text() override { return f.editor->GetValue().utf8_string(); }
+    std::optional<std::string> interpreter_last_loaded_text() override { return f.interpreter_last_loaded_text; }
+    void set_editor_mirror(std::string text) override { f.set_editor_mirror(std::move(text)); }
+    void sync_program_from_editor() override { f.sync_program_from_editor(); }
+    bool store_typed_line_in_editor(const std::string& typed) override { return f.store_typed_line_in_editor(typed); }
+    void focus_editor() override { f.editor->SetFocus(); }
+    bool editor_has_focus() override { return wxWindow::FindFocus() == f.editor; }
+    void announce_editor_current_line() override { f.announce_editor_current_line(); }
+    void report_editor_position() override {
+        wxCommandEvent event;
+        f.on_report_position(event);
+    }
+
+    void update_menu_state() override { f.update_menu_state(); }
+    void quit_app_from_interpreter() override { f.quit_app_from_interpreter(); }
+    void close_window() override { f.Close(); }
+
+private:
+    MyFrame& f;
+};
+
+std::unique_ptr<ConsoleHost> make_console_host(MyFrame& frame) { return std::make_unique<ConsoleWiring>(frame); }
+
+std::unique_ptr<InteractiveConsole> make_interactive_console(MyFrame& frame) {
+    return std::make_unique<InteractiveConsole>(frame, make_console_host(frame));
+}
+
+// ---- forwards: InteractiveConsole
+void MyFrame::prepare_gui_for_conversational_input(bool announce_ready) {
+    console().prepare_gui_for_conversational_input(announce_ready);
+}
+void MyFrame::reset_to_conversational_mode(bool speak_mode) { console().reset_to_conversational_mode(speak_mode); }
+void MyFrame::announce_current_mode() { console().announce_current_mode(); }
+void MyFrame::on_set_active_mode(const std::string& mode) { console().on_set_active_mode(mode); }
+void MyFrame::on_toggle_window(wxCommandEvent&) { console().on_toggle_window(); }
+void MyFrame::play_invalid_key_sound() { console().play_invalid_key_sound(); }
+void MyFrame::on_activate(wxActivateEvent& event) {
+    console().on_activate(event.GetActive());
+    event.Skip();
+}
+void MyFrame::on_program_list(wxCommandEvent&) { console().on_program_list(); }
+void MyFrame::on_program_cont(wxCommandEvent&) { console().on_program_cont(); }
+void MyFrame::on_program_dir(wxCommandEvent&) { console().on_program_dir(); }
+void MyFrame::on_load_file_template(wxCommandEvent&) { console().on_load_file_template(); }
+void MyFrame::on_save_file_template(wxCommandEvent&) { console().on_save_file_template(); }
+
+}  // namespace tolvan

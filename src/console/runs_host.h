@@ -1,0 +1,74 @@
+#pragma once
+// What program runs need of the other parts of the window: the editor's
+// program, the screen, the input field and keyboard, the debugger, the
+// mode and the menu. The frame's wiring implements it.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "language/basic_line.h"
+
+namespace tolvan {
+
+class RunsHost {
+public:
+    virtual ~RunsHost() = default;
+
+    // ---- the editor's program
+    virtual std::string editor_text() = 0;
+    virtual std::optional<std::string> interpreter_last_loaded_text() = 0;
+    virtual void set_interpreter_last_loaded_text(std::string text) = 0;
+    // The interpreter, just reset, takes these lines (throws when they do not fit).
+    virtual void load_editor_program(const std::vector<TolvanBasicLine>& lines) = 0;
+
+    // ---- screen and printer (GUI thread, but display_output_nonblocking)
+    virtual void simple_append(const std::string& text) = 0;
+    virtual void display_output_nonblocking(const std::string& text) = 0;
+    virtual void clear_output_area() = 0;
+    virtual void flush_lprint_buffer() = 0;
+    virtual bool virtual_screen_active() = 0;
+
+    // ---- the interactive mode
+    virtual std::string active_mode() = 0;
+    virtual void set_active_mode(const std::string& mode) = 0;
+    virtual std::string mode_before_run() = 0;
+    virtual void set_mode_before_run(const std::string& mode) = 0;
+    virtual void prepare_gui_for_conversational_input(bool announce_ready) = 0;
+    virtual void reset_to_conversational_mode() = 0;
+    virtual void play_invalid_key_sound() = 0;
+
+    // ---- controls, focus and the menu (GUI thread)
+    // The input field, the editor and the output area together.
+    virtual void enable_controls(bool enabled) = 0;
+    virtual void focus_window_keys() = 0;
+    virtual void focus_editor() = 0;
+    virtual void focus_input_field() = 0;
+    virtual void update_menu_state() = 0;
+    virtual void close_window() = 0;
+    // The window has begun to close (no run may start), and its teardown
+    // is under way (waits end).
+    virtual bool close_started() = 0;
+    virtual bool tearing_down() = 0;
+
+    // ---- input field and keyboard
+    virtual bool inline_input_active() = 0;
+    virtual void set_inline_input_active(bool active) = 0;
+    virtual void set_line_edit_mode(bool on) = 0;
+    virtual void abort_pending_input() = 0;
+    virtual void wake_input() = 0;
+    virtual bool input_requested() = 0;
+    virtual void clear_input_field() = 0;
+    virtual void empty_key_buffer() = 0;
+    // Arrows and Space are up (a run's start), then the ports published.
+    virtual void forget_arrows_and_space() = 0;
+    // Every held key is up (a run's end), then the ports published.
+    virtual void release_held_keys() = 0;
+
+    // ---- debugger
+    virtual void prune_breakpoints() = 0;
+    virtual std::optional<std::int64_t> get_stopped_line_number() = 0;
+    virtual bool move_editor_to_program_line(std::int64_t line_number) = 0;
+};
+
+}  // namespace tolvan
