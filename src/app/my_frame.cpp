@@ -13,6 +13,7 @@
 #include <wx/thread.h>
 
 #include "app/frame_hosts.h"
+#include "app/frame_wiring.h"
 #include "app/key_sink.h"
 #include "app/menu_bar_voice.h"
 #include "app/logic/app_constants.h"
@@ -20,6 +21,9 @@
 #include "app/one_shot_timers.h"
 #include "console/logic/display_output.h"
 #include "console/run_threads.h"
+#include "input/input_host.h"
+#include "input/input_line.h"
+#include "input/keyboard.h"
 #include "language/exception_text.h"
 #include "language/lang.h"
 #include "language/message_format.h"
@@ -45,6 +49,28 @@ void run_reporting_failure(MyFrame& frame, const std::function<void()>& fn) {
 MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_restart, FrameOptions options)
     : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(800, 600)),  // 1
       is_post_update_restart(post_update_restart),                             // 5
+      input_host_(make_input_host(*this)),
+      keyboard_(std::make_unique<Keyboard>(*this, *input_host_)),
+      input_line_(std::make_unique<InputLine>(*this, *input_host_, *keyboard_, interpreter_is_running)),
+      key_echo_mode(keyboard_->key_echo_mode_),
+      keyboard_mode(keyboard_->keyboard_mode_),
+      last_toggle_time(keyboard_->last_toggle_time_),
+      word_buffer(keyboard_->word_buffer_),
+      braille_handler(keyboard_->braille_handler_),
+      active_braille_keys(keyboard_->active_braille_keys_),
+      braille_chord_keys(keyboard_->braille_chord_keys_),
+      braille_chord_processed(keyboard_->braille_chord_processed_),
+      pressed_arrows(keyboard_->pressed_arrows_),
+      held_action_keys(keyboard_->held_action_keys_),
+      space_is_down(keyboard_->space_is_down_),
+      shift_is_down(keyboard_->shift_is_down_),
+      key_buffer_lock(keyboard_->key_buffer_lock_),
+      last_key_pressed(keyboard_->last_key_pressed_),
+      inline_input_active(input_line_->inline_input_active_),
+      line_edit_mode(input_line_->line_edit_mode_),
+      input_hand_off(input_line_->hand_off_),
+      input_field_owner(input_line_->owner_),
+      text_clipboard(input_line_->clipboard_),
       options_(std::move(options)) {
     // A start that fails part way stops the threads it began before the
     // members go; the failure then reaches the application object.
@@ -93,8 +119,7 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     sounds_directory = get_app_path("Sounds");
     // 16
     reload_language_files();
-    // 18
-    full_key_map = build_cursor_key_map();
+    // 18: the cursor-key map is the keyboard's, built with it.
     // 19, 20: the worker serves the settings request of step 8 first.
     tts_worker->start();
     front_ends = std::make_unique<FrontEnds>(*hosts->front_end, *tts_queue, sound_queue);
@@ -171,16 +196,16 @@ void MyFrame::build_controls() {
 }
 
 void MyFrame::bind_events() {
-    focus_watch_ = std::make_unique<FocusWatch>(*this);
+    focus_watch_ = std::make_unique<FocusWatch>(*keyboard_);
     Bind(wxEVT_CLOSE_WINDOW, &MyFrame::on_close, this);
     // The close handler's question about unsaved changes.
     prompt_save_modified_program_on_close = [this] { return show_save_question(); };
     save_program_on_close = [this] { on_save_program(); };
     Bind(wxEVT_ACTIVATE, &MyFrame::on_activate, this);
-    input_field->Bind(wxEVT_CHAR, &MyFrame::on_input_field_char, this);
-    input_field->Bind(wxEVT_KEY_DOWN, &MyFrame::on_input_field_key_down, this);
-    input_field->Bind(wxEVT_KEY_UP, &MyFrame::on_input_field_key_up, this);
-    input_field->Bind(wxEVT_TEXT, &MyFrame::on_input_field_text, this);
+    input_field->Bind(wxEVT_CHAR, &InputLine::on_input_field_char, input_line_.get());
+    input_field->Bind(wxEVT_KEY_DOWN, &InputLine::on_input_field_key_down, input_line_.get());
+    input_field->Bind(wxEVT_KEY_UP, &InputLine::on_input_field_key_up, input_line_.get());
+    input_field->Bind(wxEVT_TEXT, &InputLine::on_input_field_text, input_line_.get());
     editor->Bind(wxEVT_KEY_DOWN, &MyFrame::on_editor_key_down, this);
     editor->Bind(wxEVT_CHAR, &MyFrame::on_editor_char, this);
     editor->Bind(wxEVT_KEY_UP, &MyFrame::on_editor_key_up, this);
@@ -212,7 +237,7 @@ void MyFrame::stop_workers() {
     screen_writes_applied_.notify_all();
     // The loop may be inside a typed command: end it, then every wait it
     // could be in (the hand-off, speech completions).
-    input_hand_off.stop();
+    input_line_->hand_off().stop();
     loop_stop_event_.set();
     startup_done_event.set();
     start_boxes_done_event.set();
