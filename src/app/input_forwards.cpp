@@ -22,7 +22,9 @@ void MyFrame::toggle_key_echo(bool from_editor) { keyboard_->toggle_key_echo(fro
 void MyFrame::toggle_braille_keyboard() { keyboard_->toggle_braille_keyboard(); }
 bool MyFrame::is_braille_currently_active() const { return keyboard_->is_braille_currently_active(); }
 void MyFrame::clear_input_field() { input_line_->clear_input_field(); }
-void MyFrame::prepare_gui_for_line_edit(const std::string& line_text) { input_line_->prepare_gui_for_line_edit(line_text); }
+void MyFrame::prepare_gui_for_line_edit(const std::string& line_text) {
+    input_line_->prepare_gui_for_line_edit(line_text);
+}
 std::vector<std::string> MyFrame::get_user_input(const std::optional<std::string>& prompt,
                                                  const std::vector<InputVarDescriptor>& vars) {
     return input_line_->get_user_input(prompt, vars);

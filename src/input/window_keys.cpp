@@ -116,7 +116,8 @@ void Keyboard::on_char(wxKeyEvent& event) {
     const int unicode = static_cast<int>(event.GetUnicodeKey());
     if (is_braille_currently_active() && event.GetKeyCode() != WXK_SPACE) {
         // Chord keys never get here: their key-down was taken.
-        if (unicode != WXK_NONE && unicode > 32 && unicode != 127) window_.speak(_("Invalid key in Braille keyboard mode."));
+        if (unicode != WXK_NONE && unicode > 32 && unicode != 127)
+            window_.speak(_("Invalid key in Braille keyboard mode."));
         event.Skip();
         return;
     }
