@@ -21,6 +21,8 @@
 
 #include "app/app.h"
 #include "app/my_frame.h"
+#include "console/program_runs.h"
+#include "input/keyboard.h"
 #include "support/frame_bench.h"
 #include "language/program_dir.h"
 #include "platform/voice_record.h"
@@ -72,10 +74,10 @@ Figures measure(const std::string& program, int presses) {
         empty_key_buffer(*frame);
         wxKeyEvent down = key_event(wxEVT_KEY_DOWN, code);
         const auto t0 = Clock::now();
-        frame->arrow_space_key_down(down, code);
+        frame->keyboard().arrow_space_key_down(down, code);
         if (pump_until([&] { return key_stored(*frame); }, 1000)) out.push_back(ms_since(t0));
         wxKeyEvent up = key_event(wxEVT_KEY_UP, code);
-        frame->on_key_up(up);
+        frame->keyboard().on_key_up(up);
         pump_until([] { return false; }, 5);
     };
     for (int i = 0; i < presses; ++i) {
@@ -86,14 +88,14 @@ Figures measure(const std::string& program, int presses) {
         wxKeyEvent down = key_event(wxEVT_KEY_DOWN, WXK_UP);
         wxKeyEvent up = key_event(wxEVT_KEY_UP, WXK_UP);
         const auto t0 = Clock::now();
-        frame->on_key_down(down);
+        frame->keyboard().on_key_down(down);
         const bool opened = pump_until([&] { return frame->virtual_screen_active.load(); }, 1000);
         if (opened) f.review.push_back(ms_since(t0));
-        frame->on_key_up(up);
+        frame->keyboard().on_key_up(up);
         if (opened) frame->exit_virtual_screen();
         pump_until([] { return false; }, 20);
     }
-    frame->on_interrupt_program();
+    frame->runs().on_interrupt_program();
     pump_until([&] { return !frame->runs().interpreter_is_running().load(); }, 5000);
     frame->Close(true);
     pump_until([] { return false; }, 500);

@@ -27,6 +27,9 @@
 #include "editor/program_saving.h"
 #include "editor/program_sync.h"
 #include "editor/saved_state.h"
+#include "input/input_host.h"
+#include "input/input_line.h"
+#include "input/keyboard.h"
 #include "language/exception_text.h"
 #include "language/lang.h"
 #include "language/message_format.h"
@@ -52,6 +55,28 @@ void run_reporting_failure(MyFrame& frame, const std::function<void()>& fn) {
 MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_restart, FrameOptions options)
     : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(800, 600)),  // 1
       is_post_update_restart(post_update_restart),                             // 5
+      input_host_(make_input_host(*this)),
+      keyboard_(std::make_unique<Keyboard>(*this, *input_host_)),
+      input_line_(std::make_unique<InputLine>(*this, *input_host_, *keyboard_, interpreter_is_running)),
+      key_echo_mode(keyboard_->key_echo_mode_),
+      keyboard_mode(keyboard_->keyboard_mode_),
+      last_toggle_time(keyboard_->last_toggle_time_),
+      word_buffer(keyboard_->word_buffer_),
+      braille_handler(keyboard_->braille_handler_),
+      active_braille_keys(keyboard_->active_braille_keys_),
+      braille_chord_keys(keyboard_->braille_chord_keys_),
+      braille_chord_processed(keyboard_->braille_chord_processed_),
+      pressed_arrows(keyboard_->pressed_arrows_),
+      held_action_keys(keyboard_->held_action_keys_),
+      space_is_down(keyboard_->space_is_down_),
+      shift_is_down(keyboard_->shift_is_down_),
+      key_buffer_lock(keyboard_->key_buffer_lock_),
+      last_key_pressed(keyboard_->last_key_pressed_),
+      inline_input_active(input_line_->inline_input_active_),
+      line_edit_mode(input_line_->line_edit_mode_),
+      input_hand_off(input_line_->hand_off_),
+      input_field_owner(input_line_->owner_),
+      text_clipboard(input_line_->clipboard_),
       options_(std::move(options)) {
     // A start that fails part way stops the threads it began before the
     // members go; the failure then reaches the application object.
@@ -100,8 +125,7 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     sounds_directory = get_app_path("Sounds");
     // 16
     reload_language_files();
-    // 18
-    full_key_map = build_cursor_key_map();
+    // 18: the cursor-key map is the keyboard's, built with it.
     // 19, 20: the worker serves the settings request of step 8 first.
     tts_worker->start();
     front_ends = std::make_unique<FrontEnds>(*hosts->front_end, *tts_queue, sound_queue);
@@ -179,16 +203,16 @@ void MyFrame::build_controls() {
 }
 
 void MyFrame::bind_events() {
-    focus_watch_ = std::make_unique<FocusWatch>(*this);
+    focus_watch_ = std::make_unique<FocusWatch>(*keyboard_);
     Bind(wxEVT_CLOSE_WINDOW, &MyFrame::on_close, this);
     // The close handler's question about unsaved changes.
     prompt_save_modified_program_on_close = [this] { return saved_state_->show_save_question(); };
     save_program_on_close = [this] { program_saving_->on_save_program(); };
     Bind(wxEVT_ACTIVATE, &MyFrame::on_activate, this);
-    input_field->Bind(wxEVT_CHAR, &MyFrame::on_input_field_char, this);
-    input_field->Bind(wxEVT_KEY_DOWN, &MyFrame::on_input_field_key_down, this);
-    input_field->Bind(wxEVT_KEY_UP, &MyFrame::on_input_field_key_up, this);
-    input_field->Bind(wxEVT_TEXT, &MyFrame::on_input_field_text, this);
+    input_field->Bind(wxEVT_CHAR, &InputLine::on_input_field_char, input_line_.get());
+    input_field->Bind(wxEVT_KEY_DOWN, &InputLine::on_input_field_key_down, input_line_.get());
+    input_field->Bind(wxEVT_KEY_UP, &InputLine::on_input_field_key_up, input_line_.get());
+    input_field->Bind(wxEVT_TEXT, &InputLine::on_input_field_text, input_line_.get());
     editor->Bind(wxEVT_KEY_DOWN, &EditorCommands::on_editor_key_down, editor_commands_.get());
     editor->Bind(wxEVT_CHAR, &EditorCommands::on_editor_char, editor_commands_.get());
     editor->Bind(wxEVT_KEY_UP, &EditorCommands::on_editor_key_up, editor_commands_.get());
@@ -220,7 +244,7 @@ void MyFrame::stop_workers() {
     screen_writes_applied_.notify_all();
     // The loop may be inside a typed command: end it, then every wait it
     // could be in (the hand-off, speech completions).
-    input_hand_off.stop();
+    input_line_->hand_off().stop();
     console_->request_stop();
     startup_done_event.set();
     start_boxes_done_event.set();

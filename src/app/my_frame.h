@@ -21,12 +21,9 @@
 #include <wx/textctrl.h>
 #include <wx/windowid.h>
 
-#include "app/logic/cursor_key_map.h"
 #include "app/logic/language_files.h"
 #include "engine/interpreter.h"
 #include "input/logic/braille_input_handler.h"
-#include "input/logic/arrow_combos.h"
-#include "input/logic/keyboard_ports.h"
 #include "input/logic/input_field_owner.h"
 #include "input/logic/input_hand_off.h"
 #include "input/logic/key_buffer.h"
@@ -51,6 +48,9 @@ class Debugger;
 class DisplayOutput;
 class EditorCommands;
 class FocusWatch;
+class InputHost;
+class InputLine;
+class Keyboard;
 class KeySink;
 class MenuBarVoice;
 class FrameHosts;
@@ -135,7 +135,7 @@ public:
     bool speak_with_done(const std::string& text, std::function<void()> on_done) override;
     std::filesystem::path dialog_sounds_folder() const override { return sounds_directory; }
     Mixer* dialog_mixer() override { return mixer.get(); }
-    // Keyboard services of a dialog's field (frame_keyboard_services.cpp).
+    // Keyboard services of a dialog's field: the keyboard's (frame_keyboard_services.cpp).
     bool dialog_is_braille_active() const override;
     void dialog_toggle_braille_keyboard() override;
     void dialog_toggle_key_echo() override;
@@ -171,38 +171,6 @@ public:
     void reset_to_conversational_mode(bool speak_mode = true);              // forward: InteractiveConsole
     void announce_current_mode();                                           // forward: InteractiveConsole
 
-    // ---- input field
-    void on_input_field_key_down(wxKeyEvent& event);
-    void on_input_field_char(wxKeyEvent& event);
-    void on_input_field_key_up(wxKeyEvent& event);
-    void on_input_field_text(wxCommandEvent& event);
-    // Enter in the field: the hand-off (GUI thread).
-    void on_input_field_enter();
-    // GUI thread: empties the field; what is typed next is the user's own.
-    void clear_input_field();
-    // Escape in the field: ends a line edit ("Cancelled"), else nothing.
-    void on_input_field_escape();
-    // The interpreter's EDIT callback, on the thread of EDIT: the line is
-    // spoken and put into the field for correction (posted).
-    void prepare_gui_for_line_edit(const std::string& line_text);
-    // The interpreter's INPUT callback, on the statement's thread: one
-    // answer per variable filled (fewer when the run stopped meanwhile).
-    std::vector<std::string> get_user_input(const std::optional<std::string>& prompt,
-                                            const std::vector<InputVarDescriptor>& vars);
-    // The field's editing keys (GUI thread): true when the key was dealt
-    // with, swallowed or passed on by its own row.
-    bool input_field_edit_key(wxKeyEvent& event, int key_code);
-    void input_field_clipboard_key(int key_code);
-    // Posted after a Shift movement; 10 ms after a word move.
-    void handle_input_field_selection_change();
-    void announce_word_input_field();
-    // Where the field's copy, cut and paste go; null: the system clipboard.
-    std::shared_ptr<TextClipboard> text_clipboard;
-
-    // ---- the window's own keys (the KeySink forwards them)
-    void on_key_down(wxKeyEvent& event);
-    void on_key_up(wxKeyEvent& event);
-    void on_char(wxKeyEvent& event);
     // Gives the keyboard to the window itself (the KeySink).
     void focus_window_keys();
 
@@ -248,35 +216,6 @@ public:
     void on_set_active_mode(const std::string& mode);  // forward: InteractiveConsole
     void on_toggle_window(wxCommandEvent& event);      // forward: InteractiveConsole
     void play_invalid_key_sound();                     // forward: InteractiveConsole
-
-    // ---- key echo and keyboard type (Input menu)
-    void on_set_echo_mode(const std::string& mode);
-    void on_set_keyboard_type(const std::string& mode);
-    // The echo of one typed character (`ch` one character, UTF-8); GUI thread.
-    void process_char_echo(const std::string& ch);
-    void speak_character(const std::string& ch, bool is_deletion = false);
-    void play_char_type_sound(const std::string& ch);
-    void update_word_buffer(const std::string& ch);
-    // Ends the word of word echo (spoken then) and empties the buffer.
-    void trigger_word_speak();
-    // Ctrl+E and Ctrl+B of every window and dialog (one shared debounce).
-    // The editor cycles with purge speech and marks the switch to word echo.
-    void toggle_key_echo(bool from_editor = false);
-    void toggle_braille_keyboard();
-    // True when less than debounce_period has passed since the last
-    // accepted toggle; otherwise stamps this one and returns false.
-    bool toggle_debounced();
-    // Whether keys are read as Braille chords now. Any thread: answered from
-    // atomics that the GUI thread keeps (keyboard type, focused window).
-    bool is_braille_currently_active() const;
-    // GUI thread: records what kind of window holds the focus now.
-    void note_focus_change(wxWindow* focused);
-    // The chord decoder of the interface language; null when none could be
-    // built. Its tables never change after construction.
-    std::unique_ptr<BrailleInputHandler> braille_handler;
-    enum class FocusKind { none, input_field, editor, dialog, other };
-    std::atomic<FocusKind> focus_kind{FocusKind::none};
-    std::atomic<int> keyboard_mode_index{0};  // 0 classic, 1 braille, 2 automatic, 3 other
 
     // ---- Program menu commands that type or prepare a command
     // forward: InteractiveConsole
@@ -410,11 +349,56 @@ public:
     std::filesystem::path sounds_directory;
 
     // console
-    std::atomic<bool> inline_input_active{false};
-    std::atomic<bool> line_edit_mode{false};
-    // The hand-off of typed lines; its abort_pending() is what abandons a
-    // waiting line (the "input aborted" state of a run start or mode switch).
-    InputHandOff input_hand_off{inline_input_active, interpreter_is_running};
+    // ---- input: the keyboard and the input line (src/input). Built with the
+    // frame, before anything that may call them.
+    Keyboard& keyboard() { return *keyboard_; }
+    InputLine& input_line() { return *input_line_; }
+    // Forwards to them for the parts of the window still using the old names.
+    void on_key_down(wxKeyEvent& event);                  // forward: input
+    void on_key_up(wxKeyEvent& event);                    // forward: input
+    void on_char(wxKeyEvent& event);                      // forward: input
+    void publish_held_keys();                             // forward: input
+    std::string get_key_buffer();                         // forward: input
+    std::int64_t get_inp_keyboard_state(std::int64_t port);  // forward: input
+    void on_set_echo_mode(const std::string& mode);       // forward: input
+    void on_set_keyboard_type(const std::string& mode);   // forward: input
+    void process_char_echo(const std::string& ch);        // forward: input
+    void speak_character(const std::string& ch, bool is_deletion = false);  // forward: input
+    void update_word_buffer(const std::string& ch);       // forward: input
+    void trigger_word_speak();                            // forward: input
+    void toggle_key_echo(bool from_editor = false);       // forward: input
+    void toggle_braille_keyboard();                       // forward: input
+    bool is_braille_currently_active() const;             // forward: input
+    void clear_input_field();                             // forward: input
+    void prepare_gui_for_line_edit(const std::string& line_text);  // forward: input
+    std::vector<std::string> get_user_input(const std::optional<std::string>& prompt,
+                                            const std::vector<InputVarDescriptor>& vars);  // forward: input
+
+private:
+    std::unique_ptr<InputHost> input_host_;
+    std::unique_ptr<Keyboard> keyboard_;
+    std::unique_ptr<InputLine> input_line_;
+
+public:
+    std::string& key_echo_mode;                           // forward: input
+    std::string& keyboard_mode;                           // forward: input
+    double& last_toggle_time;                             // forward: input
+    std::string& word_buffer;                             // forward: input
+    std::unique_ptr<BrailleInputHandler>& braille_handler;  // forward: input
+    std::set<int>& active_braille_keys;                   // forward: input
+    std::set<int>& braille_chord_keys;                    // forward: input
+    bool& braille_chord_processed;                        // forward: input
+    std::set<int>& pressed_arrows;                        // forward: input
+    std::set<int>& held_action_keys;                      // forward: input
+    bool& space_is_down;                                  // forward: input
+    bool& shift_is_down;                                  // forward: input
+    std::mutex& key_buffer_lock;                          // forward: input
+    KeyBufferValue& last_key_pressed;                     // forward: input
+    std::atomic<bool>& inline_input_active;               // forward: input
+    std::atomic<bool>& line_edit_mode;                    // forward: input
+    InputHandOff& input_hand_off;                         // forward: input
+    InputFieldOwner& input_field_owner;                   // forward: input
+    std::shared_ptr<TextClipboard>& text_clipboard;       // forward: input
     std::mutex lprint_lock;
     std::string lprint_buffer;
 
@@ -448,52 +432,11 @@ public:
     void apply_review_key(int key_code, bool ctrl);
     void say_review_reply(const ReviewReply& reply);
 
-    // keyboard
-    std::string key_echo_mode = "voice";   // GUI thread
-    std::string keyboard_mode = "classic"; // GUI thread
-    std::mutex key_buffer_lock;
-    KeyBufferValue last_key_pressed;  // under key_buffer_lock
-    // Any thread: the one key for the running program, replacing the last.
-    void store_key_buffer(KeyBufferValue key);
-    // The interpreter's key callback: takes the key and empties the buffer.
-    std::string get_key_buffer();
-    // GUI thread: a typed or chord-decoded character for the program.
-    void handle_character_input(const std::string& ch);
-    std::set<int> pressed_arrows;
-    CursorKeyMap full_key_map;  // built once by the constructor, read-only after
-    bool space_is_down = false;
-    double combo_eval_delay = 0.02;
-    bool combo_pending = false;
-    bool arrow_with_space_combo = false;
-    bool shift_is_down = false;
-    std::set<int> held_action_keys;
-    std::set<int> active_braille_keys;
-    std::set<int> braille_chord_keys;
-    bool braille_chord_processed = false;
-    // Arrows and Space held together during a run (the key-down's step 16,
-    // true when the key was taken; the evaluation is a timer's, GUI thread).
-    bool arrow_space_key_down(wxKeyEvent& event, int key_code);
-    void evaluate_combo();
-    // The Shift key as the platform reports it now.
-    bool shift_held_now() const;
-    ArrowCombos arrow_combos{full_key_map, pressed_arrows, space_is_down, arrow_with_space_combo,
-                             static_cast<int>(combo_eval_delay * 1000 + 0.5)};
-    // The keyboard ports of INP: the held keys as the GUI thread last
-    // published them (after each key event of the window, at run start and end).
-    void publish_held_keys();
-    std::int64_t get_inp_keyboard_state(std::int64_t port);
-    KeyboardPorts keyboard_ports;
-    double last_toggle_time = 0;
-    double debounce_period = 1.0;
-    std::string word_buffer;
     // Character to spoken name in the interface language; swapped whole, so
     // any thread may read it.
     PronunciationMapPtr pronunciation_map() const override { return std::atomic_load(&pronunciation_map_); }
     // Loads the language files of the interface language (construction only).
     void reload_language_files();
-    InputFieldOwner input_field_owner;  // GUI thread
-    long input_field_sel_from = -1;
-    long input_field_sel_to = -1;
 
     // editor
     // The saved state's: the close and the runs still read them here.

@@ -6,16 +6,16 @@
 
 namespace tolvan {
 
-class MyFrame;
+class Keyboard;
 
 class FocusWatch : public wxEventFilter {
 public:
-    explicit FocusWatch(MyFrame& frame);
+    explicit FocusWatch(Keyboard& keyboard);
     ~FocusWatch() override;
     int FilterEvent(wxEvent& event) override;
 
 private:
-    MyFrame& frame_;
+    Keyboard& keyboard_;
 };
 
 }  // namespace tolvan

@@ -1,8 +1,14 @@
 // The input field's editing keys: caret moves, selection, deletion and the
 // clipboard, each answered by speech or a short sound, and a key that can do
 // nothing answered by the beep.
+#include <wx/event.h>
+#include <wx/textctrl.h>
+
 #include "app/key_helpers.h"
-#include "app/my_frame.h"
+#include "app/window_services.h"
+#include "input/input_host.h"
+#include "input/input_line.h"
+#include "input/keyboard.h"
 #include "input/field_speech.h"
 #include "input/logic/field_edit_texts.h"
 #include "input/logic/field_words.h"
@@ -11,7 +17,6 @@
 namespace tolvan {
 namespace {
 
-constexpr int kKeyClickOffByte = 51257;
 constexpr int kWordSpeechDelayMs = 10;
 constexpr int kDeletedNameDelayMs = 30;
 
@@ -26,34 +31,37 @@ std::u32string one_char(const std::u32string& text, long pos) {
 // A window click cuts the speech in progress when the sound worker takes
 // it; the key's own speech goes out after that cut, or the click would cut
 // it instead.
-void after_cut(MyFrame& frame, const std::shared_ptr<Event>& cut, std::function<void()> fn) {
+void after_cut(WindowServices& window, const std::shared_ptr<Event>& cut, std::function<void()> fn) {
     if (!cut || cut->is_set()) {
         fn();
         return;
     }
-    frame.post_when_set(cut, 0.2, std::move(fn));
-}
-
-void field_selection_speech(MyFrame& f, const SpeakFn& speak_fn) {
-    if (!f.input_field) return;
-    SelectionPair remembered{f.input_field_sel_from, f.input_field_sel_to};
-    speak_field_selection_change(*f.input_field, remembered, speak_fn, *f.pronunciation_map());
-    f.input_field_sel_from = remembered.from;
-    f.input_field_sel_to = remembered.to;
+    window.post_when_set(cut, 0.2, std::move(fn));
 }
 
 }  // namespace
 
-void MyFrame::handle_input_field_selection_change() {
-    field_selection_speech(*this, [this](const std::string& t) { speak(t); });
-}
-
-void MyFrame::announce_word_input_field() {
+void InputLine::field_selection_speech(const SpeakFn& speak_fn) {
+    wxTextCtrl* input_field = host_.input_field_control();
     if (!input_field) return;
-    announce_word_in_field(*input_field, [this](const std::string& t) { speak(t); });
+    SelectionPair remembered{sel_from_, sel_to_};
+    speak_field_selection_change(*input_field, remembered, speak_fn, *host_.pronunciation_map());
+    sel_from_ = remembered.from;
+    sel_to_ = remembered.to;
 }
 
-bool MyFrame::input_field_edit_key(wxKeyEvent& event, int key_code) {
+void InputLine::handle_input_field_selection_change() {
+    field_selection_speech([this](const std::string& t) { window_.speak(t); });
+}
+
+void InputLine::announce_word_input_field() {
+    wxTextCtrl* input_field = host_.input_field_control();
+    if (!input_field) return;
+    announce_word_in_field(*input_field, [this](const std::string& t) { window_.speak(t); });
+}
+
+bool InputLine::input_field_edit_key(wxKeyEvent& event, int key_code) {
+    wxTextCtrl* input_field = host_.input_field_control();
     if (!input_field) return false;
     wxTextCtrl& field = *input_field;
     const bool ctrl = event.ControlDown();
@@ -61,8 +69,8 @@ bool MyFrame::input_field_edit_key(wxKeyEvent& event, int key_code) {
 
     if (is_gtk_text_binding(event)) return true;
 
-    if (handle_clear_line_key(event, &field, [this](const std::string& t) { speak(t); })) {
-        input_field_sel_from = input_field_sel_to = -1;
+    if (handle_clear_line_key(event, &field, [this](const std::string& t) { window_.speak(t); })) {
+        sel_from_ = sel_to_ = -1;
         return true;
     }
     if (key_code == WXK_TAB) return true;
@@ -75,8 +83,8 @@ bool MyFrame::input_field_edit_key(wxKeyEvent& event, int key_code) {
         // The interrupt follows the event, so a speech starting just now
         // is caught too.
         try {
-            tts_interrupt_event->set();
-            post_delayed(10, [this] { tts_queue->put(Interrupt{}); });
+            window_.speech_interrupt().set();
+            window_.post_delayed(10, [this] { window_.speech_queue().put(Interrupt{}); });
         } catch (const std::exception&) {
         }
         event.Skip();
@@ -92,37 +100,35 @@ bool MyFrame::input_field_edit_key(wxKeyEvent& event, int key_code) {
     const long pos = field.GetInsertionPoint();
     long from = 0, to = 0;
     field.GetSelection(&from, &to);
-    const PronunciationMapPtr names = pronunciation_map();
+    const PronunciationMapPtr names = host_.pronunciation_map();
 
     std::shared_ptr<Event> cut;
     bool clicks = true;
     if (left || right) {
-        try {
-            clicks = !memory_map || memory_map->peek(kKeyClickOffByte) == 0;
-        } catch (const std::exception&) {
-        }
+        clicks = !host_.key_clicks_off();
     }
     if (clicks) {
         cut = std::make_shared<Event>();
-        sound_queue.put(ClickCmd{2, std::nullopt, nullptr, cut});
+        window_.sounds().put(ClickCmd{2, std::nullopt, nullptr, cut});
     }
-    if (braille_handler && is_braille_currently_active()) braille_handler->reset_prefix_state();
+    if (keyboard_.braille_handler() && keyboard_.is_braille_currently_active())
+        keyboard_.braille_handler()->reset_prefix_state();
 
-    const auto beep = [this] { sound_queue.put(BeepCmd{nullptr}); };
-    const auto say = [this, cut](const std::string& t) { after_cut(*this, cut, [this, t] { speak(t); }); };
+    const auto beep = [this] { window_.sounds().put(BeepCmd{nullptr}); };
+    const auto say = [this, cut](const std::string& t) { after_cut(window_, cut, [this, t] { window_.speak(t); }); };
     const auto name_at = [&](long at) { return spoken_form(one_char(text, at), *names); };
 
     if (deletion) {
         if (from != to) {
             say(field_text_message(FieldTextAction::delete_selection, text.substr(from, to - from)));
-            input_field_sel_from = input_field_sel_to = -1;
+            sel_from_ = sel_to_ = -1;
             pass_key_to_text_ctrl(event, field, key_code);
             return true;
         }
         const bool back = key_code == WXK_BACK;
         if (back ? pos > 0 : pos < n) {
             // Named once the control has deleted it.
-            post_delayed(kDeletedNameDelayMs, [say, gone = name_at(back ? pos - 1 : pos)] { say(gone); });
+            window_.post_delayed(kDeletedNameDelayMs, [say, gone = name_at(back ? pos - 1 : pos)] { say(gone); });
             pass_key_to_text_ctrl(event, field, key_code);
         } else {
             beep();
@@ -142,37 +148,38 @@ bool MyFrame::input_field_edit_key(wxKeyEvent& event, int key_code) {
         }
         event.Skip();
         // Read once the control has moved the selection.
-        post([this, say] { field_selection_speech(*this, say); });
+        window_.post([this, say] { field_selection_speech(say); });
         return true;
     }
 
-    if (input_field_sel_from != -1) {
-        sound_queue.put(SoundCmd{kSelectionTick, nullptr});
-        input_field_sel_from = input_field_sel_to = -1;
+    if (sel_from_ != -1) {
+        window_.sounds().put(SoundCmd{kSelectionTick, nullptr});
+        sel_from_ = sel_to_ = -1;
     }
     move_field_caret(field, text, pos, home, end, ctrl, left,
                      FieldCaretSpeech{say, beep, name_at,
                                       [this, say] {
-                                          post_delayed(kWordSpeechDelayMs, [this, say] {
+                                          window_.post_delayed(kWordSpeechDelayMs, [this, say] {
+                                              wxTextCtrl* input_field = host_.input_field_control();
                                               if (input_field) announce_word_in_field(*input_field, say);
                                           });
                                       },
                                       // The first character's name, then the beep of the edge.
                                       [this, cut, beep](const std::string& first) {
-                                          after_cut(*this, cut, [this, first, beep] {
-                                              front_ends->speak_nonblocking_with_done(first, beep);
+                                          after_cut(window_, cut, [this, first, beep] {
+                                              host_.speak_nonblocking_with_done(first, beep);
                                           });
                                       }});
     return true;
 }
 
-void MyFrame::input_field_clipboard_key(int key_code) {
-    SelectionPair tracked{input_field_sel_from, input_field_sel_to};
+void InputLine::input_field_clipboard_key(int key_code) {
+    SelectionPair tracked{sel_from_, sel_to_};
     field_clipboard_key(
-        *input_field, key_code, text_clipboard ? *text_clipboard : system_text_clipboard(), tracked,
-        [this](const std::string& t) { speak(t); }, [this] { sound_queue.put(BeepCmd{nullptr}); });
-    input_field_sel_from = tracked.from;
-    input_field_sel_to = tracked.to;
+        *host_.input_field_control(), key_code, clipboard(), tracked,
+        [this](const std::string& t) { window_.speak(t); }, [this] { window_.sounds().put(BeepCmd{nullptr}); });
+    sel_from_ = tracked.from;
+    sel_to_ = tracked.to;
 }
 
 }  // namespace tolvan

@@ -3,77 +3,77 @@
 // on the thread of the INPUT statement; every control change is posted.
 #include <chrono>
 
-#include "app/my_frame.h"
+#include <wx/textctrl.h>
+
+#include "app/window_services.h"
+#include "input/input_host.h"
+#include "input/input_line.h"
 #include "input/logic/input_answers.h"
 #include "language/lang.h"
+#include "speech/front_ends.h"
 
 namespace tolvan {
-namespace {
 
-class FieldLines final : public InputLineSource {
+class InputLine::FieldLines final : public InputLineSource {
 public:
-    explicit FieldLines(MyFrame& frame) : f_(frame) {}
+    explicit FieldLines(InputLine& line) : l_(line) {}
 
     std::optional<std::string> request_line(const std::string& prompt) override {
         const std::string shown = FrontEnds::shown_text(prompt);
         // From here on a line ended with Enter is the answer, even while
         // the prompt is still being spoken; keys typed meanwhile are kept.
-        f_.input_hand_off.begin_input();
-        f_.post([&f = f_] {
-            if (f.input_field_owner.take_for_answer()) f.input_field->ChangeValue(wxString());
+        l_.hand_off_.begin_input();
+        l_.window_.post([&l = l_] {
+            if (l.owner_.take_for_answer()) l.host_.input_field_control()->ChangeValue(wxString());
         });
-        if (!prompt.empty()) f_.front_ends->speak_prompt_text(prompt, f_.interpreter->pitch_period.load());
+        if (!prompt.empty()) l_.host_.speak_prompt_text(prompt, l_.host_.speech_pitch());
         if (!still_running()) return std::nullopt;
         // Shown only now that it has been spoken.
-        f_.post([&f = f_, shown] {
-            f.simple_append(shown);
-            f.input_field->SetFocus();
+        l_.window_.post([&l = l_, shown] {
+            l.host_.simple_append(shown);
+            l.host_.input_field_control()->SetFocus();
         });
         std::optional<std::string> line =
-            f_.input_hand_off.wait_input_line([this] { return still_running(); }, std::chrono::milliseconds(50));
+            l_.hand_off_.wait_input_line([this] { return still_running(); }, std::chrono::milliseconds(50));
         if (!line || !still_running()) return std::nullopt;
         return line;
     }
 
-    void refuse_answer() override {
-        f_.display_output(_("Please re-type"), true, f_.interpreter->pitch_period.load());
-    }
+    void refuse_answer() override { l_.host_.display_output_line(_("Please re-type"), l_.host_.speech_pitch()); }
 
 private:
-    bool still_running() const { return f_.interpreter->is_running_.load(); }
-    MyFrame& f_;
+    bool still_running() const { return l_.host_.interpreter_executing(); }
+    InputLine& l_;
 };
 
 // However the statement ends, the field is given back: the flag cleared,
 // and during a run the field disabled so the keys reach the program again.
 // After an INPUT typed as a command the field stays for the next one.
-class InputFieldGuard {
+class InputLine::FieldGuard {
 public:
-    explicit InputFieldGuard(MyFrame& frame) : f_(frame) {}
-    ~InputFieldGuard() {
-        f_.input_hand_off.end_input();
-        if (!f_.interpreter_is_running.load()) return;
-        f_.post([&f = f_] {
+    explicit FieldGuard(InputLine& line) : l_(line) {}
+    ~FieldGuard() {
+        l_.hand_off_.end_input();
+        if (!l_.host_.program_running()) return;
+        l_.window_.post([&l = l_] {
             // The review may have suspended this INPUT; it must not revive it.
-            f.input_was_paused_for_vs = false;
-            if (!f.interpreter_is_running.load()) return;
-            f.input_field->Enable(false);
-            if (!f.virtual_screen_active.load()) f.focus_window_keys();
+            l.host_.forget_input_paused_for_review();
+            if (!l.host_.program_running()) return;
+            l.host_.input_field_control()->Enable(false);
+            if (!l.host_.review_open()) l.host_.focus_window_keys();
         });
     }
-    InputFieldGuard(const InputFieldGuard&) = delete;
-    InputFieldGuard& operator=(const InputFieldGuard&) = delete;
+    FieldGuard(const FieldGuard&) = delete;
+    FieldGuard& operator=(const FieldGuard&) = delete;
 
 private:
-    MyFrame& f_;
+    InputLine& l_;
 };
 
-}  // namespace
-
-std::vector<std::string> MyFrame::get_user_input(const std::optional<std::string>& prompt,
-                                                 const std::vector<InputVarDescriptor>& vars) {
-    post([this] { input_field->Enable(true); });
-    InputFieldGuard guard(*this);
+std::vector<std::string> InputLine::get_user_input(const std::optional<std::string>& prompt,
+                                                   const std::vector<InputVarDescriptor>& vars) {
+    window_.post([this] { host_.input_field_control()->Enable(true); });
+    FieldGuard guard(*this);
     FieldLines lines(*this);
     return collect_input_answers(prompt, vars, lines);
 }

@@ -1,8 +1,11 @@
 // The window's key releases during a run: a released Braille chord becomes
 // its character, a Space that served nothing reaches the program, and the
 // held keys that the combinations and the keyboard ports read are let go.
+#include <wx/event.h>
+
 #include "app/key_helpers.h"
-#include "app/my_frame.h"
+#include "input/input_host.h"
+#include "input/keyboard.h"
 #include "input/window_arrow_keys.h"
 
 namespace tolvan {
@@ -22,32 +25,32 @@ int released_key_code(const wxKeyEvent& event) {
 
 }  // namespace
 
-void MyFrame::on_key_up(wxKeyEvent& event) {
-    virtual_screen_window_key_up(event);
+void Keyboard::on_key_up(wxKeyEvent& event) {
+    host_.review_window_key_up(event);
     const int key = released_key_code(event);
 
-    if (braille_handler && is_braille_currently_active() && braille_handler->is_chord_key(key)) {
+    if (braille_handler_ && is_braille_currently_active() && braille_handler_->is_chord_key(key)) {
         // The first release decodes the whole chord; its other keys only
         // leave it.
-        const bool space_used = key == WXK_SPACE && arrow_with_space_combo;
-        if (!space_used && !braille_chord_processed) {
-            const std::optional<std::string> ch = braille_handler->process_chord(active_braille_keys, space_is_down);
-            if (braille_handler->space_consumed) arrow_combos.space_served();
+        const bool space_used = key == WXK_SPACE && arrow_with_space_combo_;
+        if (!space_used && !braille_chord_processed_) {
+            const std::optional<std::string> ch = braille_handler_->process_chord(active_braille_keys_, space_is_down_);
+            if (braille_handler_->space_consumed) arrow_combos_.space_served();
             if (ch && !ch->empty()) {
-                if (*ch == " ") braille_handler->reset_prefix_state();
+                if (*ch == " ") braille_handler_->reset_prefix_state();
                 handle_character_input(*ch);
             }
-            braille_chord_processed = true;
+            braille_chord_processed_ = true;
         }
-        active_braille_keys.erase(key);
+        active_braille_keys_.erase(key);
     }
 
-    if (arrow_combos.release(key, inline_input_active.load())) {
+    if (arrow_combos_.release(key, host_.inline_input_active())) {
         store_key_buffer(32);
-        if (braille_handler && is_braille_currently_active()) braille_handler->reset_prefix_state();
+        if (braille_handler_ && is_braille_currently_active()) braille_handler_->reset_prefix_state();
     }
-    if (key == WXK_RETURN || key == WXK_BACK || key == WXK_DELETE) held_action_keys.erase(key);
-    if (key == WXK_SHIFT) shift_is_down = false;
+    if (key == WXK_RETURN || key == WXK_BACK || key == WXK_DELETE) held_action_keys_.erase(key);
+    if (key == WXK_SHIFT) shift_is_down_ = false;
     publish_held_keys();
     event.Skip();
 }

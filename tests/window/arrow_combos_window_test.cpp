@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "window/support/program_run_fixture.h"
+#include "input/keyboard.h"
 
 namespace tolvan::testing {
 namespace {
@@ -242,10 +243,10 @@ TEST_F(ArrowCombosWindowTest, PortsReportTheHeldKeys) {
 
 TEST_F(ArrowCombosWindowTest, BrailleTypingAddsTheDotKeysToSpace) {
     run("10 GOTO 10");
-    frame->on_set_keyboard_type("braille");
-    ASSERT_TRUE(frame->is_braille_currently_active());
-    if (!frame->braille_handler || !frame->braille_handler->is_chord_key('F') ||
-        !frame->braille_handler->is_chord_key('J'))
+    frame->keyboard().on_set_keyboard_type("braille");
+    ASSERT_TRUE(frame->keyboard().is_braille_currently_active());
+    if (!frame->keyboard().braille_handler() || !frame->keyboard().braille_handler()->is_chord_key('F') ||
+        !frame->keyboard().braille_handler()->is_chord_key('J'))
         GTEST_SKIP() << "no Braille table with F and J as chord keys";
     wxUIActionSimulator sim;
     sim.KeyDown(WXK_SPACE);
@@ -260,7 +261,7 @@ TEST_F(ArrowCombosWindowTest, BrailleTypingAddsTheDotKeysToSpace) {
     sim.KeyUp(WXK_SPACE);
     settle();
     EXPECT_EQ(port(0x89), 0);
-    frame->on_set_keyboard_type("classic");
+    frame->keyboard().on_set_keyboard_type("classic");
     frame->runs().on_interrupt_program();
     ASSERT_TRUE(wait_run_over());
 }

@@ -9,6 +9,7 @@
 
 #include "language/program_dir.h"
 #include "window/support/window_fixture.h"
+#include "input/keyboard.h"
 
 namespace tolvan::testing {
 namespace {
@@ -53,9 +54,9 @@ protected:
 TEST_F(BrailleTableLoadingTest, LanguageWithoutItsOwnTableTakesTheCzechOneSilently) {
     program_with(std::nullopt, std::string(kGoodTable));
     open_and_wait_for_prompt();
-    ASSERT_TRUE(frame->braille_handler);
-    EXPECT_EQ(frame->braille_handler->wx_key_map, (std::map<int, std::string>{{68, "D"}, {70, "F"}}));
-    EXPECT_EQ(frame->braille_handler->process_chord({70, 68}), std::optional<std::string>("b"));
+    ASSERT_TRUE(frame->keyboard().braille_handler());
+    EXPECT_EQ(frame->keyboard().braille_handler()->wx_key_map, (std::map<int, std::string>{{68, "D"}, {70, "F"}}));
+    EXPECT_EQ(frame->keyboard().braille_handler()->process_chord({70, 68}), std::optional<std::string>("b"));
     EXPECT_FALSE(heard_containing("ERROR")) << output_text();
     EXPECT_FALSE(heard_containing("WARNING")) << output_text();
 }
@@ -67,8 +68,8 @@ TEST_F(BrailleTableLoadingTest, MissingTableLeavesAHandlerWithoutBrailleKeys) {
                                  (program / "braille_en.json").string() + " does not exist.";
     EXPECT_TRUE(wait_for_spoken(expected));
     ASSERT_TRUE(pump_until([&] { return joined_output().find(expected) != std::string::npos; })) << output_text();
-    ASSERT_TRUE(frame->braille_handler);
-    EXPECT_TRUE(frame->braille_handler->wx_key_map.empty());
+    ASSERT_TRUE(frame->keyboard().braille_handler());
+    EXPECT_TRUE(frame->keyboard().braille_handler()->wx_key_map.empty());
     EXPECT_TRUE(pump_until([&] { return output_text().find("Ready") != std::string::npos; })) << output_text();
 }
 
@@ -82,7 +83,7 @@ TEST_F(BrailleTableLoadingTest, MalformedTableIsReportedAndNoHandlerIsKept) {
                                  "): \"F\" in wx_key_map is not a decimal key code.";
     EXPECT_TRUE(wait_for_spoken(expected));
     ASSERT_TRUE(pump_until([&] { return joined_output().find(expected) != std::string::npos; })) << output_text();
-    EXPECT_FALSE(frame->braille_handler);
+    EXPECT_FALSE(frame->keyboard().braille_handler());
     EXPECT_TRUE(pump_until([&] { return output_text().find("Ready") != std::string::npos; })) << output_text();
 }
 

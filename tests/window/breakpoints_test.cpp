@@ -3,6 +3,7 @@
 // from a stop, Ctrl+Shift+G, and the refusals of each command in their order.
 #include "editor/debugger.h"
 #include "window/support/editor_speech_fixture.h"
+#include "input/input_line.h"
 
 namespace tolvan::testing {
 namespace {
@@ -272,7 +273,7 @@ TEST_F(BreakpointsTest, ClearingDuringARunLetsTheProgramRunOn) {
     put("10 INPUT A\n20 PRINT A*2\n30 END", 0);
     frame->runs().interpreter()->add_breakpoint(20);
     frame->runs().run_program();
-    ASSERT_TRUE(pump_until([&] { return frame->inline_input_active.load() && focused(frame->input_field); }));
+    ASSERT_TRUE(pump_until([&] { return frame->input_line().inline_input_active().load() && focused(frame->input_field); }));
     EXPECT_EQ(key_said(WXK_F4, wxMOD_CONTROL), std::vector<std::string>{purge("Program is running.")});
     EXPECT_EQ(said_by(frame->ID_READ_BREAKPOINTS), std::vector<std::string>{purge("Breakpoint is set at line 20.")});
     EXPECT_EQ(key_said(WXK_F9, wxMOD_SHIFT), std::vector<std::string>{purge("All breakpoints have been removed.")});

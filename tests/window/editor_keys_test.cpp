@@ -12,6 +12,8 @@
 #include "language/unicode_text.h"
 #include "window/support/program_run_fixture.h"
 #include "window/support/test_clipboard.h"
+#include "input/keyboard.h"
+#include "input/input_line.h"
 
 namespace tolvan::testing {
 namespace {
@@ -41,7 +43,7 @@ protected:
     void open_editor() {
         open_ready();
         clipboard = std::make_shared<TestClipboard>();
-        frame->text_clipboard = clipboard;
+        frame->input_line().set_clipboard(clipboard);
         const std::size_t from = mark();
         frame->console().on_set_active_mode("editor");
         ASSERT_TRUE(pump_until([&] { return focused(frame->editor); }));
@@ -310,7 +312,7 @@ TEST_F(EditorKeysTest, APlainMoveEndsASelectionWithTheTickAndShiftMovesSpeakTheD
 
 TEST_F(EditorKeysTest, CtrlECyclesTheEchoOnceASecond) {
     open_editor();
-    ASSERT_EQ(frame->key_echo_mode, "voice");
+    ASSERT_EQ(frame->keyboard().key_echo_mode(), "voice");
     frame->first_key_after_mode_change->store(false);
     struct Step {
         std::string mode;
@@ -321,12 +323,12 @@ TEST_F(EditorKeysTest, CtrlECyclesTheEchoOnceASecond) {
                  {"voice", "SPEAK_PURGE Echo Characters", true}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.mode);
-        frame->last_toggle_time = 0;  // the last toggle long ago
+        frame->keyboard().set_last_toggle_time(0);  // the last toggle long ago
         const std::size_t from = mark();
         press_key('E', wxMOD_CONTROL);
         const Heard heard = heard_since(from, 0, 1);
         EXPECT_EQ(heard.speech, std::vector<std::string>{s.speech});
-        EXPECT_EQ(frame->key_echo_mode, s.mode);
+        EXPECT_EQ(frame->keyboard().key_echo_mode(), s.mode);
         EXPECT_EQ(frame->first_key_after_mode_change->load(), s.first_key_flag);
     }
     EXPECT_TRUE(frame->echo_voice_item->IsChecked());
@@ -335,7 +337,7 @@ TEST_F(EditorKeysTest, CtrlECyclesTheEchoOnceASecond) {
     press_key('E', wxMOD_CONTROL);
     const Heard heard = heard_since(from, 0, 0);
     EXPECT_TRUE(heard.speech.empty()) << ::testing::PrintToString(heard.speech);
-    EXPECT_EQ(frame->key_echo_mode, "voice");
+    EXPECT_EQ(frame->keyboard().key_echo_mode(), "voice");
     EXPECT_EQ(value(), "");
 }
 
@@ -397,8 +399,8 @@ TEST_F(EditorKeysTest, ATypedCharacterIsEchoedAndOverASelectionTicksFirst) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode + (c.sel_from >= 0 ? " over a selection" : ""));
-        frame->on_set_echo_mode(c.mode);
-        frame->word_buffer.clear();
+        frame->keyboard().on_set_echo_mode(c.mode);
+        frame->keyboard().word_buffer().clear();
         put("10 PRINT", c.sel_from >= 0 ? 8 : 3, c.sel_from);
         frame->editor_commands().remember_selection(c.sel_from >= 0 ? 3 : -1, c.sel_from >= 0 ? 8 : -1);
         pump_for(std::chrono::milliseconds(100));
@@ -409,14 +411,14 @@ TEST_F(EditorKeysTest, ATypedCharacterIsEchoedAndOverASelectionTicksFirst) {
         EXPECT_EQ(heard.speech, c.speech);
         EXPECT_EQ(value(), c.value_after);
         EXPECT_EQ(markers(), std::make_pair(-1L, -1L));
-        EXPECT_EQ(frame->word_buffer, c.mode == "slova" ? "a" : "");
+        EXPECT_EQ(frame->keyboard().word_buffer(), c.mode == "slova" ? "a" : "");
     }
 }
 
 TEST_F(EditorKeysTest, BrailleChordsTypeOnceAtTheFirstRelease) {
     open_editor();
-    ASSERT_TRUE(frame->braille_handler);
-    frame->on_set_keyboard_type("braille");
+    ASSERT_TRUE(frame->keyboard().braille_handler());
+    frame->keyboard().on_set_keyboard_type("braille");
     pump_for(std::chrono::milliseconds(100));
     const std::string l = "SPEAK_PURGE " + name("l");
 
@@ -432,7 +434,7 @@ TEST_F(EditorKeysTest, BrailleChordsTypeOnceAtTheFirstRelease) {
     EXPECT_EQ(heard.speech, std::vector<std::string>{l});
     EXPECT_EQ(value(), "10 l");
     EXPECT_EQ(caret(), 4);
-    EXPECT_TRUE(frame->active_braille_keys.empty());
+    EXPECT_TRUE(frame->keyboard().chord_state().active_braille_keys.empty());
 
     // Over a selection: the tick, and the selected text stays.
     put("10 AB", 5, 3);

@@ -10,6 +10,7 @@
 #include "language/unicode_text.h"
 #include "window/support/program_run_fixture.h"
 #include "window/support/test_clipboard.h"
+#include "input/input_line.h"
 
 namespace tolvan::testing {
 namespace {
@@ -23,14 +24,14 @@ protected:
     void open_field() {
         open_ready();
         clipboard = std::make_shared<TestClipboard>();
-        frame->text_clipboard = clipboard;
+        frame->input_line().set_clipboard(clipboard);
         frame->input_field->SetFocus();
         ASSERT_TRUE(pump_until([&] { return focused(frame->input_field); }));
     }
     void put(const std::string& text, long caret) {
         frame->input_field->ChangeValue(wxString::FromUTF8(text));
         frame->input_field->SetInsertionPoint(caret);
-        frame->input_field_sel_from = frame->input_field_sel_to = -1;
+        frame->input_line().forget_tracked_selection();
         pump_for(std::chrono::milliseconds(20));
     }
     // What the workers took since `from`, once at least the expected
@@ -59,7 +60,7 @@ protected:
         frame->input_field->GetSelection(&a, &b);
         return {a, b};
     }
-    std::pair<long, long> markers() const { return {frame->input_field_sel_from, frame->input_field_sel_to}; }
+    std::pair<long, long> markers() const { return frame->input_line().tracked_selection(); }
 
     std::shared_ptr<TestClipboard> clipboard;
 };
@@ -335,7 +336,7 @@ TEST_F(InputFieldEditKeysTest, ARefusingClipboardKeepsTheTextAndBeeps) {
 
 TEST_F(InputFieldEditKeysTest, TheSystemClipboardCarriesACopyToAPaste) {
     open_field();
-    frame->text_clipboard.reset();
+    frame->input_line().set_clipboard(nullptr);
     put("AB", 0);
     select_all();
     press_key('C', wxMOD_CONTROL);

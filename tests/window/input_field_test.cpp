@@ -9,6 +9,8 @@
 
 #include "language/basic_line.h"
 #include "window/support/program_run_fixture.h"
+#include "input/keyboard.h"
+#include "input/input_line.h"
 
 namespace tolvan::testing {
 namespace {
@@ -33,7 +35,7 @@ protected:
     void edit_line_10() {
         enter_line("10 PRINT 1");
         enter_line("EDIT 10");
-        ASSERT_TRUE(pump_until([&] { return frame->line_edit_mode.load() && field() == "10 PRINT 1"; })) << field();
+        ASSERT_TRUE(pump_until([&] { return frame->input_line().line_edit_mode().load() && field() == "10 PRINT 1"; })) << field();
         ASSERT_TRUE(pump_until([&] { return focused(frame->input_field); }));
     }
     // Replaces the field's text as the user would before Enter.
@@ -79,8 +81,8 @@ TEST_F(InputFieldTest, EditSpeaksTheLineAndLeavesItInTheFieldWithoutAPrompt) {
     ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE 10 PRINT 1")) << ::testing::PrintToString(requests_since(from)) << output_text();
     ASSERT_TRUE(pump_until([&] { return field() == "10 PRINT 1" && focused(frame->input_field); })) << field();
     EXPECT_EQ(frame->input_field->GetInsertionPoint(), 10);
-    EXPECT_TRUE(frame->line_edit_mode.load());
-    EXPECT_TRUE(frame->inline_input_active.load());
+    EXPECT_TRUE(frame->input_line().line_edit_mode().load());
+    EXPECT_TRUE(frame->input_line().inline_input_active().load());
     pump_for(std::chrono::milliseconds(200));
     const std::string shown = output_text();
     EXPECT_EQ(shown.substr(shown.size() - 8), "EDIT 10\n") << "no Ready after EDIT: " << shown;
@@ -112,8 +114,8 @@ TEST_F(InputFieldTest, EnterEndsALineEditAndRunsTheLineWithoutShowingIt) {
         const std::size_t from = mark();
         press_key(WXK_RETURN);
         ASSERT_TRUE(settled_ready(from)) << output_text();
-        EXPECT_FALSE(frame->line_edit_mode.load());
-        EXPECT_FALSE(frame->inline_input_active.load());
+        EXPECT_FALSE(frame->input_line().line_edit_mode().load());
+        EXPECT_FALSE(frame->input_line().inline_input_active().load());
         EXPECT_EQ(program_line(10), c.line_10);
         EXPECT_TRUE(field().empty());
         const std::string shown = output_text();
@@ -144,7 +146,7 @@ TEST_F(InputFieldTest, AnInputInAnEditedLineIsAnsweredFromTheField) {
     // Typed once the prompt is shown: the field is cleared then.
     ASSERT_TRUE(pump_until([&] {
         const std::string shown = output_text();
-        return frame->inline_input_active.load() && shown.size() > 10 && shown.substr(shown.size() - 10) == "Enter data";
+        return frame->input_line().inline_input_active().load() && shown.size() > 10 && shown.substr(shown.size() - 10) == "Enter data";
     })) << output_text();
     from = mark();
     enter_line("21");
@@ -182,7 +184,7 @@ TEST_F(InputFieldTest, EscapeCancelsALineEditAndIsSilentOtherwise) {
     EXPECT_EQ(after[0], "SPEAK_PURGE Cancelled");
     EXPECT_EQ(after[1], "SPEAK_PURGE Ready");
     EXPECT_EQ(program_line(10), "10 PRINT 1");
-    EXPECT_FALSE(frame->line_edit_mode.load());
+    EXPECT_FALSE(frame->input_line().line_edit_mode().load());
     EXPECT_TRUE(pump_until([&] { return field().empty(); }));
 
     // Outside a line edit: nothing heard, the text stays.
@@ -229,9 +231,9 @@ TEST_F(InputFieldTest, ALineEnteredDuringARunWithoutInputIsShownAndNeverRun) {
     // The field is disabled during a run; what Enter does with a line that
     // reaches it all the same.
     frame->input_field->ChangeValue("PRINT 9");
-    frame->on_input_field_enter();
+    frame->input_line().on_input_field_enter();
     ASSERT_TRUE(pump_until([&] { return output_text().find("PRINT 9\n") != std::string::npos; }));
-    EXPECT_EQ(frame->input_hand_off.queued_loop_lines(), 0u);
+    EXPECT_EQ(frame->input_line().hand_off().queued_loop_lines(), 0u);
     frame->runs().on_interrupt_program();
     ASSERT_TRUE(wait_run_over());
     pump_for(std::chrono::milliseconds(300));
@@ -250,9 +252,9 @@ protected:
   "modes": {"LOWERCASE": {"1": "a", "12": "b", "14": "c", "145": "d"}},
   "prefixes": {}
 })";
-        frame->braille_handler = std::make_unique<BrailleInputHandler>(table, nullptr);
-        frame->on_set_keyboard_type("braille");
-        ASSERT_TRUE(frame->is_braille_currently_active());
+        frame->keyboard().set_braille_handler(std::make_unique<BrailleInputHandler>(table, nullptr));
+        frame->keyboard().on_set_keyboard_type("braille");
+        ASSERT_TRUE(frame->keyboard().is_braille_currently_active());
     }
     std::string echo_of(const std::string& ch) const {
         const PronunciationMapPtr map = frame->pronunciation_map();

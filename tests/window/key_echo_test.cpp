@@ -13,6 +13,8 @@
 #include "language/unicode_text.h"
 #include "window/support/modal_answerer.h"
 #include "window/support/program_run_fixture.h"
+#include "input/keyboard.h"
+#include "input/input_line.h"
 
 namespace tolvan::testing {
 namespace {
@@ -23,7 +25,7 @@ protected:
     void echo(const std::string& text) {
         std::size_t pos = 0;
         char32_t cp = 0;
-        while (next_code_point(text, pos, cp)) frame->process_char_echo(utf8_from_code_point(cp));
+        while (next_code_point(text, pos, cp)) frame->keyboard().process_char_echo(utf8_from_code_point(cp));
     }
     std::vector<std::string> with_prefix(std::size_t from, const std::string& prefix) const {
         std::vector<std::string> out;
@@ -81,7 +83,7 @@ TEST_F(KeyEchoTest, WordEchoPlaysASoundPerCharacterAndSpeaksTheWordAtThePrograms
         EXPECT_EQ(with_prefix(from, "SPEAK"), words);
         // In word echo the echo sounds let the word being spoken go on.
         EXPECT_EQ(count_since(from, "INTERRUPT"), 0u);
-        EXPECT_TRUE(frame->word_buffer.empty());
+        EXPECT_TRUE(frame->keyboard().word_buffer().empty());
     }
 }
 
@@ -100,7 +102,7 @@ TEST_F(KeyEchoTest, SoundEchoCutsSpeechAndSpeaksNoWord) {
 
 TEST_F(KeyEchoTest, CharacterEchoSpeaksTheNameAndDuringARunAsACharacterEcho) {
     open_ready();
-    ASSERT_EQ(frame->key_echo_mode, "voice");
+    ASSERT_EQ(frame->keyboard().key_echo_mode(), "voice");
     // A blank is heard by its name; a character without an entry as itself.
     std::size_t from = mark();
     echo(" ");
@@ -157,8 +159,8 @@ TEST_F(KeyEchoTest, InputMenuSpeaksANewModeOnceAndTheCurrentOneNotAtAll) {
         } else {
             EXPECT_TRUE(heard.empty()) << ::testing::PrintToString(heard);
         }
-        EXPECT_EQ(frame->key_echo_mode, c.echo_mode);
-        EXPECT_EQ(frame->keyboard_mode, c.keyboard_mode);
+        EXPECT_EQ(frame->keyboard().key_echo_mode(), c.echo_mode);
+        EXPECT_EQ(frame->keyboard().keyboard_mode(), c.keyboard_mode);
         EXPECT_TRUE(item->IsChecked());
         EXPECT_EQ(frame->hosts->sound->sound_settings()->key_echo_mode, c.echo_mode);
     }
@@ -168,12 +170,12 @@ TEST_F(KeyEchoTest, EchoAndKeyboardTogglesShareOneDebounce) {
     open_ready();
     settle();
     std::size_t from = mark();
-    frame->toggle_key_echo();
-    frame->toggle_key_echo();         // within 1 s: ignored
-    frame->toggle_braille_keyboard(); // within 1 s of Ctrl+E: ignored too
+    frame->keyboard().toggle_key_echo();
+    frame->keyboard().toggle_key_echo();         // within 1 s: ignored
+    frame->keyboard().toggle_braille_keyboard(); // within 1 s of Ctrl+E: ignored too
     settle();
-    EXPECT_EQ(frame->key_echo_mode, "sound");
-    EXPECT_EQ(frame->keyboard_mode, "classic");
+    EXPECT_EQ(frame->keyboard().key_echo_mode(), "sound");
+    EXPECT_EQ(frame->keyboard().keyboard_mode(), "classic");
     EXPECT_EQ(requests_since(from), std::vector<std::string>{"SPEAK_BLOCKING@56 Echo Sounds"});
     EXPECT_EQ(frame->hosts->sound->sound_settings()->key_echo_mode, "sound");
 
@@ -182,19 +184,19 @@ TEST_F(KeyEchoTest, EchoAndKeyboardTogglesShareOneDebounce) {
                                     {"classic", "Standard keyboard"}};
     for (const auto& [mode, heard] : cycle) {
         SCOPED_TRACE(mode);
-        frame->last_toggle_time -= 1.01;  // as if more than a second had passed
+        frame->keyboard().set_last_toggle_time(frame->keyboard().last_toggle_time() - 1.01);  // as if more than a second had passed
         from = mark();
-        frame->toggle_braille_keyboard();
+        frame->keyboard().toggle_braille_keyboard();
         settle();
-        EXPECT_EQ(frame->keyboard_mode, mode);
+        EXPECT_EQ(frame->keyboard().keyboard_mode(), mode);
         EXPECT_EQ(requests_since(from), std::vector<std::string>{std::string("SPEAK_BLOCKING@56 ") + heard});
     }
-    frame->last_toggle_time -= 1.01;
-    frame->toggle_key_echo();
-    EXPECT_EQ(frame->key_echo_mode, "slova");
-    frame->last_toggle_time -= 1.01;
-    frame->toggle_key_echo();
-    EXPECT_EQ(frame->key_echo_mode, "voice");
+    frame->keyboard().set_last_toggle_time(frame->keyboard().last_toggle_time() - 1.01);
+    frame->keyboard().toggle_key_echo();
+    EXPECT_EQ(frame->keyboard().key_echo_mode(), "slova");
+    frame->keyboard().set_last_toggle_time(frame->keyboard().last_toggle_time() - 1.01);
+    frame->keyboard().toggle_key_echo();
+    EXPECT_EQ(frame->keyboard().key_echo_mode(), "voice");
 }
 
 TEST_F(KeyEchoTest, AutomaticKeyboardIsBrailleOnlyInTheWindowItself) {
@@ -220,7 +222,7 @@ TEST_F(KeyEchoTest, AutomaticKeyboardIsBrailleOnlyInTheWindowItself) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " " + c.focus + (c.inline_input ? " inline" : ""));
-        frame->on_set_keyboard_type(c.mode);
+        frame->keyboard().on_set_keyboard_type(c.mode);
         const std::string focus = c.focus;
         wxWindow* target = focus == "field" ? static_cast<wxWindow*>(frame->input_field)
                            : focus == "editor" ? static_cast<wxWindow*>(frame->editor)
@@ -233,17 +235,17 @@ TEST_F(KeyEchoTest, AutomaticKeyboardIsBrailleOnlyInTheWindowItself) {
             give_x_focus(*frame);
             frame->focus_window_keys();
         }
-        const MyFrame::FocusKind expected = focus == "field"    ? MyFrame::FocusKind::input_field
-                                            : focus == "editor" ? MyFrame::FocusKind::editor
-                                            : focus == "dialog" ? MyFrame::FocusKind::dialog
-                                                                : MyFrame::FocusKind::other;
-        ASSERT_TRUE(pump_until([&] { return frame->focus_kind.load() == expected; }, std::chrono::seconds(5)));
-        frame->inline_input_active.store(c.inline_input);
-        EXPECT_EQ(frame->is_braille_currently_active(), c.braille);
-        frame->inline_input_active.store(false);
+        const FocusKind expected = focus == "field"    ? FocusKind::input_field
+                                            : focus == "editor" ? FocusKind::editor
+                                            : focus == "dialog" ? FocusKind::dialog
+                                                                : FocusKind::other;
+        ASSERT_TRUE(pump_until([&] { return frame->keyboard().focus_kind() == expected; }, std::chrono::seconds(5)));
+        frame->input_line().inline_input_active().store(c.inline_input);
+        EXPECT_EQ(frame->keyboard().is_braille_currently_active(), c.braille);
+        frame->input_line().inline_input_active().store(false);
     }
     dialog.Hide();
-    frame->on_set_keyboard_type("classic");
+    frame->keyboard().on_set_keyboard_type("classic");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "window/support/field_dialog_checks.h"
 #include "window/support/modal_answerer.h"
 #include "window/support/modal_script.h"
+#include "input/keyboard.h"
 
 namespace tolvan::testing {
 namespace {
@@ -114,10 +115,10 @@ TEST_F(LineEntryDialogTest, ModeDecidesTitleLabelFieldAndFirstPrompt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        frame->word_buffer = "abc";
+        frame->keyboard().word_buffer() = "abc";
         const std::size_t from = mark();
         auto dialog = make(frame, c.opening);
-        EXPECT_EQ(frame->word_buffer, "");
+        EXPECT_EQ(frame->keyboard().word_buffer(), "");
         EXPECT_TRUE(wait_request_since(from, c.prompt_request));
         EXPECT_EQ(settled_since(from), Requests{c.prompt_request});
         expect_field_dialog_layout(*dialog, *dialog->txt_search, c.title, c.label);

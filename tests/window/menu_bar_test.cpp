@@ -11,6 +11,7 @@
 #include "app/key_sink.h"
 #include "language/lang.h"
 #include "window/support/window_fixture.h"
+#include "input/keyboard.h"
 
 namespace tolvan::testing {
 namespace {
@@ -227,8 +228,8 @@ TEST_F(MenuBarTest, BuiltBarMatchesTheTablesAndStartsWithTheStartMarks) {
 TEST_F(MenuBarTest, MenuStateRulesForOddValuesPauseAndFocus) {
     MyFrame& f = open_window();
     pump_until([&] { return frame->prompts_prepared.load() > 0; });
-    f.key_echo_mode = "other";
-    f.keyboard_mode = "other";
+    f.keyboard().set_key_echo_mode("other");
+    f.keyboard().set_keyboard_mode("other");
     f.console().set_active_mode("other");
     f.update_menu_state();
     EXPECT_TRUE(f.echo_sound_item->IsChecked());

@@ -11,6 +11,7 @@
 
 #include "app/key_sink.h"
 #include "window/support/window_fixture.h"
+#include "input/keyboard.h"
 
 namespace tolvan::testing {
 namespace {
@@ -148,7 +149,7 @@ TEST_F(MenuBarVoiceTest, ChosenCommandRunsOnceAfterTheClosingFromEachPlace) {
         // the window's Return, nothing typed into the field.
         EXPECT_EQ(heard_since(first), (Requests{p.mode_said, "SPEAK_PURGE No breakpoints have been set."}));
         EXPECT_EQ(commands, std::vector<int>{frame->ID_READ_BREAKPOINTS.GetValue()});
-        EXPECT_EQ(frame->get_key_buffer(), "");
+        EXPECT_EQ(frame->keyboard().get_key_buffer(), "");
         EXPECT_EQ(frame->input_field->GetValue(), "");
         EXPECT_EQ(frame->editor->GetValue(), "");
         EXPECT_EQ(wxWindow::FindFocus(), p.window);
@@ -185,7 +186,7 @@ TEST_F(MenuBarVoiceTest, AltAndATitleLetterOpensTheMenuWithoutEchoingTheLetter) 
                                                 "SPEAK_PURGE Editor mode", p.mode_said}));
         EXPECT_EQ(frame->input_field->GetValue(), "");
         EXPECT_EQ(frame->editor->GetValue(), "");
-        EXPECT_EQ(frame->get_key_buffer(), "");
+        EXPECT_EQ(frame->keyboard().get_key_buffer(), "");
         EXPECT_EQ(wxWindow::FindFocus(), p.window);
     }
     EXPECT_TRUE(commands.empty());

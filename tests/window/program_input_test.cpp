@@ -3,6 +3,7 @@
 // back to the running program; an interrupt while INPUT waits; INPUT typed
 // as a command.
 #include "window/support/program_run_fixture.h"
+#include "input/input_line.h"
 
 namespace tolvan::testing {
 namespace {
@@ -22,7 +23,7 @@ protected:
     bool wait_asked(const std::string& prompt) {
         return pump_until([&] {
             const std::string shown = output_text();
-            return frame->inline_input_active.load() && frame->input_field->IsEnabled() &&
+            return frame->input_line().inline_input_active().load() && frame->input_field->IsEnabled() &&
                    focused(frame->input_field) && shown.size() >= prompt.size() &&
                    shown.compare(shown.size() - prompt.size(), prompt.size(), prompt) == 0;
         });
@@ -33,7 +34,7 @@ protected:
     }
     std::string state() const {
         return ::testing::PrintToString(requests()) + output_text() + " input:" +
-               std::to_string(frame->inline_input_active.load()) + " enabled:" +
+               std::to_string(frame->input_line().inline_input_active().load()) + " enabled:" +
                std::to_string(frame->input_field->IsEnabled()) + " focused:" + std::to_string(focused(frame->input_field));
     }
     // True when `wanted` stand among the requests since `from` in this order.
@@ -64,7 +65,7 @@ TEST_F(ProgramInputTest, SeveralVariablesWithARetypedNumber) {
         << output_text();
     // The program runs on: the field is given back to it.
     ASSERT_TRUE(pump_until([&] { return !frame->input_field->IsEnabled() && focused(frame->key_sink); }));
-    EXPECT_FALSE(frame->inline_input_active.load());
+    EXPECT_FALSE(frame->input_line().inline_input_active().load());
     frame->runs().on_interrupt_program();
     ASSERT_TRUE(wait_run_over());
 }
@@ -77,7 +78,7 @@ TEST_F(ProgramInputTest, AnInterruptWhileInputWaitsKeepsTheAnswersGiven) {
     ASSERT_TRUE(wait_asked("Enter data")) << state();
     frame->runs().on_interrupt_program();
     ASSERT_TRUE(wait_run_over());
-    EXPECT_FALSE(frame->inline_input_active.load());
+    EXPECT_FALSE(frame->input_line().inline_input_active().load());
     const std::size_t from = mark();
     frame->input_field->SetFocus();
     answer("PRINT A*10+B");
@@ -120,7 +121,7 @@ TEST_F(ProgramInputTest, InputTypedAsACommandLeavesTheFieldForTheNext) {
     answer("4");
     ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Ready")) << ::testing::PrintToString(requests_since(from)) << output_text();
     EXPECT_TRUE(frame->input_field->IsEnabled());
-    EXPECT_FALSE(frame->inline_input_active.load());
+    EXPECT_FALSE(frame->input_line().inline_input_active().load());
     from = mark();
     answer("PRINT X*2");
     ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 8")) << ::testing::PrintToString(requests_since(from)) << output_text();

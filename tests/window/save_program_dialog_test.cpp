@@ -20,6 +20,7 @@
 #include "window/support/field_dialog_checks.h"
 #include "window/support/modal_answerer.h"
 #include "window/support/modal_script.h"
+#include "input/keyboard.h"
 
 namespace tolvan::testing {
 namespace {
@@ -57,12 +58,12 @@ protected:
 };
 
 TEST_F(SaveProgramDialogTest, LayoutAndFirstPrompt) {
-    frame->word_buffer = "abc";
+    frame->keyboard().word_buffer() = "abc";
     const std::size_t from = mark();
     auto dialog = std::make_unique<SaveProgramDialog>(frame, folder);
     // The word typed before the dialog would otherwise be ended by a space
     // typed in it.
-    EXPECT_EQ(frame->word_buffer, "");
+    EXPECT_EQ(frame->keyboard().word_buffer(), "");
     EXPECT_TRUE(wait_request_since(from, kPrompt));
     EXPECT_EQ(settled_since(from), Requests{kPrompt});
 

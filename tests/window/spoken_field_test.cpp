@@ -20,6 +20,8 @@
 #include "window/support/modal_answerer.h"
 #include "window/support/program_run_fixture.h"
 #include "window/support/test_clipboard.h"
+#include "input/keyboard.h"
+#include "input/input_line.h"
 
 namespace tolvan::testing {
 namespace {
@@ -85,7 +87,7 @@ protected:
     void open_field(FieldShiftRule rule = FieldShiftRule::insertion_point, Parent parent = Parent::main_window) {
         if (!frame) open_ready();
         clipboard = std::make_shared<TestClipboard>();
-        frame->text_clipboard = clipboard;
+        frame->input_line().set_clipboard(clipboard);
         wxWindow* owner = frame;
         if (parent != Parent::main_window) {
             viewer = new SpeechOnlyWindow(*frame, parent == Parent::speech_only);
@@ -138,9 +140,9 @@ protected:
   "modes": {"LOWERCASE": {"1": "a", "12": "b", "14": "c", "36": " "}, "NUMERIC": {"1": "1"}},
   "prefixes": {"3456": "NUMERIC_LOCK"}
 })";
-        frame->braille_handler = std::make_unique<BrailleInputHandler>(table, nullptr);
+        frame->keyboard().set_braille_handler(std::make_unique<BrailleInputHandler>(table, nullptr));
         const std::size_t from = mark();
-        frame->on_set_keyboard_type("braille");
+        frame->keyboard().on_set_keyboard_type("braille");
         // Its announcement out of the way of what the test hears next.
         pump_until([&] { return !requests_since(from).empty(); }, std::chrono::seconds(2));
         pump_for(std::chrono::milliseconds(100));
@@ -563,14 +565,14 @@ TEST_F(SpokenFieldTest, TypingEchoesDropsTheSelectionSilentlyAndTheNextShiftStar
 
 TEST_F(SpokenFieldTest, TheTogglesAndTheCtrlKeyReachTheMainWindow) {
     open_field();
-    frame->last_toggle_time = 0;
-    const std::string echo_before = frame->key_echo_mode;
+    frame->keyboard().set_last_toggle_time(0);
+    const std::string echo_before = frame->keyboard().key_echo_mode();
     press('E', wxMOD_CONTROL, 0, 1);
-    EXPECT_NE(frame->key_echo_mode, echo_before);
-    frame->last_toggle_time = 0;
-    const std::string type_before = frame->keyboard_mode;
+    EXPECT_NE(frame->keyboard().key_echo_mode(), echo_before);
+    frame->keyboard().set_last_toggle_time(0);
+    const std::string type_before = frame->keyboard().keyboard_mode();
     press('B', wxMOD_CONTROL, 0, 1);
-    EXPECT_NE(frame->keyboard_mode, type_before);
+    EXPECT_NE(frame->keyboard().keyboard_mode(), type_before);
     EXPECT_EQ(value(), "");
 
     const std::size_t from = mark();
@@ -602,7 +604,7 @@ TEST_F(SpokenFieldTest, GtkBindingsAreSwallowed) {
 TEST_F(SpokenFieldTest, ChordsTypeOnTheirLastKeyUpAndOtherPrintableKeysAreRefused) {
     open_field();
     use_braille();
-    frame->key_echo_mode = "voice";
+    frame->keyboard().set_key_echo_mode("voice");
     put("", 0);
 
     FieldHeard heard = press('X', 0, 0, 1);
@@ -614,8 +616,8 @@ TEST_F(SpokenFieldTest, ChordsTypeOnTheirLastKeyUpAndOtherPrintableKeysAreRefuse
     ASSERT_TRUE(pump_until([&] { return value() == "b"; })) << value();
     heard = heard_since(from, 0, 1);
     EXPECT_EQ(heard.speech, std::vector<std::string>{"SPEAK_PURGE " + name("b")});
-    EXPECT_TRUE(frame->braille_chord_processed);
-    EXPECT_TRUE(frame->braille_chord_keys.empty());
+    EXPECT_TRUE(frame->keyboard().chord_state().braille_chord_processed);
+    EXPECT_TRUE(frame->keyboard().chord_state().braille_chord_keys.empty());
 
     // A chord over a tracked selection replaces it and drops the pair.
     put("ABC", 0);
@@ -633,24 +635,24 @@ TEST_F(SpokenFieldTest, ChordsTypeOnTheirLastKeyUpAndOtherPrintableKeysAreRefuse
 
     // The space bar types a blank, is echoed and ends a number lock.
     chord({'S', 'J', 'K', 'L'});
-    ASSERT_EQ(frame->braille_handler->state, "NUMERIC");
+    ASSERT_EQ(frame->keyboard().braille_handler()->state, "NUMERIC");
     from = mark();
     press_key(WXK_SPACE);
     EXPECT_TRUE(pump_until([&] { return value() == "a "; })) << value();
-    EXPECT_EQ(frame->braille_handler->state, "LOWERCASE");
+    EXPECT_EQ(frame->keyboard().braille_handler()->state, "LOWERCASE");
 
     // A caret key ends a number lock first and then moves.
     chord({'S', 'J', 'K', 'L'});
-    ASSERT_EQ(frame->braille_handler->state, "NUMERIC");
+    ASSERT_EQ(frame->keyboard().braille_handler()->state, "NUMERIC");
     heard = press(WXK_LEFT, 0, 1, 1);
-    EXPECT_EQ(frame->braille_handler->state, "LOWERCASE");
+    EXPECT_EQ(frame->keyboard().braille_handler()->state, "LOWERCASE");
     EXPECT_EQ(dialog->field->GetInsertionPoint(), 1);
 }
 
 TEST_F(SpokenFieldTest, WordEchoOfAChordSpaceSaysTheWordBeforeIt) {
     open_field();
     use_braille();
-    frame->key_echo_mode = "slova";
+    frame->keyboard().set_key_echo_mode("slova");
     put("x\tab", 4);
     const std::size_t from = mark();
     chord({'S', 'L'});  // dots 3 and 6: a space
@@ -666,16 +668,16 @@ TEST_F(SpokenFieldTest, WordEchoOfAChordSpaceSaysTheWordBeforeIt) {
 TEST_F(SpokenFieldTest, ASpeechOnlyParentGetsThePlainPath) {
     open_field(FieldShiftRule::insertion_point, Parent::speech_only_without_done);
     use_braille();  // the main window's: it does not apply here
-    const std::string mode_before = frame->keyboard_mode;
-    const std::string echo_before = frame->key_echo_mode;
-    frame->last_toggle_time = 0;
+    const std::string mode_before = frame->keyboard().keyboard_mode();
+    const std::string echo_before = frame->keyboard().key_echo_mode();
+    frame->keyboard().set_last_toggle_time(0);
 
     FieldHeard heard = press('B', wxMOD_CONTROL, 0, 0);
     EXPECT_TRUE(heard.speech.empty() && heard.sounds.empty()) << ::testing::PrintToString(heard.speech);
     heard = press('E', wxMOD_CONTROL, 0, 0);
     EXPECT_TRUE(heard.speech.empty() && heard.sounds.empty()) << ::testing::PrintToString(heard.speech);
-    EXPECT_EQ(frame->keyboard_mode, mode_before);
-    EXPECT_EQ(frame->key_echo_mode, echo_before);
+    EXPECT_EQ(frame->keyboard().keyboard_mode(), mode_before);
+    EXPECT_EQ(frame->keyboard().key_echo_mode(), echo_before);
 
     // Chord keys type as ordinary keys, spoken by the viewer's own map.
     std::size_t from = mark();

@@ -11,6 +11,7 @@
 
 #include "language/basic_line.h"
 #include "window/support/program_loading_fixture.h"
+#include "input/input_line.h"
 
 namespace tolvan::testing {
 namespace {
@@ -81,7 +82,7 @@ TEST_F(TypeAheadTest, EditLeavesTheLineUnselectedWithTheCaretAfterItSoAKeyTypedN
     ASSERT_TRUE(pump_until([&] { return program_line(20) == "20 PRINT 2"; }));
     enter_line("EDIT 20");
     ASSERT_TRUE(pump_until([&] {
-        return frame->line_edit_mode.load() && field() == "20 PRINT 2" && focused(frame->input_field);
+        return frame->input_line().line_edit_mode().load() && field() == "20 PRINT 2" && focused(frame->input_field);
     })) << field();
     pump_for(std::chrono::milliseconds(50));
     EXPECT_EQ(selection(), std::make_pair(10L, 10L));
@@ -102,7 +103,7 @@ TEST_F(TypeAheadTest, KeysTypedBeforeEditPlacesItsLineFollowTheLine) {
     // The line is placed by a call the loop posts; keys typed before that
     // call runs stand after the line.
     type_text("5");
-    frame->prepare_gui_for_line_edit("20 PRINT 2");
+    frame->input_line().prepare_gui_for_line_edit("20 PRINT 2");
     ASSERT_TRUE(pump_until([&] { return field() == "20 PRINT 25"; })) << field();
     EXPECT_EQ(selection(), std::make_pair(11L, 11L));
     const std::size_t from = mark();
@@ -115,7 +116,7 @@ TEST_F(TypeAheadTest, KeysTypedRightAfterEscapeFromALineEditAreANewLine) {
     open_in_field();
     enter_line("20 PRINT 2");
     enter_line("EDIT 20");
-    ASSERT_TRUE(pump_until([&] { return frame->line_edit_mode.load() && field() == "20 PRINT 2"; })) << field();
+    ASSERT_TRUE(pump_until([&] { return frame->input_line().line_edit_mode().load() && field() == "20 PRINT 2"; })) << field();
     const std::size_t from = mark();
     {
         // Typed at once, before the prompt that Escape posts has run.
@@ -175,7 +176,7 @@ TEST_F(TypeAheadTest, AnAnswerTypedWhileInputSpeaksItsPromptIsKept) {
     frame->input_field->ChangeValue(wxString::FromUTF8("INPUT \"" + prompt + "\";A"));
     press_key(WXK_RETURN);
     ASSERT_TRUE(wait_for_spoken(prompt)) << ::testing::PrintToString(spoken());
-    ASSERT_TRUE(frame->inline_input_active.load());
+    ASSERT_TRUE(frame->input_line().inline_input_active().load());
     // The first key cuts the prompt's speech short; nothing typed is lost.
     type_text("12");
     ASSERT_TRUE(pump_until([&] { return output_text().find(prompt.substr(0, 70)) != std::string::npos; }));

@@ -5,6 +5,7 @@
 
 #include "console/logic/virtual_screen_grid.h"
 #include "window/support/program_run_fixture.h"
+#include "input/input_line.h"
 
 namespace tolvan::testing {
 namespace {
@@ -77,7 +78,7 @@ TEST_F(VirtualScreenTest, UpInTheFieldOpensWithChordTitleThenTheLastRowAndEscape
     press_key(WXK_RETURN);
     ASSERT_TRUE(pump_until([&] { return count_since(from, kTone) == 2; })) << ::testing::PrintToString(requests_since(from));
     EXPECT_EQ(frame->input_field->GetValue(), "");
-    EXPECT_EQ(frame->input_hand_off.queued_loop_lines(), 0u);
+    EXPECT_EQ(frame->input_line().hand_off().queued_loop_lines(), 0u);
 
     from = mark();
     press_key(WXK_ESCAPE);
@@ -107,7 +108,7 @@ TEST_F(VirtualScreenTest, CommandsRefuseOrReportWhileOpen) {
     ASSERT_TRUE(pump_until([&] { return count_since(from, "SPEAK_PURGE line 2, column 6") == 2; }));
     pump_for(std::chrono::milliseconds(100));
     EXPECT_EQ(count_since(from, "SPEAK_PURGE line 2, column 6"), 2) << ::testing::PrintToString(requests_since(from));
-    EXPECT_EQ(frame->input_hand_off.queued_loop_lines(), 0u) << "F2 typed LIST";
+    EXPECT_EQ(frame->input_line().hand_off().queued_loop_lines(), 0u) << "F2 typed LIST";
 
     from = mark();
     press_key(WXK_F1);
@@ -121,7 +122,7 @@ TEST_F(VirtualScreenTest, CommandsRefuseOrReportWhileOpen) {
     frame->console().on_load_file_template();
     frame->console().on_save_file_template();
     pump_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(frame->input_hand_off.queued_loop_lines(), 0u);
+    EXPECT_EQ(frame->input_line().hand_off().queued_loop_lines(), 0u);
     EXPECT_EQ(frame->input_field->GetValue(), "");
 
     // Ctrl alone stops the speech.
@@ -174,27 +175,27 @@ TEST_F(VirtualScreenTest, PositionedOutputRefreshesTheGridAppendedOutputDoesNot)
 TEST_F(VirtualScreenTest, PendingInputIsSuspendedAndGivenBackByEscape) {
     open_in_field();
     // A waiting INPUT sets the flag this way.
-    frame->input_hand_off.begin_input();
+    frame->input_line().hand_off().begin_input();
     std::size_t from = mark();
     press_key(WXK_UP);
     ASSERT_TRUE(wait_request_since(from, kTitle));
-    EXPECT_FALSE(frame->inline_input_active.load());
+    EXPECT_FALSE(frame->input_line().inline_input_active().load());
     EXPECT_TRUE(frame->input_was_paused_for_vs);
     from = mark();
     press_key(WXK_RETURN);
     ASSERT_TRUE(wait_request_since(from, kTone));
     press_key(WXK_ESCAPE);
     ASSERT_TRUE(wait_request_since(from, kClosing));
-    EXPECT_TRUE(frame->inline_input_active.load());
+    EXPECT_TRUE(frame->input_line().inline_input_active().load());
     EXPECT_FALSE(frame->input_was_paused_for_vs);
     EXPECT_FALSE(frame->output_text->IsEditable()) << "the screen must stay read-only";
     ASSERT_TRUE(pump_until([&] { return focused(frame->input_field); }));
     type_text("42");
     press_key(WXK_RETURN);
-    const auto line = frame->input_hand_off.wait_input_line([] { return false; }, std::chrono::milliseconds(1));
+    const auto line = frame->input_line().hand_off().wait_input_line([] { return false; }, std::chrono::milliseconds(1));
     ASSERT_TRUE(line.has_value());
     EXPECT_EQ(*line, "42");
-    frame->input_hand_off.end_input();
+    frame->input_line().hand_off().end_input();
 }
 
 TEST_F(VirtualScreenTest, LoneUpDuringARunOpensAfterItsWaitAndHoldsTheRunUntilEscape) {

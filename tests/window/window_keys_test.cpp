@@ -4,6 +4,8 @@
 #include <wx/uiaction.h>
 
 #include "window/support/program_run_fixture.h"
+#include "input/keyboard.h"
+#include "input/input_line.h"
 
 namespace tolvan::testing {
 namespace {
@@ -28,7 +30,7 @@ protected:
     // Takes the key buffer as the program would, once something is there.
     std::string wait_key(std::chrono::milliseconds limit = std::chrono::seconds(3)) {
         std::string key;
-        pump_until([&] { return !(key = frame->get_key_buffer()).empty(); }, limit);
+        pump_until([&] { return !(key = frame->keyboard().get_key_buffer()).empty(); }, limit);
         return key;
     }
     void send_char(char32_t ch) {
@@ -76,7 +78,7 @@ TEST_F(WindowKeysTest, KeysStoreTheirCodesWithTheirClicks) {
         EXPECT_EQ(wait_key(), c.stored) << c.key << " " << c.modifiers;
         pump_for(std::chrono::milliseconds(30));
         EXPECT_EQ(count_since(from, "CLICK 2"), c.clicks) << c.key << " " << c.modifiers;
-        EXPECT_EQ(frame->get_key_buffer(), "") << "one key, one store: " << c.key;
+        EXPECT_EQ(frame->keyboard().get_key_buffer(), "") << "one key, one store: " << c.key;
     }
     // Ctrl with a letter but no Shift is no key for the program.
     press_key('Q', wxMOD_CONTROL);
@@ -104,7 +106,7 @@ TEST_F(WindowKeysTest, ProgramReadsOnlyTheLastKeyAsItsCode) {
     type_text("x");
     press_key(WXK_DELETE);
     read_now("K 7000");  // Delete, not x; the second read finds nothing
-    frame->store_key_buffer(200);
+    frame->keyboard().store_key_buffer(200);
     read_now("K 200000");
     send_char(U'\u017E');  // z with caron
     read_now("K 382000");
@@ -148,7 +150,7 @@ TEST_F(WindowKeysTest, ShiftF2PausesAndAnyKeyOnlyResumes) {
         pump_for(std::chrono::milliseconds(50));
         // The resume's own click only; Delete neither clicked nor stored.
         EXPECT_EQ(count_since(from, "CLICK 2"), 1) << key;
-        EXPECT_EQ(frame->get_key_buffer(), "") << key;
+        EXPECT_EQ(frame->keyboard().get_key_buffer(), "") << key;
     }
     stop_run();
 }
@@ -182,10 +184,10 @@ TEST_F(WindowKeysTest, HeldUpOpensTheReviewAfterItsWaitAndTheReviewTakesEveryKey
     EXPECT_EQ(frame->virtual_cursor_col, 0);
     pump_for(std::chrono::milliseconds(30));
     EXPECT_EQ(count_since(from, kTone), 0) << "Ctrl and End play no tone";
-    EXPECT_EQ(frame->get_key_buffer(), "");
+    EXPECT_EQ(frame->keyboard().get_key_buffer(), "");
     press_key(WXK_ESCAPE);
     ASSERT_TRUE(pump_until([&] { return !frame->virtual_screen_active.load(); }));
-    EXPECT_EQ(frame->get_key_buffer(), "") << "Escape closed the review and stored nothing";
+    EXPECT_EQ(frame->keyboard().get_key_buffer(), "") << "Escape closed the review and stored nothing";
     stop_run();
 }
 
@@ -194,21 +196,21 @@ TEST_F(WindowKeysTest, CtrlBCyclesOncePerSecondAndAStrangeTypeGoesToBraille) {
     press_key('B', wxMOD_CONTROL);
     press_key('B', wxMOD_CONTROL);
     pump_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(frame->keyboard_mode, "braille");
-    frame->keyboard_mode = "chorded";
-    frame->last_toggle_time = 0;
+    EXPECT_EQ(frame->keyboard().keyboard_mode(), "braille");
+    frame->keyboard().set_keyboard_mode("chorded");
+    frame->keyboard().set_last_toggle_time(0);
     press_key('B', wxMOD_CONTROL);
-    EXPECT_EQ(frame->keyboard_mode, "braille");
-    frame->last_toggle_time = 0;
+    EXPECT_EQ(frame->keyboard().keyboard_mode(), "braille");
+    frame->keyboard().set_last_toggle_time(0);
     press_key('E', wxMOD_CONTROL);
-    EXPECT_EQ(frame->key_echo_mode, "sound");
-    EXPECT_EQ(frame->get_key_buffer(), "");
+    EXPECT_EQ(frame->keyboard().key_echo_mode(), "sound");
+    EXPECT_EQ(frame->keyboard().get_key_buffer(), "");
     stop_run();
 }
 
 TEST_F(WindowKeysTest, BrailleTypingRefusesPrintableKeysButNotSpace) {
     start_idle_run();
-    frame->on_set_keyboard_type("braille");
+    frame->keyboard().on_set_keyboard_type("braille");
     std::size_t from = mark();
     press_key('Q');
     ASSERT_TRUE(wait_request_since(from, kRefusal));
@@ -219,20 +221,20 @@ TEST_F(WindowKeysTest, BrailleTypingRefusesPrintableKeysButNotSpace) {
     pump_for(std::chrono::milliseconds(100));
     EXPECT_EQ(count_since(from, kRefusal), 0);
     // Only Space's release may store (its blank); no refused letter is there.
-    const std::string key = frame->get_key_buffer();
+    const std::string key = frame->keyboard().get_key_buffer();
     EXPECT_TRUE(key.empty() || key == " ") << key;
-    frame->on_set_keyboard_type("classic");
+    frame->keyboard().on_set_keyboard_type("classic");
     stop_run();
 }
 
 TEST_F(WindowKeysTest, CharactersDuringAPendingInputAreDropped) {
     start_idle_run();
     const std::string screen = frame->output_screen_text();
-    frame->inline_input_active = true;
+    frame->input_line().inline_input_active() = true;
     send_char(U'x');
     pump_for(std::chrono::milliseconds(50));
-    frame->inline_input_active = false;
-    EXPECT_EQ(frame->get_key_buffer(), "");
+    frame->input_line().inline_input_active() = false;
+    EXPECT_EQ(frame->keyboard().get_key_buffer(), "");
     EXPECT_EQ(frame->output_screen_text(), screen);
     stop_run();
 }

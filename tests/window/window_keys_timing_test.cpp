@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "window/support/program_run_fixture.h"
+#include "input/keyboard.h"
 
 namespace tolvan::testing {
 namespace {
@@ -73,8 +74,7 @@ protected:
         std::vector<double> ms;
         for (int i = 0; i < 200; ++i) {
             Spy spy([&] {
-                std::lock_guard lock(frame->key_buffer_lock);
-                return !frame->last_key_pressed.empty();
+                return frame->keyboard().key_buffered();
             });
             wxUIActionSimulator sim;
             const double t0 = seconds_now();
@@ -82,7 +82,7 @@ protected:
             ASSERT_TRUE(busy_pump_until([&] { return spy.seen.load() != 0.0; }, std::chrono::seconds(5)));
             ms.push_back((spy.seen.load() - t0) * 1000.0);
             sim.KeyUp(WXK_DELETE);
-            ASSERT_EQ(frame->get_key_buffer(), "\x07");
+            ASSERT_EQ(frame->keyboard().get_key_buffer(), "\x07");
             pump_for(std::chrono::milliseconds(5));
         }
         print_figures(what, ms);

@@ -9,6 +9,8 @@
 
 #include "window/support/modal_answerer.h"
 #include "window/support/window_fixture.h"
+#include "input/keyboard.h"
+#include "input/input_line.h"
 
 namespace tolvan::testing {
 namespace {
@@ -256,7 +258,7 @@ TEST_F(WindowModesTest, ContinueAndDirectoryHandTheirWordsOver) {
                                         output_text().size() >= 6 &&
                                         output_text().substr(output_text().size() - 6) == "Ready\n"; }))
         << output_text();
-    ASSERT_TRUE(pump_until([&] { return !f.runs().typed_command_running().load() && f.input_hand_off.queued_loop_lines() == 0; }));
+    ASSERT_TRUE(pump_until([&] { return !f.runs().typed_command_running().load() && f.input_line().hand_off().queued_loop_lines() == 0; }));
     pump_for(std::chrono::milliseconds(100));
 
     // While a program runs none of them acts.
@@ -296,11 +298,11 @@ TEST_F(WindowModesTest, EchoAndKeyboardTypeFromTheMenu) {
     };
     choose(f.echo_words_item);
     ASSERT_TRUE(wait_for_request("SPEAK_PURGE Echo Words"));
-    EXPECT_EQ(f.key_echo_mode, "slova");
+    EXPECT_EQ(f.keyboard().key_echo_mode(), "slova");
     EXPECT_TRUE(f.echo_words_item->IsChecked());
     choose(f.kbd_braille_item);
     ASSERT_TRUE(wait_for_request("SPEAK_BLOCKING@56 Braille keyboard"));
-    EXPECT_EQ(f.keyboard_mode, "braille");
+    EXPECT_EQ(f.keyboard().keyboard_mode(), "braille");
     EXPECT_TRUE(f.kbd_braille_item->IsChecked());
     // The one in force again: nothing is said.
     const std::size_t mark = requests().size();

@@ -11,6 +11,7 @@
 #include "language/unicode_text.h"
 #include "window/support/program_run_fixture.h"
 #include "window/support/test_clipboard.h"
+#include "input/input_line.h"
 
 namespace tolvan::testing {
 
@@ -24,7 +25,7 @@ protected:
     void open_editor() {
         open_ready();
         clipboard = std::make_shared<TestClipboard>();
-        frame->text_clipboard = clipboard;
+        frame->input_line().set_clipboard(clipboard);
         frame->editor->SetFocus();
         ASSERT_TRUE(pump_until([&] { return focused(frame->editor); }));
     }

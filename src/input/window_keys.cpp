@@ -2,8 +2,12 @@
 // belong to the program, which reads them one at a time from the key
 // buffer (KEY$). The key-down handler runs its steps in a fixed order; a
 // step that takes the key ends it.
+#include <wx/event.h>
+
 #include "app/key_helpers.h"
-#include "app/my_frame.h"
+#include "app/window_services.h"
+#include "input/input_host.h"
+#include "input/keyboard.h"
 #include "language/lang.h"
 #include "language/unicode_text.h"
 
@@ -23,14 +27,14 @@ bool is_gtk_only_key(const wxKeyEvent& event, bool program_running) {
 
 }  // namespace
 
-void MyFrame::on_key_down(wxKeyEvent& event) {
+void Keyboard::on_key_down(wxKeyEvent& event) {
     // 1. Any key, a modifier too, cuts the blocking speech or sound under way.
-    const bool speaking = tts_worker && tts_worker->is_in_blocking_speak();
-    const bool playing = sound_manager && sound_manager->is_sound_playing();
-    if (speaking || virtual_screen_active || program_is_paused_by_user || playing) tts_interrupt_event->set();
+    const bool speaking = host_.is_in_blocking_speak();
+    const bool playing = host_.is_sound_playing();
+    if (speaking || host_.review_open() || host_.paused_by_user() || playing) window_.speech_interrupt().set();
     // 2. The key that ends a pause does nothing else.
-    if (program_is_paused_by_user) {
-        on_resume_program();
+    if (host_.paused_by_user()) {
+        host_.resume_program();
         return;
     }
     // 3.
@@ -47,12 +51,12 @@ void MyFrame::on_key_down(wxKeyEvent& event) {
     if (key_code == WXK_TAB) return;
     // 5.
     if (key_code == WXK_F2 && shift) {
-        on_pause_program();
+        host_.pause_program();
         return;
     }
     // 6 and 7: arms the deferred review opening of a lone Up or Down; while
     // the review is open it takes every key.
-    if (virtual_screen_window_key(event)) return;
+    if (host_.review_window_key(event)) return;
     // 8, 9.
     if (ctrl && !shift && key_code == 'B') {
         toggle_braille_keyboard();
@@ -64,34 +68,34 @@ void MyFrame::on_key_down(wxKeyEvent& event) {
     }
     // 10. Ctrl+Shift+A to Z are the program's control codes 1 to 26, never
     // the menu shortcuts they also are.
-    if (ctrl && shift && interpreter_is_running.load() && key_code >= 'A' && key_code <= 'Z') {
+    if (ctrl && shift && host_.program_running() && key_code >= 'A' && key_code <= 'Z') {
         store_key_buffer(key_code - 64);
         return;
     }
     // 11. A chord is decoded when its keys are released.
-    if (braille_handler && is_braille_currently_active() && braille_handler->is_chord_key(key_code)) {
-        active_braille_keys.insert(key_code);
-        braille_chord_processed = false;
+    if (braille_handler_ && is_braille_currently_active() && braille_handler_->is_chord_key(key_code)) {
+        active_braille_keys_.insert(key_code);
+        braille_chord_processed_ = false;
         return;
     }
     // 12 to 15. Their clicks do not follow the key-click-off byte.
     if (key_code == WXK_RETURN || key_code == WXK_NUMPAD_ENTER) {
-        sound_queue.put(make_click(2));
+        window_.sounds().put(make_click(2));
         trigger_word_speak();
         store_key_buffer(13);
-        held_action_keys.insert(WXK_RETURN);
+        held_action_keys_.insert(WXK_RETURN);
         return;
     }
     if (key_code == WXK_BACK) {
-        sound_queue.put(make_click(2));
+        window_.sounds().put(make_click(2));
         store_key_buffer(shift ? 25 : 8);
-        held_action_keys.insert(WXK_BACK);
+        held_action_keys_.insert(WXK_BACK);
         return;
     }
     if (key_code == WXK_DELETE) {
-        sound_queue.put(make_click(2));
+        window_.sounds().put(make_click(2));
         store_key_buffer(7);
-        held_action_keys.insert(WXK_DELETE);
+        held_action_keys_.insert(WXK_DELETE);
         return;
     }
     if (key_code == WXK_ESCAPE) {
@@ -101,23 +105,24 @@ void MyFrame::on_key_down(wxKeyEvent& event) {
     // 16. Arrows and Space held together: a combination for the program.
     if (arrow_space_key_down(event, key_code)) return;
     // 17.
-    if (key_code == WXK_SHIFT) shift_is_down = true;
+    if (key_code == WXK_SHIFT) shift_is_down_ = true;
     // 18. Menu shortcuts run only for a key no step above has taken.
-    if (is_gtk_only_key(event, interpreter_is_running.load())) return;
-    if (handle_menu_keys(event)) return;
+    if (is_gtk_only_key(event, host_.program_running())) return;
+    if (host_.handle_menu_keys(event)) return;
     event.Skip();
 }
 
-void MyFrame::on_char(wxKeyEvent& event) {
+void Keyboard::on_char(wxKeyEvent& event) {
     const int unicode = static_cast<int>(event.GetUnicodeKey());
     if (is_braille_currently_active() && event.GetKeyCode() != WXK_SPACE) {
         // Chord keys never get here: their key-down was taken.
-        if (unicode != WXK_NONE && unicode > 32 && unicode != 127) speak(_("Invalid key in Braille keyboard mode."));
+        if (unicode != WXK_NONE && unicode > 32 && unicode != 127)
+            window_.speak(_("Invalid key in Braille keyboard mode."));
         event.Skip();
         return;
     }
-    const bool inline_input = inline_input_active.load();
-    if (!interpreter_is_running.load() && !inline_input) {
+    const bool inline_input = host_.inline_input_active();
+    if (!host_.program_running() && !inline_input) {
         event.Skip();
         return;
     }
@@ -130,30 +135,16 @@ void MyFrame::on_char(wxKeyEvent& event) {
     handle_character_input(utf8_from_code_point(static_cast<char32_t>(unicode)));
 }
 
-void MyFrame::handle_character_input(const std::string& ch) {
+void Keyboard::handle_character_input(const std::string& ch) {
     // A key that reaches the window while an INPUT waits (typed before its
     // prompt was spoken) is dropped: the output area is the program's
     // screen, which the output model and the review must agree on.
-    if (inline_input_active.load()) return;
+    if (host_.inline_input_active()) return;
     store_key_buffer(ch);
     update_word_buffer(ch);
     std::size_t pos = 0;
     char32_t cp = 0;
     if (next_code_point(ch, pos, cp) && cp >= 32) speak_character(ch);
-}
-
-void MyFrame::store_key_buffer(KeyBufferValue key) {
-    std::lock_guard lock(key_buffer_lock);
-    last_key_pressed = std::move(key);
-}
-
-std::string MyFrame::get_key_buffer() {
-    KeyBufferValue key;
-    {
-        std::lock_guard lock(key_buffer_lock);
-        std::swap(key, last_key_pressed);
-    }
-    return key_buffer_text(key);
 }
 
 }  // namespace tolvan

@@ -1,0 +1,78 @@
+// The keyboard's and the input line's host over the frame: each call
+// forwarded to the part of the window that owns it.
+#include "app/frame_hosts.h"
+#include "app/frame_wiring.h"
+#include "app/my_frame.h"
+#include "input/input_host.h"
+#include "input/input_line.h"
+
+namespace tolvan {
+namespace {
+
+constexpr int kKeyClickOffByte = 51257;
+
+class FrameInputHost final : public InputHost {
+public:
+    explicit FrameInputHost(MyFrame& frame) : f_(frame) {}
+
+    wxTextCtrl* input_field_control() override { return f_.input_field; }
+    wxWindow* editor_control() override { return f_.editor; }
+    void focus_window_keys() override { f_.focus_window_keys(); }
+
+    bool inline_input_active() const override { return f_.input_line().inline_input_active().load(); }
+
+    bool program_running() const override { return f_.interpreter_is_running.load(); }
+    bool interpreter_executing() const override { return f_.interpreter->is_running_.load(); }
+    bool paused_by_user() const override { return f_.program_is_paused_by_user.load(); }
+    void pause_program() override { f_.on_pause_program(); }
+    void resume_program() override { f_.on_resume_program(); }
+    std::int64_t speech_pitch() const override { return f_.interpreter ? f_.interpreter->pitch_period.load() : 56; }
+    bool key_clicks_off() const override {
+        try {
+            return f_.memory_map && f_.memory_map->peek(kKeyClickOffByte) > 0;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+
+    bool review_open() const override { return f_.virtual_screen_active.load(); }
+    bool review_opening_armed() const override { return f_.vs_pending; }
+    void disarm_review_opening() override { f_.vs_pending = false; }
+    bool review_field_key(wxKeyEvent& event) override { return f_.virtual_screen_field_key(event); }
+    bool review_window_key(wxKeyEvent& event) override { return f_.virtual_screen_window_key(event); }
+    void review_window_key_up(wxKeyEvent& event) override { f_.virtual_screen_window_key_up(event); }
+    void forget_input_paused_for_review() override { f_.input_was_paused_for_vs = false; }
+
+    void queue_screen_append(std::string text) override { f_.queue_screen_append(std::move(text)); }
+    void simple_append(const std::string& text) override { f_.simple_append(text); }
+    void display_output_line(const std::string& text, std::int64_t pitch) override {
+        f_.display_output(text, true, pitch);
+    }
+    void prepare_gui_for_conversational_input() override { f_.prepare_gui_for_conversational_input(); }
+
+    PronunciationMapPtr pronunciation_map() const override { return f_.pronunciation_map(); }
+    bool is_in_blocking_speak() const override { return f_.tts_worker && f_.tts_worker->is_in_blocking_speak(); }
+    bool is_sound_playing() const override { return f_.sound_manager && f_.sound_manager->is_sound_playing(); }
+    void speak_nonblocking_with_done(const std::string& text, std::function<void()> done) override {
+        f_.front_ends->speak_nonblocking_with_done(text, std::move(done));
+    }
+    void speak_prompt_text(const std::string& prompt, std::int64_t pitch) override {
+        f_.front_ends->speak_prompt_text(prompt, pitch);
+    }
+    void settings_changed() override {
+        if (f_.hosts) f_.hosts->settings_changed();
+    }
+    void mark_first_key_after_mode_change() override { f_.first_key_after_mode_change->store(true); }
+
+    bool handle_menu_keys(wxKeyEvent& event) override { return f_.handle_menu_keys(event); }
+    void update_menu_state() override { f_.update_menu_state(); }
+
+private:
+    MyFrame& f_;
+};
+
+}  // namespace
+
+std::unique_ptr<InputHost> make_input_host(MyFrame& frame) { return std::make_unique<FrameInputHost>(frame); }
+
+}  // namespace tolvan

@@ -1,0 +1,106 @@
+#pragma once
+// The input field and the lines typed into it: its keys with their speech,
+// the clipboard it uses, whose line it holds, and the hand-off of a line
+// ended with Enter to the reader waiting for it (a program's INPUT, a line
+// edit, or the conversational loop).
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/interpreter.h"
+#include "input/logic/input_field_owner.h"
+#include "input/logic/input_hand_off.h"
+
+class wxCommandEvent;
+class wxKeyEvent;
+
+namespace tolvan {
+
+class InputHost;
+class Keyboard;
+class MyFrame;
+class TextClipboard;
+class WindowServices;
+
+class InputLine {
+public:
+    // `program_running` is the runs' flag, which the hand-off reads.
+    InputLine(WindowServices& window, InputHost& host, Keyboard& keyboard, std::atomic<bool>& program_running);
+    InputLine(const InputLine&) = delete;
+    InputLine& operator=(const InputLine&) = delete;
+
+    // ---- the field's events (GUI thread)
+    void on_input_field_key_down(wxKeyEvent& event);
+    void on_input_field_char(wxKeyEvent& event);
+    void on_input_field_key_up(wxKeyEvent& event);
+    void on_input_field_text(wxCommandEvent& event);
+    // Enter in the field: the hand-off.
+    void on_input_field_enter();
+    // Escape in the field: ends a line edit ("Cancelled"), else nothing.
+    void on_input_field_escape();
+    // Empties the field; what is typed next is the user's own.
+    void clear_input_field();
+
+    // ---- the field's editing keys (GUI thread): true when the key was
+    // dealt with, swallowed or passed on by its own row.
+    bool input_field_edit_key(wxKeyEvent& event, int key_code);
+    void input_field_clipboard_key(int key_code);
+    // Posted after a Shift movement; 10 ms after a word move.
+    void handle_input_field_selection_change();
+    void announce_word_input_field();
+    // The selection the field's speech last reported; -1, -1: none.
+    std::pair<long, long> tracked_selection() const { return {sel_from_, sel_to_}; }
+    void forget_tracked_selection() { sel_from_ = sel_to_ = -1; }
+
+    // ---- the interpreter's callbacks
+    // EDIT, on its thread: the line is spoken and put into the field for
+    // correction (posted).
+    void prepare_gui_for_line_edit(const std::string& line_text);
+    // INPUT, on the statement's thread: one answer per variable filled
+    // (fewer when the run stopped meanwhile).
+    std::vector<std::string> get_user_input(const std::optional<std::string>& prompt,
+                                            const std::vector<InputVarDescriptor>& vars);
+
+    // ---- state others read
+    // An INPUT or a line edit owns the field (read on every thread).
+    std::atomic<bool>& inline_input_active() { return inline_input_active_; }
+    // The field holds a line placed by EDIT (read on every thread).
+    std::atomic<bool>& line_edit_mode() { return line_edit_mode_; }
+    // The hand-off of typed lines; its abort_pending() abandons a waiting line.
+    InputHandOff& hand_off() { return hand_off_; }
+    // Whose text the field holds (GUI thread).
+    InputFieldOwner& owner() { return owner_; }
+
+    // Where the field's copy, cut and paste go: the system clipboard unless
+    // one is set (tests set theirs).
+    TextClipboard& clipboard();
+    const std::shared_ptr<TextClipboard>& clipboard_override() const { return clipboard_; }
+    void set_clipboard(std::shared_ptr<TextClipboard> clipboard) { clipboard_ = std::move(clipboard); }
+
+private:
+    friend class MyFrame;  // its forwards to the fields below only; they go with them
+    class FieldLines;
+    class FieldGuard;
+
+    void field_selection_speech(const std::function<void(const std::string&)>& speak_fn);
+    // A pending Braille prefix (capital, number) ends with the line.
+    void braille_reset();
+    bool braille_chord_key(int key_code) const;
+
+    WindowServices& window_;
+    InputHost& host_;
+    Keyboard& keyboard_;
+    std::atomic<bool> inline_input_active_{false};
+    std::atomic<bool> line_edit_mode_{false};
+    InputHandOff hand_off_;
+    InputFieldOwner owner_;  // GUI thread
+    long sel_from_ = -1;     // GUI thread
+    long sel_to_ = -1;
+    std::shared_ptr<TextClipboard> clipboard_;
+};
+
+}  // namespace tolvan

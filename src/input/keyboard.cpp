@@ -1,0 +1,62 @@
+// The keyboard's state: the key buffer a running program reads and the held
+// keys, published by the GUI thread after each key event of the window and
+// when a run starts or ends, read by the interpreter for INP.
+#include "input/keyboard.h"
+
+#include "app/window_services.h"
+#include "input/input_host.h"
+
+namespace tolvan {
+
+Keyboard::Keyboard(WindowServices& window, InputHost& host)
+    : window_(window),
+      host_(host),
+      full_key_map_(build_cursor_key_map()),
+      arrow_combos_(full_key_map_, pressed_arrows_, space_is_down_, arrow_with_space_combo_, 20) {}
+
+void Keyboard::store_key_buffer(KeyBufferValue key) {
+    std::lock_guard lock(key_buffer_lock_);
+    last_key_pressed_ = std::move(key);
+}
+
+std::string Keyboard::get_key_buffer() {
+    KeyBufferValue key;
+    {
+        std::lock_guard lock(key_buffer_lock_);
+        std::swap(key, last_key_pressed_);
+    }
+    return key_buffer_text(key);
+}
+
+bool Keyboard::key_buffered() const {
+    std::lock_guard lock(key_buffer_lock_);
+    return !last_key_pressed_.empty();
+}
+
+void Keyboard::clear_key_buffer() {
+    std::lock_guard lock(key_buffer_lock_);
+    last_key_pressed_.clear();
+}
+
+void Keyboard::publish_held_keys() {
+    keyboard_ports_.publish({pressed_arrows_, shift_is_down_, space_is_down_, held_action_keys_, active_braille_keys_});
+}
+
+std::int64_t Keyboard::get_inp_keyboard_state(std::int64_t port) {
+    return keyboard_ports_.read(port, is_braille_currently_active());
+}
+
+void Keyboard::release_held_keys() {
+    shift_is_down_ = false;
+    held_action_keys_.clear();
+    space_is_down_ = false;
+    pressed_arrows_.clear();
+    active_braille_keys_.clear();
+}
+
+void Keyboard::release_arrows_and_space() {
+    pressed_arrows_.clear();
+    space_is_down_ = false;
+}
+
+}  // namespace tolvan

@@ -1,0 +1,144 @@
+#pragma once
+// The window's keyboard: key echo, the keyboard type and Braille chords,
+// the key buffer a running program reads, the held keys of the keyboard
+// ports and the arrow+Space combinations, and the window's own keys as the
+// KeySink forwards them.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "app/logic/cursor_key_map.h"
+#include "dialogs/dialog_services.h"
+#include "input/logic/arrow_combos.h"
+#include "input/logic/braille_input_handler.h"
+#include "input/logic/key_buffer.h"
+#include "input/logic/keyboard_ports.h"
+
+class wxKeyEvent;
+class wxWindow;
+
+namespace tolvan {
+
+class InputHost;
+class MyFrame;
+class WindowServices;
+
+// What kind of window holds the keyboard focus (the automatic keyboard type).
+enum class FocusKind { none, input_field, editor, dialog, other };
+
+class Keyboard {
+public:
+    Keyboard(WindowServices& window, InputHost& host);
+    Keyboard(const Keyboard&) = delete;
+    Keyboard& operator=(const Keyboard&) = delete;
+
+    // ---- key echo and keyboard type (Input menu; GUI thread)
+    void on_set_echo_mode(const std::string& mode);
+    void on_set_keyboard_type(const std::string& mode);
+    const std::string& key_echo_mode() const { return key_echo_mode_; }
+    const std::string& keyboard_mode() const { return keyboard_mode_; }
+    // Sets a mode without a word or a menu change (restoring a state).
+    void set_key_echo_mode(std::string mode) { key_echo_mode_ = std::move(mode); }
+    void set_keyboard_mode(std::string mode);
+    // The echo of one typed character (`ch` one character, UTF-8).
+    void process_char_echo(const std::string& ch);
+    void speak_character(const std::string& ch, bool is_deletion = false);
+    void play_char_type_sound(const std::string& ch);
+    void update_word_buffer(const std::string& ch);
+    // Ends the word of word echo (spoken then) and empties the buffer.
+    void trigger_word_speak();
+    // The word typed so far for word echo; a dialog's field adds to it too.
+    std::string& word_buffer() { return word_buffer_; }
+    // Ctrl+E and Ctrl+B of every window and dialog (one shared debounce).
+    // The editor cycles with purge speech and marks the switch to word echo.
+    void toggle_key_echo(bool from_editor = false);
+    void toggle_braille_keyboard();
+    // True when less than a second has passed since the last accepted
+    // toggle; otherwise stamps this one and returns false.
+    bool toggle_debounced();
+    // When the last toggle was accepted (seconds since the epoch).
+    double last_toggle_time() const { return last_toggle_time_; }
+    void set_last_toggle_time(double seconds) { last_toggle_time_ = seconds; }
+
+    // ---- Braille
+    // Whether keys are read as Braille chords now. Any thread: answered from
+    // atomics that the GUI thread keeps (keyboard type, focused window).
+    bool is_braille_currently_active() const;
+    // GUI thread: records what kind of window holds the focus now.
+    void note_focus_change(wxWindow* focused);
+    FocusKind focus_kind() const { return focus_kind_.load(); }
+    // The chord decoder of the interface language; null when none could be
+    // built. Its tables never change after it is set.
+    BrailleInputHandler* braille_handler() const { return braille_handler_.get(); }
+    void set_braille_handler(std::unique_ptr<BrailleInputHandler> handler) { braille_handler_ = std::move(handler); }
+    // The chord keys held and pressed, shared with a dialog's field.
+    BrailleChordState chord_state() {
+        return BrailleChordState{active_braille_keys_, braille_chord_keys_, braille_chord_processed_};
+    }
+
+    // ---- the key buffer for the running program (any thread)
+    // The one key for the program, replacing the last.
+    void store_key_buffer(KeyBufferValue key);
+    // The interpreter's key callback: takes the key and empties the buffer.
+    std::string get_key_buffer();
+    bool key_buffered() const;
+    void clear_key_buffer();
+
+    // ---- held keys (GUI thread, but for the ports' reading)
+    // The keyboard ports of INP: the held keys as last published (after each
+    // key event of the window, at run start and end).
+    void publish_held_keys();
+    std::int64_t get_inp_keyboard_state(std::int64_t port);
+    // Every held key let go (a run's end, a refused close); not published.
+    void release_held_keys();
+    // The arrows and Space let go (a run's start); not published.
+    void release_arrows_and_space();
+
+    // ---- the window's own keys (the KeySink forwards them; GUI thread)
+    void on_key_down(wxKeyEvent& event);
+    void on_key_up(wxKeyEvent& event);
+    void on_char(wxKeyEvent& event);
+    // A typed or chord-decoded character for the program.
+    void handle_character_input(const std::string& ch);
+    // Arrows and Space held together during a run (the key-down's step 16,
+    // true when the key was taken; the evaluation is a timer's).
+    bool arrow_space_key_down(wxKeyEvent& event, int key_code);
+    void evaluate_combo();
+    // The Shift key as the platform reports it now.
+    bool shift_held_now() const;
+
+private:
+    friend class MyFrame;  // its forwards to the fields below only; they go with them
+
+    WindowServices& window_;
+    InputHost& host_;
+
+    std::string key_echo_mode_ = "voice";    // GUI thread
+    std::string keyboard_mode_ = "classic";  // GUI thread
+    std::atomic<int> keyboard_mode_index_{0};  // 0 classic, 1 braille, 2 automatic, 3 other
+    std::atomic<FocusKind> focus_kind_{FocusKind::none};
+    double last_toggle_time_ = 0;
+    double debounce_period_ = 1.0;
+    std::string word_buffer_;
+    std::unique_ptr<BrailleInputHandler> braille_handler_;
+
+    mutable std::mutex key_buffer_lock_;
+    KeyBufferValue last_key_pressed_;  // under key_buffer_lock_
+
+    std::set<int> pressed_arrows_;
+    const CursorKeyMap full_key_map_;  // read-only
+    bool space_is_down_ = false;
+    bool arrow_with_space_combo_ = false;
+    bool shift_is_down_ = false;
+    std::set<int> held_action_keys_;
+    std::set<int> active_braille_keys_;
+    std::set<int> braille_chord_keys_;
+    bool braille_chord_processed_ = false;
+    ArrowCombos arrow_combos_;
+    KeyboardPorts keyboard_ports_;
+};
+
+}  // namespace tolvan
