@@ -21,6 +21,7 @@
 
 #include "app/app.h"
 #include "app/my_frame.h"
+#include "console/virtual_screen.h"
 #include "support/frame_bench.h"
 #include "language/program_dir.h"
 #include "platform/voice_record.h"
@@ -87,10 +88,10 @@ Figures measure(const std::string& program, int presses) {
         wxKeyEvent up = key_event(wxEVT_KEY_UP, WXK_UP);
         const auto t0 = Clock::now();
         frame->on_key_down(down);
-        const bool opened = pump_until([&] { return frame->virtual_screen_active.load(); }, 1000);
+        const bool opened = pump_until([&] { return frame->virtual_screen().active(); }, 1000);
         if (opened) f.review.push_back(ms_since(t0));
         frame->on_key_up(up);
-        if (opened) frame->exit_virtual_screen();
+        if (opened) frame->virtual_screen().exit_virtual_screen();
         pump_until([] { return false; }, 20);
     }
     frame->on_interrupt_program();
