@@ -23,6 +23,7 @@
 #include "app/my_frame.h"
 #include "console/program_runs.h"
 #include "input/keyboard.h"
+#include "console/virtual_screen.h"
 #include "support/frame_bench.h"
 #include "language/program_dir.h"
 #include "platform/voice_record.h"
@@ -88,11 +89,11 @@ Figures measure(const std::string& program, int presses) {
         wxKeyEvent down = key_event(wxEVT_KEY_DOWN, WXK_UP);
         wxKeyEvent up = key_event(wxEVT_KEY_UP, WXK_UP);
         const auto t0 = Clock::now();
-        frame->keyboard().on_key_down(down);
-        const bool opened = pump_until([&] { return frame->virtual_screen_active.load(); }, 1000);
+        frame->on_key_down(down);
+        const bool opened = pump_until([&] { return frame->virtual_screen().active(); }, 1000);
         if (opened) f.review.push_back(ms_since(t0));
-        frame->keyboard().on_key_up(up);
-        if (opened) frame->exit_virtual_screen();
+        frame->on_key_up(up);
+        if (opened) frame->virtual_screen().exit_virtual_screen();
         pump_until([] { return false; }, 20);
     }
     frame->runs().on_interrupt_program();

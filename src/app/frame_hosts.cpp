@@ -3,6 +3,7 @@
 #include <wx/app.h>
 
 #include "app/my_frame.h"
+#include "console/output_area.h"
 #include "settings/logic/default_settings.h"
 
 namespace tolvan {
@@ -67,7 +68,7 @@ class FrameFrontEndHost : public FrontEndHost {
 public:
     explicit FrameFrontEndHost(MyFrame& frame) : frame_(frame) {}
     void post(std::function<void()> fn) override { frame_.post(std::move(fn)); }
-    void simple_append(const std::string& text) override { frame_.simple_append(text); }
+    void simple_append(const std::string& text) override { frame_.output_area().simple_append(text); }
     void process_pending_gui_events() override {
         if (frame_.on_gui_thread()) wxYieldIfNeeded();
     }
@@ -87,30 +88,12 @@ private:
     MyFrame& frame_;
 };
 
-class FrameDisplayHost : public DisplayOutputHost {
-public:
-    explicit FrameDisplayHost(MyFrame& frame) : frame_(frame) {}
-    void flush_lprint_buffer() override { frame_.flush_lprint_buffer(); }
-    void post_append(std::string text) override { frame_.queue_screen_append(std::move(text)); }
-    void post_insert(std::string text, std::int64_t row, std::int64_t col) override {
-        frame_.queue_screen_insert(std::move(text), row, col);
-    }
-    void post(std::function<void()> fn) override { frame_.post(std::move(fn)); }
-    void clear_output() override { frame_.clear_output_area(); }
-    std::int64_t output_mode() const override { return frame_.interpreter ? frame_.interpreter->output_mode : 0; }
-    bool on_gui_thread() const override { return frame_.on_gui_thread(); }
-
-private:
-    MyFrame& frame_;
-};
-
 }  // namespace
 
 FrameHosts::FrameHosts(MyFrame& frame)
     : speech(std::make_shared<FrameSpeechHost>(frame)),
       sound(std::make_unique<FrameSoundHost>(frame)),
-      front_end(std::make_unique<FrameFrontEndHost>(frame)),
-      display(std::make_unique<FrameDisplayHost>(frame)) {}
+      front_end(std::make_unique<FrameFrontEndHost>(frame)) {}
 
 void FrameHosts::settings_changed() { static_cast<FrameSoundHost&>(*sound).rebuild(); }
 

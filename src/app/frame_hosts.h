@@ -5,7 +5,6 @@
 #include <memory>
 #include <mutex>
 
-#include "console/logic/display_output.h"
 #include "speech/front_end_host.h"
 #include "speech/sound_host.h"
 #include "speech/speech_host.h"
@@ -21,7 +20,6 @@ public:
     std::shared_ptr<SpeechHost> speech;
     std::unique_ptr<SoundHost> sound;
     std::unique_ptr<FrontEndHost> front_end;
-    std::unique_ptr<DisplayOutputHost> display;
 
     // Rebuilds what the sound manager reads after the settings changed.
     void settings_changed();

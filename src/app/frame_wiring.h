@@ -14,6 +14,8 @@ class ConsoleHost;
 class ProgramRuns;
 class InteractiveConsole;
 class InputHost;
+class OutputAreaHost;
+class VirtualScreenHost;
 
 std::unique_ptr<EditorHost> make_editor_host(MyFrame& frame);
 std::unique_ptr<DebuggerHost> make_debugger_host(MyFrame& frame);
@@ -21,6 +23,8 @@ std::unique_ptr<ProgramFilesHost> make_program_files_host(MyFrame& frame);
 std::unique_ptr<RunsHost> make_runs_host(MyFrame& frame);
 std::unique_ptr<ConsoleHost> make_console_host(MyFrame& frame);
 std::unique_ptr<InputHost> make_input_host(MyFrame& frame);
+std::unique_ptr<OutputAreaHost> make_output_area_host(MyFrame& frame);
+std::unique_ptr<VirtualScreenHost> make_virtual_screen_host(MyFrame& frame);
 
 // Controllers the frame builds among its first members (forwards bind to
 // them), each with its host over `frame`.

@@ -2,23 +2,26 @@
 // runs controller adds its pause event and memory map). The callbacks run
 // on the interpreter's thread; whatever they do to the controls, they post.
 #include "app/my_frame.h"
-#include "console/logic/display_output.h"
+#include "console/line_printer.h"
+#include "console/output_area.h"
 
 namespace tolvan {
 
 InterpreterOptions MyFrame::interpreter_wiring() {
     InterpreterOptions o;
     o.output_callback = [this](const std::string& text, const OutputOptions& opt) {
-        if (display_output_) display_output_->display_output(text, opt);
+        output_area_->display_program_output(text, opt);
     };
     o.tts_queue = tts_queue;
     o.sound_queue = &sound_queue;
-    o.erase_callback = [this] { erase_output(); };
+    o.erase_callback = [this] { output_area_->erase_output(); };
     o.update_editor_callback = [this] { update_editor_display(); };
     o.clear_program_callback = [this] { clear_program_display(); };
     o.sync_program_from_editor_callback = [this] { sync_program_from_editor(); };
     o.quit_app_callback = [this] { quit_app_from_interpreter(); };
-    o.lprint_callback = [this](const std::string& text, bool add_newline) { append_lprint_output(text, add_newline); };
+    o.lprint_callback = [this](const std::string& text, bool add_newline) {
+        line_printer_->append_lprint_output(text, add_newline);
+    };
     o.watch_callback = [this](const std::string& text) { announce(text); };
     o.set_running_state_callback = [this](bool running, const std::optional<std::string>& reason) {
         set_interpreter_running_state(running, reason);

@@ -19,7 +19,12 @@
 #include "app/logic/app_constants.h"
 #include "app/logic/platform_helpers.h"
 #include "app/one_shot_timers.h"
-#include "console/logic/display_output.h"
+#include "app/frame_wiring.h"
+#include "console/line_printer.h"
+#include "console/output_area.h"
+#include "console/output_area_host.h"
+#include "console/virtual_screen.h"
+#include "console/virtual_screen_host.h"
 #include "editor/debugger.h"
 #include "editor/editor_commands.h"
 #include "editor/program_files_host.h"
@@ -54,6 +59,11 @@ void run_reporting_failure(MyFrame& frame, const std::function<void()>& fn) {
 
 MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_restart, FrameOptions options)
     : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(800, 600)),  // 1
+      line_printer_(std::make_unique<LinePrinter>(*this)),
+      virtual_screen_(std::make_unique<VirtualScreen>(*this, make_virtual_screen_host(*this))),
+      virtual_screen_active(virtual_screen_->active_flag()),
+      vs_pending(virtual_screen_->opening_pending_flag()),
+      input_was_paused_for_vs(virtual_screen_->input_paused_flag()),
       is_post_update_restart(post_update_restart),                             // 5
       input_host_(make_input_host(*this)),
       keyboard_(std::make_unique<Keyboard>(*this, *input_host_)),
@@ -114,7 +124,6 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     const std::filesystem::path config_dir = settings_file.parent_path();
     // 9 (the mode is the console's from its start)
     mode_before_run = "conversational";
-    virtual_screen.assign(24, std::string(80, ' '));
     // 10: a program may run until the window pauses it (the runs' own start).
     // 11
     sound_manager = std::make_unique<SoundManager>(*mixer, *hosts->sound, sound_queue, *tts_interrupt_event);
@@ -129,9 +138,10 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     // 19, 20: the worker serves the settings request of step 8 first.
     tts_worker->start();
     front_ends = std::make_unique<FrontEnds>(*hosts->front_end, *tts_queue, sound_queue);
-    display_output_ = std::make_unique<DisplayOutput>(*hosts->display, *front_ends, *tts_queue);
+    output_area_ = std::make_unique<OutputArea>(*this, make_output_area_host(*this), *front_ends);
     // 21 to 26
     build_controls();
+    output_area_->attach_control(output_text);
     // The editor's commands and the debugger, on the editor just built.
     editor_commands_ = std::make_unique<EditorCommands>(*this, make_editor_host(*this), *editor);
     debugger_ = std::make_unique<Debugger>(*this, make_debugger_host(*this), *editor);
@@ -238,10 +248,7 @@ void MyFrame::stop_workers() {
     workers_stopped_ = true;
     closing_ = true;
     *alive_ = false;
-    {
-        std::lock_guard lock(screen_writes_mutex_);
-    }
-    screen_writes_applied_.notify_all();
+    if (output_area_) output_area_->stop_waiting();
     // The loop may be inside a typed command: end it, then every wait it
     // could be in (the hand-off, speech completions).
     input_line_->hand_off().stop();

@@ -45,24 +45,24 @@
 namespace tolvan {
 
 class Debugger;
-class DisplayOutput;
 class EditorCommands;
 class FocusWatch;
 class InputHost;
 class InputLine;
 class Keyboard;
 class KeySink;
+class LinePrinter;
 class MenuBarVoice;
 class FrameHosts;
 class OneShotTimers;
-class PrintSink;
+class OutputArea;
 class ProgramFilesHost;
 class ProgramLoading;
 class ProgramSaving;
 class ProgramSync;
 class SavedState;
 class TextClipboard;
-struct ReviewReply;
+class VirtualScreen;
 
 // What a test may replace when it builds a window; the program passes none.
 struct FrameOptions {
@@ -147,24 +147,34 @@ public:
     void dialog_play_char_type_sound(const std::string& ch) override;
     TextClipboard* dialog_clipboard() override;
 
-    // ---- output screen (display_output on any thread, the rest on the GUI thread)
+    // ---- screen (console/): the output area, its review and LPRINT
+    OutputArea& output_area() { return *output_area_; }
+    VirtualScreen& virtual_screen() { return *virtual_screen_; }
+    LinePrinter& line_printer() { return *line_printer_; }
+
+private:
+    std::unique_ptr<LinePrinter> line_printer_;
+    std::unique_ptr<VirtualScreen> virtual_screen_;
+    std::unique_ptr<OutputArea> output_area_;  // from the front-ends on (step 20)
+
+public:
+    // forward: OutputArea, LinePrinter, VirtualScreen (screen_forwards.cpp)
     void display_output(const std::string& text, bool add_newline = true, std::int64_t pitch = 56,
                         bool nonblocking = false, std::function<void()> completion_callback = {},
                         std::optional<std::int64_t> cursor_row = std::nullopt,
                         std::optional<std::int64_t> cursor_col = std::nullopt);
-    void simple_append(const std::string& text);
-    void insert_text_at_position(const std::string& text, std::int64_t row, std::int64_t col);
-    void erase_output();
-    // The screen text as the output area shows it (GUI thread).
-    std::string output_screen_text() const;
-    // Empties the output area (GUI thread); every change of it goes through
-    // here or the two operations above, so the screen text stays one.
-    void clear_output_area();
-    // Any thread: an append or a positioned write for the screen. Writes
-    // queued before the GUI thread gets to them are applied together, with
-    // one update of the control, so a flood of output never holds up keys.
-    void queue_screen_append(std::string text);
-    void queue_screen_insert(std::string text, std::int64_t row, std::int64_t col);
+    void simple_append(const std::string& text);  // forward: OutputArea
+    void erase_output();  // forward: OutputArea
+    void clear_output_area();  // forward: OutputArea
+    void queue_screen_append(std::string text);  // forward: OutputArea
+    void flush_lprint_buffer();  // forward: LinePrinter
+    void report_cursor_position();  // forward: VirtualScreen
+    bool virtual_screen_field_key(wxKeyEvent& event);  // forward: VirtualScreen
+    bool virtual_screen_window_key(wxKeyEvent& event);  // forward: VirtualScreen
+    void virtual_screen_window_key_up(wxKeyEvent& event);  // forward: VirtualScreen
+    const std::atomic<bool>& virtual_screen_active;  // forward: VirtualScreen
+    bool& vs_pending;  // forward: VirtualScreen
+    bool& input_was_paused_for_vs;  // forward: VirtualScreen
 
     // ---- conversational prompt
     void prepare_gui_for_conversational_input(bool announce_ready = true);  // forward: InteractiveConsole
@@ -268,14 +278,6 @@ public:
     // ---- online services (their bodies come with the update check and the ping)
     void delayed_update_check();
     void send_analytics(const std::string& action, const std::string& data);
-
-    // ---- LPRINT (collected; each flush with printable text is one print job)
-    void append_lprint_output(const std::string& text, bool add_newline = true);
-    void flush_lprint_buffer();
-    // GUI thread: prints `text` as one job; failures are ignored.
-    void send_text_to_printer(const std::string& text);
-    // GUI thread: where jobs go; empty: the system's printers (tests collect).
-    std::shared_ptr<PrintSink> print_sink;
 
     bool interpreter_busy() const;  // forward: ProgramRuns
 
@@ -399,38 +401,6 @@ public:
     InputHandOff& input_hand_off;                         // forward: input
     InputFieldOwner& input_field_owner;                   // forward: input
     std::shared_ptr<TextClipboard>& text_clipboard;       // forward: input
-    std::mutex lprint_lock;
-    std::string lprint_buffer;
-
-    // virtual screen
-    std::atomic<bool> virtual_screen_active{false};
-    std::vector<std::string> virtual_screen;
-    int virtual_cursor_row = 0;
-    int virtual_cursor_col = 0;
-    bool program_was_paused = false;
-    bool input_was_paused_for_vs = false;
-    bool vs_pending = false;  // a lone Up or Down in the window may open the review
-    double vs_pending_deadline = 0.0;
-    // The arrows and Space the window holds, as the deferred opening sees
-    // them (kept apart from the combination keys' own bookkeeping).
-    std::set<int> vs_held_arrows;
-    bool vs_space_held = false;
-    // GUI thread: opening (only while byte 50730 is 0) and Escape's closing.
-    void enter_virtual_screen();
-    void exit_virtual_screen();
-    // Copies the output area into the grid; positioned output calls it too.
-    void sync_virtual_screen_from_output();
-    void report_cursor_position();
-    // The review keys of the input field and of the window: true when the
-    // key was taken (every key while the review is open). The window's
-    // first arms the deferred opening of a lone Up or Down.
-    bool virtual_screen_field_key(wxKeyEvent& event);
-    bool virtual_screen_window_key(wxKeyEvent& event);
-    void virtual_screen_window_key_up(wxKeyEvent& event);
-    // The deferred opening, 50 ms after the lone Up or Down that armed it.
-    void commit_vs();
-    void apply_review_key(int key_code, bool ctrl);
-    void say_review_reply(const ReviewReply& reply);
 
     // Character to spoken name in the interface language; swapped whole, so
     // any thread may read it.
@@ -488,16 +458,7 @@ private:
     void bind_events();
     InterpreterOptions interpreter_wiring();
     void stop_workers();
-    void set_output_text(const std::string& text);
     void set_editor_mirror(std::string text);  // forward: ProgramSync
-    struct ScreenWrite {
-        std::string text;
-        bool positioned = false;
-        std::int64_t row = 0, col = 0;
-    };
-    void queue_screen_write(ScreenWrite write);
-    // GUI thread: applies the queued writes, in order.
-    void apply_screen_writes();
 
     // The error box, or while the window is built (before the speech runs)
     // a list that show_startup_errors shows once it does.
@@ -510,18 +471,12 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     SettingsSnapshot settings_;
     PronunciationMapPtr pronunciation_map_ = std::make_shared<const PronunciationMap>();
-    std::unique_ptr<DisplayOutput> display_output_;
     // editor commands and the debugger
     std::unique_ptr<EditorCommands> editor_commands_;
     std::unique_ptr<Debugger> debugger_;
     std::unique_ptr<OneShotTimers> timers_;
     std::unique_ptr<FocusWatch> focus_watch_;
     std::unique_ptr<MenuBarVoice> menu_bar_voice_;
-    std::string screen_text_;  // GUI thread
-    std::mutex screen_writes_mutex_;
-    std::vector<ScreenWrite> screen_writes_;
-    std::condition_variable screen_writes_applied_;
-    bool screen_flush_posted_ = false;
     std::atomic<bool> closing_{false};
     bool workers_stopped_ = false;
 

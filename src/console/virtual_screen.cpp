@@ -1,11 +1,11 @@
-// The virtual screen: a review of the output area by row, word and
-// character. It holds a running program and a pending input while open and
-// takes every key of the window and of the input field.
+#include "console/virtual_screen.h"
+
 #include <chrono>
 
 #include "app/key_helpers.h"
-#include "app/my_frame.h"
+#include "app/window_services.h"
 #include "console/logic/virtual_screen_grid.h"
+#include "console/virtual_screen_host.h"
 #include "language/lang.h"
 
 namespace tolvan {
@@ -59,173 +59,173 @@ double wall_seconds() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-std::int64_t peek_byte(const MyFrame& f, int address) {
+}  // namespace
+
+VirtualScreen::VirtualScreen(WindowServices& window, std::unique_ptr<VirtualScreenHost> host)
+    : window_(window), host_(std::move(host)), virtual_screen_(REVIEW_ROWS, std::string(REVIEW_COLS, ' ')) {}
+
+VirtualScreen::~VirtualScreen() = default;
+
+std::int64_t VirtualScreen::peek_byte(int address) const {
     try {
-        return f.memory_map ? f.memory_map->peek(address) : 0;
+        return host_->peek(address);
     } catch (const std::exception&) {
         return 0;
     }
 }
 
-}  // namespace
-
-void MyFrame::sync_virtual_screen_from_output() {
-    virtual_screen = review_grid_rows_utf8(review_grid_from_screen(output_screen_text()));
+void VirtualScreen::sync_virtual_screen_from_output() {
+    virtual_screen_ = review_grid_rows_utf8(review_grid_from_screen(host_->output_screen_text()));
 }
 
-void MyFrame::enter_virtual_screen() {
-    if (virtual_screen_active) return;
-    vs_pending = false;
-    if (inline_input_active) {
-        input_was_paused_for_vs = true;
-        inline_input_active = false;
-    }
-    virtual_screen_active = true;
-    program_was_paused = false;
-    if (interpreter_is_running) {
-        // The interpreter holds before its next chunk of lines.
-        pause_event.clear();
-        program_was_paused = true;
-    }
+void VirtualScreen::enter_virtual_screen() {
+    if (virtual_screen_active_) return;
+    vs_pending_ = false;
+    if (host_->suspend_inline_input()) input_was_paused_for_vs_ = true;
+    virtual_screen_active_ = true;
+    // The interpreter holds before its next chunk of lines.
+    program_was_paused_ = host_->hold_running_program();
     sync_virtual_screen_from_output();
-    const ReviewCursor cursor = cursor_after_last_text(review_grid_from_rows_utf8(virtual_screen));
-    virtual_cursor_row = cursor.row;
-    virtual_cursor_col = cursor.col;
-    sound_queue.put(SoundCmd{kChord, nullptr});
+    const ReviewCursor cursor = cursor_after_last_text(review_grid_from_rows_utf8(virtual_screen_));
+    virtual_cursor_row_ = cursor.row;
+    virtual_cursor_col_ = cursor.col;
+    window_.sounds().put(SoundCmd{kChord, nullptr});
     auto done = std::make_shared<Event>();
-    tts_queue->put(SpeakBlocking{SpeechPayload(_("Virtual screen")), 56, done});
-    post_when_set(done, std::nullopt, [this] {
+    window_.speech_queue().put(SpeakBlocking{SpeechPayload(_("Virtual screen")), 56, done});
+    window_.post_when_set(done, std::nullopt, [this] {
         // Closed before the title ended: the closing words are what counts.
-        if (!virtual_screen_active) return;
+        if (!virtual_screen_active_) return;
         try {
-            say_review_reply(review_line_speech(review_grid_from_rows_utf8(virtual_screen),
-                                                {virtual_cursor_row, virtual_cursor_col}));
+            say_review_reply(review_line_speech(review_grid_from_rows_utf8(virtual_screen_),
+                                                {virtual_cursor_row_, virtual_cursor_col_}));
         } catch (const std::exception&) {
         }
     });
-    if (output_text && output_text->IsEditable()) output_text->SetEditable(false);
+    host_->make_output_read_only();
 }
 
-void MyFrame::exit_virtual_screen() {
-    if (!virtual_screen_active) return;
-    vs_pending = false;
-    virtual_screen_active = false;
-    sound_queue.put(SoundThenTtsCmd{kChord, _("End of virtual screen"), nullptr});
-    if (program_was_paused) {
-        pause_event.set();
-        program_was_paused = false;
+void VirtualScreen::exit_virtual_screen() {
+    if (!virtual_screen_active_) return;
+    vs_pending_ = false;
+    virtual_screen_active_ = false;
+    window_.sounds().put(SoundThenTtsCmd{kChord, _("End of virtual screen"), nullptr});
+    if (program_was_paused_) {
+        host_->release_program();
+        program_was_paused_ = false;
     }
-    if (input_was_paused_for_vs) {
-        inline_input_active = true;
-        input_was_paused_for_vs = false;
+    if (input_was_paused_for_vs_) {
+        host_->resume_inline_input();
+        input_was_paused_for_vs_ = false;
         // The output area stays read-only: the review and positioned output
         // rely on it holding only what was printed.
-        post([this] { output_text->SetInsertionPointEnd(); });
+        window_.post([this] { host_->put_output_caret_at_end(); });
     }
     // During a run without input the field is disabled and the window
     // keeps the keys.
-    post([this] {
-        if (input_field->IsEnabled()) input_field->SetFocus();
-    });
+    window_.post([this] { host_->focus_input_field_if_enabled(); });
 }
 
-void MyFrame::report_cursor_position() {
-    say_review_reply(review_position_report({virtual_cursor_row, virtual_cursor_col}));
+void VirtualScreen::positioned_output_shown() {
+    if (virtual_screen_active_) sync_virtual_screen_from_output();
 }
 
-void MyFrame::say_review_reply(const ReviewReply& reply) {
+void VirtualScreen::report_cursor_position() {
+    say_review_reply(review_position_report({virtual_cursor_row_, virtual_cursor_col_}));
+}
+
+void VirtualScreen::say_review_reply(const ReviewReply& reply) {
     switch (reply.kind) {
-        case ReviewReply::Kind::speak: speak(reply.text); break;
-        case ReviewReply::Kind::edge_click: sound_queue.put(make_click(16)); break;
-        case ReviewReply::Kind::invalid_key: play_invalid_key_sound(); break;
+        case ReviewReply::Kind::speak: window_.speak(reply.text); break;
+        case ReviewReply::Kind::edge_click: window_.sounds().put(make_click(16)); break;
+        case ReviewReply::Kind::invalid_key: host_->play_invalid_key_sound(); break;
         case ReviewReply::Kind::close: exit_virtual_screen(); break;
         case ReviewReply::Kind::silent: break;
     }
 }
 
-void MyFrame::apply_review_key(int key_code, bool ctrl) {
+void VirtualScreen::apply_review_key(int key_code, bool ctrl) {
     if (key_code == WXK_CONTROL) {
         // Ctrl alone stops the speech; the interrupt follows the event so
         // that a speech starting just now is caught too.
         try {
-            tts_interrupt_event->set();
-            post_delayed(10, [this] { tts_queue->put(Interrupt{}); });
+            window_.speech_interrupt().set();
+            window_.post_delayed(10, [this] { window_.speech_queue().put(Interrupt{}); });
         } catch (const std::exception&) {
         }
         return;
     }
-    const ReviewGrid grid = review_grid_from_rows_utf8(virtual_screen);
-    ReviewCursor cursor{virtual_cursor_row, virtual_cursor_col};
-    const PronunciationMapPtr names = pronunciation_map();
+    const ReviewGrid grid = review_grid_from_rows_utf8(virtual_screen_);
+    ReviewCursor cursor{virtual_cursor_row_, virtual_cursor_col_};
+    const PronunciationMapPtr names = host_->pronunciation_map();
     const ReviewReply reply = review_key(grid, cursor, review_key_of(key_code), ctrl, *names);
-    virtual_cursor_row = cursor.row;
-    virtual_cursor_col = cursor.col;
+    virtual_cursor_row_ = cursor.row;
+    virtual_cursor_col_ = cursor.col;
     say_review_reply(reply);
 }
 
-bool MyFrame::virtual_screen_field_key(wxKeyEvent& event) {
+bool VirtualScreen::virtual_screen_field_key(wxKeyEvent& event) {
     // Keys reach the field: whatever the window held was released there.
-    vs_held_arrows.clear();
-    vs_space_held = false;
+    vs_held_arrows_.clear();
+    vs_space_held_ = false;
     const int code = get_mapped_key_code(event);
-    if (virtual_screen_active) {
+    if (virtual_screen_active_) {
         apply_review_key(code, event.ControlDown());
         return true;
     }
     if (!is_up_or_down(code)) return false;
-    if (peek_byte(*this, kReviewOffByte) > 0) {
-        if (peek_byte(*this, kKeyClickOffByte) == 0) sound_queue.put(make_click(2));
+    if (peek_byte(kReviewOffByte) > 0) {
+        if (peek_byte(kKeyClickOffByte) == 0) window_.sounds().put(make_click(2));
     } else {
         enter_virtual_screen();
     }
     return true;
 }
 
-bool MyFrame::virtual_screen_window_key(wxKeyEvent& event) {
+bool VirtualScreen::virtual_screen_window_key(wxKeyEvent& event) {
     const int code = get_mapped_key_code(event);
     // Held keys are read before this key joins them: a repeat of a held
     // arrow arms nothing.
-    const bool arrows_held = !vs_held_arrows.empty();
-    const bool space_held = vs_space_held;
-    if (is_arrow(code)) vs_held_arrows.insert(plain_arrow(code));
-    if (code == WXK_SPACE) vs_space_held = true;
+    const bool arrows_held = !vs_held_arrows_.empty();
+    const bool space_held = vs_space_held_;
+    if (is_arrow(code)) vs_held_arrows_.insert(plain_arrow(code));
+    if (code == WXK_SPACE) vs_space_held_ = true;
 
-    if (!virtual_screen_active && is_up_or_down(code) && !event.ShiftDown() && !space_held && !arrows_held &&
-        peek_byte(*this, kReviewOffByte) == 0) {
-        vs_pending = true;
-        vs_pending_deadline = wall_seconds() + kDeferMs / 1000.0;
+    if (!virtual_screen_active_ && is_up_or_down(code) && !event.ShiftDown() && !space_held && !arrows_held &&
+        peek_byte(kReviewOffByte) == 0) {
+        vs_pending_ = true;
+        vs_pending_deadline_ = wall_seconds() + kDeferMs / 1000.0;
         // An older timer is not cancelled: it clears the pending state of a
         // newer press made within its time, so a quick second press or a
         // repeating key does not open the review.
-        post_delayed(kDeferMs, [this] { commit_vs(); });
+        window_.post_delayed(kDeferMs, [this] { commit_vs(); });
     } else if (is_arrow(code) && arrows_held) {
         // A second arrow makes a combination, not a review.
-        vs_pending = false;
+        vs_pending_ = false;
     }
-    if (!virtual_screen_active) return false;
-    vs_pending = false;
+    if (!virtual_screen_active_) return false;
+    vs_pending_ = false;
     // The menu shortcuts keep their commands, as in the input field's
     // review: each refuses there itself with the tone, F2 reports the
     // position and Shift+F1 still stops the held run.
-    if (handle_menu_keys(event)) return true;
+    if (host_->handle_menu_keys(event)) return true;
     apply_review_key(code, event.ControlDown());
     return true;
 }
 
-void MyFrame::commit_vs() {
+void VirtualScreen::commit_vs() {
     // A toolkit timer may fire a little before its time; a millisecond of
     // slack keeps a lone press from being lost to that.
-    const bool due = wall_seconds() >= vs_pending_deadline - 0.001;
-    bool lone_vertical = vs_held_arrows.empty();
-    if (vs_held_arrows.size() == 1) lone_vertical = is_up_or_down(*vs_held_arrows.begin());
-    if (vs_pending && !virtual_screen_active && due && lone_vertical) enter_virtual_screen();
-    vs_pending = false;
+    const bool due = wall_seconds() >= vs_pending_deadline_ - 0.001;
+    bool lone_vertical = vs_held_arrows_.empty();
+    if (vs_held_arrows_.size() == 1) lone_vertical = is_up_or_down(*vs_held_arrows_.begin());
+    if (vs_pending_ && !virtual_screen_active_ && due && lone_vertical) enter_virtual_screen();
+    vs_pending_ = false;
 }
 
-void MyFrame::virtual_screen_window_key_up(wxKeyEvent& event) {
+void VirtualScreen::virtual_screen_window_key_up(wxKeyEvent& event) {
     const int code = get_mapped_key_code(event);
-    if (is_arrow(code)) vs_held_arrows.erase(plain_arrow(code));
-    if (code == WXK_SPACE) vs_space_held = false;
+    if (is_arrow(code)) vs_held_arrows_.erase(plain_arrow(code));
+    if (code == WXK_SPACE) vs_space_held_ = false;
 }
 
 }  // namespace tolvan

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "console/output_area.h"
+#include "console/virtual_screen.h"
 #include "window/support/program_run_fixture.h"
 #include "input/keyboard.h"
 
@@ -31,7 +33,7 @@ protected:
     std::vector<int> codes() const {
         std::vector<int> out;
         std::string row;
-        for (const char c : frame->output_screen_text() + "\n") {
+        for (const char c : frame->output_area().output_screen_text() + "\n") {
             if (c != '\n') {
                 row += c;
                 continue;
@@ -153,12 +155,12 @@ TEST_F(ArrowCombosWindowTest, EachDistinctCombinationReachesTheProgramOnce) {
             c.keys(sim, [this] { settle(); });
         }
         ASSERT_TRUE(pump_until([&] { return codes().size() >= before + c.codes.size(); }))
-            << c.name << " " << frame->output_screen_text();
+            << c.name << " " << frame->output_area().output_screen_text();
         pump_for(std::chrono::milliseconds(150));
         const std::vector<int> all = codes();
         EXPECT_EQ(std::vector<int>(all.begin() + static_cast<long>(before), all.end()), c.codes) << c.name;
         EXPECT_EQ(clicks_since(from), c.clicks) << c.name << ::testing::PrintToString(requests_since(from));
-        EXPECT_FALSE(frame->virtual_screen_active.load()) << c.name;
+        EXPECT_FALSE(frame->virtual_screen().active()) << c.name;
     }
     press_key(WXK_F1, wxMOD_SHIFT);
     ASSERT_TRUE(wait_run_over());
@@ -177,7 +179,7 @@ TEST_F(ArrowCombosWindowTest, UpAndDownTogetherAreACombinationNotAReview) {
     ASSERT_TRUE(pump_until([&] { return !codes().empty(); }));
     pump_for(std::chrono::milliseconds(150));
     EXPECT_EQ(codes(), std::vector<int>{131});
-    EXPECT_FALSE(frame->virtual_screen_active.load());
+    EXPECT_FALSE(frame->virtual_screen().active());
     press_key(WXK_F1, wxMOD_SHIFT);
     ASSERT_TRUE(wait_run_over());
 }

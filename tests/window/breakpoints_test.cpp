@@ -1,6 +1,7 @@
 // Breakpoints and single steps as a user hears them: F9 on the caret's row,
 // the spoken list of Ctrl+F9, Shift+F9, Ctrl+F4 stepping from the start or
 // from a stop, Ctrl+Shift+G, and the refusals of each command in their order.
+#include "console/virtual_screen.h"
 #include "editor/debugger.h"
 #include "window/support/editor_speech_fixture.h"
 #include "input/input_line.h"
@@ -149,12 +150,12 @@ TEST_F(BreakpointsTest, RefusalsComeInTheirOrder) {
         else frame->input_field->SetFocus();
         ASSERT_TRUE(pump_until([&] { return focused(c.editor_focused ? static_cast<wxWindow*>(frame->editor)
                                                                      : static_cast<wxWindow*>(frame->input_field)); }));
-        frame->virtual_screen_active = c.screen;
+        frame->virtual_screen().set_active_for_test(c.screen);
         frame->runs().interpreter_is_running() = c.running;
         const std::size_t from = mark();
         menu((frame->*c.command).GetValue());
         const Heard heard = heard_since(from, c.sounds.size(), c.speech.size());
-        frame->virtual_screen_active = false;
+        frame->virtual_screen().set_active_for_test(false);
         frame->runs().interpreter_is_running() = false;
         EXPECT_EQ(heard.sounds, c.sounds);
         EXPECT_EQ(heard.speech, c.speech);

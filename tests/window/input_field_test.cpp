@@ -7,6 +7,7 @@
 
 #include <wx/uiaction.h>
 
+#include "console/output_area.h"
 #include "language/basic_line.h"
 #include "window/support/program_run_fixture.h"
 #include "input/keyboard.h"
@@ -107,7 +108,7 @@ TEST_F(InputFieldTest, EnterEndsALineEditAndRunsTheLineWithoutShowingIt) {
     open_in_field();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        frame->clear_output_area();  // the screen keeps 24 lines only
+        frame->output_area().clear_output_area();  // the screen keeps 24 lines only
         edit_line_10();
         retype_field(c.typed);
         const std::string before = output_text();

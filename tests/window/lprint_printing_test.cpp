@@ -11,6 +11,7 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include "console/line_printer.h"
 #include "console/lprint_printout.h"
 #include "console/print_sink.h"
 #include "platform/printer_source.h"
@@ -120,7 +121,7 @@ protected:
     void open_with_sink(bool failing = false) {
         open_window();
         sink = std::make_shared<CollectingSink>(failing);
-        frame->print_sink = sink;
+        frame->line_printer().set_print_sink(sink);
         ASSERT_TRUE(pump_until([&] { return frame->prompts_prepared.load() > 0; }));
     }
     // Types a line and waits for the prompt that follows it.
@@ -179,13 +180,11 @@ TEST_F(LPrintPrintingTest, BlankLinesWaitForPrintableTextAndGoOutInFrontOfIt) {
     enter_line("PRINT 1");
     EXPECT_TRUE(sink->jobs.empty());
     {
-        std::lock_guard lock(frame->lprint_lock);
-        EXPECT_EQ(frame->lprint_buffer, "\n   \n");
+        EXPECT_EQ(frame->line_printer().pending_text(), "\n   \n");
     }
     enter_line("LPRINT \"Z\"");
     EXPECT_EQ(job_texts(sink->jobs), (Strings{"\n   \nZ"}));
-    std::lock_guard lock(frame->lprint_lock);
-    EXPECT_EQ(frame->lprint_buffer, "");
+    EXPECT_EQ(frame->line_printer().pending_text(), "");
 }
 
 TEST_F(LPrintPrintingTest, ChosenPrinterOnlyWhileItIsListedElseTheDefault) {
@@ -200,7 +199,7 @@ TEST_F(LPrintPrintingTest, ChosenPrinterOnlyWhileItIsListedElseTheDefault) {
         s["printer_name"] = c.printer_name;
         frame->replace_settings(s);
         sink->jobs.clear();
-        frame->send_text_to_printer("x\n");
+        frame->line_printer().send_text_to_printer("x\n");
         ASSERT_EQ(sink->jobs.size(), 1u);
         EXPECT_EQ(sink->jobs[0].printer, c.used) << c.printer_name;
     }
@@ -209,7 +208,7 @@ TEST_F(LPrintPrintingTest, ChosenPrinterOnlyWhileItIsListedElseTheDefault) {
     s["printer_name"] = 5;
     frame->replace_settings(s);
     sink->jobs.clear();
-    frame->send_text_to_printer("x\n");
+    frame->line_printer().send_text_to_printer("x\n");
     ASSERT_EQ(sink->jobs.size(), 1u);
     EXPECT_EQ(sink->jobs[0].printer, "");
 }
@@ -222,8 +221,7 @@ TEST_F(LPrintPrintingTest, FailingPrinterIsIgnoredAndTheTextIsGone) {
     ASSERT_TRUE(pump_until([&] { return output_text().find(" 42\nReady\n") != std::string::npos; })) << output_text();
     EXPECT_EQ(job_texts(sink->jobs), (Strings{"lost"}));
     {
-        std::lock_guard lock(frame->lprint_lock);
-        EXPECT_EQ(frame->lprint_buffer, "");
+        EXPECT_EQ(frame->line_printer().pending_text(), "");
     }
     EXPECT_TRUE(answerer.seen().empty());
     EXPECT_EQ(output_text().find("rror"), std::string::npos) << output_text();
@@ -240,14 +238,13 @@ TEST_F(LPrintPrintingTest, SystemPrintersDropTheJobWhenNoneIsThere) {
     ModalAnswerer answerer(wxID_CANCEL);
     open_window();
     ASSERT_TRUE(pump_until([&] { return frame->prompts_prepared.load() > 0; }));
-    ASSERT_EQ(frame->print_sink, nullptr);
+    ASSERT_EQ(frame->line_printer().print_sink(), nullptr);
     for (const auto& source : {std::make_shared<FakePrinterSource>(Strings{}, ""),
                                std::make_shared<FakePrinterSource>(Strings{"Office"}, "Gone")}) {
         set_printer_source(source);
         enter_line("LPRINT \"A\"");
         enter_line("PRINT 6*7");
-        std::lock_guard lock(frame->lprint_lock);
-        EXPECT_EQ(frame->lprint_buffer, "");
+        EXPECT_EQ(frame->line_printer().pending_text(), "");
     }
     ASSERT_TRUE(pump_until([&] { return output_text().find(" 42\nReady\n") != std::string::npos; }));
     EXPECT_TRUE(answerer.seen().empty());

@@ -9,6 +9,7 @@
 
 #include <wx/uiaction.h>
 
+#include "console/output_area.h"
 #include "language/basic_line.h"
 #include "window/support/program_loading_fixture.h"
 #include "input/input_line.h"
@@ -166,7 +167,7 @@ TEST_F(TypeAheadTest, PromptsKeepWhatWasTypedAfterTheLastEnterUnselected) {
             << output_text();
         ASSERT_TRUE(settled_ready(from));
         pump_for(std::chrono::milliseconds(50));
-        frame->clear_output_area();
+        frame->output_area().clear_output_area();
     }
 }
 

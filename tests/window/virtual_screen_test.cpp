@@ -4,6 +4,8 @@
 #include <wx/uiaction.h>
 
 #include "console/logic/virtual_screen_grid.h"
+#include "console/output_area.h"
+#include "console/virtual_screen.h"
 #include "window/support/program_run_fixture.h"
 #include "input/input_line.h"
 
@@ -29,7 +31,7 @@ protected:
     // The screen's rows as the review sees them, without trailing blanks.
     std::vector<std::string> screen_rows() const {
         std::vector<std::string> rows;
-        for (const auto& row : review_grid_from_screen(frame->output_screen_text())) {
+        for (const auto& row : review_grid_from_screen(frame->output_area().output_screen_text())) {
             rows.push_back(review_grid_rows_utf8({row.substr(0, stripped_row_length(row))})[0]);
         }
         return rows;
@@ -52,9 +54,9 @@ TEST_F(VirtualScreenTest, UpInTheFieldOpensWithChordTitleThenTheLastRowAndEscape
     auto heard = requests_since(from);
     EXPECT_LT(index_of(heard, kChord), heard.size());
     EXPECT_LT(index_of(heard, kTitle), index_of(heard, "SPEAK_PURGE Ready"));
-    EXPECT_TRUE(frame->virtual_screen_active.load());
-    EXPECT_EQ(frame->virtual_cursor_row, 1);
-    EXPECT_EQ(frame->virtual_cursor_col, 5);
+    EXPECT_TRUE(frame->virtual_screen().active());
+    EXPECT_EQ(frame->virtual_screen().cursor_row(), 1);
+    EXPECT_EQ(frame->virtual_screen().cursor_col(), 5);
 
     from = mark();
     press_key(WXK_UP);
@@ -69,7 +71,7 @@ TEST_F(VirtualScreenTest, UpInTheFieldOpensWithChordTitleThenTheLastRowAndEscape
     ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Basic"));
     press_key(WXK_HOME, wxMOD_CONTROL);
     ASSERT_TRUE(pump_until([&] { return count_since(from, "SPEAK_PURGE Tolvan Basic Interpreter") == 1; }));
-    EXPECT_EQ(frame->virtual_cursor_col, 0);
+    EXPECT_EQ(frame->virtual_screen().cursor_col(), 0);
 
     // Keys without a meaning give the tone and reach neither the field nor
     // the hand-off.
@@ -83,7 +85,7 @@ TEST_F(VirtualScreenTest, UpInTheFieldOpensWithChordTitleThenTheLastRowAndEscape
     from = mark();
     press_key(WXK_ESCAPE);
     ASSERT_TRUE(wait_request_since(from, kClosing)) << ::testing::PrintToString(requests_since(from));
-    EXPECT_FALSE(frame->virtual_screen_active.load());
+    EXPECT_FALSE(frame->virtual_screen().active());
     EXPECT_TRUE(pump_until([&] { return focused(frame->input_field); }));
     // Closed, Escape is the field's again and plays no closing.
     from = mark();
@@ -130,7 +132,7 @@ TEST_F(VirtualScreenTest, CommandsRefuseOrReportWhileOpen) {
     press_key(WXK_CONTROL);
     ASSERT_TRUE(wait_request_since(from, "INTERRUPT"));
     EXPECT_EQ(count_since(from, kTone), 0);
-    EXPECT_TRUE(frame->virtual_screen_active.load());
+    EXPECT_TRUE(frame->virtual_screen().active());
 }
 
 TEST_F(VirtualScreenTest, ReviewOffByteOnlyClicksUnlessClicksAreOffToo) {
@@ -146,7 +148,7 @@ TEST_F(VirtualScreenTest, ReviewOffByteOnlyClicksUnlessClicksAreOffToo) {
         press_key(WXK_UP);
         press_key(WXK_DOWN);
         pump_for(std::chrono::milliseconds(150));
-        EXPECT_FALSE(frame->virtual_screen_active.load());
+        EXPECT_FALSE(frame->virtual_screen().active());
         EXPECT_EQ(count_since(from, "CLICK 2"), 2 * c.clicks) << c.key_click_off;
         EXPECT_EQ(count_since(from, kChord), 0);
     }
@@ -157,19 +159,20 @@ TEST_F(VirtualScreenTest, PositionedOutputRefreshesTheGridAppendedOutputDoesNot)
     std::size_t from = mark();
     press_key(WXK_UP);
     ASSERT_TRUE(wait_request_since(from, kTitle));
-    frame->queue_screen_append("appended\n");
+    frame->output_area().queue_screen_append("appended\n");
     pump_for(std::chrono::milliseconds(60));
-    ASSERT_NE(frame->output_screen_text().find("appended"), std::string::npos);
-    EXPECT_EQ(frame->virtual_screen[2], std::string(80, ' '));
-    frame->queue_screen_insert("XY", 0, 0);
-    ASSERT_TRUE(pump_until([&] { return frame->virtual_screen[0].rfind("XYlvan", 0) == 0; })) << frame->virtual_screen[0];
-    EXPECT_EQ(frame->virtual_screen[2].substr(0, 8), "appended");
-    frame->insert_text_at_position("Q", 1, 0);
-    EXPECT_EQ(frame->virtual_screen[1].substr(0, 5), "Qeady");
+    ASSERT_NE(frame->output_area().output_screen_text().find("appended"), std::string::npos);
+    EXPECT_EQ(frame->virtual_screen().rows()[2], std::string(80, ' '));
+    frame->output_area().queue_screen_insert("XY", 0, 0);
+    ASSERT_TRUE(pump_until([&] { return frame->virtual_screen().rows()[0].rfind("XYlvan", 0) == 0; }))
+        << frame->virtual_screen().rows()[0];
+    EXPECT_EQ(frame->virtual_screen().rows()[2].substr(0, 8), "appended");
+    frame->output_area().insert_text_at_position("Q", 1, 0);
+    EXPECT_EQ(frame->virtual_screen().rows()[1].substr(0, 5), "Qeady");
     press_key(WXK_ESCAPE);
-    ASSERT_TRUE(pump_until([&] { return !frame->virtual_screen_active.load(); }));
-    frame->insert_text_at_position("Z", 1, 0);
-    EXPECT_EQ(frame->virtual_screen[1].substr(0, 5), "Qeady");
+    ASSERT_TRUE(pump_until([&] { return !frame->virtual_screen().active(); }));
+    frame->output_area().insert_text_at_position("Z", 1, 0);
+    EXPECT_EQ(frame->virtual_screen().rows()[1].substr(0, 5), "Qeady");
 }
 
 TEST_F(VirtualScreenTest, PendingInputIsSuspendedAndGivenBackByEscape) {
@@ -180,14 +183,14 @@ TEST_F(VirtualScreenTest, PendingInputIsSuspendedAndGivenBackByEscape) {
     press_key(WXK_UP);
     ASSERT_TRUE(wait_request_since(from, kTitle));
     EXPECT_FALSE(frame->input_line().inline_input_active().load());
-    EXPECT_TRUE(frame->input_was_paused_for_vs);
+    EXPECT_TRUE(frame->virtual_screen().input_was_paused());
     from = mark();
     press_key(WXK_RETURN);
     ASSERT_TRUE(wait_request_since(from, kTone));
     press_key(WXK_ESCAPE);
     ASSERT_TRUE(wait_request_since(from, kClosing));
     EXPECT_TRUE(frame->input_line().inline_input_active().load());
-    EXPECT_FALSE(frame->input_was_paused_for_vs);
+    EXPECT_FALSE(frame->virtual_screen().input_was_paused());
     EXPECT_FALSE(frame->output_text->IsEditable()) << "the screen must stay read-only";
     ASSERT_TRUE(pump_until([&] { return focused(frame->input_field); }));
     type_text("42");
@@ -204,24 +207,24 @@ TEST_F(VirtualScreenTest, LoneUpDuringARunOpensAfterItsWaitAndHoldsTheRunUntilEs
     frame->runs().run_program();
     ASSERT_TRUE(wait_loop_running());
     ASSERT_TRUE(pump_until([&] { return focused(frame->key_sink); }));
-    ASSERT_TRUE(pump_until([&] { return frame->output_screen_text().find("3\n") != std::string::npos; }));
+    ASSERT_TRUE(pump_until([&] { return frame->output_area().output_screen_text().find("3\n") != std::string::npos; }));
 
     std::size_t from = mark();
     press_key(WXK_UP);
     ASSERT_TRUE(wait_request_since(from, kTitle)) << ::testing::PrintToString(requests_since(from));
-    EXPECT_TRUE(frame->virtual_screen_active.load());
-    EXPECT_TRUE(frame->program_was_paused);
+    EXPECT_TRUE(frame->virtual_screen().active());
+    EXPECT_TRUE(frame->virtual_screen().program_was_paused());
     EXPECT_FALSE(frame->runs().pause_event().is_set());
     // Output under way may still land; then the screen stands still, which
     // it never does for long while the loop runs.
     ASSERT_TRUE(pump_until(
         [&] {
-            const std::string before = frame->output_screen_text();
+            const std::string before = frame->output_area().output_screen_text();
             pump_for(std::chrono::milliseconds(500));
-            return frame->output_screen_text() == before;
+            return frame->output_area().output_screen_text() == before;
         },
         std::chrono::seconds(8)));
-    const std::string held = frame->output_screen_text();
+    const std::string held = frame->output_area().output_screen_text();
 
     // The window's keys go through the review too.
     from = mark();
@@ -237,7 +240,7 @@ TEST_F(VirtualScreenTest, LoneUpDuringARunOpensAfterItsWaitAndHoldsTheRunUntilEs
     press_key(WXK_ESCAPE);
     ASSERT_TRUE(wait_request_since(from, kClosing));
     EXPECT_TRUE(frame->runs().pause_event().is_set());
-    EXPECT_TRUE(pump_until([&] { return frame->output_screen_text() != held; }));
+    EXPECT_TRUE(pump_until([&] { return frame->output_area().output_screen_text() != held; }));
     EXPECT_TRUE(focused(frame->key_sink)) << "the window keeps the keys during a run";
 
     press_key(WXK_F1, wxMOD_SHIFT);
@@ -256,18 +259,18 @@ TEST_F(VirtualScreenTest, InterruptEndsAHeldRunAndTheReviewStaysOpenUntilEscape)
     press_key(WXK_F1, wxMOD_SHIFT);
     ASSERT_TRUE(wait_run_over());
     pump_for(std::chrono::milliseconds(100));
-    EXPECT_TRUE(frame->virtual_screen_active.load());
+    EXPECT_TRUE(frame->virtual_screen().active());
     // The field has the keys now, and they still review the copy made at
     // opening (the run had cleared the screen), not the end-of-run lines.
     ASSERT_TRUE(pump_until([&] { return focused(frame->input_field); }));
-    ASSERT_NE(frame->output_screen_text(), "");
+    ASSERT_NE(frame->output_area().output_screen_text(), "");
     from = mark();
     press_key(WXK_HOME, wxMOD_CONTROL);
     ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Blank")) << ::testing::PrintToString(requests_since(from));
     press_key(WXK_ESCAPE);
     ASSERT_TRUE(wait_request_since(from, kClosing));
     EXPECT_TRUE(frame->runs().pause_event().is_set());
-    EXPECT_FALSE(frame->virtual_screen_active.load());
+    EXPECT_FALSE(frame->virtual_screen().active());
 }
 
 TEST_F(VirtualScreenTest, WindowDoesNotOpenForShiftQuickRepeatsOrTheReviewOffByte) {
@@ -280,7 +283,7 @@ TEST_F(VirtualScreenTest, WindowDoesNotOpenForShiftQuickRepeatsOrTheReviewOffByt
 
     press_key(WXK_UP, wxMOD_SHIFT);
     pump_for(std::chrono::milliseconds(150));
-    EXPECT_FALSE(frame->virtual_screen_active.load()) << "Shift+Up";
+    EXPECT_FALSE(frame->virtual_screen().active()) << "Shift+Up";
 
     {
         // Two presses about 20 ms apart: the first timer drops the second.
@@ -290,7 +293,7 @@ TEST_F(VirtualScreenTest, WindowDoesNotOpenForShiftQuickRepeatsOrTheReviewOffByt
         sim.Char(WXK_DOWN);
     }
     pump_for(std::chrono::milliseconds(200));
-    EXPECT_FALSE(frame->virtual_screen_active.load()) << "quick repeat";
+    EXPECT_FALSE(frame->virtual_screen().active()) << "quick repeat";
 
     {
         // Up and Down held together are a combination, not a review.
@@ -302,12 +305,12 @@ TEST_F(VirtualScreenTest, WindowDoesNotOpenForShiftQuickRepeatsOrTheReviewOffByt
         sim.KeyUp(WXK_UP);
     }
     pump_for(std::chrono::milliseconds(100));
-    EXPECT_FALSE(frame->virtual_screen_active.load()) << "two arrows";
+    EXPECT_FALSE(frame->virtual_screen().active()) << "two arrows";
 
     frame->runs().memory_map()->poke(50730, 1);
     press_key(WXK_UP);
     pump_for(std::chrono::milliseconds(150));
-    EXPECT_FALSE(frame->virtual_screen_active.load()) << "review off";
+    EXPECT_FALSE(frame->virtual_screen().active()) << "review off";
     EXPECT_EQ(count_since(from, kChord), 0);
 
     frame->runs().memory_map()->poke(50730, 0);
@@ -320,11 +323,11 @@ TEST_F(VirtualScreenTest, WindowDoesNotOpenForShiftQuickRepeatsOrTheReviewOffByt
         sim.KeyUp(WXK_SPACE);
         sim.KeyUp(WXK_UP);
     }
-    ASSERT_TRUE(pump_until([&] { return frame->virtual_screen_active.load(); })) << "Up with Space";
+    ASSERT_TRUE(pump_until([&] { return frame->virtual_screen().active(); })) << "Up with Space";
     press_key(WXK_ESCAPE);
-    ASSERT_TRUE(pump_until([&] { return !frame->virtual_screen_active.load(); }));
+    ASSERT_TRUE(pump_until([&] { return !frame->virtual_screen().active(); }));
     press_key(WXK_DOWN);
-    ASSERT_TRUE(pump_until([&] { return frame->virtual_screen_active.load(); })) << "a lone Down";
+    ASSERT_TRUE(pump_until([&] { return frame->virtual_screen().active(); })) << "a lone Down";
     press_key(WXK_ESCAPE);
     press_key(WXK_F1, wxMOD_SHIFT);
     ASSERT_TRUE(wait_run_over());
@@ -336,8 +339,8 @@ TEST_F(VirtualScreenTest, WindowDoesNotOpenForShiftQuickRepeatsOrTheReviewOffByt
 TEST_F(VirtualScreenTest, ModifierKeysAloneAreSilentAndShiftWithAnArrowStillMoves) {
     const auto modifiers_then_shift_left = [&](const char* where) {
         SCOPED_TRACE(where);
-        ASSERT_TRUE(frame->virtual_screen_active.load());
-        const int col = frame->virtual_cursor_col;
+        ASSERT_TRUE(frame->virtual_screen().active());
+        const int col = frame->virtual_screen().cursor_col();
         ASSERT_GT(col, 0);
         const std::size_t from = mark();
         for (const int key : {WXK_SHIFT, WXK_CONTROL, WXK_ALT, WXK_WINDOWS_LEFT}) {
@@ -348,12 +351,12 @@ TEST_F(VirtualScreenTest, ModifierKeysAloneAreSilentAndShiftWithAnArrowStillMove
             pump_for(std::chrono::milliseconds(30));
         }
         press_key(WXK_LEFT, wxMOD_SHIFT);
-        ASSERT_TRUE(pump_until([&] { return frame->virtual_cursor_col == col - 1; }));
+        ASSERT_TRUE(pump_until([&] { return frame->virtual_screen().cursor_col() == col - 1; }));
         press_key('A');
         ASSERT_TRUE(wait_request_since(from, kTone));
         pump_for(std::chrono::milliseconds(100));
         EXPECT_EQ(count_since(from, kTone), 1) << ::testing::PrintToString(requests_since(from));
-        EXPECT_EQ(frame->virtual_cursor_col, col - 1);
+        EXPECT_EQ(frame->virtual_screen().cursor_col(), col - 1);
         press_key(WXK_ESCAPE);
         ASSERT_TRUE(wait_request_since(from, kClosing));
     };
@@ -368,11 +371,11 @@ TEST_F(VirtualScreenTest, ModifierKeysAloneAreSilentAndShiftWithAnArrowStillMove
     frame->runs().run_program();
     ASSERT_TRUE(wait_loop_running());
     ASSERT_TRUE(pump_until([&] { return focused(frame->key_sink); }));
-    ASSERT_TRUE(pump_until([&] { return frame->output_screen_text().find("HELLO\n") != std::string::npos; }));
+    ASSERT_TRUE(pump_until([&] { return frame->output_area().output_screen_text().find("HELLO\n") != std::string::npos; }));
     from = mark();
     press_key(WXK_UP);
     ASSERT_TRUE(wait_request_since(from, kTitle)) << ::testing::PrintToString(requests_since(from));
-    ASSERT_EQ(frame->virtual_cursor_col, 5);
+    ASSERT_EQ(frame->virtual_screen().cursor_col(), 5);
     modifiers_then_shift_left("the window's review during a run");
     press_key(WXK_F1, wxMOD_SHIFT);
     ASSERT_TRUE(wait_run_over());

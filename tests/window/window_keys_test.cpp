@@ -3,6 +3,8 @@
 // cycle, the Braille refusal and the menu shortcuts a run takes over.
 #include <wx/uiaction.h>
 
+#include "console/output_area.h"
+#include "console/virtual_screen.h"
 #include "window/support/program_run_fixture.h"
 #include "input/keyboard.h"
 #include "input/input_line.h"
@@ -99,8 +101,8 @@ TEST_F(WindowKeysTest, ProgramReadsOnlyTheLastKeyAsItsCode) {
     ASSERT_TRUE(pump_until([&] { return focused(frame->key_sink); }));
     const auto read_now = [&](const std::string& expected) {
         frame->runs().memory_map()->poke(30000, 1);
-        EXPECT_TRUE(pump_until([&] { return frame->output_screen_text().find(expected) != std::string::npos; }))
-            << expected << " in " << frame->output_screen_text();
+        EXPECT_TRUE(pump_until([&] { return frame->output_area().output_screen_text().find(expected) != std::string::npos; }))
+            << expected << " in " << frame->output_area().output_screen_text();
         ASSERT_TRUE(pump_until([&] { return frame->runs().memory_map()->peek(30000) == 0; }));
     };
     type_text("x");
@@ -160,10 +162,10 @@ TEST_F(WindowKeysTest, HeldUpOpensTheReviewAfterItsWaitAndTheReviewTakesEveryKey
     {
         wxUIActionSimulator sim;
         sim.KeyDown(WXK_UP);
-        ASSERT_TRUE(pump_until([&] { return frame->vs_pending; }));
-        EXPECT_FALSE(frame->virtual_screen_active.load()) << "opened without its wait";
+        ASSERT_TRUE(pump_until([&] { return frame->virtual_screen().opening_pending(); }));
+        EXPECT_FALSE(frame->virtual_screen().active()) << "opened without its wait";
         // Still held: the review opens all the same.
-        ASSERT_TRUE(pump_until([&] { return frame->virtual_screen_active.load(); }));
+        ASSERT_TRUE(pump_until([&] { return frame->virtual_screen().active(); }));
         sim.KeyUp(WXK_UP);
     }
     ASSERT_TRUE(wait_for_request("SPEAK_BLOCKING@56 Virtual screen"));
@@ -181,12 +183,12 @@ TEST_F(WindowKeysTest, HeldUpOpensTheReviewAfterItsWaitAndTheReviewTakesEveryKey
     // The run cleared the screen: every row is empty.
     press_key(WXK_END);
     ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE end of line"));
-    EXPECT_EQ(frame->virtual_cursor_col, 0);
+    EXPECT_EQ(frame->virtual_screen().cursor_col(), 0);
     pump_for(std::chrono::milliseconds(30));
     EXPECT_EQ(count_since(from, kTone), 0) << "Ctrl and End play no tone";
     EXPECT_EQ(frame->keyboard().get_key_buffer(), "");
     press_key(WXK_ESCAPE);
-    ASSERT_TRUE(pump_until([&] { return !frame->virtual_screen_active.load(); }));
+    ASSERT_TRUE(pump_until([&] { return !frame->virtual_screen().active(); }));
     EXPECT_EQ(frame->keyboard().get_key_buffer(), "") << "Escape closed the review and stored nothing";
     stop_run();
 }
@@ -229,13 +231,13 @@ TEST_F(WindowKeysTest, BrailleTypingRefusesPrintableKeysButNotSpace) {
 
 TEST_F(WindowKeysTest, CharactersDuringAPendingInputAreDropped) {
     start_idle_run();
-    const std::string screen = frame->output_screen_text();
+    const std::string screen = frame->output_area().output_screen_text();
     frame->input_line().inline_input_active() = true;
     send_char(U'x');
     pump_for(std::chrono::milliseconds(50));
     frame->input_line().inline_input_active() = false;
     EXPECT_EQ(frame->keyboard().get_key_buffer(), "");
-    EXPECT_EQ(frame->output_screen_text(), screen);
+    EXPECT_EQ(frame->output_area().output_screen_text(), screen);
     stop_run();
 }
 

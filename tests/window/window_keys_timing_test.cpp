@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "console/output_area.h"
+#include "console/virtual_screen.h"
 #include "window/support/program_run_fixture.h"
 #include "input/keyboard.h"
 
@@ -91,15 +93,15 @@ protected:
     void measure_review_wait(const char* what) {
         std::vector<double> ms;
         for (int i = 0; i < 200; ++i) {
-            Spy spy([&] { return frame->virtual_screen_active.load(); });
+            Spy spy([&] { return frame->virtual_screen().active(); });
             wxUIActionSimulator sim;
             sim.KeyDown(WXK_UP);
             sim.KeyUp(WXK_UP);
             ASSERT_TRUE(busy_pump_until([&] { return spy.seen.load() != 0.0; }, std::chrono::seconds(5)));
             // Armed 50 ms before its deadline, on the GUI thread.
-            ms.push_back((spy.seen.load() - (frame->vs_pending_deadline - 0.05)) * 1000.0);
+            ms.push_back((spy.seen.load() - (frame->virtual_screen().opening_deadline() - 0.05)) * 1000.0);
             sim.Char(WXK_ESCAPE);
-            ASSERT_TRUE(pump_until([&] { return !frame->virtual_screen_active.load(); }));
+            ASSERT_TRUE(pump_until([&] { return !frame->virtual_screen().active(); }));
             pump_for(std::chrono::milliseconds(20));
         }
         print_figures(what, ms);
@@ -117,7 +119,7 @@ TEST_F(WindowKeysTiming, DISABLED_KeyToBufferAndReviewWaitIdleAndPrinting) {
     frame->runs().run_program();
     ASSERT_TRUE(wait_loop_running());
     ASSERT_TRUE(pump_until([&] { return focused(frame->key_sink); }));
-    ASSERT_TRUE(pump_until([&] { return frame->output_screen_text().find("LINE 3") != std::string::npos; }));
+    ASSERT_TRUE(pump_until([&] { return frame->output_area().output_screen_text().find("LINE 3") != std::string::npos; }));
     measure_store("key-down to key buffer, printing run");
     measure_review_wait("review wait (50 ms), printing run");
     press_key(WXK_F1, wxMOD_SHIFT);

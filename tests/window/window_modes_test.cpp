@@ -4,6 +4,7 @@
 
 #include "editor/saved_state.h"
 #include "app/key_sink.h"
+#include "console/virtual_screen.h"
 #include "editor/editor_commands.h"
 #include "language/basic_line.h"
 
@@ -106,11 +107,11 @@ TEST_F(WindowModesTest, RefusalsAndTheModeAlreadyInForce) {
     EXPECT_EQ(wxWindow::FindFocus(), f.input_field);
 
     // The virtual screen refuses the toggle with the invalid-key tone.
-    f.virtual_screen_active = true;
+    f.virtual_screen().set_active_for_test(true);
     press_key(WXK_F6, wxMOD_CONTROL);
     ASSERT_TRUE(wait_for_request("SOUND 290/100/5"));
     EXPECT_EQ(f.console().active_mode(), "conversational");
-    f.virtual_screen_active = false;
+    f.virtual_screen().set_active_for_test(false);
 }
 
 TEST_F(WindowModesTest, ProgramSyncKeepsAStoppedProgramUntilItsTextChanges) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/program_loading.h"
+#include "console/output_area.h"
 #include "window/support/program_run_fixture.h"
 
 namespace tolvan::testing {
@@ -78,7 +79,7 @@ protected:
     // Shows and says `text` and waits until it has been said.
     void show_before(const std::string& text) {
         const std::size_t from = mark();
-        frame->display_output(text);
+        frame->output_area().display_output(text);
         ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 " + text));
     }
     std::filesystem::path folder;
