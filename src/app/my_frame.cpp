@@ -12,12 +12,17 @@
 #include <wx/sizer.h>
 #include <wx/thread.h>
 
+#include "app/close_host.h"
 #include "app/frame_hosts.h"
+#include "app/frame_wiring.h"
 #include "app/key_sink.h"
 #include "app/menu_bar_voice.h"
 #include "app/logic/app_constants.h"
 #include "app/logic/platform_helpers.h"
 #include "app/one_shot_timers.h"
+#include "app/start_boxes_controller.h"
+#include "app/start_boxes_host.h"
+#include "app/window_close.h"
 #include "console/logic/display_output.h"
 #include "console/run_threads.h"
 #include "language/exception_text.h"
@@ -25,6 +30,8 @@
 #include "language/message_format.h"
 #include "language/program_dir.h"
 #include "platform/sdl_mixer.h"
+#include "settings/settings_host.h"
+#include "settings/window_settings.h"
 
 namespace tolvan {
 
@@ -44,7 +51,19 @@ void run_reporting_failure(MyFrame& frame, const std::function<void()>& fn) {
 
 MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_restart, FrameOptions options)
     : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(800, 600)),  // 1
-      is_post_update_restart(post_update_restart),                             // 5
+      settings_host_(make_settings_host(*this)),
+      window_settings_(std::make_unique<WindowSettings>(*this, *settings_host_)),
+      start_boxes_host_(make_start_boxes_host(*this)),
+      start_boxes_(std::make_unique<StartBoxes>(*this, *start_boxes_host_, post_update_restart)),
+      close_host_(make_close_host(*this)),
+      window_close_(std::make_unique<WindowClose>(*this, *close_host_)),
+      programs_folder(window_settings_->programs_folder()),
+      startup_done_event(start_boxes_->startup_done_event()),
+      start_boxes_done_event(start_boxes_->start_boxes_done_event()),
+      greeting_done_event(start_boxes_->greeting_done_event()),
+      suppress_startup_ready(start_boxes_->suppress_startup_ready()),
+      post_update_speech_guard(start_boxes_->post_update_speech_guard()),
+      is_post_update_restart(post_update_restart),  // 5
       options_(std::move(options)) {
     // A start that fails part way stops the threads it began before the
     // members go; the failure then reaches the application object.
@@ -74,8 +93,8 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     // 7
     sound_volume_level = 1.0;
     // 8: the settings; the request they leave waits for the speech worker.
-    init_settings();
-    const std::filesystem::path config_dir = settings_file.parent_path();
+    window_settings_->init_settings();
+    const std::filesystem::path config_dir = window_settings_->settings_file().parent_path();
     // 9
     active_mode = "conversational";
     mode_before_run = "conversational";
@@ -111,7 +130,7 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     Centre();
     Show();
     // Errors of the settings load, now that they can be heard.
-    show_startup_errors();
+    window_settings_->show_startup_errors();
     // 30, 31: one-shot timers after the window is shown.
     if (setting_bool(*settings(), "check_updates_on_start", true)) {
         post_delayed(800, [this] { delayed_update_check(); });
@@ -124,13 +143,7 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     bind_events();
     // 38, 39: the start-up menu and the catalog come with their dialogs;
     // until then every start-up action begins in conversational mode.
-    suppress_startup_ready = false;
-    startup_done_event.set();
-    // A first start never has the after-update flag, so at most one of the
-    // two boxes is due.
-    const bool notice_due = options_.show_start_boxes && setting_bool(*settings(), "first_run_after_update", false);
-    const bool question_due = options_.show_start_boxes && is_first_run;
-    if (!notice_due && !question_due) start_boxes_done_event.set();
+    start_boxes_->decide(options_.show_start_boxes, window_settings_->is_first_run());
     // 40
     conversational_thread_ = std::thread([this] { conversational_loop(); });
     // 41: again once the window is realized, where the toolkit defers it.
@@ -140,8 +153,7 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     });
     // 32, 33, posted after the focus above so that it cannot take the
     // keyboard from the box.
-    if (notice_due) post([this] { show_post_update_dialog(); });
-    if (question_due) post([this] { show_first_run_dialog(); });
+    start_boxes_->post_due_box();
 }
 
 MyFrame::~MyFrame() {
@@ -172,10 +184,10 @@ void MyFrame::build_controls() {
 
 void MyFrame::bind_events() {
     focus_watch_ = std::make_unique<FocusWatch>(*this);
-    Bind(wxEVT_CLOSE_WINDOW, &MyFrame::on_close, this);
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) { window_close_->on_close(event); });
     // The close handler's question about unsaved changes.
-    prompt_save_modified_program_on_close = [this] { return show_save_question(); };
-    save_program_on_close = [this] { on_save_program(); };
+    window_close_->set_save_question([this] { return show_save_question(); });
+    window_close_->set_save_on_close([this] { on_save_program(); });
     Bind(wxEVT_ACTIVATE, &MyFrame::on_activate, this);
     input_field->Bind(wxEVT_CHAR, &MyFrame::on_input_field_char, this);
     input_field->Bind(wxEVT_KEY_DOWN, &MyFrame::on_input_field_key_down, this);
@@ -214,9 +226,7 @@ void MyFrame::stop_workers() {
     // could be in (the hand-off, speech completions).
     input_hand_off.stop();
     loop_stop_event_.set();
-    startup_done_event.set();
-    start_boxes_done_event.set();
-    greeting_done_event->set();
+    start_boxes_->release_waits();
     if (interpreter) interpreter->stop();
     pause_event.set();
     // The run's thread ends while speech is still served, so its last
@@ -258,18 +268,25 @@ void MyFrame::report_failure(const std::exception_ptr& failure) {
 
 bool MyFrame::on_gui_thread() const { return wxThread::IsMain(); }
 
-void MyFrame::replace_settings(Settings s) {
-    std::atomic_store(&settings_, SettingsSnapshot(std::make_shared<const Settings>(std::move(s))));
-    if (hosts) hosts->settings_changed();
+SettingsSnapshot MyFrame::settings() const { return window_settings_->settings(); }
+
+void MyFrame::replace_settings(Settings s) { window_settings_->replace_settings(std::move(s)); }
+
+std::unique_ptr<SpeechPlatform> MyFrame::make_speech_platform() const {
+    return options_.make_speech_platform ? options_.make_speech_platform() : make_speech_platform_from_env();
 }
+
+std::unique_ptr<CtrlKeyProbe> MyFrame::make_box_ctrl_key_probe() const {
+    return options_.make_ctrl_key_probe ? options_.make_ctrl_key_probe() : make_ctrl_key_probe();
+}
+
+void MyFrame::on_exit_command(wxCommandEvent&) { window_close_->on_exit_command(); }
 
 void MyFrame::delayed_update_check() {}
 
 void MyFrame::send_analytics(const std::string&, const std::string&) {}
 
-void MyFrame::quit_app_from_interpreter() {
-    post([this] { Close(); });
-}
+void MyFrame::quit_app_from_interpreter() { window_close_->quit_app_from_interpreter(); }
 
 void MyFrame::focus_window_keys() {
     if (key_sink) key_sink->SetFocus();

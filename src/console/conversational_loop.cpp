@@ -46,16 +46,6 @@ void MyFrame::conversational_loop() {
     }
 }
 
-void MyFrame::post_after_greeting(std::function<void()> fn) {
-    // A start-up menu or catalog holds the greeting back until it closes:
-    // then nothing waits for it.
-    if (startup_done_event.is_set()) {
-        post_when_set(greeting_done_event, std::nullopt, std::move(fn));
-    } else {
-        post(std::move(fn));
-    }
-}
-
 void MyFrame::run_loop_line(const InputHandOff::LoopLine& line) {
     // The click of Enter cuts the speech under way; the line's own speech
     // must come after that cut. Bounded: a click never holds a line long.

@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "app/start_boxes.h"
+#include "app/window_close.h"
 #include "window/support/modal_answerer.h"
 #include "window/support/program_run_fixture.h"
 
@@ -232,12 +233,12 @@ TEST_F(SaveQuestionTest, ACloseWhileTheQuestionOrItsSaveIsOpenIsRefused) {
             }
             wxUIActionSimulator().Char(during_save ? WXK_RETURN : 'n');
         });
-        frame->save_program_on_close = [&] {
+        frame->window_close().set_save_on_close([&] {
             if (!during_save) return;
             close_twice();
             still_open = true;
             frame->mark_editor_saved_state();
-        };
+        });
         frame->Close();
         EXPECT_TRUE(alive_after_close);
         EXPECT_TRUE(still_open);

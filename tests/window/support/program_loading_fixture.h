@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "settings/window_settings.h"
 #include "window/support/program_run_fixture.h"
 
 namespace tolvan::testing {
@@ -30,7 +31,7 @@ protected:
         open_ready();
         folder = temp_dir / "programs";
         std::filesystem::create_directories(folder);
-        frame->programs_folder = folder;
+        frame->window_settings().set_programs_folder(folder);
         frame->interpreter->programs_folder = folder;
     }
     std::string editor_text() const { return frame->editor->GetValue().utf8_string(); }
