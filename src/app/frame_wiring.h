@@ -1,12 +1,16 @@
 #pragma once
-// The adapters through which each controller reaches the rest of the
-// window: one factory per host interface, each defined in its own
-// <subsystem>_wiring.cpp over the frame.
+// The window's side of each controller's host interface: adapters over the
+// frame, one file each in src/app, made here for the frame's constructor.
 #include <memory>
 
 namespace tolvan {
 
 class MyFrame;
+class EditorHost;
+class DebuggerHost;
+
+std::unique_ptr<EditorHost> make_editor_host(MyFrame& frame);
+std::unique_ptr<DebuggerHost> make_debugger_host(MyFrame& frame);
 
 class SettingsHost;
 std::unique_ptr<SettingsHost> make_settings_host(MyFrame& frame);

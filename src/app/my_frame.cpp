@@ -25,6 +25,8 @@
 #include "app/window_close.h"
 #include "console/logic/display_output.h"
 #include "console/run_threads.h"
+#include "editor/debugger.h"
+#include "editor/editor_commands.h"
 #include "language/exception_text.h"
 #include "language/lang.h"
 #include "language/message_format.h"
@@ -120,6 +122,9 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     display_output_ = std::make_unique<DisplayOutput>(*hosts->display, *front_ends, *tts_queue);
     // 21 to 26
     build_controls();
+    // The editor's commands and the debugger, on the editor just built.
+    editor_commands_ = std::make_unique<EditorCommands>(*this, make_editor_host(*this), *editor);
+    debugger_ = std::make_unique<Debugger>(*this, make_debugger_host(*this), *editor);
     // 27, 28: the menu bar, then the window's own two accelerators.
     init_menu();
     wxAcceleratorEntry accels[2];
@@ -193,9 +198,9 @@ void MyFrame::bind_events() {
     input_field->Bind(wxEVT_KEY_DOWN, &MyFrame::on_input_field_key_down, this);
     input_field->Bind(wxEVT_KEY_UP, &MyFrame::on_input_field_key_up, this);
     input_field->Bind(wxEVT_TEXT, &MyFrame::on_input_field_text, this);
-    editor->Bind(wxEVT_KEY_DOWN, &MyFrame::on_editor_key_down, this);
-    editor->Bind(wxEVT_CHAR, &MyFrame::on_editor_char, this);
-    editor->Bind(wxEVT_KEY_UP, &MyFrame::on_editor_key_up, this);
+    editor->Bind(wxEVT_KEY_DOWN, &EditorCommands::on_editor_key_down, editor_commands_.get());
+    editor->Bind(wxEVT_CHAR, &EditorCommands::on_editor_char, editor_commands_.get());
+    editor->Bind(wxEVT_KEY_UP, &EditorCommands::on_editor_key_up, editor_commands_.get());
     editor->Bind(wxEVT_TEXT, &MyFrame::on_editor_text, this);
     // The output area has no keys of its own, but the menu's must work there.
     output_text->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
