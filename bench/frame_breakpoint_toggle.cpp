@@ -13,6 +13,7 @@
 
 #include "app/my_frame.h"
 #include "editor/debugger.h"
+#include "app/window_close.h"
 #include "editor/logic/caret_program_line.h"
 #include "editor/logic/program_line_map.h"
 #include "support/frame_bench.h"
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
         report("the caret's line, line 2500", time_each(n, [&] { (void)frame->debugger().get_editor_cursor_program_line(); }));
         std::printf("breakpoints left: %zu\n", frame->runs().interpreter()->breakpoint_list().size());
 
-        frame->prompt_save_modified_program_on_close = nullptr;
+        frame->window_close().set_save_question(nullptr);
         close_bench_frame(frame);
     }
     end_frame_bench(home);

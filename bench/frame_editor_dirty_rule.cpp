@@ -16,6 +16,7 @@
 #include "app/my_frame.h"
 #include "editor/program_sync.h"
 #include "editor/saved_state.h"
+#include "app/window_close.h"
 #include "editor/logic/dirty_rule.h"
 #include "support/frame_bench.h"
 
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
                time_each(n, [&] { sink ^= tolvan::editor_text_is_dirty(longer, program); }));
         std::printf("(%d)\n", sink ? 1 : 0);
 
-        frame->prompt_save_modified_program_on_close = nullptr;
+        frame->window_close().set_save_question(nullptr);
         close_bench_frame(frame);
     }
     end_frame_bench(home);

@@ -14,6 +14,7 @@
 
 #include "app/my_frame.h"
 #include "editor/program_loading.h"
+#include "settings/window_settings.h"
 #include "language/basic_line.h"
 #include "speech/request_trace.h"
 #include "support/frame_bench.h"
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
         tolvan::MyFrame* frame = open_bench_frame();
         const std::filesystem::path folder = home / "programs";
         std::filesystem::create_directories(folder);
-        frame->programs_folder = folder;
+        frame->window_settings().set_programs_folder(folder);
 
         std::ofstream(folder / "big.txt", std::ios::binary) << program_of(5000);
         Timings text = time_loads(*frame, "big.txt", "Text file 'big.txt' loaded into the editor", 10);

@@ -5,7 +5,7 @@
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 
-#include "app/my_frame.h"
+#include "app/window_services.h"
 #include "language/lang.h"
 
 namespace tolvan {
@@ -18,7 +18,8 @@ constexpr double kErrorPitch = 56;
 }  // namespace
 
 OwnerSpeech owner_speech_of(wxWindow* owner) {
-    if (auto* frame = dynamic_cast<MyFrame*>(owner)) return {frame->tts_queue, frame->tts_interrupt_event};
+    // The main window is the one owner that provides the window's services.
+    if (auto* main = dynamic_cast<WindowServices*>(owner)) return {&main->speech_queue(), &main->speech_interrupt()};
     if (auto* speaking = dynamic_cast<SpeakingWindow*>(owner)) return speaking->owner_speech();
     return {};
 }
@@ -65,10 +66,6 @@ void show_accessible_error(wxWindow* owner, const OwnerSpeech& speech, const std
         } catch (...) {
         }
     }
-}
-
-void MyFrame::show_error_dialog(const std::string& message, std::optional<std::string> title) {
-    show_accessible_error(this, message, title);
 }
 
 }  // namespace tolvan

@@ -7,8 +7,10 @@
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 
-#include "app/my_frame.h"
 #include "app/start_boxes.h"
+#include "app/start_boxes_controller.h"
+#include "app/start_boxes_host.h"
+#include "app/window_services.h"
 #include "language/lang.h"
 
 namespace tolvan {
@@ -26,7 +28,7 @@ void apply_game_profile(Settings& settings) {
 }
 }  // namespace
 
-void MyFrame::show_first_run_dialog() {
+void StartBoxes::show_first_run_dialog() {
     const std::string title = _("First start");
     const std::string question =
         _("Welcome to Tolvan Basic Interpreter!\n"
@@ -38,37 +40,37 @@ void MyFrame::show_first_run_dialog() {
           "\n"
           "You can change this choice at any time in the Settings window.");
 
-    auto box = make_yes_no_box(this, question, title, wxYES_DEFAULT | wxICON_QUESTION | wxSTAY_ON_TOP);
+    auto box = make_yes_no_box(window_.window(), question, title, wxYES_DEFAULT | wxICON_QUESTION | wxSTAY_ON_TOP);
     wxDialog* dialog = box.get();
 
-    first_run_dialog_active = true;
-    Disable();
-    const bool guard_before = post_update_speech_guard.exchange(true);
+    first_run_dialog_active_ = true;
+    window_.window()->Disable();
+    const bool guard_before = post_update_speech_guard_.exchange(true);
     try {
-        tts_queue->put(Interrupt{});
+        window_.speech_queue().put(Interrupt{});
     } catch (...) {
     }
 
     int result = wxID_NONE;
     {
-        auto probe = options_.make_ctrl_key_probe ? options_.make_ctrl_key_probe() : make_ctrl_key_probe();
+        auto probe = host_.make_ctrl_key_probe();
         // The box has the keyboard, so Ctrl is watched outside the toolkit.
-        CtrlMonitor monitor(ctrl_monitor_active, std::move(probe), [this] {
+        CtrlMonitor monitor(ctrl_monitor_active_, std::move(probe), [this] {
             try {
-                tts_interrupt_event->set();
-                tts_queue->put(Interrupt{});
+                window_.speech_interrupt().set();
+                window_.speech_queue().put(Interrupt{});
             } catch (...) {
             }
         });
         try {
             auto done = std::make_shared<Event>();
             const std::string spoken = title + ": " + question + " " + _("Press Y for Yes or N for No.");
-            tts_queue->put(SpeakBlocking{SpeechPayload(spoken), kBoxPitch, done});
+            window_.speech_queue().put(SpeakBlocking{SpeechPayload(spoken), kBoxPitch, done});
             // A longer announcement goes on under the box.
             done->wait_for_seconds(kAnnounceWaitSeconds);
         } catch (...) {
         }
-        tts_worker->tts_begin_critical();
+        host_.begin_critical_speech();
         try {
             result = dialog->ShowModal();
         } catch (...) {
@@ -77,33 +79,33 @@ void MyFrame::show_first_run_dialog() {
     }
     box.reset();
     try {
-        tts_worker->tts_end_critical();
+        host_.end_critical_speech();
     } catch (...) {
     }
-    Enable();
+    window_.window()->Enable();
 
-    first_run_dialog_active = false;
-    post_update_speech_guard = guard_before;
-    start_boxes_done_event.set();
+    first_run_dialog_active_ = false;
+    post_update_speech_guard_ = guard_before;
+    start_boxes_done_event_.set();
 
     const bool yes = result == wxID_YES;
     if (yes) {
-        Settings updated = *settings();
+        Settings updated = *window_.settings();
         apply_game_profile(updated);
-        replace_settings(std::move(updated));
-        save_settings();
-        apply_settings();
+        host_.replace_settings(std::move(updated));
+        host_.save_settings();
+        host_.apply_settings();
     }
 
     // Until the program catalog exists, Yes goes on like No.
-    auto follow_up = [this] { reset_to_conversational_mode(); };
-    if (pending_update_args) {
-        const PendingUpdate offer = *pending_update_args;
-        pending_update_args.reset();
+    auto follow_up = [this] { host_.reset_to_conversational_mode(); };
+    if (pending_update_args_) {
+        const PendingUpdate offer = *pending_update_args_;
+        pending_update_args_.reset();
         // The offer comes first; its dialog comes with the update check, so
         // for now only the order is kept.
         (void)offer;
-        post_after_greeting([this, follow_up] { post(follow_up); });
+        post_after_greeting([this, follow_up] { window_.post(follow_up); });
     } else {
         post_after_greeting(follow_up);
     }

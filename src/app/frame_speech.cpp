@@ -1,4 +1,5 @@
 // The window's speaking front-ends, for every subsystem that speaks.
+#include "app/accessible_error.h"
 #include "app/my_frame.h"
 
 namespace tolvan {
@@ -19,6 +20,10 @@ void MyFrame::announce(const std::string& text, std::int64_t pitch) {
 
 void MyFrame::notify(const std::string& text, std::function<void()> callback, const std::string& announce_after) {
     if (front_ends) front_ends->notify(text, std::move(callback), announce_after);
+}
+
+void MyFrame::show_error_dialog(const std::string& message, std::optional<std::string> title) {
+    show_accessible_error(this, message, title);
 }
 
 }  // namespace tolvan

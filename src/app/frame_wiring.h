@@ -31,4 +31,11 @@ std::unique_ptr<VirtualScreenHost> make_virtual_screen_host(MyFrame& frame);
 std::unique_ptr<ProgramRuns> make_program_runs(MyFrame& frame);
 std::unique_ptr<InteractiveConsole> make_interactive_console(MyFrame& frame);
 
+class SettingsHost;
+std::unique_ptr<SettingsHost> make_settings_host(MyFrame& frame);
+class StartBoxesHost;
+std::unique_ptr<StartBoxesHost> make_start_boxes_host(MyFrame& frame);
+class CloseHost;
+std::unique_ptr<CloseHost> make_close_host(MyFrame& frame);
+
 }  // namespace tolvan

@@ -12,6 +12,7 @@
 #include <wx/sizer.h>
 #include <wx/thread.h>
 
+#include "app/close_host.h"
 #include "app/frame_hosts.h"
 #include "app/frame_wiring.h"
 #include "app/key_sink.h"
@@ -25,6 +26,9 @@
 #include "console/output_area_host.h"
 #include "console/virtual_screen.h"
 #include "console/virtual_screen_host.h"
+#include "app/start_boxes_controller.h"
+#include "app/start_boxes_host.h"
+#include "app/window_close.h"
 #include "editor/debugger.h"
 #include "editor/editor_commands.h"
 #include "editor/program_files_host.h"
@@ -40,6 +44,8 @@
 #include "language/message_format.h"
 #include "language/program_dir.h"
 #include "platform/sdl_mixer.h"
+#include "settings/settings_host.h"
+#include "settings/window_settings.h"
 
 namespace tolvan {
 
@@ -59,6 +65,18 @@ void run_reporting_failure(MyFrame& frame, const std::function<void()>& fn) {
 
 MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_restart, FrameOptions options)
     : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(800, 600)),  // 1
+      settings_host_(make_settings_host(*this)),
+      window_settings_(std::make_unique<WindowSettings>(*this, *settings_host_)),
+      start_boxes_host_(make_start_boxes_host(*this)),
+      start_boxes_(std::make_unique<StartBoxes>(*this, *start_boxes_host_, post_update_restart)),
+      close_host_(make_close_host(*this)),
+      window_close_(std::make_unique<WindowClose>(*this, *close_host_)),
+      programs_folder(window_settings_->programs_folder()),
+      startup_done_event(start_boxes_->startup_done_event()),
+      start_boxes_done_event(start_boxes_->start_boxes_done_event()),
+      greeting_done_event(start_boxes_->greeting_done_event()),
+      suppress_startup_ready(start_boxes_->suppress_startup_ready()),
+      post_update_speech_guard(start_boxes_->post_update_speech_guard()),
       line_printer_(std::make_unique<LinePrinter>(*this)),
       virtual_screen_(std::make_unique<VirtualScreen>(*this, make_virtual_screen_host(*this))),
       virtual_screen_active(virtual_screen_->active_flag()),
@@ -120,9 +138,9 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     // 7
     sound_volume_level = 1.0;
     // 8: the settings; the request they leave waits for the speech worker.
-    init_settings();
-    const std::filesystem::path config_dir = settings_file.parent_path();
-    // 9 (the mode is the console's from its start)
+    window_settings_->init_settings();
+    const std::filesystem::path config_dir = window_settings_->settings_file().parent_path();
+    // 9
     mode_before_run = "conversational";
     // 10: a program may run until the window pauses it (the runs' own start).
     // 11
@@ -155,7 +173,7 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     Centre();
     Show();
     // Errors of the settings load, now that they can be heard.
-    show_startup_errors();
+    window_settings_->show_startup_errors();
     // 30, 31: one-shot timers after the window is shown.
     if (setting_bool(*settings(), "check_updates_on_start", true)) {
         post_delayed(800, [this] { delayed_update_check(); });
@@ -168,13 +186,7 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     bind_events();
     // 38, 39: the start-up menu and the catalog come with their dialogs;
     // until then every start-up action begins in conversational mode.
-    suppress_startup_ready = false;
-    startup_done_event.set();
-    // A first start never has the after-update flag, so at most one of the
-    // two boxes is due.
-    const bool notice_due = options_.show_start_boxes && setting_bool(*settings(), "first_run_after_update", false);
-    const bool question_due = options_.show_start_boxes && is_first_run;
-    if (!notice_due && !question_due) start_boxes_done_event.set();
+    start_boxes_->decide(options_.show_start_boxes, window_settings_->is_first_run());
     // 40
     console_->start_loop();
     // 41: again once the window is realized, where the toolkit defers it.
@@ -184,8 +196,7 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     });
     // 32, 33, posted after the focus above so that it cannot take the
     // keyboard from the box.
-    if (notice_due) post([this] { show_post_update_dialog(); });
-    if (question_due) post([this] { show_first_run_dialog(); });
+    start_boxes_->post_due_box();
 }
 
 MyFrame::~MyFrame() {
@@ -214,10 +225,10 @@ void MyFrame::build_controls() {
 
 void MyFrame::bind_events() {
     focus_watch_ = std::make_unique<FocusWatch>(*keyboard_);
-    Bind(wxEVT_CLOSE_WINDOW, &MyFrame::on_close, this);
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) { window_close_->on_close(event); });
     // The close handler's question about unsaved changes.
-    prompt_save_modified_program_on_close = [this] { return saved_state_->show_save_question(); };
-    save_program_on_close = [this] { program_saving_->on_save_program(); };
+    window_close_->set_save_question([this] { return saved_state_->show_save_question(); });
+    window_close_->set_save_on_close([this] { program_saving_->on_save_program(); });
     Bind(wxEVT_ACTIVATE, &MyFrame::on_activate, this);
     input_field->Bind(wxEVT_CHAR, &InputLine::on_input_field_char, input_line_.get());
     input_field->Bind(wxEVT_KEY_DOWN, &InputLine::on_input_field_key_down, input_line_.get());
@@ -253,9 +264,7 @@ void MyFrame::stop_workers() {
     // could be in (the hand-off, speech completions).
     input_line_->hand_off().stop();
     console_->request_stop();
-    startup_done_event.set();
-    start_boxes_done_event.set();
-    greeting_done_event->set();
+    start_boxes_->release_waits();
     runs_->stop_run();
     // The run's thread ends while speech is still served, so its last
     // request is completed.
@@ -296,18 +305,25 @@ void MyFrame::report_failure(const std::exception_ptr& failure) {
 
 bool MyFrame::on_gui_thread() const { return wxThread::IsMain(); }
 
-void MyFrame::replace_settings(Settings s) {
-    std::atomic_store(&settings_, SettingsSnapshot(std::make_shared<const Settings>(std::move(s))));
-    if (hosts) hosts->settings_changed();
+SettingsSnapshot MyFrame::settings() const { return window_settings_->settings(); }
+
+void MyFrame::replace_settings(Settings s) { window_settings_->replace_settings(std::move(s)); }
+
+std::unique_ptr<SpeechPlatform> MyFrame::make_speech_platform() const {
+    return options_.make_speech_platform ? options_.make_speech_platform() : make_speech_platform_from_env();
 }
+
+std::unique_ptr<CtrlKeyProbe> MyFrame::make_box_ctrl_key_probe() const {
+    return options_.make_ctrl_key_probe ? options_.make_ctrl_key_probe() : make_ctrl_key_probe();
+}
+
+void MyFrame::on_exit_command(wxCommandEvent&) { window_close_->on_exit_command(); }
 
 void MyFrame::delayed_update_check() {}
 
 void MyFrame::send_analytics(const std::string&, const std::string&) {}
 
-void MyFrame::quit_app_from_interpreter() {
-    post([this] { Close(); });
-}
+void MyFrame::quit_app_from_interpreter() { window_close_->quit_app_from_interpreter(); }
 
 void MyFrame::focus_window_keys() {
     if (key_sink) key_sink->SetFocus();

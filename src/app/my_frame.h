@@ -31,7 +31,6 @@
 #include "platform/event.h"
 #include "platform/ctrl_key_probe.h"
 #include "app/frame_wiring.h"
-#include "app/start_boxes.h"
 #include "app/window_services.h"
 #include "console/interactive_console.h"
 #include "console/program_runs.h"
@@ -44,8 +43,14 @@
 
 namespace tolvan {
 
+class CloseHost;
 class Debugger;
 class EditorCommands;
+class SettingsHost;
+class StartBoxes;
+class StartBoxesHost;
+class WindowClose;
+class WindowSettings;
 class FocusWatch;
 class InputHost;
 class InputLine;
@@ -78,6 +83,15 @@ struct FrameOptions {
 };
 
 class MyFrame : public wxFrame, public WindowServices, public SpeechServices, public KeyboardServices {
+    // ---- app: the settings, the start boxes and the close. Declared first:
+    // the forwards below refer into them. Each host outlives its controller.
+    std::unique_ptr<SettingsHost> settings_host_;
+    std::unique_ptr<WindowSettings> window_settings_;
+    std::unique_ptr<StartBoxesHost> start_boxes_host_;
+    std::unique_ptr<StartBoxes> start_boxes_;
+    std::unique_ptr<CloseHost> close_host_;
+    std::unique_ptr<WindowClose> window_close_;
+
 public:
     MyFrame(wxWindow* parent, const wxString& title, bool is_post_update_restart = false,
             FrameOptions options = {});
@@ -95,22 +109,34 @@ public:
     // and then posts `fn`; the waiting never holds up the GUI thread.
     void post_when_set(std::shared_ptr<Event> done, std::optional<double> limit_seconds, std::function<void()> fn) override;
 
-    // ---- settings (immutable snapshot, swapped whole)
-    SettingsSnapshot settings() const override { return std::atomic_load(&settings_); }
-    void replace_settings(Settings settings);
-    // Volume, programs folder (created when missing) and the voice settings
-    // request.
-    void apply_settings();
-    // Loads settings.json (construction only): the stored values over the
-    // defaults, the first start, the user id, the version and the voice.
-    void init_settings();
-    // Writes the settings to settings_file; a failure is reported in the
-    // spoken error box.
-    void save_settings();
-    // A voice that speaks `lang_code` when neither the stored voice nor the
-    // system's default serves; none keeps the stored one.
-    std::optional<std::string> pick_matching_voice_name(const std::string& lang_code,
-                                                        const std::optional<std::string>& current_voice);
+    // ---- app: the settings, the start boxes and the close
+    WindowSettings& window_settings() { return *window_settings_; }
+    StartBoxes& start_boxes() { return *start_boxes_; }
+    WindowClose& window_close() { return *window_close_; }
+    SettingsSnapshot settings() const override;
+    // A voice object as the speech worker would make it (the test's, else
+    // the one TOLVAN_SPEECH names); the Ctrl probe of a start box.
+    std::unique_ptr<SpeechPlatform> make_speech_platform() const;
+    std::unique_ptr<CtrlKeyProbe> make_box_ctrl_key_probe() const;
+    // Stops every worker thread and saves the memory; once (teardown).
+    void stop_workers();
+    void replace_settings(Settings settings);  // forward: WindowSettings
+    const std::filesystem::path& programs_folder;  // forward: WindowSettings
+    Event& startup_done_event;                     // forward: StartBoxes
+    Event& start_boxes_done_event;                 // forward: StartBoxes
+    std::shared_ptr<Event>& greeting_done_event;   // forward: StartBoxes
+    std::atomic<bool>& suppress_startup_ready;     // forward: StartBoxes
+    std::atomic<bool>& post_update_speech_guard;   // forward: StartBoxes
+    void on_exit_command(wxCommandEvent& event);   // forward: WindowClose
+    void quit_app_from_interpreter();              // forward: WindowClose
+    // What stays with the frame: the language files of the interface
+    // language and the sound samples' folder.
+    // Character to spoken name in the interface language; swapped whole, so
+    // any thread may read it.
+    PronunciationMapPtr pronunciation_map() const override { return std::atomic_load(&pronunciation_map_); }
+    // Loads the language files of the interface language (construction only).
+    void reload_language_files();
+    std::filesystem::path sounds_directory;
 
     // ---- speech front-ends (any thread)
     void speak(const std::string& text) override;
@@ -264,16 +290,8 @@ public:
     std::optional<std::int64_t> get_stopped_line_number();  // forward: debugger
     bool move_editor_to_program_line(std::int64_t line_number);  // forward: debugger
 
-    // ---- close and activation
-    void on_close(wxCloseEvent& event);
-    // File > Exit (Alt+F4): the same close as the close box.
-    void on_exit_command(wxCommandEvent& event);
-    // The save question of a close: wxID_YES, wxID_NO or wxID_CANCEL; and
-    // the save its Yes makes. Empty until the editor's own are set.
-    std::function<int()> prompt_save_modified_program_on_close;
-    std::function<void()> save_program_on_close;
+    // ---- activation
     void on_activate(wxActivateEvent& event);  // forward: InteractiveConsole
-    void quit_app_from_interpreter();
 
     // ---- online services (their bodies come with the update check and the ping)
     void delayed_update_check();
@@ -311,27 +329,9 @@ public:
     // ---- fields (names as the rest of the window knows them)
     const bool is_post_update_restart;
 
-    Event startup_done_event;
-    std::atomic<bool> suppress_startup_ready{false};
     // Prompts prepared so far: the first one ends the start-up greeting
     // (tests wait for it before they type).
     std::atomic<int> prompts_prepared{0};
-    std::atomic<bool> post_update_speech_guard{false};
-    // Set when no start box is due or the one that was has closed: the
-    // greeting waits for it, so that the box is heard first.
-    Event start_boxes_done_event;
-    // Set when the greeting has been heard whole or passed over.
-    std::shared_ptr<Event> greeting_done_event = std::make_shared<Event>();
-    // A start box's follow-up: posted once a greeting on its way has been
-    // heard, so that what the answer announces comes after it.
-    void post_after_greeting(std::function<void()> fn);
-    // ---- the boxes of a start (GUI thread; each returns when its box has closed)
-    void show_first_run_dialog();
-    void show_post_update_dialog();
-    std::atomic<bool> first_run_dialog_active{false};
-    std::atomic<bool> ctrl_monitor_active{false};
-    // An update offer found while the first-run question was open.
-    std::optional<PendingUpdate> pending_update_args;
 
     std::unique_ptr<FrameHosts> hosts;
     std::unique_ptr<SpeechWorker> tts_worker;   // owns tts_queue and the speech events
@@ -345,10 +345,6 @@ public:
     Event* tts_thread_stop_event = nullptr;
     std::shared_ptr<std::atomic<bool>> first_key_after_mode_change = std::make_shared<std::atomic<bool>>(false);
 
-    std::filesystem::path settings_file;
-    bool is_first_run = false;
-    std::filesystem::path programs_folder;
-    std::filesystem::path sounds_directory;
 
     // console
     // ---- input: the keyboard and the input line (src/input). Built with the
@@ -402,11 +398,6 @@ public:
     InputFieldOwner& input_field_owner;                   // forward: input
     std::shared_ptr<TextClipboard>& text_clipboard;       // forward: input
 
-    // Character to spoken name in the interface language; swapped whole, so
-    // any thread may read it.
-    PronunciationMapPtr pronunciation_map() const override { return std::atomic_load(&pronunciation_map_); }
-    // Loads the language files of the interface language (construction only).
-    void reload_language_files();
 
     // editor
     // The saved state's: the close and the runs still read them here.
@@ -447,29 +438,14 @@ public:
     KeySink* key_sink = nullptr;
 
 private:
-    void close_request(wxCloseEvent* event);
-    void stop_for_close();
-    // False: the close is refused (Cancel, or Yes without a save).
-    bool ask_to_save_before_close();
-    void restore_after_refused_close();
-    void shut_down();
     void start_threads_and_interpreter();
     void build_controls();
     void bind_events();
     InterpreterOptions interpreter_wiring();
-    void stop_workers();
     void set_editor_mirror(std::string text);  // forward: ProgramSync
-
-    // The error box, or while the window is built (before the speech runs)
-    // a list that show_startup_errors shows once it does.
-    void report_error(const std::string& message);
-    void show_startup_errors();
-    std::vector<std::string> startup_errors_;
-    bool startup_errors_shown_ = false;
 
     FrameOptions options_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    SettingsSnapshot settings_;
     PronunciationMapPtr pronunciation_map_ = std::make_shared<const PronunciationMap>();
     // editor commands and the debugger
     std::unique_ptr<EditorCommands> editor_commands_;

@@ -5,13 +5,16 @@
 
 #include <gtk/gtk.h>
 #include <wx/button.h>
+#include <wx/toplevel.h>
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 
 #include "app/bring_to_front.h"
 #include "app/logic/app_constants.h"
-#include "app/my_frame.h"
 #include "app/start_boxes.h"
+#include "app/start_boxes_controller.h"
+#include "app/start_boxes_host.h"
+#include "app/window_services.h"
 #include "language/lang.h"
 #include "language/message_format.h"
 
@@ -23,35 +26,37 @@ constexpr std::int64_t kBoxPitch = 56;
 constexpr int kNudgeDelayMs = 100;
 }  // namespace
 
-void MyFrame::show_post_update_dialog() {
+void StartBoxes::show_post_update_dialog() {
     // The installer restarted us: the window may be behind others.
-    if (is_post_update_restart) bring_to_front_safely(*this);
+    if (is_post_update_restart_) {
+        if (auto* frame = dynamic_cast<wxTopLevelWindow*>(window_.window())) bring_to_front_safely(*frame);
+    }
 
     const std::string message =
         format_message(_("The application has been successfully updated to version %s."),
                        std::vector<MessageArg>{std::string(APP_VERSION)});
     const std::string title = _("Update successful");
 
-    auto box = std::make_unique<wxGenericMessageDialog>(this, wxString::FromUTF8(message), wxString::FromUTF8(title),
+    auto box = std::make_unique<wxGenericMessageDialog>(window_.window(), wxString::FromUTF8(message), wxString::FromUTF8(title),
                                                         wxOK | wxICON_INFORMATION | wxSTAY_ON_TOP);
     wxDialog* dialog = box.get();
-    Disable();
+    window_.window()->Disable();
     keep_button_focused(*dialog, wxID_OK);
     answer_plain_keys(*dialog);
     auto nudge = std::make_unique<AttentionNudge>(*dialog, kNudgeDelayMs);
 
-    const bool guard_before = post_update_speech_guard.exchange(true);
+    const bool guard_before = post_update_speech_guard_.exchange(true);
     try {
-        tts_queue->put(Interrupt{});
+        window_.speech_queue().put(Interrupt{});
     } catch (...) {
     }
     try {
         auto done = std::make_shared<Event>();
-        tts_queue->put(SpeakBlocking{SpeechPayload(message + " " + _("Press Enter.")), kBoxPitch, done});
+        window_.speech_queue().put(SpeakBlocking{SpeechPayload(message + " " + _("Press Enter.")), kBoxPitch, done});
         done->wait_for_seconds(kAnnounceWaitSeconds);
     } catch (...) {
     }
-    tts_worker->tts_begin_critical();
+    host_.begin_critical_speech();
     try {
         dialog->ShowModal();
     } catch (...) {
@@ -59,24 +64,24 @@ void MyFrame::show_post_update_dialog() {
     nudge.reset();
     box.reset();
     try {
-        tts_worker->tts_end_critical();
+        host_.end_critical_speech();
     } catch (...) {
     }
-    Enable();
+    window_.window()->Enable();
 
     try {
-        Settings updated = *settings();
+        Settings updated = *window_.settings();
         updated["first_run_after_update"] = false;
-        replace_settings(std::move(updated));
-        save_settings();
+        host_.replace_settings(std::move(updated));
+        host_.save_settings();
     } catch (...) {
     }
-    post_update_speech_guard = guard_before;
-    start_boxes_done_event.set();
+    post_update_speech_guard_ = guard_before;
+    start_boxes_done_event_.set();
 
     // The start-up menu and the program catalog come with their dialogs;
     // until then every start-up action returns to conversational mode.
-    post_after_greeting([this] { reset_to_conversational_mode(); });
+    post_after_greeting([this] { host_.reset_to_conversational_mode(); });
 }
 
 }  // namespace tolvan

@@ -150,20 +150,3 @@ void InteractiveConsole::announce_current_mode() {
 }
 
 }  // namespace tolvan
-
-// ---- the start boxes' follow-up: it moves out with them.
-#include "app/my_frame.h"
-
-namespace tolvan {
-
-void MyFrame::post_after_greeting(std::function<void()> fn) {
-    // A start-up menu or catalog holds the greeting back until it closes:
-    // then nothing waits for it.
-    if (startup_done_event.is_set()) {
-        post_when_set(greeting_done_event, std::nullopt, std::move(fn));
-    } else {
-        post(std::move(fn));
-    }
-}
-
-}  // namespace tolvan

@@ -11,6 +11,7 @@
 
 #include "editor/saved_state.h"
 #include "app/app.h"
+#include "app/start_boxes_controller.h"
 #include "dialogs/line_entry_dialog.h"
 #include "dialogs/save_program_dialog.h"
 #include "language/lang.h"
@@ -86,9 +87,9 @@ TEST_F(ButtonLabelsTest, EveryBoxShowsTheInterfaceLanguagesWords) {
         {"save question", [this] { frame->saved_state().show_save_question(); }, wxID_CANCEL,
          {{wxID_YES, "Ano"}, {wxID_NO, "Ne"}, {wxID_CANCEL, "Zrušit"}},
          {{wxID_YES, "Sí"}, {wxID_NO, "No"}, {wxID_CANCEL, "Cancelar"}}},
-        {"first-run question", [this] { frame->show_first_run_dialog(); }, wxID_NO,
+        {"first-run question", [this] { frame->start_boxes().show_first_run_dialog(); }, wxID_NO,
          {{wxID_YES, "Ano"}, {wxID_NO, "Ne"}}, {{wxID_YES, "Sí"}, {wxID_NO, "No"}}},
-        {"after-update notice", [this] { frame->show_post_update_dialog(); }, wxID_OK, {{wxID_OK, "OK"}},
+        {"after-update notice", [this] { frame->start_boxes().show_post_update_dialog(); }, wxID_OK, {{wxID_OK, "OK"}},
          {{wxID_OK, "Aceptar"}}},
         {"error box", [this] { frame->show_error_dialog("x"); }, wxID_OK, {{wxID_OK, "OK"}},
          {{wxID_OK, "Aceptar"}}},

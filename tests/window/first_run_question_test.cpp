@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/start_boxes.h"
+#include "app/start_boxes_controller.h"
 #include "settings/logic/default_settings.h"
 #include "window/support/modal_answerer.h"
 #include "window/support/window_fixture.h"
@@ -111,9 +112,9 @@ TEST_F(FirstRunQuestionTest, PlainKeysAnswerAndYesStoresTheGameProfile) {
             pump_for(std::chrono::milliseconds(50));
             yes_focused = focus_within(box) == box.FindWindow(wxID_YES);
             window_enabled = frame->IsEnabled();
-            active = frame->first_run_dialog_active;
+            active = frame->start_boxes().first_run_dialog_active();
             critical = frame->tts_worker->tts_critical_section();
-            guard = frame->post_update_speech_guard;
+            guard = frame->start_boxes().post_update_speech_guard();
             at_show = requests_since(before);
             file_at_show = read_settings();
             wxUIActionSimulator sim;
@@ -146,10 +147,10 @@ TEST_F(FirstRunQuestionTest, PlainKeysAnswerAndYesStoresTheGameProfile) {
         // The follow-up: conversational mode with its prompt, the window usable.
         ASSERT_TRUE(wait_for_spoken("Interactive mode"));
         EXPECT_TRUE(frame->IsEnabled());
-        EXPECT_FALSE(frame->first_run_dialog_active);
-        EXPECT_FALSE(frame->ctrl_monitor_active);
+        EXPECT_FALSE(frame->start_boxes().first_run_dialog_active());
+        EXPECT_FALSE(frame->start_boxes().ctrl_monitor_active());
         EXPECT_FALSE(frame->tts_worker->tts_critical_section());
-        EXPECT_FALSE(frame->post_update_speech_guard);
+        EXPECT_FALSE(frame->start_boxes().post_update_speech_guard());
         EXPECT_EQ(frame->console().active_mode(), "conversational");
         EXPECT_GT(frame->prompts_prepared.load(), 0);
 
@@ -225,7 +226,7 @@ TEST_F(FirstRunQuestionTest, CtrlPressStopsTheAnnouncementOncePerPress) {
     RecordProperty("ctrl_to_speech_end_ms", std::to_string(press_to_end_ms));
 
     // After the box the monitor is gone: Ctrl is the window's again.
-    EXPECT_FALSE(frame->ctrl_monitor_active);
+    EXPECT_FALSE(frame->start_boxes().ctrl_monitor_active());
     const long after_box = interrupts_since(before);
     *ctrl = true;
     pump_for(std::chrono::milliseconds(100));
@@ -255,12 +256,12 @@ TEST_F(FirstRunQuestionTest, CtrlHeldBeforeTheQuestionCountsAsOnePress) {
 TEST_F(FirstRunQuestionTest, OfferFoundWhileOpenIsTakenThenTheWindowGoesOn) {
     ModalAnswerer answerer(wxID_YES);
     answerer.on_shown([&](wxDialog&) {
-        frame->pending_update_args = PendingUpdate{"2.1", "https://example.invalid/setup.exe"};
+        frame->start_boxes().set_pending_update(PendingUpdate{"2.1", "https://example.invalid/setup.exe"});
     });
     open_window();
     ASSERT_TRUE(pump_until([&] { return !answerer.seen().empty() && answerer.seen()[0].result != wxID_NONE; }));
     ASSERT_TRUE(wait_for_spoken("Interactive mode"));
-    EXPECT_FALSE(frame->pending_update_args.has_value());
+    EXPECT_FALSE(frame->start_boxes().pending_update().has_value());
     EXPECT_EQ(frame->console().active_mode(), "conversational");
     EXPECT_EQ(Settings::parse(read_settings())["startupaction"], "catalog");
 }

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "app/start_boxes.h"
+#include "app/start_boxes_controller.h"
 #include "settings/logic/default_settings.h"
 #include "window/support/modal_answerer.h"
 #include "window/support/window_fixture.h"
@@ -66,7 +67,7 @@ TEST_F(PostUpdateNoticeTest, SpokenShownClosedThenTheFlagIsCleared) {
             ok_default = ok && box.GetDefaultItem() == ok;
             window_enabled = frame->IsEnabled();
             critical = frame->tts_worker->tts_critical_section();
-            guard = frame->post_update_speech_guard;
+            guard = frame->start_boxes().post_update_speech_guard();
             flag_at_show = stored()["first_run_after_update"] == true;
             at_show = requests_since(before);
             wxUIActionSimulator sim;
@@ -96,7 +97,7 @@ TEST_F(PostUpdateNoticeTest, SpokenShownClosedThenTheFlagIsCleared) {
         ASSERT_TRUE(wait_for_spoken("Interactive mode"));
         EXPECT_TRUE(frame->IsEnabled());
         EXPECT_FALSE(frame->tts_worker->tts_critical_section());
-        EXPECT_FALSE(frame->post_update_speech_guard);
+        EXPECT_FALSE(frame->start_boxes().post_update_speech_guard());
         EXPECT_EQ(frame->console().active_mode(), "conversational");
         const Settings after = stored();
         EXPECT_EQ(after["first_run_after_update"], false);

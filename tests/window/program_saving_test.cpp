@@ -16,6 +16,7 @@
 #include "language/bas_format.h"
 #include "language/basic_line.h"
 #include "window/support/modal_answerer.h"
+#include "settings/window_settings.h"
 #include "window/support/program_run_fixture.h"
 
 namespace fs = std::filesystem;
@@ -51,7 +52,7 @@ protected:
         open_ready();
         folder = temp_dir / "programs";
         fs::create_directories(folder);
-        frame->programs_folder = folder;
+        frame->window_settings().set_programs_folder(folder);
     }
     // Save program as, with `name` typed into the dialog and accepted; any
     // box after it is closed with OK. The boxes seen, in order.

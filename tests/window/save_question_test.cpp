@@ -14,6 +14,8 @@
 #include "editor/program_sync.h"
 #include "editor/saved_state.h"
 #include "app/start_boxes.h"
+#include "app/window_close.h"
+#include "settings/window_settings.h"
 #include "window/support/modal_answerer.h"
 #include "window/support/program_run_fixture.h"
 
@@ -234,12 +236,12 @@ TEST_F(SaveQuestionTest, ACloseWhileTheQuestionOrItsSaveIsOpenIsRefused) {
             }
             wxUIActionSimulator().Char(during_save ? WXK_RETURN : 'n');
         });
-        frame->save_program_on_close = [&] {
+        frame->window_close().set_save_on_close([&] {
             if (!during_save) return;
             close_twice();
             still_open = true;
             frame->saved_state().mark_editor_saved_state();
-        };
+        });
         frame->Close();
         EXPECT_TRUE(alive_after_close);
         EXPECT_TRUE(still_open);
@@ -257,7 +259,7 @@ TEST_F(SaveQuestionTest, YesSavesBeforeClosing) {
         open_loaded();
         if (named) frame->saved_state().set_current_program_filename("kept.txt");
         set_program(kProgram + "\n30 REM");
-        const std::filesystem::path file = frame->programs_folder / "kept.txt";
+        const std::filesystem::path file = frame->window_settings().programs_folder() / "kept.txt";
         ModalAnswerer answerer(wxID_NONE);
         answerer.on_shown([](wxDialog& box) {
             box.EndModal(box.GetTitle() == "Save changes" ? wxID_YES : wxID_CANCEL);

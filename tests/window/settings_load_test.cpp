@@ -9,6 +9,7 @@
 #include <string>
 
 #include "settings/logic/default_settings.h"
+#include "settings/window_settings.h"
 #include "window/support/modal_answerer.h"
 #include "window/support/window_fixture.h"
 
@@ -39,7 +40,7 @@ protected:
 
 TEST_F(SettingsLoadTest, FirstStartWritesTheDefaultsWithAVoiceForTheLanguage) {
     open_window();
-    EXPECT_TRUE(frame->is_first_run);
+    EXPECT_TRUE(frame->window_settings().is_first_run());
     const Settings stored = Settings::parse(read_settings());
     std::vector<std::string> keys;
     for (auto it = stored.begin(); it != stored.end(); ++it) keys.push_back(it.key());
@@ -55,9 +56,9 @@ TEST_F(SettingsLoadTest, FirstStartWritesTheDefaultsWithAVoiceForTheLanguage) {
     EXPECT_EQ(stored["voice_name"], "record:cs");
     EXPECT_EQ(*frame->settings(), stored);
     EXPECT_EQ(greeting_voice(), "record:cs");
-    EXPECT_TRUE(fs::is_directory(frame->programs_folder)) << frame->programs_folder;
-    EXPECT_EQ(stored["programs_folder"], frame->programs_folder.string());
-    EXPECT_EQ(frame->runs().interpreter()->programs_folder, frame->programs_folder);
+    EXPECT_TRUE(fs::is_directory(frame->window_settings().programs_folder())) << frame->window_settings().programs_folder();
+    EXPECT_EQ(stored["programs_folder"], frame->window_settings().programs_folder().string());
+    EXPECT_EQ(frame->runs().interpreter()->programs_folder, frame->window_settings().programs_folder());
 }
 
 TEST_F(SettingsLoadTest, StoredFileIsUsedAndKept) {
@@ -67,7 +68,7 @@ TEST_F(SettingsLoadTest, StoredFileIsUsedAndKept) {
                               "\"programs_folder\": \"" + folder.string() + "\"}";
     write_settings(bytes);
     open_window();
-    EXPECT_FALSE(frame->is_first_run);
+    EXPECT_FALSE(frame->window_settings().is_first_run());
     const SettingsSnapshot s = frame->settings();
     EXPECT_EQ((*s)["language"], "sk");
     EXPECT_EQ((*s)["voice_rate"], 15);
@@ -77,7 +78,7 @@ TEST_F(SettingsLoadTest, StoredFileIsUsedAndKept) {
     EXPECT_FALSE(fs::exists(settings_path().string() + ".bak"));
     // The stored voice is installed: it stays, though it speaks English.
     EXPECT_EQ(greeting_voice(), "record:en");
-    EXPECT_EQ(frame->programs_folder, folder);
+    EXPECT_EQ(frame->window_settings().programs_folder(), folder);
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_EQ(frame->runs().interpreter()->programs_folder, folder);
 
@@ -85,10 +86,10 @@ TEST_F(SettingsLoadTest, StoredFileIsUsedAndKept) {
     const fs::path changed = temp_dir / "other" / "programs";
     Settings edited = *frame->settings();
     edited["programs_folder"] = changed.string();
-    frame->replace_settings(std::move(edited));
-    frame->apply_settings();
+    frame->window_settings().replace_settings(std::move(edited));
+    frame->window_settings().apply_settings();
     EXPECT_TRUE(fs::is_directory(changed));
-    EXPECT_EQ(frame->programs_folder, changed);
+    EXPECT_EQ(frame->window_settings().programs_folder(), changed);
     EXPECT_EQ(frame->runs().interpreter()->programs_folder, changed);
 }
 
@@ -99,7 +100,7 @@ TEST_F(SettingsLoadTest, DamagedFileIsReportedInTheErrorBoxThenReplaced) {
     ASSERT_FALSE(answerer.seen().empty());
     EXPECT_EQ(answerer.seen().front().message,
               "Error reading settings, using default values: The file does not hold a JSON object.");
-    EXPECT_FALSE(frame->is_first_run);
+    EXPECT_FALSE(frame->window_settings().is_first_run());
     EXPECT_EQ(Settings::parse(read_settings()).size(), 20u);
     std::ifstream backup(settings_path().string() + ".bak");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(backup), std::istreambuf_iterator<char>()), "[]");
@@ -118,7 +119,7 @@ TEST_F(SettingsLoadTest, ProgramsFolderThatCannotBeMadeIsReportedAndTheStartGoes
     EXPECT_EQ(answerer.seen().front().message,
               "Cannot create the programs folder " + folder.string() + ": Not a directory");
     EXPECT_TRUE(pump_until([&] { return frame->prompts_prepared.load() > 0; })) << "the start goes on";
-    EXPECT_EQ(frame->programs_folder, folder);
+    EXPECT_EQ(frame->window_settings().programs_folder(), folder);
 }
 
 // Whatever settings.json holds, the window starts; a damaged file is heard

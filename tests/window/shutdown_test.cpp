@@ -5,6 +5,8 @@
 
 #include <wx/menu.h>
 
+#include "app/window_close.h"
+#include "settings/window_settings.h"
 #include "window/support/window_fixture.h"
 
 namespace tolvan::testing {
@@ -45,7 +47,7 @@ std::string read_file(const std::filesystem::path& path) {
 
 TEST_F(ShutdownTest, IdleCloseWritesTheMemoryAndEndsAtOnce) {
     MyFrame& f = start();
-    const std::filesystem::path ram = f.settings_file.parent_path() / "ram.dat";
+    const std::filesystem::path ram = f.window_settings().settings_file().parent_path() / "ram.dat";
     enter_line("POKE 100,7");
     ASSERT_TRUE(pump_until([&] { return output_text().find("POKE 100,7\nReady\n") != std::string::npos; }));
     // The menu's Exit is the same close as the close box.
@@ -58,7 +60,7 @@ TEST_F(ShutdownTest, IdleCloseWritesTheMemoryAndEndsAtOnce) {
 TEST_F(ShutdownTest, AnUnwritableMemoryFileDoesNotKeepTheWindowOpen) {
     MyFrame& f = start();
     // A folder where ram.dat should be: the write fails.
-    std::filesystem::create_directories(f.settings_file.parent_path() / "ram.dat" / "x");
+    std::filesystem::create_directories(f.window_settings().settings_file().parent_path() / "ram.dat" / "x");
     enter_line("POKE 100,7");
     ASSERT_TRUE(pump_until([&] { return output_text().find("POKE 100,7\nReady\n") != std::string::npos; }));
     // Closed silently: the memory's notice is posted to a window that is gone.
@@ -95,15 +97,15 @@ TEST_F(ShutdownTest, TheSaveQuestionDecides) {
         f.editor->SetValue("10 PRINT 1");
         ASSERT_TRUE(f.editor_dirty);
         int asked = 0;
-        f.prompt_save_modified_program_on_close = [&] {
+        f.window_close().set_save_question([&] {
             ++asked;
             // A close posted while the question is open waits for the answer.
             f.Close();
             return c.answer;
-        };
-        f.save_program_on_close = [&] {
+        });
+        f.window_close().set_save_on_close([&] {
             if (c.save_clears_dirty) f.editor_dirty = false;
-        };
+        });
         // A refused close leaves a usable window, even one a run had left
         // disabled.
         f.input_field->Disable();
@@ -120,8 +122,8 @@ TEST_F(ShutdownTest, TheSaveQuestionDecides) {
         EXPECT_EQ(f.console().active_mode(), "conversational");
         ASSERT_TRUE(wait_for_request("SPEAK_PURGE Interactive mode"));
         EXPECT_GT(requests().size(), mark);
-        f.prompt_save_modified_program_on_close = nullptr;
-        f.save_program_on_close = nullptr;
+        f.window_close().set_save_question(nullptr);
+        f.window_close().set_save_on_close(nullptr);
         close_window();
     }
 }
@@ -132,10 +134,10 @@ TEST_F(ShutdownTest, AnUnmodifiedOrBlankEditorClosesWithoutAsking) {
         f.editor->SetValue(text);
         f.editor_dirty = true;
         bool asked = false;
-        f.prompt_save_modified_program_on_close = [&] {
+        f.window_close().set_save_question([&] {
             asked = true;
             return wxID_CANCEL;
-        };
+        });
         f.Close();
         ASSERT_TRUE(wait_destroyed());
         EXPECT_FALSE(asked);

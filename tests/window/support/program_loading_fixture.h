@@ -9,6 +9,7 @@
 
 #include "editor/program_loading.h"
 #include "console/output_area.h"
+#include "settings/window_settings.h"
 #include "window/support/program_run_fixture.h"
 
 namespace tolvan::testing {
@@ -32,7 +33,7 @@ protected:
         open_ready();
         folder = temp_dir / "programs";
         std::filesystem::create_directories(folder);
-        frame->programs_folder = folder;
+        frame->window_settings().set_programs_folder(folder);
         frame->runs().interpreter()->programs_folder = folder;
     }
     std::string editor_text() const { return frame->editor->GetValue().utf8_string(); }

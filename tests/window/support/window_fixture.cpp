@@ -10,6 +10,7 @@
 #include <wx/evtloop.h>
 #include <wx/uiaction.h>
 
+#include "app/window_close.h"
 #include "language/program_dir.h"
 
 namespace tolvan::testing {
@@ -73,7 +74,7 @@ MyFrame& WindowTest::open_window(FrameOptions options) {
     }
     options.show_start_boxes = start_boxes;
     frame = new MyFrame(nullptr, "Tolvan test", post_update_restart, std::move(options));
-    if (!save_question) frame->prompt_save_modified_program_on_close = nullptr;
+    if (!save_question) frame->window_close().set_save_question(nullptr);
     // No window manager runs under Xvfb: give the window the X focus.
     pump_until([&] { return frame->IsShownOnScreen(); }, std::chrono::seconds(5));
     give_x_focus(*frame);
@@ -92,7 +93,7 @@ void WindowTest::close_window() {
         e.Skip();
     });
     // A test's own close does not stop at the question about unsaved changes.
-    frame->prompt_save_modified_program_on_close = nullptr;
+    frame->window_close().set_save_question(nullptr);
     frame->Close(true);
     pump_until([&] { return *destroyed; }, std::chrono::seconds(10));
     pump_for(std::chrono::milliseconds(10));

@@ -1,11 +1,11 @@
 // The window's settings: loading at start-up, saving, applying, and the voice
 // that fits the interface language.
-#include <filesystem>
+#include "settings/window_settings.h"
+
 #include <system_error>
 
-#include "app/frame_hosts.h"
 #include "app/logic/app_constants.h"
-#include "app/my_frame.h"
+#include "app/window_services.h"
 #include "language/atomic_file.h"
 #include "language/exception_text.h"
 #include "language/lang.h"
@@ -13,16 +13,21 @@
 #include "platform/user_dirs.h"
 #include "settings/logic/settings_file.h"
 #include "settings/logic/voice_matching.h"
+#include "settings/settings_host.h"
 
 namespace tolvan {
 
-void MyFrame::init_settings() {
+WindowSettings::WindowSettings(WindowServices& window, SettingsHost& host) : window_(window), host_(host) {}
+
+WindowSettings::~WindowSettings() = default;
+
+void WindowSettings::init_settings() {
     const std::filesystem::path config_dir = base_config_dir();
     remove_stale_temporaries(config_dir);
-    settings_file = config_dir / "settings.json";
-    programs_folder = documents_dir() / "Tolvan Basic";
-    SettingsLoad load = load_settings_file(settings_file, programs_folder, APP_VERSION);
-    is_first_run = load.is_first_run;
+    settings_file_ = config_dir / "settings.json";
+    programs_folder_ = documents_dir() / "Tolvan Basic";
+    SettingsLoad load = load_settings_file(settings_file_, programs_folder_, APP_VERSION);
+    is_first_run_ = load.is_first_run;
     if (load.error) {
         report_error(format_message(_("Error reading settings, using default values: %s"),
                                     std::vector<MessageArg>{*load.error}));
@@ -43,13 +48,12 @@ void MyFrame::init_settings() {
     apply_settings();
 }
 
-std::optional<std::string> MyFrame::pick_matching_voice_name(const std::string& lang_code,
-                                                             const std::optional<std::string>& current_voice) {
+std::optional<std::string> WindowSettings::pick_matching_voice_name(const std::string& lang_code,
+                                                                    const std::optional<std::string>& current_voice) {
     // A voice object of its own, made and dropped here before the speech
     // worker starts; the worker's voice is never touched.
     try {
-        std::unique_ptr<SpeechPlatform> platform =
-            options_.make_speech_platform ? options_.make_speech_platform() : make_speech_platform_from_env();
+        std::unique_ptr<SpeechPlatform> platform = host_.make_speech_platform();
         if (!platform) return std::nullopt;
         return tolvan::pick_matching_voice_name(lang_code, current_voice, *platform);
     } catch (...) {
@@ -57,48 +61,55 @@ std::optional<std::string> MyFrame::pick_matching_voice_name(const std::string& 
     }
 }
 
-void MyFrame::save_settings() {
+void WindowSettings::replace_settings(Settings s) {
+    std::atomic_store(&settings_, SettingsSnapshot(std::make_shared<const Settings>(std::move(s))));
+    host_.settings_changed();
+}
+
+void WindowSettings::save_settings() {
     try {
-        save_settings_file(settings_file, *settings());
+        save_settings_file(settings_file_, *settings());
     } catch (const std::exception& e) {
         report_error(format_message(_("Error saving settings: %s"), std::vector<MessageArg>{exception_text(e)}));
     }
 }
 
-void MyFrame::apply_settings() {
+void WindowSettings::apply_settings() {
     const SettingsSnapshot s = settings();
-    sound_volume_level = setting_number(*s, "sound_volume", 100) / 100.0;
+    host_.set_sound_volume(setting_number(*s, "sound_volume", 100) / 100.0);
     // A folder changed in the settings is used at once. An empty or missing
     // setting leaves the folder the window has.
     const std::string folder = setting_text(*s, "programs_folder", "");
-    if (!folder.empty()) programs_folder = folder;
+    if (!folder.empty()) programs_folder_ = folder;
     std::error_code ec;
-    if (!programs_folder.empty() && !std::filesystem::is_directory(programs_folder, ec)) {
-        std::filesystem::create_directories(programs_folder, ec);
+    if (!programs_folder_.empty() && !std::filesystem::is_directory(programs_folder_, ec)) {
+        std::filesystem::create_directories(programs_folder_, ec);
         // The start goes on without the folder; saving will name the problem.
         if (ec) {
             report_error(format_message(_("Cannot create the programs folder %(path)s: %(error)s"),
-                                        NamedArgs{{"path", programs_folder.string()}, {"error", system_error_text(ec)}}));
+                                        NamedArgs{{"path", programs_folder_.string()}, {"error", system_error_text(ec)}}));
         }
     }
-    if (interpreter) interpreter->programs_folder = programs_folder;
-    hosts->settings_changed();
-    tts_queue->put(ApplySettings{hosts->speech->voice_settings()});
+    host_.programs_folder_changed(programs_folder_);
+    host_.settings_changed();
+    host_.apply_voice_settings();
 }
 
-void MyFrame::report_error(const std::string& message) {
+void WindowSettings::set_programs_folder(std::filesystem::path folder) { programs_folder_ = std::move(folder); }
+
+void WindowSettings::report_error(const std::string& message) {
     if (!startup_errors_shown_) {
         startup_errors_.push_back(message);
         return;
     }
-    show_error_dialog(message);
+    window_.show_error_dialog(message);
 }
 
-void MyFrame::show_startup_errors() {
+void WindowSettings::show_startup_errors() {
     startup_errors_shown_ = true;
     std::vector<std::string> errors;
     errors.swap(startup_errors_);
-    for (const auto& message : errors) show_error_dialog(message);
+    for (const auto& message : errors) window_.show_error_dialog(message);
 }
 
 }  // namespace tolvan

@@ -1,0 +1,59 @@
+// The window's close reaches the runs, the editor's saved state, the input
+// and the workers through the frame.
+#include "app/close_host.h"
+#include "app/frame_wiring.h"
+#include "app/my_frame.h"
+
+namespace tolvan {
+namespace {
+
+class FrameCloseHost final : public CloseHost {
+public:
+    explicit FrameCloseHost(MyFrame& frame) : frame_(frame) {}
+    bool interpreter_busy() const override { return frame_.interpreter_busy(); }
+    void set_close_after_stop() override { frame_.close_after_stop = true; }
+    void stop_run() override {
+        try {
+            if (frame_.interpreter) frame_.interpreter->stop();
+        } catch (const std::exception&) {
+        }
+        frame_.pause_event.set();
+        if (frame_.tts_interrupt_event) frame_.tts_interrupt_event->set();
+        if (frame_.inline_input_active) frame_.input_hand_off.wake_input();
+    }
+    std::string editor_text() override {
+        return frame_.editor ? frame_.editor->GetValue().utf8_string() : std::string();
+    }
+    bool editor_dirty() const override { return frame_.editor_dirty; }
+    bool close_prompt_active() const override { return frame_.close_prompt_active; }
+    void set_close_prompt_active(bool active) override { frame_.close_prompt_active = active; }
+    void abort_pending_input() override { frame_.input_hand_off.abort_pending(); }
+    void make_controls_usable() override {
+        frame_.input_field->Enable();
+        frame_.editor->Enable();
+        frame_.output_text->Enable();
+        frame_.shift_is_down = false;
+        frame_.held_action_keys.clear();
+        frame_.space_is_down = false;
+        {
+            std::lock_guard lock(frame_.key_buffer_lock);
+            frame_.pressed_arrows.clear();
+        }
+        frame_.active_braille_keys.clear();
+    }
+    void reset_to_conversational_mode() override { frame_.reset_to_conversational_mode(); }
+    void stop_sounds() override {
+        if (frame_.mixer) frame_.mixer->stop_all();
+    }
+    void stop_workers() override { frame_.stop_workers(); }
+    void destroy_window() override { frame_.Destroy(); }
+
+private:
+    MyFrame& frame_;
+};
+
+}  // namespace
+
+std::unique_ptr<CloseHost> make_close_host(MyFrame& frame) { return std::make_unique<FrameCloseHost>(frame); }
+
+}  // namespace tolvan

@@ -1,0 +1,72 @@
+#pragma once
+// The start of the window: at most one box before it is used (the first-run
+// question or the after-update notice), heard before the greeting, and the
+// events the conversational loop waits for until then.
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/start_boxes.h"
+#include "platform/event.h"
+
+namespace tolvan {
+
+class StartBoxesHost;
+class WindowServices;
+
+class StartBoxes {
+public:
+    StartBoxes(WindowServices& window, StartBoxesHost& host, bool is_post_update_restart);
+    StartBoxes(const StartBoxes&) = delete;
+    StartBoxes& operator=(const StartBoxes&) = delete;
+
+    // Once the settings are loaded (GUI thread): which box this start shows.
+    // With none due the greeting may come at once.
+    void decide(bool show_start_boxes, bool is_first_run);
+    // Posts the box that is due, if any.
+    void post_due_box();
+
+    // ---- the boxes (GUI thread; each returns when its box has closed)
+    void show_first_run_dialog();
+    void show_post_update_dialog();
+    // A start box's follow-up: posted once a greeting on its way has been
+    // heard, so that what the answer announces comes after it.
+    void post_after_greeting(std::function<void()> fn);
+
+    bool first_run_dialog_active() const { return first_run_dialog_active_; }
+    bool ctrl_monitor_active() const { return ctrl_monitor_active_; }
+    // An update offer found while the first-run question was open.
+    const std::optional<PendingUpdate>& pending_update() const { return pending_update_args_; }
+    void set_pending_update(PendingUpdate offer) { pending_update_args_ = std::move(offer); }
+
+    // ---- what the conversational loop waits for and reads (any thread)
+    Event& startup_done_event() { return startup_done_event_; }
+    // Set when no start box is due or the one that was has closed: the
+    // greeting waits for it, so that the box is heard first.
+    Event& start_boxes_done_event() { return start_boxes_done_event_; }
+    // Set when the greeting has been heard whole or passed over.
+    std::shared_ptr<Event>& greeting_done_event() { return greeting_done_event_; }
+    // Set while a box speaks: the greeting is then spoken without cutting it.
+    std::atomic<bool>& post_update_speech_guard() { return post_update_speech_guard_; }
+    std::atomic<bool>& suppress_startup_ready() { return suppress_startup_ready_; }
+    // The window closes: nothing waits for the start any longer.
+    void release_waits();
+
+private:
+    WindowServices& window_;
+    StartBoxesHost& host_;
+    const bool is_post_update_restart_;
+    bool notice_due_ = false;
+    bool question_due_ = false;
+    std::atomic<bool> first_run_dialog_active_{false};
+    std::atomic<bool> ctrl_monitor_active_{false};
+    std::optional<PendingUpdate> pending_update_args_;
+    Event startup_done_event_;
+    Event start_boxes_done_event_;
+    std::shared_ptr<Event> greeting_done_event_ = std::make_shared<Event>();
+    std::atomic<bool> post_update_speech_guard_{false};
+    std::atomic<bool> suppress_startup_ready_{false};
+};
+
+}  // namespace tolvan

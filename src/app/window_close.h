@@ -1,0 +1,46 @@
+#pragma once
+// The one way the application ends: every close request comes here. While
+// a program (or a typed command) runs, the first request only stops it and
+// the end of the run asks again; then a modified program may be saved, and
+// the workers, the memory and the window go.
+#include <functional>
+
+class wxCloseEvent;
+
+namespace tolvan {
+
+class CloseHost;
+class WindowServices;
+
+class WindowClose {
+public:
+    WindowClose(WindowServices& window, CloseHost& host);
+    WindowClose(const WindowClose&) = delete;
+    WindowClose& operator=(const WindowClose&) = delete;
+
+    // The close box (an event that may be vetoed) and File > Exit (Alt+F4).
+    void on_close(wxCloseEvent& event);
+    void on_exit_command();
+    // The interpreter's SYSTEM: the same close, posted (any thread).
+    void quit_app_from_interpreter();
+
+    // The save question of a close: wxID_YES, wxID_NO or wxID_CANCEL; and
+    // the save its Yes makes. Empty: no question is asked.
+    void set_save_question(std::function<int()> ask) { prompt_save_modified_program_on_close_ = std::move(ask); }
+    void set_save_on_close(std::function<void()> save) { save_program_on_close_ = std::move(save); }
+
+private:
+    void close_request(wxCloseEvent* event);
+    void stop_for_close();
+    // False: the close is refused (Cancel, or Yes without a save).
+    bool ask_to_save_before_close();
+    void restore_after_refused_close();
+    void shut_down();
+
+    WindowServices& window_;
+    CloseHost& host_;
+    std::function<int()> prompt_save_modified_program_on_close_;
+    std::function<void()> save_program_on_close_;
+};
+
+}  // namespace tolvan
