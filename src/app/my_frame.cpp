@@ -7,14 +7,15 @@
 #include <filesystem>
 #include <system_error>
 
-#include <wx/accel.h>
 #include <wx/app.h>
 #include <wx/sizer.h>
 #include <wx/thread.h>
 
 #include "app/frame_hosts.h"
 #include "app/key_sink.h"
-#include "app/menu_bar_voice.h"
+#include "app/frame_wiring.h"
+#include "app/main_menu.h"
+#include "app/menu_host.h"
 #include "app/logic/app_constants.h"
 #include "app/logic/platform_helpers.h"
 #include "app/one_shot_timers.h"
@@ -102,11 +103,8 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     // 21 to 26
     build_controls();
     // 27, 28: the menu bar, then the window's own two accelerators.
-    init_menu();
-    wxAcceleratorEntry accels[2];
-    accels[0].Set(wxACCEL_CTRL, WXK_F6, ID_TOGGLE_WINDOW);
-    accels[1].Set(wxACCEL_CTRL, 'P', ID_SETTINGS);
-    SetAcceleratorTable(wxAcceleratorTable(2, accels));
+    menu_host_ = make_menu_host(*this);
+    menu_ = std::make_unique<MainMenu>(*this, *this, *menu_host_, menu_table(*this));
     // 29
     Centre();
     Show();
@@ -146,7 +144,7 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
 
 MyFrame::~MyFrame() {
     focus_watch_.reset();
-    menu_bar_voice_.reset();
+    menu_.reset();
     stop_workers();
 }
 
@@ -270,6 +268,12 @@ void MyFrame::send_analytics(const std::string&, const std::string&) {}
 void MyFrame::quit_app_from_interpreter() {
     post([this] { Close(); });
 }
+
+void MyFrame::update_menu_state() {
+    if (menu_) menu_->update_menu_state();
+}
+
+bool MyFrame::handle_menu_keys(wxKeyEvent& event) { return menu_ && menu_->handle_menu_keys(event); }
 
 void MyFrame::focus_window_keys() {
     if (key_sink) key_sink->SetFocus();

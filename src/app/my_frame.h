@@ -48,7 +48,8 @@ namespace tolvan {
 class DisplayOutput;
 class FocusWatch;
 class KeySink;
-class MenuBarVoice;
+class MainMenu;
+class MenuHost;
 class FrameHosts;
 class OneShotTimers;
 class PrintSink;
@@ -258,25 +259,18 @@ public:
     // it and returns when it has run; throws once the window closes.
     void call_on_gui_thread_and_wait(const std::function<void()>& fn);
 
-    // ---- menu bar and its state
-    void init_menu();
+    // ---- the menu: bar, accelerators and menu state from the menu table
+    // (src/app/main_menu.h)
+    MainMenu& menu() { return *menu_; }
+    void update_menu_state();                   // forward: menu
+    bool handle_menu_keys(wxKeyEvent& event);  // forward: menu
+
     // The mode switch's program sync, when the editor text may differ from
     // what the interpreter holds: done at once when the loop is idle, else
     // left to the loop before its next typed line.
     void sync_program_for_conversational_mode();
     std::atomic<bool> editor_sync_pending{false};
     std::mutex loop_line_mutex;  // held by the loop while it runs a typed line
-    // GUI thread: radio marks, Pause and the Editor items follow the state.
-    void update_menu_state();
-    // The start of every key-down handler (input field, editor, KeySink):
-    // GTK's own menu keys are swallowed and the menu shortcuts that a text
-    // widget's bindings would take are sent to the menu. True: the key is
-    // taken and the handler stops.
-    bool handle_menu_keys(wxKeyEvent& event);
-    // Takes GTK's stock keys off the stock items that have no shortcut.
-    void drop_stock_accelerators();
-    // ---- the spoken application menu (File > Show menu, Ctrl+M)
-    void on_show_app_menu(wxCommandEvent& event);
 
     // ---- window modes
     void on_set_active_mode(const std::string& mode);
@@ -604,29 +598,15 @@ public:
     std::unique_ptr<MemoryMap> memory_map;
     std::unique_ptr<TolvanInterpreter> interpreter;
 
-    // menu bar (owned by the bar; valid while the window lives)
-    wxWindowIDRef ID_SAVE_AS, ID_PROGRAM_DB, ID_SETTINGS, ID_SHOW_MENU;
+    // moves with: menu. Read only by bind_run_commands,
+    // bind_editor_clipboard_commands and bind_debugger_commands, which the
+    // menu table replaced and nothing calls; they go together.
     wxWindowIDRef ID_TOGGLE_BREAKPOINT, ID_STEP_LINE, ID_CLEAR_BREAKPOINTS, ID_READ_BREAKPOINTS,
-        ID_GOTO_CURRENT_LINE, ID_VARIABLE_LIST, ID_CHECK_PROGRAM;
-    wxWindowIDRef ID_CUT, ID_COPY, ID_PASTE, ID_SELECT_ALL, ID_BLOCK_START, ID_BLOCK_END, ID_READ_SELECTION,
-        ID_FIND_TEXT, ID_FIND_NEXT, ID_FIND_PREV, ID_GOTO_LINE, ID_REPORT_POSITION;
-    wxWindowIDRef ID_MODE_CONVERSATIONAL, ID_MODE_EDITOR, ID_TOGGLE_WINDOW;
-    wxWindowIDRef ID_OPEN_HELP_VOICED;
-    wxMenu* echo_menu = nullptr;
-    wxMenu* kbd_menu = nullptr;
-    wxMenuItem* echo_voice_item = nullptr;
-    wxMenuItem* echo_words_item = nullptr;
-    wxMenuItem* echo_sound_item = nullptr;
-    wxMenuItem* kbd_classic_item = nullptr;
-    wxMenuItem* kbd_braille_item = nullptr;
-    wxMenuItem* kbd_auto_item = nullptr;
-    wxMenuItem* pause_item = nullptr;
-    wxMenu* editor_menu = nullptr;
-    wxMenuItem* conv_mode_item = nullptr;
-    wxMenuItem* editor_mode_item = nullptr;
-    // The Program menu's run items (their commands are bound with the runs).
+        ID_GOTO_CURRENT_LINE;
+    wxWindowIDRef ID_CUT, ID_COPY, ID_PASTE, ID_SELECT_ALL, ID_BLOCK_START, ID_BLOCK_END, ID_READ_SELECTION;
     wxMenuItem* run_item = nullptr;
     wxMenuItem* interrupt_item = nullptr;
+    wxMenuItem* pause_item = nullptr;
     wxMenuItem* clear_memory_item = nullptr;
 
     // The thread of the latest run, continuation or run from the current
@@ -678,7 +658,9 @@ private:
     std::unique_ptr<DisplayOutput> display_output_;
     std::unique_ptr<OneShotTimers> timers_;
     std::unique_ptr<FocusWatch> focus_watch_;
-    std::unique_ptr<MenuBarVoice> menu_bar_voice_;
+    // menu
+    std::unique_ptr<MenuHost> menu_host_;
+    std::unique_ptr<MainMenu> menu_;
     std::thread conversational_thread_;
     Event loop_stop_event_;
     std::string screen_text_;  // GUI thread

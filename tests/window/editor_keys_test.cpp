@@ -6,6 +6,7 @@
 // Sounds and speech are read from both queues.
 #include <wx/uiaction.h>
 
+#include "app/main_menu.h"
 #include "input/logic/selection_speech.h"
 #include "input/text_clipboard.h"
 #include "language/unicode_text.h"
@@ -330,7 +331,7 @@ TEST_F(EditorKeysTest, CtrlECyclesTheEchoOnceASecond) {
         EXPECT_EQ(frame->key_echo_mode, s.mode);
         EXPECT_EQ(frame->first_key_after_mode_change->load(), s.first_key_flag);
     }
-    EXPECT_TRUE(frame->echo_voice_item->IsChecked());
+    EXPECT_TRUE(frame->menu().item(MenuCommand::echo_characters)->IsChecked());
     // A second Ctrl+E within the second is swallowed in silence.
     const std::size_t from = mark();
     press_key('E', wxMOD_CONTROL);

@@ -6,6 +6,7 @@
 #include "language/basic_line.h"
 
 #include "window/support/modal_answerer.h"
+#include "app/main_menu.h"
 #include "window/support/window_fixture.h"
 
 namespace tolvan::testing {
@@ -49,8 +50,8 @@ TEST_F(WindowModesTest, CtrlF6SpeaksEditorModeThenTheLineAndBackInteractiveMode)
     EXPECT_LT(index_of(heard, "SPEAK_BLOCKING@56 Editor mode"), index_of(heard, "SPEAK_PURGE 20 GOTO 10"));
     EXPECT_EQ(f.active_mode, "editor");
     EXPECT_EQ(wxWindow::FindFocus(), f.editor);
-    EXPECT_TRUE(f.editor_mode_item->IsChecked());
-    ASSERT_TRUE(pump_until([&] { return f.GetMenuBar()->IsEnabled(f.ID_FIND_TEXT); }));
+    EXPECT_TRUE(f.menu().item(MenuCommand::mode_editor)->IsChecked());
+    ASSERT_TRUE(pump_until([&] { return f.GetMenuBar()->IsEnabled(f.menu().id(MenuCommand::find_text)); }));
 
     const int prompts = f.prompts_prepared.load();
     const std::string shown = output_text();
@@ -64,8 +65,8 @@ TEST_F(WindowModesTest, CtrlF6SpeaksEditorModeThenTheLineAndBackInteractiveMode)
     EXPECT_FALSE(contains(since(back), "SPEAK_PURGE Ready")) << ::testing::PrintToString(since(back));
     EXPECT_EQ(output_text(), shown);
     EXPECT_EQ(f.active_mode, "conversational");
-    EXPECT_TRUE(f.conv_mode_item->IsChecked());
-    EXPECT_FALSE(f.GetMenuBar()->IsEnabled(f.ID_FIND_TEXT));
+    EXPECT_TRUE(f.menu().item(MenuCommand::mode_conversational)->IsChecked());
+    EXPECT_FALSE(f.GetMenuBar()->IsEnabled(f.menu().id(MenuCommand::find_text)));
     // The editor's program reached the interpreter on the way back.
     EXPECT_EQ(f.interpreter->program_lines.size(), 2u);
 }
@@ -84,18 +85,18 @@ TEST_F(WindowModesTest, RefusalsAndTheModeAlreadyInForce) {
     std::erase(refused, "INTERRUPT");
     EXPECT_EQ(refused, std::vector<std::string>{"SPEAK_PURGE Cannot switch windows while the program is running."});
     EXPECT_EQ(f.active_mode, "conversational");
-    f.editor_mode_item->Check();
-    wxCommandEvent choose(wxEVT_MENU, f.ID_MODE_EDITOR);
+    f.menu().item(MenuCommand::mode_editor)->Check();
+    wxCommandEvent choose(wxEVT_MENU, f.menu().id(MenuCommand::mode_editor));
     f.GetEventHandler()->ProcessEvent(choose);
     EXPECT_EQ(f.active_mode, "conversational");
     pump_for(std::chrono::milliseconds(200));  // its refusal is spoken too
     f.update_menu_state();
-    EXPECT_TRUE(f.conv_mode_item->IsChecked());
+    EXPECT_TRUE(f.menu().item(MenuCommand::mode_conversational)->IsChecked());
     f.interpreter_is_running = false;
 
     // Choosing the mode in force says nothing and keeps the focus.
     mark = requests().size();
-    wxCommandEvent same(wxEVT_MENU, f.ID_MODE_CONVERSATIONAL);
+    wxCommandEvent same(wxEVT_MENU, f.menu().id(MenuCommand::mode_conversational));
     f.GetEventHandler()->ProcessEvent(same);
     pump_for(std::chrono::milliseconds(150));
     EXPECT_TRUE(since(mark).empty()) << ::testing::PrintToString(since(mark));
@@ -292,18 +293,18 @@ TEST_F(WindowModesTest, EchoAndKeyboardTypeFromTheMenu) {
         wxCommandEvent event(wxEVT_MENU, item->GetId());
         f.GetEventHandler()->ProcessEvent(event);
     };
-    choose(f.echo_words_item);
+    choose(f.menu().item(MenuCommand::echo_words));
     ASSERT_TRUE(wait_for_request("SPEAK_PURGE Echo Words"));
     EXPECT_EQ(f.key_echo_mode, "slova");
-    EXPECT_TRUE(f.echo_words_item->IsChecked());
-    choose(f.kbd_braille_item);
+    EXPECT_TRUE(f.menu().item(MenuCommand::echo_words)->IsChecked());
+    choose(f.menu().item(MenuCommand::keyboard_braille));
     ASSERT_TRUE(wait_for_request("SPEAK_BLOCKING@56 Braille keyboard"));
     EXPECT_EQ(f.keyboard_mode, "braille");
-    EXPECT_TRUE(f.kbd_braille_item->IsChecked());
+    EXPECT_TRUE(f.menu().item(MenuCommand::keyboard_braille)->IsChecked());
     // The one in force again: nothing is said.
     const std::size_t mark = requests().size();
-    choose(f.echo_words_item);
-    choose(f.kbd_braille_item);
+    choose(f.menu().item(MenuCommand::echo_words));
+    choose(f.menu().item(MenuCommand::keyboard_braille));
     pump_for(std::chrono::milliseconds(150));
     EXPECT_TRUE(since(mark).empty()) << ::testing::PrintToString(since(mark));
 }
