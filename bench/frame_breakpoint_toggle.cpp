@@ -11,6 +11,7 @@
 
 #include <wx/evtloop.h>
 
+#include "app/main_menu.h"
 #include "app/my_frame.h"
 #include "editor/logic/caret_program_line.h"
 #include "editor/logic/program_line_map.h"
@@ -36,8 +37,8 @@ int main(int argc, char** argv) {
         for (int n = 1; n <= 100; ++n) frame->interpreter->add_breakpoint(n * 500);
 
         const int n = 100;
-        wxCommandEvent toggle(wxEVT_MENU, frame->ID_TOGGLE_BREAKPOINT);
-        wxCommandEvent read(wxEVT_MENU, frame->ID_READ_BREAKPOINTS);
+        wxCommandEvent toggle(wxEVT_MENU, frame->menu().id(tolvan::MenuCommand::toggle_breakpoint));
+        wxCommandEvent read(wxEVT_MENU, frame->menu().id(tolvan::MenuCommand::read_breakpoints));
         for (const int line : {1, 2500, 5000}) {
             char what[64];
             std::snprintf(what, sizeof what, "F9 key to speech, line %d of 5000", line);

@@ -262,7 +262,7 @@ public:
     // ---- the menu: bar, accelerators and menu state from the menu table
     // (src/app/main_menu.h)
     MainMenu& menu() { return *menu_; }
-    void update_menu_state();                   // forward: menu
+    void update_menu_state();                  // forward: menu
     bool handle_menu_keys(wxKeyEvent& event);  // forward: menu
 
     // The mode switch's program sync, when the editor text may differ from
