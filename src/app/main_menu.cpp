@@ -29,6 +29,7 @@ wxString label_of(const MenuRow& row) {
 MainMenu::MainMenu(wxFrame& frame, WindowServices& services, MenuHost& host, std::vector<MenuRow> table)
     : frame_(frame), services_(services), host_(host), rows_(std::move(table)) {
     // Ids are reserved in the table's order.
+    reserved_.reserve(rows_.size());
     for (const MenuRow& row : rows_) {
         if (row.stock_id) {
             reserved_.emplace_back();
