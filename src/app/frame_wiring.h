@@ -1,6 +1,6 @@
 #pragma once
-// The adapters through which the frame's controllers reach each other:
-// each implements a controller's host interface over the frame.
+// The window's side of each controller's host interface: adapters over the
+// frame, one file each in src/app, made here for the frame's constructor.
 #include <memory>
 #include <vector>
 
@@ -9,8 +9,12 @@
 namespace tolvan {
 
 class MyFrame;
+class EditorHost;
+class DebuggerHost;
 class MenuHost;
 
+std::unique_ptr<EditorHost> make_editor_host(MyFrame& frame);
+std::unique_ptr<DebuggerHost> make_debugger_host(MyFrame& frame);
 // The menu: its host, and the table whose handlers and rules call the
 // window's subsystems.
 std::unique_ptr<MenuHost> make_menu_host(MyFrame& frame);

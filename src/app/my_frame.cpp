@@ -12,6 +12,7 @@
 #include <wx/thread.h>
 
 #include "app/frame_hosts.h"
+#include "app/frame_wiring.h"
 #include "app/key_sink.h"
 #include "app/frame_wiring.h"
 #include "app/main_menu.h"
@@ -21,6 +22,8 @@
 #include "app/one_shot_timers.h"
 #include "console/logic/display_output.h"
 #include "console/run_threads.h"
+#include "editor/debugger.h"
+#include "editor/editor_commands.h"
 #include "language/exception_text.h"
 #include "language/lang.h"
 #include "language/message_format.h"
@@ -102,6 +105,9 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     display_output_ = std::make_unique<DisplayOutput>(*hosts->display, *front_ends, *tts_queue);
     // 21 to 26
     build_controls();
+    // The editor's commands and the debugger, on the editor just built.
+    editor_commands_ = std::make_unique<EditorCommands>(*this, make_editor_host(*this), *editor);
+    debugger_ = std::make_unique<Debugger>(*this, make_debugger_host(*this), *editor);
     // 27, 28: the menu bar, then the window's own two accelerators.
     menu_host_ = make_menu_host(*this);
     menu_ = std::make_unique<MainMenu>(*this, *this, *menu_host_, menu_table(*this));
@@ -179,9 +185,9 @@ void MyFrame::bind_events() {
     input_field->Bind(wxEVT_KEY_DOWN, &MyFrame::on_input_field_key_down, this);
     input_field->Bind(wxEVT_KEY_UP, &MyFrame::on_input_field_key_up, this);
     input_field->Bind(wxEVT_TEXT, &MyFrame::on_input_field_text, this);
-    editor->Bind(wxEVT_KEY_DOWN, &MyFrame::on_editor_key_down, this);
-    editor->Bind(wxEVT_CHAR, &MyFrame::on_editor_char, this);
-    editor->Bind(wxEVT_KEY_UP, &MyFrame::on_editor_key_up, this);
+    editor->Bind(wxEVT_KEY_DOWN, &EditorCommands::on_editor_key_down, editor_commands_.get());
+    editor->Bind(wxEVT_CHAR, &EditorCommands::on_editor_char, editor_commands_.get());
+    editor->Bind(wxEVT_KEY_UP, &EditorCommands::on_editor_key_up, editor_commands_.get());
     editor->Bind(wxEVT_TEXT, &MyFrame::on_editor_text, this);
     // The output area has no keys of its own, but the menu's must work there.
     output_text->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {

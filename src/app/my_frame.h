@@ -36,7 +36,6 @@
 #include "app/start_boxes.h"
 #include "app/window_services.h"
 #include "dialogs/dialog_services.h"
-#include "editor/logic/caret_program_line.h"
 #include "platform/mixer.h"
 #include "settings/logic/default_settings.h"
 #include "speech/front_ends.h"
@@ -45,7 +44,9 @@
 
 namespace tolvan {
 
+class Debugger;
 class DisplayOutput;
+class EditorCommands;
 class FocusWatch;
 class KeySink;
 class MainMenu;
@@ -202,18 +203,7 @@ public:
     void focus_window_keys();
 
     // ---- editor
-    void on_editor_key_down(wxKeyEvent& event);
-    void on_editor_char(wxKeyEvent& event);
-    void on_editor_key_up(wxKeyEvent& event);
     void on_editor_text(wxCommandEvent& event);
-    // The editor's feedback sounds (any thread; they only queue requests).
-    void cantDeleteSound();
-    void newLineSound();
-    void textLeftRightEdgeSound();
-    void textUpDownEdgeSound();
-    // Whether the editor had a selection at the key-down of the key being
-    // typed: GTK removes it before the character event arrives.
-    bool editor_key_down_had_selection = false;
     // The editor text as last set or typed; any thread.
     std::string editor_text_snapshot() const;
     void update_editor_display();
@@ -279,50 +269,6 @@ public:
     void play_invalid_key_sound();
     // Empties the interpreter's breakpoints, watches and single step (any thread).
     void clear_debug_state();
-    // GUI thread: speaks the editor row under the caret, or "Blank".
-    void announce_editor_current_line();
-    // GUI thread: the character or the word that begins at the caret; the
-    // end of the text and line ends are sounds.
-    void announce_editor_char_at_cursor();
-    void announce_editor_word_at_cursor();
-    // True on the first row of a line whose number carries a breakpoint.
-    bool is_breakpoint_line_start(long pos, long visual_row);
-    // Speaks a line's last character; click 2 follows when that speech ran
-    // out undisturbed and the caret stayed at `current_pos`.
-    void speak_char_with_click(const std::string& char_to_speak, long current_pos);
-    // The flag of the latest character spoken with a click: set by the
-    // speech worker's purge speech and by a character in mid-line.
-    std::shared_ptr<std::atomic<bool>> last_char_interrupted;
-    // ---- the editor's clipboard and block commands (GUI thread)
-    void on_cut();
-    void on_copy();
-    void on_paste();
-    void on_select_all();
-    void on_block_start();
-    void on_block_end();
-    void on_read_selection();
-    void bind_editor_clipboard_commands();
-    // False when nothing was selected or the clipboard refused the text.
-    bool copy_editor_selection(bool remove);
-    std::optional<long> selection_start;  // the block; a plain position
-    std::optional<long> selection_end;
-    // Posted after a Shift move: speaks what the move added or removed.
-    void handle_editor_selection_change();
-    // GUI thread: "Line %d, character %d" for the caret.
-    void on_report_position(wxCommandEvent& event);
-    // ---- find and go to line (find_goto.cpp; GUI thread)
-    void on_find_text(wxCommandEvent& event);
-    void on_find_next(wxCommandEvent& event);
-    void on_find_prev(wxCommandEvent& event);
-    void on_goto_line(wxCommandEvent& event);
-    // Searches search_text (letter case ignored) from the caret, wrapping
-    // once; the caret goes to the occurrence and its line is spoken, or
-    // "text '%s' not found" is.
-    void do_find(bool forward = true, bool from_current = true);
-    // Focus, caret (no selection) and scroll at `pos`; its row spoken 10 ms later.
-    void put_editor_caret_and_announce(long pos);
-    // "Cancelled" of a closed find or go-to dialog, then the caret's row.
-    void speak_cancelled_then_editor_line();
 
     // ---- key echo and keyboard type (Input menu)
     void on_set_echo_mode(const std::string& mode);
@@ -394,22 +340,19 @@ public:
     void set_interpreter_running_state(bool is_running, std::optional<std::string> reason = std::nullopt);
     // GUI thread: the end-of-run cleanup.
     void set_interpreter_running_state_on_main_thread(bool state, std::optional<std::string> reason = std::nullopt);
-    // GUI thread: breakpoints on lines the editor no longer has are dropped.
-    void prune_breakpoints();
-    // The same for a text just read from the editor (reading a long one costs).
-    void prune_breakpoints(const std::string& editor_text);
-    std::optional<std::int64_t> get_stopped_line_number();
-    // False when no editor row carries the number (nothing moves then).
-    bool move_editor_to_program_line(std::int64_t line_number);
-    // ---- breakpoints and single step: the Debug menu's commands (GUI thread)
-    void bind_debugger_commands();
-    void on_toggle_breakpoint(wxCommandEvent& event);
-    void on_step_line(wxCommandEvent& event);
-    void on_clear_breakpoints(wxCommandEvent& event);
-    void on_read_breakpoints(wxCommandEvent& event);
-    void on_goto_current_line(wxCommandEvent& event);
-    // The program line of the editor row under the caret.
-    CaretProgramLine get_editor_cursor_program_line();
+
+    // ---- editor commands and the debugger (src/editor)
+    EditorCommands& editor_commands() { return *editor_commands_; }
+    Debugger& debugger() { return *debugger_; }
+    void on_report_position(wxCommandEvent& event);  // forward: editor commands
+    void on_find_text(wxCommandEvent& event);  // forward: editor commands
+    void on_find_next(wxCommandEvent& event);  // forward: editor commands
+    void on_find_prev(wxCommandEvent& event);  // forward: editor commands
+    void on_goto_line(wxCommandEvent& event);  // forward: editor commands
+    void announce_editor_current_line();  // forward: editor commands
+    void prune_breakpoints();  // forward: debugger
+    std::optional<std::int64_t> get_stopped_line_number();  // forward: debugger
+    bool move_editor_to_program_line(std::int64_t line_number);  // forward: debugger
 
     // ---- close and activation
     void on_close(wxCloseEvent& event);
@@ -589,21 +532,13 @@ public:
     bool editor_dirty = false;
     std::optional<std::string> interpreter_last_loaded_text;
     bool close_prompt_active = false;
-    bool editor_at_left_boundary = false;
-    long last_selection_from = -1;
-    long last_selection_to = -1;
-    std::string search_text;
 
     // engine
     std::unique_ptr<MemoryMap> memory_map;
     std::unique_ptr<TolvanInterpreter> interpreter;
 
-    // moves with: menu. Read only by bind_run_commands,
-    // bind_editor_clipboard_commands and bind_debugger_commands, which the
-    // menu table replaced and nothing calls; they go together.
-    wxWindowIDRef ID_TOGGLE_BREAKPOINT, ID_STEP_LINE, ID_CLEAR_BREAKPOINTS, ID_READ_BREAKPOINTS,
-        ID_GOTO_CURRENT_LINE;
-    wxWindowIDRef ID_CUT, ID_COPY, ID_PASTE, ID_SELECT_ALL, ID_BLOCK_START, ID_BLOCK_END, ID_READ_SELECTION;
+    // moves with: menu. Read only by bind_run_commands, which the menu
+    // table replaced and nothing calls; they go together.
     wxMenuItem* run_item = nullptr;
     wxMenuItem* interrupt_item = nullptr;
     wxMenuItem* pause_item = nullptr;
@@ -656,6 +591,9 @@ private:
     SettingsSnapshot settings_;
     PronunciationMapPtr pronunciation_map_ = std::make_shared<const PronunciationMap>();
     std::unique_ptr<DisplayOutput> display_output_;
+    // editor commands and the debugger
+    std::unique_ptr<EditorCommands> editor_commands_;
+    std::unique_ptr<Debugger> debugger_;
     std::unique_ptr<OneShotTimers> timers_;
     std::unique_ptr<FocusWatch> focus_watch_;
     // menu

@@ -1,19 +1,24 @@
 // The program editor's key-down handler: every key first stops the speech,
 // then the first matching row decides what the control does, what is
 // spoken and which sound answers a key that can do nothing.
+#include "editor/editor_commands.h"
+
 #include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
 
-#include "app/frame_hosts.h"
+#include <wx/textctrl.h>
+
 #include "app/key_helpers.h"
-#include "app/my_frame.h"
+#include "app/window_services.h"
 #include "editor/logic/editor_word_stops.h"
+#include "input/logic/braille_input_handler.h"
 #include "input/logic/field_edit_texts.h"
 #include "language/lang.h"
 #include "language/message_format.h"
 #include "language/unicode_text.h"
+#include "speech/sound_requests.h"
 
 namespace tolvan {
 namespace {
@@ -86,38 +91,36 @@ long word_stop(const wxTextCtrl& editor, long pos, bool leftward) {
     return offset + static_cast<long>(stop);
 }
 
-// After End: the end of the text, a line end, or the character there.
-void end_check(MyFrame& frame) {
-    const wxTextCtrl& editor = *frame.editor;
-    const long pos = editor.GetInsertionPoint();
-    if (pos >= editor.GetLastPosition()) {
-        frame.textLeftRightEdgeSound();
-        return;
-    }
-    if (char_at(editor, pos) == L'\n') {
-        frame.newLineSound();
-        return;
-    }
-    frame.announce_editor_char_at_cursor();
-}
-
 }  // namespace
 
-void MyFrame::on_editor_key_down(wxKeyEvent& event) {
+void EditorCommands::end_check() {
+    const long pos = editor_.GetInsertionPoint();
+    if (pos >= editor_.GetLastPosition()) {
+        textLeftRightEdgeSound();
+        return;
+    }
+    if (char_at(editor_, pos) == L'\n') {
+        newLineSound();
+        return;
+    }
+    announce_editor_char_at_cursor();
+}
+
+void EditorCommands::on_editor_key_down(wxKeyEvent& event) {
     try {
-        if (tts_queue) tts_queue->put(Interrupt{});
+        window_.speech_queue().put(Interrupt{});
     } catch (const std::exception&) {
     }
-    if (handle_menu_keys(event)) return;
+    if (host_->handle_menu_keys(event)) return;
     if (is_gtk_text_binding(event)) return;
 
-    wxTextCtrl& ed = *editor;
-    editor_key_down_had_selection = false;
+    wxTextCtrl& ed = editor_;
+    editor_key_down_had_selection_ = false;
     const int code = get_mapped_key_code(event);
     const bool ctrl = event.ControlDown();
     const bool shift = event.ShiftDown();
     const auto later = [this](std::function<void()> announce) {
-        post_delayed(kCaretSpeechDelayMs, std::move(announce));
+        window_.post_delayed(kCaretSpeechDelayMs, std::move(announce));
     };
     const auto has_selection = [&ed] {
         long from = 0, to = 0;
@@ -125,7 +128,8 @@ void MyFrame::on_editor_key_down(wxKeyEvent& event) {
         return from != to;
     };
     const auto braille_reset = [this] {
-        if (braille_handler && is_braille_currently_active()) braille_handler->reset_prefix_state();
+        BrailleInputHandler* braille = host_->braille_handler();
+        if (braille && host_->is_braille_currently_active()) braille->reset_prefix_state();
     };
 
     // 1: the clipboard and select-all keys (GTK hands them to the control
@@ -141,54 +145,55 @@ void MyFrame::on_editor_key_down(wxKeyEvent& event) {
         if (!shift) {
             // 2: a plain move ends the selection.
             if (has_selection()) {
-                editor_at_left_boundary = false;
-                sound_queue.put(SoundCmd{kSelectionTick, nullptr});
+                editor_at_left_boundary_ = false;
+                window_.sounds().put(SoundCmd{kSelectionTick, nullptr});
             }
-            last_selection_from = last_selection_to = -1;
+            last_selection_from_ = last_selection_to_ = -1;
         } else {
             // 3: a Shift move speaks what it added or removed.
-            editor_at_left_boundary = false;
+            editor_at_left_boundary_ = false;
             event.Skip();
-            post([this] { handle_editor_selection_change(); });
+            window_.post([this] { handle_editor_selection_change(); });
             return;
         }
     }
     // 4 and 5: the echo cycle and the keyboard type.
     if (code == 'E' && ctrl) {
-        toggle_key_echo(true);
+        host_->toggle_key_echo_from_editor();
         return;
     }
     if (code == 'B' && ctrl) {
-        toggle_braille_keyboard();
+        host_->toggle_braille_keyboard();
         return;
     }
     // 6: a Braille key joins the chord; its release types it.
-    if (code != WXK_SPACE && braille_handler && braille_handler->is_chord_key(code) &&
-        is_braille_currently_active()) {
-        active_braille_keys.insert(code);
-        braille_chord_processed = false;
+    if (BrailleInputHandler* braille = host_->braille_handler();
+        code != WXK_SPACE && braille && braille->is_chord_key(code) && host_->is_braille_currently_active()) {
+        const BrailleChordState chord = host_->chord_state();
+        chord.active_braille_keys.insert(code);
+        chord.braille_chord_processed = false;
         return;
     }
     // 7: no tab character and no focus move.
     if (code == WXK_TAB) return;
     // 8: Shift+F6 or Shift+Backspace deletes the line.
-    if (handle_clear_line_key(event, &ed, [this](const std::string& t) { speak(t); })) {
-        last_selection_from = last_selection_to = -1;
-        editor_at_left_boundary = false;
+    if (handle_clear_line_key(event, &ed, [this](const std::string& t) { window_.speak(t); })) {
+        last_selection_from_ = last_selection_to_ = -1;
+        editor_at_left_boundary_ = false;
         return;
     }
 
     // 9 and 10: Backspace and Delete.
     if (code == WXK_BACK || is_delete(code)) {
-        sound_queue.put(make_click(2));
+        window_.sounds().put(make_click(2));
         braille_reset();
         long from = 0, to = 0;
         ed.GetSelection(&from, &to);
         if (from != to) {
             const wxString selected = ed.GetStringSelection();
-            speak(field_text_message(FieldTextAction::delete_selection, to_code_points(selected.utf8_string())));
-            last_selection_from = last_selection_to = -1;
-            editor_at_left_boundary = false;
+            window_.speak(field_text_message(FieldTextAction::delete_selection, to_code_points(selected.utf8_string())));
+            last_selection_from_ = last_selection_to_ = -1;
+            editor_at_left_boundary_ = false;
             pass_key_to_text_ctrl(event, ed, code);
             return;
         }
@@ -208,7 +213,7 @@ void MyFrame::on_editor_key_down(wxKeyEvent& event) {
         pass_key_to_text_ctrl(event, ed, code);
         if (gone) {
             const std::string ch = utf8_char(*gone);
-            post_delayed(kDeletedNameDelayMs, [this, ch] { speak_character(ch, true); });
+            window_.post_delayed(kDeletedNameDelayMs, [this, ch] { host_->speak_character(ch, true); });
         }
         return;
     }
@@ -217,18 +222,18 @@ void MyFrame::on_editor_key_down(wxKeyEvent& event) {
     if (is_left(code) || is_right(code)) {
         braille_reset();
         const long pos = ed.GetInsertionPoint();
-        if (is_right(code) && editor_at_left_boundary && pos == 0) {
-            editor_at_left_boundary = false;
+        if (is_right(code) && editor_at_left_boundary_ && pos == 0) {
+            editor_at_left_boundary_ = false;
             later([this] { announce_editor_char_at_cursor(); });
             return;
         }
         const bool can_move = is_left(code) ? pos > 0 : pos < ed.GetLastPosition();
         if (!can_move) {
-            if (is_left(code)) editor_at_left_boundary = true;
+            if (is_left(code)) editor_at_left_boundary_ = true;
             textLeftRightEdgeSound();
             return;
         }
-        editor_at_left_boundary = false;
+        editor_at_left_boundary_ = false;
         if (ctrl) {
             ed.SetInsertionPoint(word_stop(ed, pos, is_left(code)));
             later([this] { announce_editor_word_at_cursor(); });
@@ -259,14 +264,14 @@ void MyFrame::on_editor_key_down(wxKeyEvent& event) {
         event.Skip();
         if (ctrl) later([this] { announce_editor_current_line(); });
         else if (is_home(code)) later([this] { announce_editor_char_at_cursor(); });
-        else later([this] { end_check(*this); });
+        else later([this] { end_check(); });
         return;
     }
 
     // 17: Enter ends the word of word echo and breaks the line.
     if (is_enter(code)) {
         braille_reset();
-        trigger_word_speak();
+        host_->trigger_word_speak();
         newLineSound();
         pass_key_to_text_ctrl(event, ed, code);
         return;
@@ -274,7 +279,7 @@ void MyFrame::on_editor_key_down(wxKeyEvent& event) {
 
     // 20: everything else is the control's; a character typed now
     // replaces the selection.
-    editor_key_down_had_selection = has_selection();
+    editor_key_down_had_selection_ = has_selection();
     event.Skip();
 }
 

@@ -1,5 +1,11 @@
 // The caret's position in the editor, spoken.
-#include "app/my_frame.h"
+#include "editor/editor_commands.h"
+
+#include <algorithm>
+
+#include <wx/textctrl.h>
+
+#include "app/window_services.h"
 #include "editor/logic/editor_lines.h"
 #include "language/lang.h"
 #include "language/message_format.h"
@@ -12,14 +18,14 @@ std::wstring editor_wide_text(wxTextCtrl& editor) { return editor.GetValue().ToS
 
 }  // namespace
 
-void MyFrame::on_report_position(wxCommandEvent&) {
-    const std::wstring text = editor_wide_text(*editor);
-    const long pos = editor->GetInsertionPoint();
+void EditorCommands::on_report_position() {
+    const std::wstring text = editor_wide_text(editor_);
+    const long pos = editor_.GetInsertionPoint();
     const CaretPosition at = caret_position(text, static_cast<std::size_t>(std::max<long>(pos, 0)));
     if (at.line_number) {
-        speak(format_message(_("Line %d, character %d"), std::vector<MessageArg>{*at.line_number, at.column}));
+        window_.speak(format_message(_("Line %d, character %d"), std::vector<MessageArg>{*at.line_number, at.column}));
     } else {
-        speak(format_message(_("Line without number, character %d"), std::vector<MessageArg>{at.column}));
+        window_.speak(format_message(_("Line without number, character %d"), std::vector<MessageArg>{at.column}));
     }
 }
 

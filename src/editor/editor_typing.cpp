@@ -1,12 +1,18 @@
 // Typing in the program editor: each character echoed in the current echo
 // mode, a tick when it replaces a selection, and Braille chords typed on
 // the ordinary keys turned into text when the chord is released.
+#include "editor/editor_commands.h"
+
 #include <string>
 
-#include "app/my_frame.h"
+#include <wx/textctrl.h>
+
+#include "app/window_services.h"
+#include "input/logic/braille_input_handler.h"
 #include "input/logic/selection_speech.h"
 #include "language/lang.h"
 #include "language/unicode_text.h"
+#include "speech/sound_requests.h"
 
 namespace tolvan {
 namespace {
@@ -31,14 +37,14 @@ bool has_selection(const wxTextCtrl& ctrl) {
 
 }  // namespace
 
-void MyFrame::on_editor_char(wxKeyEvent& event) {
+void EditorCommands::on_editor_char(wxKeyEvent& event) {
     const int code = event.GetKeyCode();
     const wxChar unicode = event.GetUnicodeKey();
-    if (is_braille_currently_active()) {
+    if (host_->is_braille_currently_active()) {
         if (code == WXK_SPACE) {
-            if (braille_handler) braille_handler->reset_prefix_state();
+            if (BrailleInputHandler* braille = host_->braille_handler()) braille->reset_prefix_state();
         } else if (unicode != WXK_NONE && unicode > 32 && unicode != 127) {
-            speak(_("Invalid key in Braille keyboard mode."));
+            window_.speak(_("Invalid key in Braille keyboard mode."));
             return;
         } else {
             event.Skip();
@@ -57,58 +63,61 @@ void MyFrame::on_editor_char(wxKeyEvent& event) {
         return;
     }
     const std::string ch = utf8_from_code_point(static_cast<char32_t>(unicode));
-    const bool over_selection = has_selection(*editor) || editor_key_down_had_selection;
-    editor_key_down_had_selection = false;
+    const bool over_selection = has_selection(editor_) || editor_key_down_had_selection_;
+    editor_key_down_had_selection_ = false;
     if (over_selection) {
-        last_selection_from = last_selection_to = -1;
-        if (key_echo_mode == "voice") {
+        last_selection_from_ = last_selection_to_ = -1;
+        if (host_->key_echo_mode() == "voice") {
             // The tick and the name as one request, so the name follows the tick.
-            sound_queue.put(SoundThenTtsCmd{kSelectionTick, spoken_form(to_code_points(ch), *pronunciation_map()), nullptr});
-            update_word_buffer(ch);
-            if (ch == " ") trigger_word_speak();
+            window_.sounds().put(
+                SoundThenTtsCmd{kSelectionTick, spoken_form(to_code_points(ch), *host_->pronunciation_map()), nullptr});
+            host_->update_word_buffer(ch);
+            if (ch == " ") host_->trigger_word_speak();
         } else {
-            sound_queue.put(SoundCmd{kSelectionTick, nullptr});
-            process_char_echo(ch);
+            window_.sounds().put(SoundCmd{kSelectionTick, nullptr});
+            host_->process_char_echo(ch);
         }
     } else {
-        process_char_echo(ch);
+        host_->process_char_echo(ch);
     }
     event.Skip();
 }
 
-void MyFrame::on_editor_key_up(wxKeyEvent& event) {
+void EditorCommands::on_editor_key_up(wxKeyEvent& event) {
     const int code = event.GetKeyCode();
     event.Skip();
-    if (!braille_handler || !braille_handler->is_chord_key(code) || !is_braille_currently_active()) return;
-    if (code == WXK_SPACE && active_braille_keys.size() == 1) {
+    BrailleInputHandler* braille = host_->braille_handler();
+    if (!braille || !braille->is_chord_key(code) || !host_->is_braille_currently_active()) return;
+    const BrailleChordState chord = host_->chord_state();
+    if (code == WXK_SPACE && chord.active_braille_keys.size() == 1) {
         // Space let go while one key is held: the chord ends at that key.
-        active_braille_keys.erase(WXK_SPACE);
-        braille_chord_processed = false;
+        chord.active_braille_keys.erase(WXK_SPACE);
+        chord.braille_chord_processed = false;
         return;
     }
-    if (!braille_chord_processed) {
+    if (!chord.braille_chord_processed) {
         // The first release types the whole chord as held now; the other
         // keys' releases only leave the held set.
-        const std::optional<std::string> text = braille_handler->process_chord(active_braille_keys);
+        const std::optional<std::string> text = braille->process_chord(chord.active_braille_keys);
         if (text && !text->empty()) {
-            if (*text == " ") braille_handler->reset_prefix_state();
-            if (has_selection(*editor)) {
-                sound_queue.put(SoundCmd{kSelectionTick, nullptr});
-                last_selection_from = last_selection_to = -1;
+            if (*text == " ") braille->reset_prefix_state();
+            if (has_selection(editor_)) {
+                window_.sounds().put(SoundCmd{kSelectionTick, nullptr});
+                last_selection_from_ = last_selection_to_ = -1;
             }
             // Inserted at the caret; a selection stays as text.
-            const long at = editor->GetInsertionPoint();
+            const long at = editor_.GetInsertionPoint();
             const wxString inserted = wxString::FromUTF8(*text);
-            editor->SetInsertionPoint(at);
-            editor->WriteText(inserted);
-            editor->SetInsertionPoint(at + static_cast<long>(inserted.length()));
-            speak_character(*text, false);
-            update_word_buffer(*text);
-            if (*text == " ") trigger_word_speak();
+            editor_.SetInsertionPoint(at);
+            editor_.WriteText(inserted);
+            editor_.SetInsertionPoint(at + static_cast<long>(inserted.length()));
+            host_->speak_character(*text, false);
+            host_->update_word_buffer(*text);
+            if (*text == " ") host_->trigger_word_speak();
         }
-        braille_chord_processed = true;
+        chord.braille_chord_processed = true;
     }
-    active_braille_keys.erase(code);
+    chord.active_braille_keys.erase(code);
 }
 
 }  // namespace tolvan

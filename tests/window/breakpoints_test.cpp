@@ -2,6 +2,7 @@
 // the spoken list of Ctrl+F9, Shift+F9, Ctrl+F4 stepping from the start or
 // from a stop, Ctrl+Shift+G, and the refusals of each command in their order.
 #include "app/main_menu.h"
+#include "editor/debugger.h"
 #include "window/support/editor_speech_fixture.h"
 
 namespace tolvan::testing {
@@ -227,7 +228,7 @@ TEST_F(BreakpointsTest, GoToCurrentLineMovesToTheFirstRowOfTheStoppedLine) {
     put(program, 0);
     frame->interpreter->add_breakpoint(40);
     run_until_stopped();
-    ASSERT_EQ(frame->get_stopped_line_number(), 40);
+    ASSERT_EQ(frame->debugger().get_stopped_line_number(), 40);
 
     // Editor mode: the editor keeps the focus and the line follows.
     frame->active_mode = "editor";

@@ -14,10 +14,10 @@ const std::string kNewLine = "SOUND 123:155:185/150/2";
 
 class EditorAnnouncementsTest : public EditorSpeechFixture {
 protected:
-    Heard announce(void (MyFrame::*routine)(), long caret, std::size_t sounds, std::size_t speech) {
+    Heard announce(void (EditorCommands::*routine)(), long caret, std::size_t sounds, std::size_t speech) {
         frame->editor->SetInsertionPoint(caret);
         const std::size_t from = mark();
-        (frame->*routine)();
+        (frame->editor_commands().*routine)();
         return heard_since(from, sounds, speech);
     }
     // Waits, without running the GUI thread's events, until a worker took `request`.
@@ -53,7 +53,7 @@ TEST_F(EditorAnnouncementsTest, CharacterAtTheCaret) {
     };
     for (const AnnounceCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const Heard heard = announce(&MyFrame::announce_editor_char_at_cursor, c.caret, c.sounds.size(), c.speech.size());
+        const Heard heard = announce(&EditorCommands::announce_editor_char_at_cursor, c.caret, c.sounds.size(), c.speech.size());
         EXPECT_EQ(heard.sounds, c.sounds);
         EXPECT_EQ(heard.speech, c.speech);
     }
@@ -66,7 +66,7 @@ TEST_F(EditorAnnouncementsTest, TheClickAfterTheLastCharacterOnlyWhenNothingCame
     const auto click_after = [&](const std::function<void()>& between) {
         frame->editor->SetInsertionPoint(4);
         const std::size_t from = mark();
-        frame->announce_editor_char_at_cursor();
+        frame->editor_commands().announce_editor_char_at_cursor();
         between();
         const Heard heard = heard_since(from, 0, 1);
         return std::count(heard.sounds.begin(), heard.sounds.end(), kEdge);
@@ -75,7 +75,7 @@ TEST_F(EditorAnnouncementsTest, TheClickAfterTheLastCharacterOnlyWhenNothingCame
     EXPECT_EQ(click_after([&] { frame->editor->SetInsertionPoint(2); }), 0) << "the caret moved";
     EXPECT_EQ(click_after([&] {
                   frame->editor->SetInsertionPoint(3);
-                  frame->announce_editor_char_at_cursor();  // A, in mid-line
+                  frame->editor_commands().announce_editor_char_at_cursor();  // A, in mid-line
                   frame->editor->SetInsertionPoint(4);      // back where B was spoken
               }),
               0)
@@ -107,7 +107,7 @@ TEST_F(EditorAnnouncementsTest, WordThatBeginsAtTheCaret) {
     };
     for (const AnnounceCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const Heard heard = announce(&MyFrame::announce_editor_word_at_cursor, c.caret, c.sounds.size(), c.speech.size());
+        const Heard heard = announce(&EditorCommands::announce_editor_word_at_cursor, c.caret, c.sounds.size(), c.speech.size());
         EXPECT_EQ(heard.sounds, c.sounds);
         EXPECT_EQ(heard.speech, c.speech);
     }
@@ -130,7 +130,7 @@ TEST_F(EditorAnnouncementsTest, CurrentLineWithTheBreakpointTones) {
     };
     for (const Case& c : without) {
         SCOPED_TRACE(c.what);
-        const Heard heard = announce(&MyFrame::announce_editor_current_line, c.caret, c.sounds.size(), c.speech.size());
+        const Heard heard = announce(&EditorCommands::announce_editor_current_line, c.caret, c.sounds.size(), c.speech.size());
         EXPECT_EQ(heard.sounds, c.sounds);
         EXPECT_EQ(heard.speech, c.speech);
     }
@@ -143,12 +143,12 @@ TEST_F(EditorAnnouncementsTest, CurrentLineWithTheBreakpointTones) {
     };
     for (const Case& c : with) {
         SCOPED_TRACE(c.what);
-        const Heard heard = announce(&MyFrame::announce_editor_current_line, c.caret, c.sounds.size(), c.speech.size());
+        const Heard heard = announce(&EditorCommands::announce_editor_current_line, c.caret, c.sounds.size(), c.speech.size());
         EXPECT_EQ(heard.sounds, c.sounds);
         EXPECT_EQ(heard.speech, c.speech);
     }
-    EXPECT_TRUE(frame->is_breakpoint_line_start(20, 3));
-    EXPECT_FALSE(frame->is_breakpoint_line_start(20, 4)) << "a row that is not the line's first";
+    EXPECT_TRUE(frame->editor_commands().is_breakpoint_line_start(20, 3));
+    EXPECT_FALSE(frame->editor_commands().is_breakpoint_line_start(20, 4)) << "a row that is not the line's first";
 }
 
 }  // namespace

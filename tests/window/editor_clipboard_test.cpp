@@ -60,15 +60,13 @@ TEST_F(EditorClipboardTest, CutRemovesTheSelectionAndPasteReplacesOne) {
     open_editor();
     put("10 PRINT 1\n20 END", 3);
     frame->editor->SetSelection(3, 9);
-    frame->last_selection_from = 3;
-    frame->last_selection_to = 9;
+    frame->editor_commands().remember_selection(3, 9);
     EXPECT_EQ(said_by(frame->menu().id(MenuCommand::cut)), std::vector<std::string>{"SPEAK_PURGE Cut, PRINT "});
     EXPECT_EQ(value(), "10 1\n20 END");
     EXPECT_EQ(remembered(), std::make_pair(-1L, -1L));
     // Paste over a selection replaces it; the caret ends after the text.
     frame->editor->SetSelection(3, 4);
-    frame->last_selection_from = 3;
-    frame->last_selection_to = 4;
+    frame->editor_commands().remember_selection(3, 4);
     EXPECT_EQ(said_by(frame->menu().id(MenuCommand::paste)), std::vector<std::string>{"SPEAK_PURGE Pasted, PRINT "});
     EXPECT_EQ(value(), "10 PRINT \n20 END");
     EXPECT_EQ(frame->editor->GetInsertionPoint(), 9);
@@ -103,8 +101,9 @@ TEST_F(EditorClipboardTest, ARefusingClipboardKeepsTheTextAndAnswersWithTheInval
     open_editor();
     put("10 PRINT", 0);
     clipboard->refuse = true;
-    frame->on_block_start();
-    for (int id : {frame->menu().id(MenuCommand::cut), frame->menu().id(MenuCommand::copy), frame->menu().id(MenuCommand::paste)}) {
+    frame->editor_commands().on_block_start();
+    for (int id : {frame->menu().id(MenuCommand::cut), frame->menu().id(MenuCommand::copy),
+                   frame->menu().id(MenuCommand::paste)}) {
         SCOPED_TRACE(id);
         frame->editor->SetSelection(3, 8);
         const bool pasting = id == frame->menu().id(MenuCommand::paste);
@@ -116,7 +115,7 @@ TEST_F(EditorClipboardTest, ARefusingClipboardKeepsTheTextAndAnswersWithTheInval
         EXPECT_EQ(heard.sounds, pasting ? std::vector<std::string>{} : std::vector<std::string>{kInvalidKey});
         EXPECT_EQ(value(), "10 PRINT");
     }
-    EXPECT_TRUE(frame->selection_start.has_value());  // a failed cut keeps the block
+    EXPECT_TRUE(frame->editor_commands().block_start().has_value());  // a failed cut keeps the block
 }
 
 TEST_F(EditorClipboardTest, BlockIsKeptUntilANewStartOrACut) {
@@ -173,7 +172,7 @@ TEST_F(EditorClipboardTest, ShiftMovesAfterTheCommandsSpeakOnlyTheChange) {
     const auto move = [&](long from, long to) {
         frame->editor->SetSelection(from, to);
         const std::size_t mark_at = mark();
-        frame->handle_editor_selection_change();
+        frame->editor_commands().handle_editor_selection_change();
         return heard_since(mark_at, 0, 1).speech;
     };
     said_by(frame->menu().id(MenuCommand::select_all));

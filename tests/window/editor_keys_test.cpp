@@ -4,6 +4,7 @@
 // Ctrl+Right; the echo cycle; typed characters over a selection; Braille
 // chords typed at their first release; GTK's own bindings swallowed.
 // Sounds and speech are read from both queues.
+#include "editor/editor_commands.h"
 #include <wx/uiaction.h>
 
 #include "app/main_menu.h"
@@ -57,8 +58,7 @@ protected:
         // GTK's selection puts the caret at its first position.
         if (anchor >= 0) frame->editor->SetSelection(caret, anchor);
         else frame->editor->SetInsertionPoint(caret);
-        frame->last_selection_from = frame->last_selection_to = -1;
-        frame->editor_at_left_boundary = false;
+        frame->editor_commands().forget_selection();
         pump_for(std::chrono::milliseconds(20));
     }
     // What the workers took since `from`, once at least the expected
@@ -90,7 +90,7 @@ protected:
         frame->editor->GetSelection(&a, &b);
         return {a, b};
     }
-    std::pair<long, long> markers() const { return {frame->last_selection_from, frame->last_selection_to}; }
+    std::pair<long, long> markers() const { return frame->editor_commands().last_selection(); }
     void key_down(int key) {
         wxUIActionSimulator sim;
         sim.KeyDown(key);
@@ -224,18 +224,18 @@ TEST_F(EditorKeysTest, EachKeyOfTheMapAtTheEdgesAndInside) {
 TEST_F(EditorKeysTest, TheFeedbackSoundsAreTheirOwnRequests) {
     open_editor();
     const struct {
-        void (MyFrame::*sound)();
+        void (EditorCommands::*sound)();
         std::vector<std::string> requests;
     } cases[] = {
-        {&MyFrame::cantDeleteSound, {kCantDelete, kCantDelete, kCantDelete}},
-        {&MyFrame::newLineSound, {kNewLine}},
-        {&MyFrame::textLeftRightEdgeSound, kLeftRightEdge},
-        {&MyFrame::textUpDownEdgeSound, kUpDownEdge},
+        {&EditorCommands::cantDeleteSound, {kCantDelete, kCantDelete, kCantDelete}},
+        {&EditorCommands::newLineSound, {kNewLine}},
+        {&EditorCommands::textLeftRightEdgeSound, kLeftRightEdge},
+        {&EditorCommands::textUpDownEdgeSound, kUpDownEdge},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.requests.front());
         const std::size_t from = mark();
-        (frame->*c.sound)();
+        (frame->editor_commands().*c.sound)();
         const Heard heard = heard_since(from, c.requests.size(), 0);
         EXPECT_EQ(heard.sounds, c.requests);
         EXPECT_TRUE(heard.speech.empty());
@@ -265,13 +265,13 @@ TEST_F(EditorKeysTest, LeftAtTheStartHoldsTheCaretForOneRight) {
         EXPECT_EQ(heard.sounds, steps[i].sounds);
         EXPECT_EQ(heard.speech, steps[i].speech);
         EXPECT_EQ(caret(), steps[i].caret_after);
-        EXPECT_EQ(frame->editor_at_left_boundary, steps[i].boundary_after);
+        EXPECT_EQ(frame->editor_commands().editor_at_left_boundary(), steps[i].boundary_after);
     }
     // Up and Down leave the mark alone; only Left and Right change it.
     put("ABC", 0);
     press_key(WXK_LEFT);
     press_key(WXK_DOWN);
-    EXPECT_TRUE(frame->editor_at_left_boundary);
+    EXPECT_TRUE(frame->editor_commands().editor_at_left_boundary());
 }
 
 TEST_F(EditorKeysTest, APlainMoveEndsASelectionWithTheTickAndShiftMovesSpeakTheDifference) {
@@ -279,15 +279,14 @@ TEST_F(EditorKeysTest, APlainMoveEndsASelectionWithTheTickAndShiftMovesSpeakTheD
     // The selection runs from the caret at 0 to 2: Left is refused
     // with the tick and the edge, and the control keeps its selection.
     put("ABC", 0, 2);
-    frame->last_selection_from = 0;
-    frame->last_selection_to = 2;
+    frame->editor_commands().remember_selection(0, 2);
     std::size_t from = mark();
     press_key(WXK_LEFT);
     Heard heard = heard_since(from, 3, 0);
     EXPECT_EQ(heard.sounds, (std::vector<std::string>{kTick, "CLICK 2", "CLICK 2"}));
     EXPECT_EQ(selection(), std::make_pair(0L, 2L));
     EXPECT_EQ(markers(), std::make_pair(-1L, -1L));
-    EXPECT_TRUE(frame->editor_at_left_boundary);
+    EXPECT_TRUE(frame->editor_commands().editor_at_left_boundary());
 
     // Shift+Right speaks what it added; a plain Right after it ticks.
     put("ABC", 0);
@@ -402,8 +401,7 @@ TEST_F(EditorKeysTest, ATypedCharacterIsEchoedAndOverASelectionTicksFirst) {
         frame->on_set_echo_mode(c.mode);
         frame->word_buffer.clear();
         put("10 PRINT", c.sel_from >= 0 ? 8 : 3, c.sel_from);
-        frame->last_selection_from = c.sel_from >= 0 ? 3 : -1;
-        frame->last_selection_to = c.sel_from >= 0 ? 8 : -1;
+        frame->editor_commands().remember_selection(c.sel_from >= 0 ? 3 : -1, c.sel_from >= 0 ? 8 : -1);
         pump_for(std::chrono::milliseconds(100));
         const std::size_t from = mark();
         type_text("a");
@@ -439,8 +437,7 @@ TEST_F(EditorKeysTest, BrailleChordsTypeOnceAtTheFirstRelease) {
 
     // Over a selection: the tick, and the selected text stays.
     put("10 AB", 5, 3);
-    frame->last_selection_from = 3;
-    frame->last_selection_to = 5;
+    frame->editor_commands().remember_selection(3, 5);
     from = mark();
     for (int key : {'F', 'D', 'S'}) key_down(key);
     for (int key : {'S', 'D', 'F'}) key_up(key);

@@ -56,14 +56,14 @@ const std::string kProgram = "10 PRINT \"A\"\n20 print X\n30 GOTO 10";  // rows 
 TEST_F(FindGotoTest, FindTextStartsWithTheLastSearchAndFindsAtTheCaretItself) {
     open_editor();
     put(kProgram, 16);  // on "print" of line 20
-    frame->search_text = "goto";
+    frame->editor_commands().set_search_text("goto");
     const DialogRun run = answer_dialog('F', wxMOD_CONTROL, std::string("  PRINT "));
     ASSERT_TRUE(run.shown);
     EXPECT_EQ(run.initial, "goto");
     const Heard heard = heard_since(run.closed_at, 0, 1);
     EXPECT_EQ(heard.speech, std::vector<std::string>{purge("20 print X")});
     EXPECT_EQ(caret(), 16);
-    EXPECT_EQ(frame->search_text, "PRINT");  // as typed, without the blanks around it
+    EXPECT_EQ(frame->editor_commands().search_text(), "PRINT");  // as typed, without the blanks around it
     EXPECT_TRUE(focused(frame->editor));
 }
 
@@ -81,12 +81,12 @@ TEST_F(FindGotoTest, FindTextTakesTheFirstOccurrenceAfterTheCaretAndDropsTheSele
 TEST_F(FindGotoTest, CancelledFindKeepsTheSearchAndSpeaksTheCaretsLine) {
     open_editor();
     put(kProgram, 14);
-    frame->search_text = "print";
+    frame->editor_commands().set_search_text("print");
     const DialogRun run = answer_dialog('F', wxMOD_CONTROL, std::nullopt);
     ASSERT_TRUE(run.shown);
     const Heard heard = heard_since(run.closed_at, 0, 2);
     EXPECT_EQ(heard.speech, (std::vector<std::string>{kCancelled, purge("20 print X")}));
-    EXPECT_EQ(frame->search_text, "print");
+    EXPECT_EQ(frame->editor_commands().search_text(), "print");
     EXPECT_EQ(caret(), 14);
 }
 
@@ -103,7 +103,7 @@ TEST_F(FindGotoTest, FindNotFoundSaysTheTextAsTypedAndLeavesTheCaret) {
         const Heard heard = heard_since(run.closed_at, 0, 1);
         EXPECT_EQ(heard.speech, std::vector<std::string>{purge("text 'Žluť' not found")});
         EXPECT_EQ(caret(), c.caret);
-        EXPECT_EQ(frame->search_text, "Žluť");
+        EXPECT_EQ(frame->editor_commands().search_text(), "Žluť");
     }
 }
 
@@ -130,7 +130,7 @@ TEST_F(FindGotoTest, FindNextAndPreviousFollowTheWrapRules) {
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.what);
         put(c.program, c.caret);
-        frame->search_text = "Print";
+        frame->editor_commands().set_search_text("Print");
         const std::size_t from = mark();
         press_key(WXK_F3, c.mods);
         const Heard heard = heard_since(from, 0, 1);

@@ -3,6 +3,7 @@
 #include <wx/menu.h>
 
 #include "app/key_sink.h"
+#include "editor/editor_commands.h"
 #include "language/basic_line.h"
 
 #include "window/support/modal_answerer.h"
@@ -324,7 +325,7 @@ TEST_F(WindowModesTest, EditorLineAnnouncementsBlankAndBreakpointTones) {
     };
     for (const Case& c : cases) {
         f.editor->SetInsertionPoint(c.pos);
-        f.announce_editor_current_line();
+        f.editor_commands().announce_editor_current_line();
         EXPECT_TRUE(wait_for_request(c.request)) << c.request;
     }
 }

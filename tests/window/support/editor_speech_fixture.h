@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/editor_commands.h"
 #include "input/logic/selection_speech.h"
 #include "language/unicode_text.h"
 #include "window/support/program_run_fixture.h"
@@ -31,7 +32,7 @@ protected:
     void put(const std::string& text, long caret) {
         frame->editor->ChangeValue(wxString::FromUTF8(text));
         frame->editor->SetInsertionPoint(caret);
-        frame->last_selection_from = frame->last_selection_to = -1;
+        frame->editor_commands().remember_selection(-1, -1);
         pump_for(std::chrono::milliseconds(20));
     }
     // What the workers took since `from`, once at least the expected
@@ -72,7 +73,7 @@ protected:
         frame->editor->GetSelection(&a, &b);
         return {a, b};
     }
-    std::pair<long, long> remembered() const { return {frame->last_selection_from, frame->last_selection_to}; }
+    std::pair<long, long> remembered() const { return frame->editor_commands().last_selection(); }
 
     std::shared_ptr<TestClipboard> clipboard;
 };

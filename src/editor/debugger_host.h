@@ -1,0 +1,36 @@
+#pragma once
+// What the breakpoint and single-step commands need of the other parts of
+// the window: the interpreter, the runs and the window modes. The window
+// implements it.
+#include <cstdint>
+
+namespace tolvan {
+
+class TolvanInterpreter;
+
+class DebuggerHost {
+public:
+    virtual ~DebuggerHost() = default;
+
+    // The interpreter whose breakpoints and stop the commands read and set.
+    virtual TolvanInterpreter& interpreter() = 0;
+    // While the virtual screen is reviewed, the commands are refused.
+    virtual bool virtual_screen_active() const = 0;
+    // A run or a typed command drives the interpreter.
+    virtual bool interpreter_busy() const = 0;
+    virtual void play_invalid_key_sound() = 0;
+
+    // ---- single step (GUI thread)
+    // The mode the end of the run returns to is the current one.
+    virtual void remember_mode_before_run() = 0;
+    virtual void continue_program() = 0;
+    // RUN from the start, stopping before the first line.
+    virtual void run_program_in_step_mode() = 0;
+
+    // ---- the editor (GUI thread)
+    virtual bool editor_mode_active() const = 0;
+    virtual void switch_to_editor_mode() = 0;
+    virtual void announce_editor_current_line() = 0;
+};
+
+}  // namespace tolvan
