@@ -14,6 +14,8 @@
 #include <wx/evtloop.h>
 
 #include "app/my_frame.h"
+#include "editor/program_sync.h"
+#include "editor/saved_state.h"
 #include "editor/logic/dirty_rule.h"
 #include "support/frame_bench.h"
 
@@ -34,17 +36,17 @@ int main(int argc, char** argv) {
         }
         std::printf("program: 5000 lines, %zu bytes\n", program.size());
         frame->editor->SetValue(wxString::FromUTF8(program));
-        frame->mark_editor_saved_state();
+        frame->saved_state().mark_editor_saved_state();
         pump_until([] { return false; }, 300);
 
         const int n = 200;
         wxCommandEvent text_event(wxEVT_TEXT, frame->editor->GetId());
-        report("on_editor_text, text as saved", time_each(n, [&] { frame->on_editor_text(text_event); }));
+        report("on_editor_text, text as saved", time_each(n, [&] { frame->program_sync().on_editor_text(text_event); }));
         // One character more in line 2,500, as a typed key leaves it.
         frame->editor->SetInsertionPoint(frame->editor->XYToPosition(3, 2500));
         frame->editor->WriteText("X");
         pump_until([] { return false; }, 100);
-        report("on_editor_text, one character typed", time_each(n, [&] { frame->on_editor_text(text_event); }));
+        report("on_editor_text, one character typed", time_each(n, [&] { frame->program_sync().on_editor_text(text_event); }));
         report("  of which GetValue of the whole text",
                time_each(n, [&] { (void)frame->editor->GetValue().utf8_string(); }));
         GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(frame->editor->GetConnectWidget()));

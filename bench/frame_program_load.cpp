@@ -13,6 +13,7 @@
 #include <wx/evtloop.h>
 
 #include "app/my_frame.h"
+#include "editor/program_loading.h"
 #include "language/basic_line.h"
 #include "speech/request_trace.h"
 #include "support/frame_bench.h"
@@ -58,7 +59,7 @@ Timings time_loads(tolvan::MyFrame& frame, const std::string& name, const std::s
         pump_until([] { return false; }, 20);
         reported = false;
         const auto t0 = Clock::now();
-        frame.handle_load_command_on_main_thread(name);
+        frame.program_loading().handle_load_command_on_main_thread(name);
         if (!pump_until([&] { return !frame.editor->IsEmpty(); }, 20000)) {
             std::fprintf(stderr, "the editor was not filled: %s\n", name.c_str());
             continue;

@@ -10,6 +10,8 @@
 #include <wx/evtloop.h>
 
 #include "app/my_frame.h"
+#include "editor/program_saving.h"
+#include "editor/saved_state.h"
 #include "language/basic_line.h"
 #include "support/frame_bench.h"
 
@@ -43,7 +45,7 @@ std::vector<double> time_saves(tolvan::MyFrame& frame, const std::filesystem::pa
     for (int i = 0; i < saves; ++i) {
         if (before) before();
         const auto t0 = Clock::now();
-        const bool saved = frame.save_program_to_path(path);
+        const bool saved = frame.program_saving().save_program_to_path(path);
         const double ms = ms_since(t0);
         if (!saved) {
             std::fprintf(stderr, "save failed: %s\n", path.c_str());
@@ -90,7 +92,7 @@ int main(int argc, char** argv) {
         std::printf("largest program in the image: %d lines, %zu characters\n", low, largest.size());
         const std::string read_again = "tokenized, " + std::to_string(low) + " lines, read again";
         report(read_again.c_str(),
-               time_saves(*frame, folder / "big.bas", 30, [&] { frame->interpreter_last_loaded_text.reset(); }));
+               time_saves(*frame, folder / "big.bas", 30, [&] { frame->saved_state().set_interpreter_last_loaded_text(std::nullopt); }));
         const std::string unchanged = "tokenized, " + std::to_string(low) + " lines, unchanged";
         report(unchanged.c_str(), time_saves(*frame, folder / "big.bas", 30, {}));
         std::error_code ec;

@@ -9,12 +9,14 @@
 namespace tolvan {
 
 class MyFrame;
-class EditorHost;
 class DebuggerHost;
+class EditorHost;
+class ProgramFilesHost;
 class MenuHost;
 
 std::unique_ptr<EditorHost> make_editor_host(MyFrame& frame);
 std::unique_ptr<DebuggerHost> make_debugger_host(MyFrame& frame);
+std::unique_ptr<ProgramFilesHost> make_program_files_host(MyFrame& frame);
 // The menu: its host, and the table whose handlers and rules call the
 // window's subsystems.
 std::unique_ptr<MenuHost> make_menu_host(MyFrame& frame);

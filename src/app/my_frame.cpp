@@ -24,6 +24,11 @@
 #include "console/run_threads.h"
 #include "editor/debugger.h"
 #include "editor/editor_commands.h"
+#include "editor/program_files_host.h"
+#include "editor/program_loading.h"
+#include "editor/program_saving.h"
+#include "editor/program_sync.h"
+#include "editor/saved_state.h"
 #include "language/exception_text.h"
 #include "language/lang.h"
 #include "language/message_format.h"
@@ -63,8 +68,12 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     // 2: the executable's folder becomes the working directory; failures are ignored.
     std::error_code ec;
     std::filesystem::current_path(program_dir(), ec);
-    // 3
-    current_program_filename.reset();
+    // 3: the program files; no program is named yet.
+    program_files_host_ = make_program_files_host(*this);
+    saved_state_ = std::make_unique<SavedState>(*this, *program_files_host_, editor_dirty, interpreter_last_loaded_text);
+    program_sync_ = std::make_unique<ProgramSync>(*this, *program_files_host_, *saved_state_);
+    program_loading_ = std::make_unique<ProgramLoading>(*this, *program_files_host_, *saved_state_, *program_sync_);
+    program_saving_ = std::make_unique<ProgramSaving>(*this, *program_files_host_, *saved_state_, *program_sync_);
     // 4: the mixer (it falls back to a silent device when there is no sound card).
     mixer = std::make_unique<SdlMixer>();
     // 6: the queues. The speech worker owns the speech queue and its events,
@@ -160,9 +169,7 @@ void MyFrame::build_controls() {
     editor = new wxTextCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                             wxTE_MULTILINE | wxTE_RICH2 | wxWANTS_CHARS | wxTE_DONTWRAP);
     sizer->Add(editor, 1, wxEXPAND | wxALL, 5);
-    editor_last_saved_text = editor->GetValue().utf8_string();
-    editor_dirty = false;
-    interpreter_last_loaded_text.reset();
+    saved_state_->mark_editor_saved_state();
     close_prompt_active = false;
     output_text = new wxTextCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                  wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2 | wxTE_DONTWRAP);
@@ -178,8 +185,8 @@ void MyFrame::bind_events() {
     focus_watch_ = std::make_unique<FocusWatch>(*this);
     Bind(wxEVT_CLOSE_WINDOW, &MyFrame::on_close, this);
     // The close handler's question about unsaved changes.
-    prompt_save_modified_program_on_close = [this] { return show_save_question(); };
-    save_program_on_close = [this] { on_save_program(); };
+    prompt_save_modified_program_on_close = [this] { return saved_state_->show_save_question(); };
+    save_program_on_close = [this] { program_saving_->on_save_program(); };
     Bind(wxEVT_ACTIVATE, &MyFrame::on_activate, this);
     input_field->Bind(wxEVT_CHAR, &MyFrame::on_input_field_char, this);
     input_field->Bind(wxEVT_KEY_DOWN, &MyFrame::on_input_field_key_down, this);
@@ -188,7 +195,7 @@ void MyFrame::bind_events() {
     editor->Bind(wxEVT_KEY_DOWN, &EditorCommands::on_editor_key_down, editor_commands_.get());
     editor->Bind(wxEVT_CHAR, &EditorCommands::on_editor_char, editor_commands_.get());
     editor->Bind(wxEVT_KEY_UP, &EditorCommands::on_editor_key_up, editor_commands_.get());
-    editor->Bind(wxEVT_TEXT, &MyFrame::on_editor_text, this);
+    editor->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) { program_sync_->on_editor_text(event); });
     // The output area has no keys of its own, but the menu's must work there.
     output_text->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
         if (!handle_menu_keys(event)) event.Skip();
@@ -228,7 +235,7 @@ void MyFrame::stop_workers() {
     if (tts_interrupt_event) tts_interrupt_event->set();
     if (interpreter) join_interpreter_thread(*this);
     // A loader still reporting needs the speech to finish its line.
-    join_program_loaders();
+    if (program_loading_) program_loading_->join_program_loaders();
     if (tts_worker) tts_worker->shutdown();
     if (conversational_thread_.joinable()) conversational_thread_.join();
     if (sound_manager) sound_manager->stop();

@@ -54,6 +54,11 @@ class MenuHost;
 class FrameHosts;
 class OneShotTimers;
 class PrintSink;
+class ProgramFilesHost;
+class ProgramLoading;
+class ProgramSaving;
+class ProgramSync;
+class SavedState;
 class TextClipboard;
 struct ReviewReply;
 
@@ -202,52 +207,29 @@ public:
     // Gives the keyboard to the window itself (the KeySink).
     void focus_window_keys();
 
-    // ---- editor
-    void on_editor_text(wxCommandEvent& event);
-    // The editor text as last set or typed; any thread.
-    std::string editor_text_snapshot() const;
-    void update_editor_display();
-    void clear_program_display();
-    void sync_program_from_editor();
-    // The interpreter, just reset, takes the editor's program. One that does
-    // not fit into memory leaves it holding none (the failure goes to the
-    // caller), and the editor's text is then the program's only copy.
-    void load_editor_program(const std::vector<TolvanBasicLine>& lines);
-    std::atomic<bool> editor_program_not_loaded{false};
-    // Loop thread: while the interpreter holds none of the editor's program,
-    // a typed numbered line edits the editor's text, which is then loaded
-    // again. False for any other line, which the interpreter runs.
-    bool store_typed_line_in_editor(const std::string& typed);
-
-    // ---- loading programs (program_loading.cpp). Each load reads, parses and
-    // fills the interpreter on a thread of its own and posts what the
-    // controls show, in order: the editor text before its saved state.
-    // File > Open program (Ctrl+O), LOAD ? and DIR: the spoken list of the
-    // programs folder (GUI thread).
-    void load_file();
-    // The interpreter's LOAD callbacks (any thread): they post and return.
-    void trigger_load_file_dialog();
-    void handle_load_command(const std::string& filename);
-    // GUI thread: finds the file named by LOAD and starts its loader, or
-    // says that there is none.
-    void handle_load_command_on_main_thread(const std::string& filename);
-    // The loaders, each on a new thread. `mode_switches_at_start` is the
-    // count of mode switches when the load began.
-    void load_program_in_background(const std::filesystem::path& pathname, int mode_switches_at_start);
-    void load_text_program_in_background(const std::filesystem::path& pathname, int mode_switches_at_start);
-    // Any thread: the end of a load returns to interactive mode, unless the
-    // user switched to the editor while it ran.
-    void return_to_conversational_after_load(int mode_switches_at_start);
-    // Any thread: the interpreter reset, its debug state cleared, then
-    // holding `lines_list`. Failures go to the caller.
-    void load_parsed_bas_into_interpreter(const std::vector<TolvanBasicLine>& lines_list);
-    // Any thread: the editor's whole text, read on the GUI thread (posted
-    // and waited for from other threads; the wait fails once the window
-    // closes).
-    std::string read_editor_text();
-    // Any thread: runs `fn` on the GUI thread after the calls posted before
-    // it and returns when it has run; throws once the window closes.
-    void call_on_gui_thread_and_wait(const std::function<void()>& fn);
+    // ---- program files: the saved state and the save question, the program
+    // between editor and interpreter, loading and saving
+    SavedState& saved_state() { return *saved_state_; }
+    ProgramSync& program_sync() { return *program_sync_; }
+    ProgramLoading& program_loading() { return *program_loading_; }
+    ProgramSaving& program_saving() { return *program_saving_; }
+    // True once the window has begun to close.
+    bool is_closing() const { return closing_; }
+    // Waits until a typed command has returned and a run has ended (it is
+    // stopped quietly, as a reset stops it); the lock keeps the interpreter
+    // the loader's until it is done with it.
+    std::unique_lock<std::mutex> take_interpreter_for_load();  // moves with: runs
+    void update_editor_display();                                        // forward: ProgramSync
+    void clear_program_display();                                        // forward: ProgramSync
+    void sync_program_from_editor();                                     // forward: ProgramSync
+    void load_editor_program(const std::vector<TolvanBasicLine>& lines);  // forward: ProgramSync
+    bool store_typed_line_in_editor(const std::string& typed);           // forward: ProgramSync
+    void load_file();                                                    // forward: ProgramLoading
+    void trigger_load_file_dialog();                                     // forward: ProgramLoading
+    void handle_load_command(const std::string& filename);               // forward: ProgramLoading
+    void on_save_program();                                              // forward: ProgramSaving
+    void on_save_program_as();                                           // forward: ProgramSaving
+    void on_program_saved_from_command(const std::string& filename_path);  // forward: ProgramSaving
 
     // ---- the menu: bar, accelerators and menu state from the menu table
     // (src/app/main_menu.h)
@@ -267,8 +249,6 @@ public:
     void on_toggle_window(wxCommandEvent& event);
     // Any thread: the 290 Hz tone of a refused key or command.
     void play_invalid_key_sound();
-    // Empties the interpreter's breakpoints, watches and single step (any thread).
-    void clear_debug_state();
 
     // ---- key echo and keyboard type (Input menu)
     void on_set_echo_mode(const std::string& mode);
@@ -305,24 +285,6 @@ public:
     void on_program_dir(wxCommandEvent& event);
     void on_load_file_template(wxCommandEvent& event);
     void on_save_file_template(wxCommandEvent& event);
-
-    // ---- saving programs (GUI thread, but for the SAVE callback)
-    // Save program (Ctrl+S), also the close's Yes: under the current name in
-    // the programs folder; without a name, Save program as.
-    void on_save_program();
-    // Save program as (Ctrl+Shift+S): the path from the save dialog.
-    void on_save_program_as();
-    // Writes the editor's program to `path`: ".txt" as program text, any
-    // other name tokenized. False when refused or failed, after telling why.
-    bool save_program_to_path(const std::filesystem::path& path);
-    // The interpreter's program_saved_callback, on the thread of a typed SAVE.
-    void on_program_saved_from_command(const std::string& filename_path);
-    // "Program saved to '%s'." then the mode; posted 50 ms after a save.
-    void announce_program_saved(std::size_t lines_left_out);
-    // Non-blank editor lines that the last tokenized save left out.
-    std::size_t save_lines_left_out = 0;
-    // Where a save's bytes go; empty: written atomically (tests replace it).
-    std::function<void(const std::filesystem::path&, std::string_view)> write_program_file;
 
     // ---- program runs and run control
     // Binds the run commands of the Program menu (init_menu calls it).
@@ -383,7 +345,6 @@ public:
 
     // ---- fields (names as the rest of the window knows them)
     const bool is_post_update_restart;
-    std::optional<std::string> current_program_filename;
 
     Event startup_done_event;
     std::atomic<bool> suppress_startup_ready{false};
@@ -520,18 +481,10 @@ public:
     long input_field_sel_to = -1;
 
     // editor
-    // ---- saved state and the save question of a close (GUI thread)
-    // The editor's whole text becomes the saved text; dirty is cleared.
-    // Loading and saving call it (posted from other threads).
-    void mark_editor_saved_state();
-    // The spoken question of a close with unsaved changes: wxID_YES,
-    // wxID_NO or wxID_CANCEL. What prompt_save_modified_program_on_close
-    // calls.
-    int show_save_question();
-    std::string editor_last_saved_text;
-    bool editor_dirty = false;
-    std::optional<std::string> interpreter_last_loaded_text;
-    bool close_prompt_active = false;
+    // The saved state's: the close and the runs still read them here.
+    bool editor_dirty = false;                                // moves with: SavedState
+    std::optional<std::string> interpreter_last_loaded_text;  // moves with: SavedState
+    bool close_prompt_active = false;                         // moves with: SavedState
 
     // engine
     std::unique_ptr<MemoryMap> memory_map;
@@ -569,7 +522,7 @@ private:
     void stop_workers();
     void run_loop_line(const InputHandOff::LoopLine& line);
     void set_output_text(const std::string& text);
-    void set_editor_mirror(std::string text);
+    void set_editor_mirror(std::string text);  // forward: ProgramSync
     struct ScreenWrite {
         std::string text;
         bool positioned = false;
@@ -609,24 +562,12 @@ private:
     std::atomic<bool> closing_{false};
     bool workers_stopped_ = false;
 
-    mutable std::mutex editor_mirror_mutex_;
-    std::string editor_mirror_;
-
-    // ---- program loaders (program_loading.cpp). Kept so that the window's
-    // teardown can wait for them: a loader uses the window to its end.
-    void start_program_loader(std::function<void()> work);
-    // Called by stop_workers while speech is still served.
-    void join_program_loaders();
-    // Waits until a typed command has returned and a run has ended (it is
-    // stopped quietly, as a reset stops it); the lock keeps the interpreter
-    // the loader's until it is done with it.
-    std::unique_lock<std::mutex> take_interpreter_for_load();
-    struct ProgramLoader {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> done;
-    };
-    std::mutex program_loaders_mutex_;
-    std::vector<ProgramLoader> program_loaders_;
+    // ---- program files (built in this order; the host first, gone last)
+    std::unique_ptr<ProgramFilesHost> program_files_host_;
+    std::unique_ptr<SavedState> saved_state_;
+    std::unique_ptr<ProgramSync> program_sync_;
+    std::unique_ptr<ProgramLoading> program_loading_;
+    std::unique_ptr<ProgramSaving> program_saving_;
 };
 
 }  // namespace tolvan

@@ -10,7 +10,9 @@
 #include <wx/generic/msgdlgg.h>
 
 #include "app/bring_to_front.h"
-#include "app/my_frame.h"
+#include "app/window_services.h"
+#include "editor/program_files_host.h"
+#include "editor/saved_state.h"
 #include "language/lang.h"
 
 namespace tolvan {
@@ -44,23 +46,23 @@ void answer_question_keys(wxDialog& box) {
 }
 }  // namespace
 
-int MyFrame::show_save_question() {
+int SavedState::show_save_question() {
     const std::string question = _("Program has been modified. Do you want to save it before exiting?");
     try {
-        tts_queue->put(Interrupt{});
+        window_.speech_queue().put(Interrupt{});
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     } catch (...) {
     }
     try {
         auto done = std::make_shared<Event>();
         const std::string spoken = question + " " + _("Press Enter for Yes, N for No, or Escape to Cancel.");
-        tts_queue->put(SpeakBlocking{SpeechPayload(spoken), static_cast<double>(kQuestionPitch), done});
+        window_.speech_queue().put(SpeakBlocking{SpeechPayload(spoken), static_cast<double>(kQuestionPitch), done});
         // A longer question goes on being spoken under the box.
         done->wait_for_seconds(kAnnounceWaitSeconds);
     } catch (...) {
     }
     try {
-        tts_worker->tts_begin_critical();
+        host_.begin_critical_speech();
     } catch (...) {
     }
 
@@ -70,7 +72,7 @@ int MyFrame::show_save_question() {
     try {
         // The generic box: the native one gives us no key or show events.
         box = std::make_unique<wxGenericMessageDialog>(
-            this, wxString::FromUTF8(question), wxString::FromUTF8(_("Save changes")),
+            window_.window(), wxString::FromUTF8(question), wxString::FromUTF8(_("Save changes")),
             wxYES_NO | wxCANCEL | wxYES_DEFAULT | wxICON_QUESTION | wxSTAY_ON_TOP);
         box->SetYesNoCancelLabels(wxString::FromUTF8(_("Yes")), wxString::FromUTF8(_("No")),
                                   wxString::FromUTF8(_("Cancel")));
@@ -91,7 +93,7 @@ int MyFrame::show_save_question() {
     } catch (...) {
     }
     try {
-        tts_worker->tts_end_critical();
+        host_.end_critical_speech();
     } catch (...) {
     }
     if (failure) std::rethrow_exception(failure);

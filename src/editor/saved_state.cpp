@@ -1,18 +1,41 @@
 // The saved state of the program: what the editor held at the last load or
 // save, against which the close handler's question is decided.
-#include "app/my_frame.h"
+#include "editor/saved_state.h"
+
+#include <exception>
+
+#include <wx/textctrl.h>
+
+#include "editor/logic/dirty_rule.h"
+#include "editor/program_files_host.h"
 
 namespace tolvan {
 
-void MyFrame::mark_editor_saved_state() {
+SavedState::SavedState(WindowServices& window, ProgramFilesHost& host, bool& dirty,
+                       std::optional<std::string>& last_loaded)
+    : window_(window), host_(host), dirty_(dirty), last_loaded_(last_loaded) {
+    dirty_ = false;
+    last_loaded_.reset();
+}
+
+void SavedState::mark_editor_saved_state() {
     std::string text;
     try {
-        if (editor) text = editor->GetValue().utf8_string();
+        if (wxTextCtrl* editor = host_.editor_control()) text = editor->GetValue().utf8_string();
     } catch (const std::exception&) {
         text.clear();
     }
-    editor_last_saved_text = std::move(text);
-    editor_dirty = false;
+    last_saved_text_ = std::move(text);
+    dirty_ = false;
+}
+
+void SavedState::editor_text_changed(const std::string& text) {
+    dirty_ = editor_text_is_dirty(text, last_saved_text_);
+}
+
+void SavedState::forget_program() {
+    last_saved_text_.clear();
+    current_program_filename_.reset();
 }
 
 }  // namespace tolvan

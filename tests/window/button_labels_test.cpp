@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 
+#include "editor/saved_state.h"
 #include "app/app.h"
 #include "dialogs/line_entry_dialog.h"
 #include "dialogs/save_program_dialog.h"
@@ -82,7 +83,7 @@ TEST_F(ButtonLabelsTest, EveryBoxShowsTheInterfaceLanguagesWords) {
     fs::create_directories(folder);
     std::ofstream(folder / "old.bas") << "10 END\n";
     const std::vector<BoxCase> cases = {
-        {"save question", [this] { frame->show_save_question(); }, wxID_CANCEL,
+        {"save question", [this] { frame->saved_state().show_save_question(); }, wxID_CANCEL,
          {{wxID_YES, "Ano"}, {wxID_NO, "Ne"}, {wxID_CANCEL, "Zrušit"}},
          {{wxID_YES, "Sí"}, {wxID_NO, "No"}, {wxID_CANCEL, "Cancelar"}}},
         {"first-run question", [this] { frame->show_first_run_dialog(); }, wxID_NO,

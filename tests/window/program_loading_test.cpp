@@ -2,6 +2,9 @@
 // letter case, a missing file), both loaders with their reports and error
 // boxes, what reaches the editor and the interpreter, the saved state, and
 // a running program that loads.
+#include "editor/program_loading.h"
+#include "editor/program_sync.h"
+#include "editor/saved_state.h"
 #include "language/bas_format.h"
 #include "window/support/modal_answerer.h"
 #include "window/support/program_loading_fixture.h"
@@ -34,10 +37,10 @@ TEST_F(ProgramLoadingTest, TokenizedFileFillsEditorAndInterpreterThenReportsAndR
     load_command("GAME");
     ASSERT_TRUE(wait_loaded(from)) << ::testing::PrintToString(requests_since(from));
     EXPECT_EQ(editor_text(), kBeepEndText);
-    EXPECT_EQ(frame->current_program_filename, std::optional<std::string>("GAME.bas"));
-    EXPECT_EQ(frame->interpreter_last_loaded_text, std::optional<std::string>(kBeepEndText));
+    EXPECT_EQ(frame->saved_state().current_program_filename(), std::optional<std::string>("GAME.bas"));
+    EXPECT_EQ(frame->saved_state().interpreter_last_loaded_text(), std::optional<std::string>(kBeepEndText));
     EXPECT_EQ(program_numbers(), (std::vector<std::int64_t>{10, 20}));
-    EXPECT_FALSE(frame->editor_dirty);
+    EXPECT_FALSE(frame->saved_state().editor_dirty());
     EXPECT_EQ(frame->active_mode, "conversational");
     expect_report(from, {"File 'GAME.bas' loaded successfully."});
     // The screen was cleared before the report.
@@ -79,8 +82,8 @@ TEST_F(ProgramLoadingTest, TextFileGoesToTheEditorAndItsNumberedLinesToTheInterp
         EXPECT_EQ(editor_text(), c.editor);
         EXPECT_EQ(frame->editor->GetNumberOfLines(), std::count(c.editor.begin(), c.editor.end(), '\n') + 1);
         EXPECT_EQ(program_numbers(), c.numbers);
-        EXPECT_EQ(frame->current_program_filename, std::optional<std::string>(file_name));
-        EXPECT_FALSE(frame->editor_dirty);
+        EXPECT_EQ(frame->saved_state().current_program_filename(), std::optional<std::string>(file_name));
+        EXPECT_FALSE(frame->saved_state().editor_dirty());
         // The text loader keeps the screen.
         const std::string report = "Text file '" + file_name + "' loaded into the editor.";
         expect_report(from, {report});
@@ -106,7 +109,7 @@ TEST_F(ProgramLoadingTest, TokenizedFilesWithoutLinesOrWithFaults) {
         const ParsedBasFile parsed = parse_bas_file(folder / c.file);
         ASSERT_EQ(parsed.parsing_errors.size(), c.faults);
         set_program("10 PRINT \"OLD\"");
-        frame->sync_program_from_editor();
+        frame->program_sync().sync_program_from_editor();
         const std::size_t from = mark();
         load_command(c.file);
         ASSERT_TRUE(wait_loaded(from)) << ::testing::PrintToString(requests_since(from));
@@ -122,8 +125,8 @@ TEST_F(ProgramLoadingTest, TokenizedFilesWithoutLinesOrWithFaults) {
         for (const TolvanBasicLine& line : parsed.lines_list) program_text += line.to_text() + "\n";
         EXPECT_EQ(editor_text(), program_text);
         EXPECT_EQ(frame->interpreter->program_lines.size(), parsed.lines_list.size());
-        EXPECT_EQ(frame->current_program_filename, std::optional<std::string>(c.file));
-        EXPECT_FALSE(frame->editor_dirty);
+        EXPECT_EQ(frame->saved_state().current_program_filename(), std::optional<std::string>(c.file));
+        EXPECT_FALSE(frame->saved_state().editor_dirty());
     }
 }
 
@@ -142,7 +145,7 @@ TEST_F(ProgramLoadingTest, AMissingNameIsReportedAndNothingIsLoaded) {
     EXPECT_TRUE(pump_until([&] { return output_text().find("ERROR: File 'GAME' not found.\nReady\n") != std::string::npos; }))
         << output_text();
     EXPECT_EQ(editor_text(), "10 PRINT 1");
-    EXPECT_EQ(frame->current_program_filename, std::nullopt);
+    EXPECT_EQ(frame->saved_state().current_program_filename(), std::nullopt);
     EXPECT_EQ(frame->active_mode, "conversational");
 }
 
@@ -165,8 +168,8 @@ TEST_F(ProgramLoadingTest, TextNotInUtf8GivesTheErrorBoxAndKeepsEverything) {
     EXPECT_EQ(editor_text(), kBeepEndText);
     EXPECT_EQ(program_numbers(), (std::vector<std::int64_t>{10, 20}));
     // A later Save still writes the program that was loaded before.
-    EXPECT_EQ(frame->current_program_filename, std::optional<std::string>("GAME.bas"));
-    EXPECT_FALSE(frame->editor_dirty);
+    EXPECT_EQ(frame->saved_state().current_program_filename(), std::optional<std::string>("GAME.bas"));
+    EXPECT_FALSE(frame->saved_state().editor_dirty());
     EXPECT_EQ(frame->active_mode, "editor");  // a failed load keeps the mode
     EXPECT_FALSE(requested_since(from, "SPEAK_PURGE Interactive mode"));
 }
@@ -177,12 +180,12 @@ TEST_F(ProgramLoadingTest, AnUnreadableTokenizedFileGivesTheParsingErrorBox) {
     set_program("10 PRINT 1");
     // Found, then gone before its loader reads it.
     write_bytes(folder / "gone.bas", beep_end_file());
-    frame->handle_load_command_on_main_thread("gone");
+    frame->program_loading().handle_load_command_on_main_thread("gone");
     fs::remove(folder / "gone.bas");
     ASSERT_TRUE(pump_until([&] { return !answerer.seen().empty(); }));
     EXPECT_EQ(answerer.seen().front().message.rfind("ERROR parsing file: ", 0), 0u) << answerer.seen().front().message;
     EXPECT_EQ(editor_text(), "10 PRINT 1");
-    EXPECT_EQ(frame->current_program_filename, std::nullopt);
+    EXPECT_EQ(frame->saved_state().current_program_filename(), std::nullopt);
 }
 
 TEST_F(ProgramLoadingTest, ARunningProgramThatLoadsEndsQuietlyAndTheNewProgramIsLoaded) {

@@ -1,6 +1,8 @@
 // Open program (Ctrl+O, LOAD ?): the list of saved programs with its title
 // spoken first, a chosen program loaded, and Escape, which loads nothing
 // and returns to the conversation with the focus in the input field.
+#include "editor/program_loading.h"
+#include "editor/saved_state.h"
 #include "dialogs/program_open_dialog.h"
 #include "dialogs/spoken_list.h"
 #include "window/support/modal_answerer.h"
@@ -29,7 +31,7 @@ TEST_F(ProgramOpenCommandTest, EscapeInTheListLoadsNothingAndReturnsToConversati
         press_key(WXK_ESCAPE);
     });
     const std::size_t from = mark();
-    frame->load_file();
+    frame->program_loading().load_file();
     ASSERT_EQ(answerer.seen().size(), 1u);
     EXPECT_EQ(answerer.seen().front().title, "List of saved programs");
     EXPECT_EQ(answerer.seen().front().result, wxID_CANCEL);
@@ -37,7 +39,7 @@ TEST_F(ProgramOpenCommandTest, EscapeInTheListLoadsNothingAndReturnsToConversati
     EXPECT_TRUE(pump_until([&] { return focused(frame->input_field); }));
     EXPECT_EQ(frame->active_mode, "conversational");
     EXPECT_EQ(editor_text(), "10 PRINT 1");
-    EXPECT_EQ(frame->current_program_filename, std::nullopt);
+    EXPECT_EQ(frame->saved_state().current_program_filename(), std::nullopt);
     EXPECT_FALSE(requested_since(from, "SPEAK_BLOCKING@56 File 'GAME.bas' loaded successfully."));
 }
 
@@ -54,15 +56,15 @@ TEST_F(ProgramOpenCommandTest, AProgramChosenInTheListIsLoadedAfterItsTitleAndFi
         dialog->EndModal(wxID_OK);
     });
     const std::size_t from = mark();
-    frame->load_file();
+    frame->program_loading().load_file();
     ASSERT_TRUE(wait_loaded(from)) << ::testing::PrintToString(requests_since(from));
     const std::vector<std::string> after = requests_since(from);
     const auto title = std::find(after.begin(), after.end(), "SPEAK_BLOCKING@56 List of saved programs");
     ASSERT_NE(title, after.end()) << ::testing::PrintToString(after);
     EXPECT_NE(std::find(title, after.end(), "SPEAK_PURGE GAME.bas"), after.end());
     EXPECT_EQ(editor_text(), kBeepEndText);
-    EXPECT_EQ(frame->current_program_filename, std::optional<std::string>("GAME.bas"));
-    EXPECT_FALSE(frame->editor_dirty);
+    EXPECT_EQ(frame->saved_state().current_program_filename(), std::optional<std::string>("GAME.bas"));
+    EXPECT_FALSE(frame->saved_state().editor_dirty());
     EXPECT_TRUE(pump_until([&] { return focused(frame->input_field); }));
 }
 
@@ -73,7 +75,7 @@ TEST_F(ProgramOpenCommandTest, ListClosedBeforeItsTitleWasSaidSkipsTheFirstRow) 
     // A long utterance ahead keeps the title waiting until the list is gone.
     frame->tts_queue->put(SpeakBlocking{SpeechPayload(std::string(2000, 'a')), 56, nullptr});
     const std::size_t from = mark();
-    frame->load_file();
+    frame->program_loading().load_file();
     ASSERT_EQ(answerer.seen().size(), 1u);
     ASSERT_TRUE(wait_loaded(from));
     // Whether the title was said or purged by the mode's speech, its end

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "editor/program_saving.h"
+#include "editor/saved_state.h"
 #include "dialogs/save_program_dialog.h"
 #include "language/bas_format.h"
 #include "language/basic_line.h"
@@ -64,7 +66,7 @@ protected:
             dialog->txt_filename->ChangeValue(wxString::FromUTF8(name));
             dialog->on_ok();
         });
-        frame->on_save_program_as();
+        frame->program_saving().on_save_program_as();
         EXPECT_FALSE(answerer.seen().empty());
         return answerer.seen();
     }
@@ -84,7 +86,7 @@ protected:
 TEST_F(ProgramSavingTest, CtrlSWithoutANameOpensTheDialogAndCancelSaysCancelledThenTheMode) {
     open_for_saving();
     set_program("10 PRINT 1");
-    ASSERT_TRUE(frame->editor_dirty);
+    ASSERT_TRUE(frame->saved_state().editor_dirty());
     frame->editor->SetFocus();
     ASSERT_TRUE(pump_until([&] { return focused(frame->editor); }));
     const std::size_t from = mark();
@@ -100,8 +102,8 @@ TEST_F(ProgramSavingTest, CtrlSWithoutANameOpensTheDialogAndCancelSaysCancelledT
     ASSERT_NE(cancelled, after.end());
     EXPECT_EQ(std::find(cancelled, after.end(), "SPEAK_PURGE Interactive mode") - cancelled, 1);
     EXPECT_TRUE(fs::is_empty(folder));
-    EXPECT_FALSE(frame->current_program_filename);
-    EXPECT_TRUE(frame->editor_dirty);
+    EXPECT_FALSE(frame->saved_state().current_program_filename());
+    EXPECT_TRUE(frame->saved_state().editor_dirty());
 }
 
 struct FormCase {
@@ -135,9 +137,9 @@ TEST_F(ProgramSavingTest, SaveAsWritesTheFormOfTheExtensionAndSpeaksTheFileName)
             EXPECT_EQ(tokenized_file_lines(path), (std::vector<std::string>{"10 PRINT \"žluť\"", "20 END"})) << c.typed;
         }
         const std::string name = path.filename().string();
-        EXPECT_EQ(frame->current_program_filename, name);
-        EXPECT_FALSE(frame->editor_dirty) << c.typed;
-        EXPECT_EQ(frame->editor_last_saved_text, program);
+        EXPECT_EQ(frame->saved_state().current_program_filename(), name);
+        EXPECT_FALSE(frame->saved_state().editor_dirty()) << c.typed;
+        EXPECT_EQ(frame->saved_state().editor_last_saved_text(), program);
         const std::string saved = "SPEAK_BLOCKING@56 Program saved to '" + name + "'.";
         std::vector<std::string> expected = {saved};
         if (!c.text_form) expected.push_back("SPEAK_BLOCKING@56 1 line without a line number was not saved.");
@@ -147,7 +149,7 @@ TEST_F(ProgramSavingTest, SaveAsWritesTheFormOfTheExtensionAndSpeaksTheFileName)
     }
     // The next Ctrl+S writes the last name straight into the programs folder.
     set_program("30 STOP");
-    frame->on_save_program();
+    frame->program_saving().on_save_program();
     EXPECT_EQ(tokenized_file_lines(folder / "inner.bas"), std::vector<std::string>{"30 STOP"});
     EXPECT_EQ(tokenized_file_lines(folder / "sub/deeper/inner.bas"),
               (std::vector<std::string>{"10 PRINT \"žluť\"", "20 END"}));
@@ -159,10 +161,10 @@ TEST_F(ProgramSavingTest, AProgramFromAnotherFolderIsSavedIntoTheProgramsFolder)
     fs::create_directories(elsewhere);
     write_bytes(elsewhere / "game.txt", "10 PRINT 1\r\n");
     // What loading leaves: the name without its folder.
-    frame->current_program_filename = "game.txt";
+    frame->saved_state().set_current_program_filename("game.txt");
     set_program("10 PRINT 2\n");
     const std::size_t from = mark();
-    frame->on_save_program();
+    frame->program_saving().on_save_program();
     EXPECT_EQ(file_bytes(folder / "game.txt"), "10 PRINT 2\r\n");
     EXPECT_EQ(file_bytes(elsewhere / "game.txt"), "10 PRINT 1\r\n");
     EXPECT_EQ(announcement_since(from, "SPEAK_PURGE Interactive mode"),
@@ -171,7 +173,7 @@ TEST_F(ProgramSavingTest, AProgramFromAnotherFolderIsSavedIntoTheProgramsFolder)
 
 TEST_F(ProgramSavingTest, UnnumberedLinesLeftOutOfATokenizedFileAreCounted) {
     open_for_saving();
-    frame->current_program_filename = "count.bas";
+    frame->saved_state().set_current_program_filename("count.bas");
     struct CountCase {
         const char* program;
         const char* note;
@@ -183,7 +185,7 @@ TEST_F(ProgramSavingTest, UnnumberedLinesLeftOutOfATokenizedFileAreCounted) {
     for (const CountCase& c : cases) {
         set_program(c.program);
         const std::size_t from = mark();
-        frame->on_save_program();
+        frame->program_saving().on_save_program();
         EXPECT_EQ(announcement_since(from, "SPEAK_PURGE Interactive mode"),
                   (std::vector<std::string>{"SPEAK_BLOCKING@56 Program saved to 'count.bas'.",
                                             std::string("SPEAK_BLOCKING@56 ") + c.note,
@@ -194,21 +196,21 @@ TEST_F(ProgramSavingTest, UnnumberedLinesLeftOutOfATokenizedFileAreCounted) {
 
 TEST_F(ProgramSavingTest, NoNumberedLineIsNothingToSaveAndNoFile) {
     open_for_saving();
-    frame->current_program_filename = "empty.bas";
+    frame->saved_state().set_current_program_filename("empty.bas");
     for (const char* program : {"", "PRINT 1\nREM x", "\n  \n"}) {
         set_program(program);
-        const bool dirty = frame->editor_dirty;
+        const bool dirty = frame->saved_state().editor_dirty();
         const std::size_t from = mark();
-        EXPECT_FALSE(frame->save_program_to_path(folder / "empty.bas"));
+        EXPECT_FALSE(frame->program_saving().save_program_to_path(folder / "empty.bas"));
         ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Ready")) << ::testing::PrintToString(requests_since(from));
         EXPECT_TRUE(requested_since(
             from, "SPEAK_BLOCKING@56 Nothing to save to .bas: No numbered lines found in the editor.\n"));
         EXPECT_FALSE(fs::exists(folder / "empty.bas"));
-        EXPECT_EQ(frame->editor_dirty, dirty);
+        EXPECT_EQ(frame->saved_state().editor_dirty(), dirty);
     }
     EXPECT_NE(output_text().find("Nothing to save to .bas: No numbered lines found in the editor.\n"), std::string::npos);
     // The text form writes whatever the editor holds.
-    EXPECT_TRUE(frame->save_program_to_path(folder / "empty.txt"));
+    EXPECT_TRUE(frame->program_saving().save_program_to_path(folder / "empty.txt"));
     EXPECT_EQ(file_bytes(folder / "empty.txt"), "\r\n  \r\n");
 }
 
@@ -219,18 +221,18 @@ TEST_F(ProgramSavingTest, AnUnchangedProgramIsNotReadAgainAnEditedOneResetsTheIn
     ASSERT_TRUE(wait_run_over());
     ASSERT_EQ(number_of(frame->interpreter->get_scalar_value("A")), 5.0);
     // Loaded by the run and unchanged: the stopped program keeps its variables.
-    ASSERT_TRUE(frame->save_program_to_path(folder / "a.bas"));
+    ASSERT_TRUE(frame->program_saving().save_program_to_path(folder / "a.bas"));
     EXPECT_EQ(number_of(frame->interpreter->get_scalar_value("A")), 5.0);
     // An edit: read again, and the reset loses the variables.
     set_program("10 A = 5\n20 B = 2");
-    ASSERT_TRUE(frame->save_program_to_path(folder / "a.bas"));
+    ASSERT_TRUE(frame->program_saving().save_program_to_path(folder / "a.bas"));
     EXPECT_EQ(number_of(frame->interpreter->get_scalar_value("A")), 0.0);
     EXPECT_EQ(tokenized_file_lines(folder / "a.bas"), (std::vector<std::string>{"10 A = 5", "20 B = 2"}));
-    EXPECT_EQ(frame->interpreter_last_loaded_text, std::string("10 A = 5\n20 B = 2"));
+    EXPECT_EQ(frame->saved_state().interpreter_last_loaded_text(), std::string("10 A = 5\n20 B = 2"));
     // Unchanged since that save: the interpreter's own program is written,
     // the editor is not read again.
     frame->interpreter->load_program(text_to_lines("15 B = 1"));
-    ASSERT_TRUE(frame->save_program_to_path(folder / "a.bas"));
+    ASSERT_TRUE(frame->program_saving().save_program_to_path(folder / "a.bas"));
     EXPECT_EQ(tokenized_file_lines(folder / "a.bas"), std::vector<std::string>{"15 B = 1"});
 }
 
@@ -240,7 +242,7 @@ TEST_F(ProgramSavingTest, AFailedWriteLeavesTheOldFileWholeAndTheEditorModified)
     for (const char* name : {"big.bas", "big.txt"}) {
         write_bytes(folder / name, old_bytes);
         set_program("10 PRINT \"" + std::string(200, 'x') + "\"");
-        ASSERT_TRUE(frame->editor_dirty);
+        ASSERT_TRUE(frame->saved_state().editor_dirty());
         // No file may grow past 8 bytes now: the new file cannot be written.
         struct rlimit old_limit {};
         ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
@@ -251,7 +253,7 @@ TEST_F(ProgramSavingTest, AFailedWriteLeavesTheOldFileWholeAndTheEditorModified)
         // The limit ends as soon as the error is shown.
         answerer.on_shown([&](wxDialog&) { setrlimit(RLIMIT_FSIZE, &old_limit); });
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const bool saved = frame->save_program_to_path(folder / name);
+        const bool saved = frame->program_saving().save_program_to_path(folder / name);
         setrlimit(RLIMIT_FSIZE, &old_limit);
         signal(SIGXFSZ, old_handler);
 
@@ -260,7 +262,7 @@ TEST_F(ProgramSavingTest, AFailedWriteLeavesTheOldFileWholeAndTheEditorModified)
         EXPECT_EQ(answerer.seen()[0].title, "Error");
         EXPECT_EQ(answerer.seen()[0].message, "ERROR saving file: " + (folder / name).string() + ": " + std::strerror(EFBIG));
         EXPECT_EQ(file_bytes(folder / name), old_bytes);
-        EXPECT_TRUE(frame->editor_dirty);
+        EXPECT_TRUE(frame->saved_state().editor_dirty());
         // No half-written temporary is left beside it.
         std::size_t entries = 0;
         for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++entries;
@@ -275,12 +277,12 @@ TEST_F(ProgramSavingTest, AFolderThatCannotBeMadeIsAnErrorWithTheSystemsWords) {
     set_program("10 END");
     ModalAnswerer answerer(wxID_OK);
     const std::size_t from = mark();
-    EXPECT_FALSE(frame->save_program_to_path(folder / "plain" / "prog.bas"));
+    EXPECT_FALSE(frame->program_saving().save_program_to_path(folder / "plain" / "prog.bas"));
     ASSERT_EQ(answerer.seen().size(), 1u);
     const std::string message = answerer.seen()[0].message;
     EXPECT_EQ(message.rfind("ERROR saving file: " + (folder / "plain").string() + ": ", 0), 0u) << message;
     EXPECT_TRUE(requested_since(from, "SPEAK_BLOCKING@56 Error. " + message + ". Press Enter."));
-    EXPECT_TRUE(frame->editor_dirty);
+    EXPECT_TRUE(frame->saved_state().editor_dirty());
     pump_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(requested_since(from, "SPEAK_PURGE Interactive mode"));
 }
@@ -288,15 +290,15 @@ TEST_F(ProgramSavingTest, AFolderThatCannotBeMadeIsAnErrorWithTheSystemsWords) {
 TEST_F(ProgramSavingTest, AFailedSaveAsKeepsTheNewNameButSaysNothingSaved) {
     open_for_saving();
     write_bytes(folder / "plain", "a file, not a folder");
-    frame->current_program_filename = "old.bas";
+    frame->saved_state().set_current_program_filename("old.bas");
     set_program("10 END");
     const std::size_t from = mark();
     const std::vector<ModalAnswerer::Seen> boxes = save_as("plain/new");
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].title, "Save program");
     EXPECT_EQ(boxes[1].message.rfind("ERROR saving file: ", 0), 0u) << boxes[1].message;
-    EXPECT_EQ(frame->current_program_filename, std::string("new.bas"));
-    EXPECT_TRUE(frame->editor_dirty);
+    EXPECT_EQ(frame->saved_state().current_program_filename(), std::string("new.bas"));
+    EXPECT_TRUE(frame->saved_state().editor_dirty());
     pump_for(std::chrono::milliseconds(150));
     for (const std::string& r : requests_since(from)) EXPECT_EQ(r.find("Program saved"), std::string::npos) << r;
 }
@@ -304,17 +306,17 @@ TEST_F(ProgramSavingTest, AFailedSaveAsKeepsTheNewNameButSaysNothingSaved) {
 TEST_F(ProgramSavingTest, AFileShorterThanItsHeaderIsAFailedWrite) {
     open_for_saving();
     set_program("10 END");
-    frame->write_program_file = [](const fs::path& path, std::string_view bytes) {
+    frame->program_saving().set_write_program_file([](const fs::path& path, std::string_view bytes) {
         write_bytes(path, std::string(bytes.substr(0, 3)));
-    };
+    });
     ModalAnswerer answerer(wxID_OK);
-    frame->current_program_filename = "short.bas";
+    frame->saved_state().set_current_program_filename("short.bas");
     const std::size_t from = mark();
-    frame->on_save_program();
+    frame->program_saving().on_save_program();
     ASSERT_EQ(answerer.seen().size(), 1u);
     EXPECT_EQ(answerer.seen()[0].message, "Failed to write to file, please try a different location.");
-    EXPECT_TRUE(frame->editor_dirty);
-    EXPECT_FALSE(frame->interpreter_last_loaded_text);
+    EXPECT_TRUE(frame->saved_state().editor_dirty());
+    EXPECT_FALSE(frame->saved_state().interpreter_last_loaded_text());
     pump_for(std::chrono::milliseconds(150));
     EXPECT_FALSE(requested_since(from, "SPEAK_BLOCKING@56 Program saved to 'short.bas'."));
 }
@@ -323,18 +325,18 @@ TEST_F(ProgramSavingTest, ATypedSaveMarksTheEditorSavedAndKeepsTheName) {
     open_for_saving();
     frame->interpreter->programs_folder = folder;
     set_program("10 PRINT 1");
-    ASSERT_TRUE(frame->editor_dirty);
+    ASSERT_TRUE(frame->saved_state().editor_dirty());
     frame->input_field->SetFocus();
     ASSERT_TRUE(pump_until([&] { return focused(frame->input_field); }));
     type_text("SAVE \"typed\"");
     pump_for(std::chrono::milliseconds(200));
     press_key(WXK_RETURN);
-    ASSERT_TRUE(pump_until([&] { return !frame->editor_dirty; })) << output_text();
+    ASSERT_TRUE(pump_until([&] { return !frame->saved_state().editor_dirty(); })) << output_text();
     EXPECT_TRUE(fs::exists(folder / "typed.bas"));
-    EXPECT_FALSE(frame->current_program_filename);
+    EXPECT_FALSE(frame->saved_state().current_program_filename());
     // Ctrl+S after it still has no name: the dialog comes.
     ModalAnswerer answerer(wxID_CANCEL);
-    frame->on_save_program();
+    frame->program_saving().on_save_program();
     ASSERT_EQ(answerer.seen().size(), 1u);
     EXPECT_EQ(answerer.seen()[0].title, "Save program");
 }
@@ -345,10 +347,10 @@ TEST_F(ProgramSavingTest, ARunningProgramRefusesATokenizedSaveButNotProgramText)
     frame->run_program();
     ASSERT_TRUE(wait_loop_running());
     const std::size_t from = mark();
-    EXPECT_FALSE(frame->save_program_to_path(folder / "busy.bas"));
+    EXPECT_FALSE(frame->program_saving().save_program_to_path(folder / "busy.bas"));
     EXPECT_TRUE(wait_request_since(from, "SPEAK_PURGE Cannot save while the program is running."));
     EXPECT_FALSE(fs::exists(folder / "busy.bas"));
-    EXPECT_TRUE(frame->save_program_to_path(folder / "busy.txt"));
+    EXPECT_TRUE(frame->program_saving().save_program_to_path(folder / "busy.txt"));
     EXPECT_EQ(file_bytes(folder / "busy.txt"), "10 GOTO 10");
     frame->on_interrupt_program();
     ASSERT_TRUE(wait_run_over());

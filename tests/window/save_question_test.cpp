@@ -11,6 +11,8 @@
 #include <functional>
 #include <iterator>
 
+#include "editor/program_sync.h"
+#include "editor/saved_state.h"
 #include "app/start_boxes.h"
 #include "window/support/modal_answerer.h"
 #include "window/support/program_run_fixture.h"
@@ -41,8 +43,8 @@ protected:
         frame->on_set_active_mode("editor");
         ASSERT_TRUE(pump_until([&] { return focused(frame->editor); }));
         set_program(kProgram);
-        frame->mark_editor_saved_state();
-        ASSERT_FALSE(frame->editor_dirty);
+        frame->saved_state().mark_editor_saved_state();
+        ASSERT_FALSE(frame->saved_state().editor_dirty());
     }
     void caret_to(long pos) {
         frame->editor->SetInsertionPoint(pos);
@@ -70,7 +72,7 @@ TEST_F(SaveQuestionTest, AskedOnlyWhenTheEditorDiffersAndIsNotBlank) {
          [this] {
              caret_to(10);
              type_text("x");
-             EXPECT_TRUE(pump_until([&] { return frame->editor_dirty; }));
+             EXPECT_TRUE(pump_until([&] { return frame->saved_state().editor_dirty(); }));
              press_key(WXK_BACK);
          },
          false, false},
@@ -89,14 +91,14 @@ TEST_F(SaveQuestionTest, AskedOnlyWhenTheEditorDiffersAndIsNotBlank) {
          },
          // Changed, but a blank editor holds nothing to lose.
          true, false},
-        {"the program replaced by NEW", [this] { frame->clear_program_display(); }, false, false},
+        {"the program replaced by NEW", [this] { frame->program_sync().clear_program_display(); }, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         open_loaded();
         c.edit();
         pump_for(std::chrono::milliseconds(50));
-        EXPECT_EQ(frame->editor_dirty, c.dirty);
+        EXPECT_EQ(frame->saved_state().editor_dirty(), c.dirty);
         ModalAnswerer answerer(wxID_NO);
         frame->Close();
         ASSERT_TRUE(closed());
@@ -108,7 +110,7 @@ TEST_F(SaveQuestionTest, AskedOnlyWhenTheEditorDiffersAndIsNotBlank) {
 TEST_F(SaveQuestionTest, SpokenThenShownWithYesFocusedInsideTheCriticalSection) {
     open_loaded();
     set_program(kProgram + "\n30 REM");
-    ASSERT_TRUE(frame->editor_dirty);
+    ASSERT_TRUE(frame->saved_state().editor_dirty());
     const std::size_t from = mark();
     ModalAnswerer answerer(wxID_NONE);
     std::vector<std::string> at_show;
@@ -125,7 +127,7 @@ TEST_F(SaveQuestionTest, SpokenThenShownWithYesFocusedInsideTheCriticalSection) 
         // Its close button is Cancel.
         box.Close();
     });
-    EXPECT_EQ(frame->show_save_question(), wxID_CANCEL);
+    EXPECT_EQ(frame->saved_state().show_save_question(), wxID_CANCEL);
     ASSERT_EQ(answerer.seen().size(), 1u);
     const ModalAnswerer::Seen& shown = answerer.seen()[0];
     EXPECT_EQ(shown.title, "Save changes");
@@ -174,7 +176,7 @@ TEST_F(SaveQuestionTest, EnterIsYesFromEveryButtonNIsNoEscapeIsCancel) {
             pump_for(std::chrono::milliseconds(300));
             if (box.IsModal()) box.EndModal(wxID_NONE);
         });
-        EXPECT_EQ(frame->show_save_question(), c.answer);
+        EXPECT_EQ(frame->saved_state().show_save_question(), c.answer);
         EXPECT_TRUE(focus_moved);
     }
 }
@@ -183,7 +185,7 @@ TEST_F(SaveQuestionTest, EscapeKeepsTheWindowInConversationalModeWithTheChangesK
     open_loaded();
     caret_to(10);
     type_text(" ");
-    ASSERT_TRUE(pump_until([&] { return frame->editor_dirty; }));
+    ASSERT_TRUE(pump_until([&] { return frame->saved_state().editor_dirty(); }));
     const std::string edited = frame->editor->GetValue().utf8_string();
     ModalAnswerer answerer(wxID_NONE);
     answerer.on_shown([&](wxDialog& box) {
@@ -201,7 +203,7 @@ TEST_F(SaveQuestionTest, EscapeKeepsTheWindowInConversationalModeWithTheChangesK
     ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Interactive mode"));
     EXPECT_EQ(frame->active_mode, "conversational");
     EXPECT_EQ(frame->editor->GetValue().utf8_string(), edited);
-    EXPECT_TRUE(frame->editor_dirty);
+    EXPECT_TRUE(frame->saved_state().editor_dirty());
     EXPECT_FALSE(frame->close_prompt_active);
     EXPECT_FALSE(frame->tts_worker->tts_critical_section());
 }
@@ -236,7 +238,7 @@ TEST_F(SaveQuestionTest, ACloseWhileTheQuestionOrItsSaveIsOpenIsRefused) {
             if (!during_save) return;
             close_twice();
             still_open = true;
-            frame->mark_editor_saved_state();
+            frame->saved_state().mark_editor_saved_state();
         };
         frame->Close();
         EXPECT_TRUE(alive_after_close);
@@ -253,7 +255,7 @@ TEST_F(SaveQuestionTest, YesSavesBeforeClosing) {
     for (const bool named : {false, true}) {
         SCOPED_TRACE(named ? "named" : "without a name");
         open_loaded();
-        if (named) frame->current_program_filename = "kept.txt";
+        if (named) frame->saved_state().set_current_program_filename("kept.txt");
         set_program(kProgram + "\n30 REM");
         const std::filesystem::path file = frame->programs_folder / "kept.txt";
         ModalAnswerer answerer(wxID_NONE);
@@ -265,7 +267,7 @@ TEST_F(SaveQuestionTest, YesSavesBeforeClosing) {
             ASSERT_EQ(answerer.seen().size(), 2u);
             EXPECT_EQ(answerer.seen()[1].result, wxID_CANCEL);
             EXPECT_FALSE(closed());
-            EXPECT_TRUE(frame->editor_dirty);
+            EXPECT_TRUE(frame->saved_state().editor_dirty());
             close_window();
             continue;
         }
@@ -291,7 +293,7 @@ TEST_F(SaveQuestionTest, AQuestionLongerThanTwoSecondsGoesOnUnderTheBox) {
     ModalAnswerer answerer(wxID_NO);
     bool speaking_at_show = false;
     answerer.on_shown([&](wxDialog&) { speaking_at_show = frame->tts_worker->is_in_blocking_speak(); });
-    EXPECT_EQ(frame->show_save_question(), wxID_NO);
+    EXPECT_EQ(frame->saved_state().show_save_question(), wxID_NO);
     EXPECT_TRUE(speaking_at_show);
 }
 

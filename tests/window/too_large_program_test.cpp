@@ -6,6 +6,9 @@
 #include <iterator>
 #include <map>
 
+#include "editor/program_saving.h"
+#include "editor/program_sync.h"
+#include "editor/saved_state.h"
 #include "language/bas_format.h"
 #include "language/basic_line.h"
 #include "language/errors.h"
@@ -116,7 +119,7 @@ TEST_F(TooLargeProgramTest, TypedNumberedLinesEditTheEditorsTextWhileTheProgramD
         // Still too large: said again, and the interpreter holds no part of it.
         EXPECT_EQ(sync_errors_since(from), 1u) << ::testing::PrintToString(requests_since(from));
         EXPECT_TRUE(frame->interpreter->program_lines.empty());
-        EXPECT_TRUE(frame->editor_dirty);
+        EXPECT_TRUE(frame->saved_state().editor_dirty());
     }
 }
 
@@ -173,7 +176,7 @@ TEST_F(TooLargeProgramTest, CtrlSWritesTheEditorsWholeText) {
     std::string expected = "5 REM NEW\r\n";
     for (const std::string& row : rows) expected += row + "\r\n";
     EXPECT_EQ(file_bytes(folder / "big.txt"), expected);
-    EXPECT_FALSE(frame->editor_dirty);
+    EXPECT_FALSE(frame->saved_state().editor_dirty());
 }
 
 TEST_F(TooLargeProgramTest, SavingAsATokenizedFileFailsAndWritesNothing) {
@@ -183,14 +186,14 @@ TEST_F(TooLargeProgramTest, SavingAsATokenizedFileFailsAndWritesNothing) {
     const std::string old_bytes = "the old file, whole";
     write_bytes(folder / "big.bas", old_bytes);
     ModalAnswerer answerer(wxID_OK);
-    EXPECT_FALSE(frame->save_program_to_path(folder / "big.bas"));
-    EXPECT_FALSE(frame->save_program_to_path(folder / "new.bas"));
+    EXPECT_FALSE(frame->program_saving().save_program_to_path(folder / "big.bas"));
+    EXPECT_FALSE(frame->program_saving().save_program_to_path(folder / "new.bas"));
     ASSERT_EQ(answerer.seen().size(), 2u);
     for (const ModalAnswerer::Seen& seen : answerer.seen())
         EXPECT_EQ(seen.message, "ERROR saving file: " + kDoesNotFit);
     EXPECT_EQ(file_bytes(folder / "big.bas"), old_bytes);
     EXPECT_FALSE(fs::exists(folder / "new.bas"));
-    EXPECT_TRUE(frame->editor_dirty);
+    EXPECT_TRUE(frame->saved_state().editor_dirty());
     EXPECT_EQ(editor_text().rfind("5 REM NEW\n10 PRINT \"LINE 10\"\n", 0), 0u);
 }
 
@@ -216,14 +219,14 @@ TEST_F(TooLargeProgramTest, WhicheverLoadOfTheProgramFailedATypedLineEditsTheEdi
         {"a tokenized save", [&] {
              set_program(big);
              ModalAnswerer answerer(wxID_OK);
-             EXPECT_FALSE(frame->save_program_to_path(folder / "x.bas"));
+             EXPECT_FALSE(frame->program_saving().save_program_to_path(folder / "x.bas"));
              EXPECT_FALSE(fs::exists(folder / "x.bas"));
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         set_program("10 PRINT 1");
-        frame->sync_program_from_editor();
+        frame->program_sync().sync_program_from_editor();
         ASSERT_EQ(frame->interpreter->program_lines.size(), 1u);
         c.fail();
         pump_for(std::chrono::milliseconds(50));

@@ -2,6 +2,7 @@
 // command: what is heard, shown and focused, by the keys a user presses.
 #include <wx/menu.h>
 
+#include "editor/saved_state.h"
 #include "app/key_sink.h"
 #include "editor/editor_commands.h"
 #include "language/basic_line.h"
@@ -169,9 +170,9 @@ TEST_F(WindowModesTest, TypedLinesRefillTheEditorInOrderWithTheCaretKept) {
 
     // NEW: empty editor, not modified, no file name, no breakpoints.
     f.interpreter->add_breakpoint(10);
-    f.current_program_filename = "GAME.bas";
+    f.saved_state().set_current_program_filename("GAME.bas");
     enter_line("NEW");
-    ASSERT_TRUE(pump_until([&] { return f.editor->GetValue().empty() && !f.current_program_filename; }));
+    ASSERT_TRUE(pump_until([&] { return f.editor->GetValue().empty() && !f.saved_state().current_program_filename(); }));
     EXPECT_FALSE(f.editor_dirty);
     EXPECT_TRUE(f.interpreter->breakpoint_list().empty());
 }

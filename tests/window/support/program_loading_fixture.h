@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "editor/program_loading.h"
 #include "window/support/program_run_fixture.h"
 
 namespace tolvan::testing {
@@ -41,7 +42,7 @@ protected:
     }
     // LOAD "name" as the interpreter hands it over, from its own thread.
     void load_command(const std::string& name) {
-        std::thread([this, name] { frame->handle_load_command(name); }).join();
+        std::thread([this, name] { frame->program_loading().handle_load_command(name); }).join();
     }
     // The load is over once the window is back in conversational mode.
     bool wait_loaded(std::size_t from) { return wait_request_since(from, "SPEAK_PURGE Interactive mode"); }

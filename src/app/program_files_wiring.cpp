@@ -1,0 +1,96 @@
+// The program files' host over the frame: each call goes to the control,
+// the mode, the screen or the runs that answers it.
+#include <chrono>
+#include <thread>
+
+#include "app/frame_wiring.h"
+#include "app/my_frame.h"
+#include "console/run_threads.h"
+#include "editor/program_files_host.h"
+#include "editor/program_loading.h"
+#include "editor/program_saving.h"
+#include "editor/program_sync.h"
+
+namespace tolvan {
+namespace {
+
+// How long a run stopped for a load may take to notice it before it is
+// interrupted outright.
+constexpr auto kQuietStopLimit = std::chrono::seconds(2);
+
+class ProgramFilesWiring final : public ProgramFilesHost {
+public:
+    explicit ProgramFilesWiring(MyFrame& frame) : f_(frame) {}
+
+    wxTextCtrl* editor_control() override { return f_.editor; }
+    void focus_input_field() override { f_.input_field->SetFocus(); }
+    std::filesystem::path programs_folder() const override { return f_.programs_folder; }
+    int mode_switches() const override { return f_.mode_switches; }
+    bool editor_mode_active() const override { return f_.active_mode == "editor"; }
+    void reset_to_conversational_mode() override { f_.reset_to_conversational_mode(); }
+    void announce_current_mode() override { f_.announce_current_mode(); }
+    void display_output(const std::string& line) override { f_.display_output(line); }
+    void erase_output() override { f_.erase_output(); }
+    bool speak_with_done(const std::string& text, std::function<void()> on_done) override {
+        return f_.speak_with_done(text, std::move(on_done));
+    }
+    void begin_critical_speech() override { f_.tts_worker->tts_begin_critical(); }
+    void end_critical_speech() override { f_.tts_worker->tts_end_critical(); }
+    TolvanInterpreter* interpreter() override { return f_.interpreter.get(); }
+    std::unique_lock<std::mutex> take_interpreter_for_load() override { return f_.take_interpreter_for_load(); }
+    std::unique_lock<std::mutex> try_take_idle_interpreter() override {
+        std::unique_lock driver(f_.loop_line_mutex, std::defer_lock);
+        if (f_.interpreter_busy() || !driver.try_lock() || f_.typed_command_running) return {};
+        return driver;
+    }
+    void join_interpreter_thread() override { tolvan::join_interpreter_thread(f_); }
+    bool window_closing() const override { return f_.is_closing(); }
+
+private:
+    MyFrame& f_;
+};
+
+}  // namespace
+
+std::unique_ptr<ProgramFilesHost> make_program_files_host(MyFrame& frame) {
+    return std::make_unique<ProgramFilesWiring>(frame);
+}
+
+std::unique_lock<std::mutex> MyFrame::take_interpreter_for_load() {
+    // One driver of the interpreter at a time: a typed command still
+    // executing on the conversational loop returns first, and no run starts
+    // while the lock is held.
+    std::unique_lock driver(loop_line_mutex);
+    if (interpreter->run_loop_active()) {
+        // A program that executed LOAD ends at its next check, unannounced,
+        // as a reset ends it; its waits for speech, a pause or INPUT are
+        // released.
+        interpreter->is_running_ = false;
+        pause_event.set();
+        tts_interrupt_event->set();
+        if (inline_input_active) input_hand_off.wake_input();
+        const auto limit = std::chrono::steady_clock::now() + kQuietStopLimit;
+        while (interpreter->run_loop_active() && !closing_ && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // A loop still running now is interrupted by the join.
+    join_interpreter_thread(*this);
+    return driver;
+}
+
+// ---- forwards to the program files' controllers, for the callers that
+// have not moved yet
+void MyFrame::update_editor_display() { program_sync_->update_editor_display(); }
+void MyFrame::clear_program_display() { program_sync_->clear_program_display(); }
+void MyFrame::sync_program_from_editor() { program_sync_->sync_program_from_editor(); }
+void MyFrame::load_editor_program(const std::vector<TolvanBasicLine>& lines) { program_sync_->load_editor_program(lines); }
+bool MyFrame::store_typed_line_in_editor(const std::string& typed) { return program_sync_->store_typed_line_in_editor(typed); }
+void MyFrame::set_editor_mirror(std::string text) { program_sync_->set_editor_mirror(std::move(text)); }
+void MyFrame::load_file() { program_loading_->load_file(); }
+void MyFrame::trigger_load_file_dialog() { program_loading_->trigger_load_file_dialog(); }
+void MyFrame::handle_load_command(const std::string& filename) { program_loading_->handle_load_command(filename); }
+void MyFrame::on_save_program() { program_saving_->on_save_program(); }
+void MyFrame::on_save_program_as() { program_saving_->on_save_program_as(); }
+void MyFrame::on_program_saved_from_command(const std::string& path) { program_saving_->on_program_saved_from_command(path); }
+
+}  // namespace tolvan
