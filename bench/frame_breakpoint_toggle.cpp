@@ -11,6 +11,7 @@
 
 #include <wx/evtloop.h>
 
+#include "app/main_menu.h"
 #include "app/my_frame.h"
 #include "editor/debugger.h"
 #include "app/window_close.h"

@@ -13,6 +13,7 @@
 #include <wx/evtloop.h>
 #include <wx/modalhook.h>
 
+#include "app/main_menu.h"
 #include "app/my_frame.h"
 #include "editor/editor_commands.h"
 #include "dialogs/line_entry_dialog.h"
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
             pump_until([] { return false; }, 30);
             GotoAnswer answer("49900");
             const long seen = heard.count();
-            wxCommandEvent event(wxEVT_MENU, frame->ID_GOTO_LINE);
+            wxCommandEvent event(wxEVT_MENU, frame->menu().id(tolvan::MenuCommand::goto_line));
             frame->on_goto_line(event);  // returns once the dialog has closed
             // The dialog is gone before its prompt is due: the line is the first speech.
             if (!pump_until([&] { return heard.count() > seen; }, 2000) || ed.GetInsertionPoint() != stop_row) {

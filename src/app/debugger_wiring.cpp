@@ -36,19 +36,6 @@ private:
 
 std::unique_ptr<DebuggerHost> make_debugger_host(MyFrame& frame) { return std::make_unique<FrameDebuggerHost>(frame); }
 
-void MyFrame::bind_debugger_commands() {
-    const std::pair<int, void (Debugger::*)()> commands[] = {
-        {ID_TOGGLE_BREAKPOINT, &Debugger::on_toggle_breakpoint},
-        {ID_STEP_LINE, &Debugger::on_step_line},
-        {ID_CLEAR_BREAKPOINTS, &Debugger::on_clear_breakpoints},
-        {ID_READ_BREAKPOINTS, &Debugger::on_read_breakpoints},
-        {ID_GOTO_CURRENT_LINE, &Debugger::on_goto_current_line},
-    };
-    for (const auto& [id, command] : commands) {
-        Bind(wxEVT_MENU, [this, command](wxCommandEvent&) { (debugger().*command)(); }, id);
-    }
-}
-
 void MyFrame::prune_breakpoints() { debugger().prune_breakpoints(); }
 std::optional<std::int64_t> MyFrame::get_stopped_line_number() { return debugger().get_stopped_line_number(); }
 bool MyFrame::move_editor_to_program_line(std::int64_t line_number) {

@@ -46,21 +46,6 @@ private:
 
 std::unique_ptr<EditorHost> make_editor_host(MyFrame& frame) { return std::make_unique<FrameEditorHost>(frame); }
 
-void MyFrame::bind_editor_clipboard_commands() {
-    const std::pair<int, void (EditorCommands::*)()> commands[] = {
-        {ID_CUT, &EditorCommands::on_cut},
-        {ID_COPY, &EditorCommands::on_copy},
-        {ID_PASTE, &EditorCommands::on_paste},
-        {ID_SELECT_ALL, &EditorCommands::on_select_all},
-        {ID_BLOCK_START, &EditorCommands::on_block_start},
-        {ID_BLOCK_END, &EditorCommands::on_block_end},
-        {ID_READ_SELECTION, &EditorCommands::on_read_selection},
-    };
-    for (const auto& [id, command] : commands) {
-        Bind(wxEVT_MENU, [this, command](wxCommandEvent&) { (editor_commands().*command)(); }, id);
-    }
-}
-
 void MyFrame::on_report_position(wxCommandEvent&) { editor_commands().on_report_position(); }
 void MyFrame::on_find_text(wxCommandEvent&) { editor_commands().on_find_text(); }
 void MyFrame::on_find_next(wxCommandEvent&) { editor_commands().on_find_next(); }

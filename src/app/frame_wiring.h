@@ -2,6 +2,9 @@
 // The window's side of each controller's host interface: adapters over the
 // frame, one file each in src/app, made here for the frame's constructor.
 #include <memory>
+#include <vector>
+
+#include "app/logic/menu_table.h"
 
 namespace tolvan {
 
@@ -16,6 +19,7 @@ class InteractiveConsole;
 class InputHost;
 class OutputAreaHost;
 class VirtualScreenHost;
+class MenuHost;
 
 std::unique_ptr<EditorHost> make_editor_host(MyFrame& frame);
 std::unique_ptr<DebuggerHost> make_debugger_host(MyFrame& frame);
@@ -37,5 +41,9 @@ class StartBoxesHost;
 std::unique_ptr<StartBoxesHost> make_start_boxes_host(MyFrame& frame);
 class CloseHost;
 std::unique_ptr<CloseHost> make_close_host(MyFrame& frame);
+// The menu: its host, and the table whose handlers and rules call the
+// window's subsystems.
+std::unique_ptr<MenuHost> make_menu_host(MyFrame& frame);
+std::vector<MenuRow> menu_table(MyFrame& frame);
 
 }  // namespace tolvan

@@ -9,9 +9,10 @@
 #include <vector>
 
 #include <gtk/gtk.h>
+#include <wx/frame.h>
 #include <wx/menu.h>
 
-#include "app/my_frame.h"
+#include "app/main_menu.h"
 #include "dialogs/logic/menu_tree.h"
 #include "language/unicode_text.h"
 
@@ -54,12 +55,12 @@ bool open_menu_by_mnemonic(wxMenuBar& bar, const wxKeyEvent& event) {
 
 }  // namespace
 
-bool MyFrame::handle_menu_keys(wxKeyEvent& event) {
+bool MainMenu::handle_menu_keys(wxKeyEvent& event) {
     const int code = event.GetKeyCode();
     const int flags = accel_flags(event);
     if (code == WXK_F10 && (flags == 0 || flags == wxACCEL_SHIFT)) return true;
     if (code == WXK_MENU || code == WXK_WINDOWS_MENU) return true;
-    wxMenuBar* bar = GetMenuBar();
+    wxMenuBar* bar = frame_.GetMenuBar();
     if (!bar || code == 0) return false;
     if (flags == wxACCEL_ALT && open_menu_by_mnemonic(*bar, event)) return true;
     std::vector<wxMenuItem*> items;
@@ -68,10 +69,10 @@ bool MyFrame::handle_menu_keys(wxKeyEvent& event) {
         if (!item->IsEnabled()) continue;
         const int id = item->GetId();
         // The editor's clipboard and select-all keys are its own.
-        if (id == ID_CUT || id == ID_COPY || id == ID_PASTE || id == ID_SELECT_ALL) return false;
+        if (const MenuRow* row = row_of(id); row && row->text_controls_own_key) return false;
         wxCommandEvent command(wxEVT_MENU, id);
-        command.SetEventObject(this);
-        GetEventHandler()->ProcessEvent(command);
+        command.SetEventObject(&frame_);
+        frame_.GetEventHandler()->ProcessEvent(command);
         return true;
     }
     // A menu key whose item is disabled does nothing; the help bindings of
@@ -80,12 +81,12 @@ bool MyFrame::handle_menu_keys(wxKeyEvent& event) {
     return false;
 }
 
-void MyFrame::drop_stock_accelerators() {
+void MainMenu::drop_stock_accelerators() {
     // GTK gives stock items their stock keys (F1 on Help) when the label
-    // names none; these items have no shortcut.
-    for (int id : {static_cast<int>(wxID_HELP), static_cast<int>(wxID_ABOUT)}) {
-        wxMenuItem* item = GetMenuBar() ? GetMenuBar()->FindItem(id) : nullptr;
-        GtkWidget* widget = item ? item->GetMenuItem() : nullptr;
+    // names none.
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (!rows_[i].stock_id || rows_[i].shortcut) continue;
+        GtkWidget* widget = items_[i] ? items_[i]->GetMenuItem() : nullptr;
         if (!widget) continue;
         GList* closures = gtk_widget_list_accel_closures(widget);
         for (GList* c = closures; c; c = c->next) {

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include <wx/accel.h>
 #include <wx/app.h>
 #include <wx/sizer.h>
 #include <wx/thread.h>
@@ -16,7 +15,9 @@
 #include "app/frame_hosts.h"
 #include "app/frame_wiring.h"
 #include "app/key_sink.h"
-#include "app/menu_bar_voice.h"
+#include "app/frame_wiring.h"
+#include "app/main_menu.h"
+#include "app/menu_host.h"
 #include "app/logic/app_constants.h"
 #include "app/logic/platform_helpers.h"
 #include "app/one_shot_timers.h"
@@ -164,11 +165,8 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     editor_commands_ = std::make_unique<EditorCommands>(*this, make_editor_host(*this), *editor);
     debugger_ = std::make_unique<Debugger>(*this, make_debugger_host(*this), *editor);
     // 27, 28: the menu bar, then the window's own two accelerators.
-    init_menu();
-    wxAcceleratorEntry accels[2];
-    accels[0].Set(wxACCEL_CTRL, WXK_F6, ID_TOGGLE_WINDOW);
-    accels[1].Set(wxACCEL_CTRL, 'P', ID_SETTINGS);
-    SetAcceleratorTable(wxAcceleratorTable(2, accels));
+    menu_host_ = make_menu_host(*this);
+    menu_ = std::make_unique<MainMenu>(*this, *this, *menu_host_, menu_table(*this));
     // 29
     Centre();
     Show();
@@ -201,7 +199,7 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
 
 MyFrame::~MyFrame() {
     focus_watch_.reset();
-    menu_bar_voice_.reset();
+    menu_.reset();
     stop_workers();
 }
 
@@ -324,6 +322,12 @@ void MyFrame::delayed_update_check() {}
 void MyFrame::send_analytics(const std::string&, const std::string&) {}
 
 void MyFrame::quit_app_from_interpreter() { window_close_->quit_app_from_interpreter(); }
+
+void MyFrame::update_menu_state() {
+    if (menu_) menu_->update_menu_state();
+}
+
+bool MyFrame::handle_menu_keys(wxKeyEvent& event) { return menu_ && menu_->handle_menu_keys(event); }
 
 void MyFrame::focus_window_keys() {
     if (key_sink) key_sink->SetFocus();

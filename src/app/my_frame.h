@@ -57,7 +57,8 @@ class InputLine;
 class Keyboard;
 class KeySink;
 class LinePrinter;
-class MenuBarVoice;
+class MainMenu;
+class MenuHost;
 class FrameHosts;
 class OneShotTimers;
 class OutputArea;
@@ -234,19 +235,12 @@ public:
     void on_save_program_as();                                           // forward: ProgramSaving
     void on_program_saved_from_command(const std::string& filename_path);  // forward: ProgramSaving
 
-    // ---- menu bar and its state
-    void init_menu();
-    // GUI thread: radio marks, Pause and the Editor items follow the state.
-    void update_menu_state();
-    // The start of every key-down handler (input field, editor, KeySink):
-    // GTK's own menu keys are swallowed and the menu shortcuts that a text
-    // widget's bindings would take are sent to the menu. True: the key is
-    // taken and the handler stops.
-    bool handle_menu_keys(wxKeyEvent& event);
-    // Takes GTK's stock keys off the stock items that have no shortcut.
-    void drop_stock_accelerators();
-    // ---- the spoken application menu (File > Show menu, Ctrl+M)
-    void on_show_app_menu(wxCommandEvent& event);
+    // ---- the menu: bar, accelerators and menu state from the menu table
+    // (src/app/main_menu.h)
+    MainMenu& menu() { return *menu_; }
+    void update_menu_state();                  // forward: menu
+    bool handle_menu_keys(wxKeyEvent& event);  // forward: menu
+
 
     // ---- window modes
     void on_set_active_mode(const std::string& mode);  // forward: InteractiveConsole
@@ -278,14 +272,12 @@ public:
     // ---- editor commands and the debugger (src/editor)
     EditorCommands& editor_commands() { return *editor_commands_; }
     Debugger& debugger() { return *debugger_; }
-    void bind_editor_clipboard_commands();  // forward: editor commands
     void on_report_position(wxCommandEvent& event);  // forward: editor commands
     void on_find_text(wxCommandEvent& event);  // forward: editor commands
     void on_find_next(wxCommandEvent& event);  // forward: editor commands
     void on_find_prev(wxCommandEvent& event);  // forward: editor commands
     void on_goto_line(wxCommandEvent& event);  // forward: editor commands
     void announce_editor_current_line();  // forward: editor commands
-    void bind_debugger_commands();  // forward: debugger
     void prune_breakpoints();  // forward: debugger
     std::optional<std::int64_t> get_stopped_line_number();  // forward: debugger
     bool move_editor_to_program_line(std::int64_t line_number);  // forward: debugger
@@ -405,29 +397,11 @@ public:
     std::optional<std::string> interpreter_last_loaded_text;  // moves with: SavedState
     bool close_prompt_active = false;                         // moves with: SavedState
 
-    // menu bar (owned by the bar; valid while the window lives)
-    wxWindowIDRef ID_SAVE_AS, ID_PROGRAM_DB, ID_SETTINGS, ID_SHOW_MENU;
-    wxWindowIDRef ID_TOGGLE_BREAKPOINT, ID_STEP_LINE, ID_CLEAR_BREAKPOINTS, ID_READ_BREAKPOINTS,
-        ID_GOTO_CURRENT_LINE, ID_VARIABLE_LIST, ID_CHECK_PROGRAM;
-    wxWindowIDRef ID_CUT, ID_COPY, ID_PASTE, ID_SELECT_ALL, ID_BLOCK_START, ID_BLOCK_END, ID_READ_SELECTION,
-        ID_FIND_TEXT, ID_FIND_NEXT, ID_FIND_PREV, ID_GOTO_LINE, ID_REPORT_POSITION;
-    wxWindowIDRef ID_MODE_CONVERSATIONAL, ID_MODE_EDITOR, ID_TOGGLE_WINDOW;
-    wxWindowIDRef ID_OPEN_HELP_VOICED;
-    wxMenu* echo_menu = nullptr;
-    wxMenu* kbd_menu = nullptr;
-    wxMenuItem* echo_voice_item = nullptr;
-    wxMenuItem* echo_words_item = nullptr;
-    wxMenuItem* echo_sound_item = nullptr;
-    wxMenuItem* kbd_classic_item = nullptr;
-    wxMenuItem* kbd_braille_item = nullptr;
-    wxMenuItem* kbd_auto_item = nullptr;
-    wxMenuItem* pause_item = nullptr;
-    wxMenu* editor_menu = nullptr;
-    wxMenuItem* conv_mode_item = nullptr;
-    wxMenuItem* editor_mode_item = nullptr;
-    // The Program menu's run items (their commands are bound with the runs).
+    // moves with: menu. Read only by bind_run_commands, which the menu
+    // table replaced and nothing calls; they go together.
     wxMenuItem* run_item = nullptr;
     wxMenuItem* interrupt_item = nullptr;
+    wxMenuItem* pause_item = nullptr;
     wxMenuItem* clear_memory_item = nullptr;
 
     // controls
@@ -452,7 +426,9 @@ private:
     std::unique_ptr<Debugger> debugger_;
     std::unique_ptr<OneShotTimers> timers_;
     std::unique_ptr<FocusWatch> focus_watch_;
-    std::unique_ptr<MenuBarVoice> menu_bar_voice_;
+    // menu
+    std::unique_ptr<MenuHost> menu_host_;
+    std::unique_ptr<MainMenu> menu_;
     std::atomic<bool> closing_{false};
     bool workers_stopped_ = false;
 

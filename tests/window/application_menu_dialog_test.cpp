@@ -18,6 +18,7 @@
 #include "dialogs/application_menu_dialog.h"
 #include "dialogs/spoken_list.h"
 #include "window/support/modal_answerer.h"
+#include "app/main_menu.h"
 #include "window/support/window_fixture.h"
 
 namespace tolvan::testing {
@@ -125,7 +126,7 @@ TEST_F(ApplicationMenuDialogTest, TreeIsTheMenuBarWithoutSeparators) {
     EXPECT_EQ(menu_item_text(input[0]), "Keyboard echo, Submenu");
     ASSERT_EQ(input[0].children.size(), 3u);
     EXPECT_EQ(input[0].children[0].label, "Characters");
-    EXPECT_EQ(input[0].children[0].id, frame->echo_voice_item->GetId());
+    EXPECT_EQ(input[0].children[0].id, frame->menu().item(MenuCommand::echo_characters)->GetId());
     EXPECT_FALSE(input[0].children[0].is_submenu);
     // The editor does not have the focus: its twelve commands are unavailable.
     const std::vector<MenuNode>& editor = root[4].children;
@@ -134,7 +135,7 @@ TEST_F(ApplicationMenuDialogTest, TreeIsTheMenuBarWithoutSeparators) {
     EXPECT_EQ(menu_item_text(editor[0]), "Cut, Ctrl+X, unavailable");
     EXPECT_EQ(menu_display_text(editor[0]), "Cut (Ctrl+X)");
     // A snapshot: enabling an item afterwards changes nothing.
-    bar->FindItem(frame->ID_CUT)->Enable(true);
+    bar->FindItem(frame->menu().id(MenuCommand::cut))->Enable(true);
     EXPECT_FALSE(dialog.root_menu_items()[4].children[0].enabled);
     frame->update_menu_state();
 }
@@ -308,7 +309,7 @@ TEST_F(ApplicationMenuDialogTest, EnabledCommandEndsWithOkAndRunsAfterwards) {
     // Posted: it runs once the dialog has ended.
     EXPECT_FALSE(command_inside_dialog);
     ASSERT_TRUE(pump_until([&] { return frame->console().active_mode() == "editor"; }));
-    EXPECT_EQ(commands, std::vector<int>{frame->ID_MODE_EDITOR});
+    EXPECT_EQ(commands, std::vector<int>{frame->menu().id(MenuCommand::mode_editor)});
 }
 
 TEST_F(ApplicationMenuDialogTest, UnavailableCommandLeavesTheDialogOpenAndPostsNothing) {

@@ -2,7 +2,9 @@
 // the spoken list of Ctrl+F9, Shift+F9, Ctrl+F4 stepping from the start or
 // from a stop, Ctrl+Shift+G, and the refusals of each command in their order.
 #include "console/virtual_screen.h"
+#include "app/main_menu.h"
 #include "editor/debugger.h"
+#include "settings/window_settings.h"
 #include "window/support/editor_speech_fixture.h"
 #include "input/input_line.h"
 
@@ -19,7 +21,7 @@ protected:
         open_editor();
         Settings settings = *frame->settings();
         settings["announce_running_on_start"] = false;
-        frame->replace_settings(settings);
+        frame->window_settings().replace_settings(settings);
         frame->console().set_active_mode("editor");
     }
     // The speech of a key pressed in the focused control.
@@ -67,7 +69,7 @@ TEST_F(BreakpointsTest, ToggleTakesTheNumberOfTheCaretsRowOrSaysWhyNot) {
         SCOPED_TRACE(c.name);
         frame->runs().interpreter()->clear_breakpoints();
         put(c.text, c.caret);
-        EXPECT_EQ(said_by(frame->ID_TOGGLE_BREAKPOINT, 0, c.speech.size()), c.speech);
+        EXPECT_EQ(said_by(frame->menu().id(MenuCommand::toggle_breakpoint), 0, c.speech.size()), c.speech);
         EXPECT_EQ(breakpoints(), c.after);
     }
 }
@@ -86,17 +88,17 @@ TEST_F(BreakpointsTest, F9TwiceAddsThenRemoves) {
 TEST_F(BreakpointsTest, ANumberFollowedByATabIsAddedAndPrunedAway) {
     open_debugger();
     put("10\t\n20 END", 1);
-    EXPECT_EQ(said_by(frame->ID_TOGGLE_BREAKPOINT),
+    EXPECT_EQ(said_by(frame->menu().id(MenuCommand::toggle_breakpoint)),
               std::vector<std::string>{purge("Breakpoint added at line 10.")});
     EXPECT_EQ(breakpoints(), std::set<std::int64_t>{10});
-    EXPECT_EQ(said_by(frame->ID_READ_BREAKPOINTS), std::vector<std::string>{purge("No breakpoints have been set.")});
+    EXPECT_EQ(said_by(frame->menu().id(MenuCommand::read_breakpoints)), std::vector<std::string>{purge("No breakpoints have been set.")});
     EXPECT_TRUE(breakpoints().empty());
 }
 
 TEST_F(BreakpointsTest, ReadBreakpointsNamesTheLinesInNumericOrderAfterPruning) {
     open_debugger();
     const std::string program = "10 A=1\n20 B=2\n30 C=3\n100 END";
-    EXPECT_EQ(said_by(frame->ID_READ_BREAKPOINTS), std::vector<std::string>{purge("No breakpoints have been set.")});
+    EXPECT_EQ(said_by(frame->menu().id(MenuCommand::read_breakpoints)), std::vector<std::string>{purge("No breakpoints have been set.")});
     // Set in the order 100, 20, 10 with the key, as a user does.
     for (const long caret : {21L, 7L, 0L}) {
         put(program, caret);
@@ -105,12 +107,12 @@ TEST_F(BreakpointsTest, ReadBreakpointsNamesTheLinesInNumericOrderAfterPruning) 
     EXPECT_EQ(key_said(WXK_F9, wxMOD_CONTROL), std::vector<std::string>{purge("Breakpoints are set at lines 10, 20 and 100.")});
 
     frame->runs().interpreter()->remove_breakpoint(100);
-    EXPECT_EQ(said_by(frame->ID_READ_BREAKPOINTS),
+    EXPECT_EQ(said_by(frame->menu().id(MenuCommand::read_breakpoints)),
               std::vector<std::string>{purge("Breakpoints are set at lines 10 and 20.")});
 
     // The row of line 20 deleted: the list no longer names it.
     put("10 A=1\n30 C=3\n100 END", 0);
-    EXPECT_EQ(said_by(frame->ID_READ_BREAKPOINTS),
+    EXPECT_EQ(said_by(frame->menu().id(MenuCommand::read_breakpoints)),
               std::vector<std::string>{purge("Breakpoint is set at line 10.")});
     EXPECT_EQ(breakpoints(), std::set<std::int64_t>{10});
 
@@ -127,21 +129,21 @@ TEST_F(BreakpointsTest, RefusalsComeInTheirOrder) {
         bool screen;
         bool running;
         bool editor_focused;
-        wxWindowIDRef MyFrame::*command;
+        MenuCommand command;
         std::vector<std::string> sounds;
         std::vector<std::string> speech;
     };
     const Case cases[] = {
-        {"F9 on the virtual screen", true, false, false, &MyFrame::ID_TOGGLE_BREAKPOINT, {kInvalidKey}, {}},
-        {"F9 in the input field", false, false, false, &MyFrame::ID_TOGGLE_BREAKPOINT, {},
+        {"F9 on the virtual screen", true, false, false, MenuCommand::toggle_breakpoint, {kInvalidKey}, {}},
+        {"F9 in the input field", false, false, false, MenuCommand::toggle_breakpoint, {},
          {purge("Breakpoints can only be set in the program editor.")}},
-        {"Ctrl+F4 on the virtual screen while running", true, true, true, &MyFrame::ID_STEP_LINE, {kInvalidKey}, {}},
-        {"Ctrl+F4 while running", false, true, true, &MyFrame::ID_STEP_LINE, {}, {purge("Program is running.")}},
-        {"Ctrl+Shift+G on the virtual screen while running", true, true, true, &MyFrame::ID_GOTO_CURRENT_LINE,
+        {"Ctrl+F4 on the virtual screen while running", true, true, true, MenuCommand::step_line, {kInvalidKey}, {}},
+        {"Ctrl+F4 while running", false, true, true, MenuCommand::step_line, {}, {purge("Program is running.")}},
+        {"Ctrl+Shift+G on the virtual screen while running", true, true, true, MenuCommand::goto_current_line,
          {kInvalidKey}, {}},
-        {"Ctrl+Shift+G while running", false, true, true, &MyFrame::ID_GOTO_CURRENT_LINE, {},
+        {"Ctrl+Shift+G while running", false, true, true, MenuCommand::goto_current_line, {},
          {purge("Program is running.")}},
-        {"Ctrl+Shift+G with nothing stopped", false, false, true, &MyFrame::ID_GOTO_CURRENT_LINE, {},
+        {"Ctrl+Shift+G with nothing stopped", false, false, true, MenuCommand::goto_current_line, {},
          {purge("The program is not stopped.")}},
     };
     for (const Case& c : cases) {
@@ -153,7 +155,7 @@ TEST_F(BreakpointsTest, RefusalsComeInTheirOrder) {
         frame->virtual_screen().set_active_for_test(c.screen);
         frame->runs().interpreter_is_running() = c.running;
         const std::size_t from = mark();
-        menu((frame->*c.command).GetValue());
+        menu(frame->menu().id(c.command));
         const Heard heard = heard_since(from, c.sounds.size(), c.speech.size());
         frame->virtual_screen().set_active_for_test(false);
         frame->runs().interpreter_is_running() = false;
@@ -195,7 +197,7 @@ TEST_F(BreakpointsTest, StepFromABreakpointExecutesThatLineInEditorMode) {
     frame->console().set_active_mode("editor");
     frame->editor->SetFocus();
     const std::size_t from = mark();
-    menu(frame->ID_STEP_LINE);
+    menu(frame->menu().id(MenuCommand::step_line));
     ASSERT_TRUE(wait_request_since(from, purge("Next line: 30 PRINT \"C\"")));
     ASSERT_TRUE(wait_run_over());
     EXPECT_TRUE(ends_with_output("Ready\nB\nNext line: 30 PRINT \"C\"\n")) << output_text();
@@ -210,7 +212,7 @@ TEST_F(BreakpointsTest, StepWithAnEmptyEditorLeavesNoStepModeForTheNextRun) {
     open_debugger();
     put("", 0);
     std::size_t from = mark();
-    menu(frame->ID_STEP_LINE);
+    menu(frame->menu().id(MenuCommand::step_line));
     ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 Program is empty.\n"));
     ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Ready"));
     EXPECT_FALSE(frame->runs().start_in_step_mode().load());
@@ -255,7 +257,7 @@ TEST_F(BreakpointsTest, GoToCurrentLineMovesToTheFirstRowOfTheStoppedLine) {
 
     // The stopped line gone from the editor.
     put("10 A=1\n50 END", 0);
-    EXPECT_EQ(said_by(frame->ID_GOTO_CURRENT_LINE), std::vector<std::string>{purge("Line 40 not found.")});
+    EXPECT_EQ(said_by(frame->menu().id(MenuCommand::goto_current_line)), std::vector<std::string>{purge("Line 40 not found.")});
     EXPECT_EQ(frame->editor->GetInsertionPoint(), 0);
 }
 
@@ -263,7 +265,7 @@ TEST_F(BreakpointsTest, GoToCurrentLineAfterANormalEndSaysTheProgramIsNotStopped
     open_debugger();
     put("10 PRINT 1", 0);
     run_until_stopped();
-    EXPECT_EQ(said_by(frame->ID_GOTO_CURRENT_LINE),
+    EXPECT_EQ(said_by(frame->menu().id(MenuCommand::goto_current_line)),
               std::vector<std::string>{purge("The program is not stopped.")});
 }
 
@@ -276,7 +278,7 @@ TEST_F(BreakpointsTest, ClearingDuringARunLetsTheProgramRunOn) {
     frame->runs().run_program();
     ASSERT_TRUE(pump_until([&] { return frame->input_line().inline_input_active().load() && focused(frame->input_field); }));
     EXPECT_EQ(key_said(WXK_F4, wxMOD_CONTROL), std::vector<std::string>{purge("Program is running.")});
-    EXPECT_EQ(said_by(frame->ID_READ_BREAKPOINTS), std::vector<std::string>{purge("Breakpoint is set at line 20.")});
+    EXPECT_EQ(said_by(frame->menu().id(MenuCommand::read_breakpoints)), std::vector<std::string>{purge("Breakpoint is set at line 20.")});
     EXPECT_EQ(key_said(WXK_F9, wxMOD_SHIFT), std::vector<std::string>{purge("All breakpoints have been removed.")});
     const std::size_t from = mark();
     type_text("21");

@@ -2,6 +2,7 @@
 // rule at 100 and 101 characters with the raw text, CR LF pasted as one line
 // end, a clipboard that refuses the text, the block kept until a new start
 // or a cut, the selection read out, and Shift moves spoken by difference.
+#include "app/main_menu.h"
 #include "window/support/editor_speech_fixture.h"
 
 namespace tolvan::testing {
@@ -15,11 +16,11 @@ TEST_F(EditorClipboardTest, CountRuleAtOneHundredAndOneHundredAndOneCharacters) 
     open_editor();
     const std::string hundred(100, 'x'), more(101, 'y');
     struct Command {
-        wxWindowIDRef MyFrame::*id;
+        MenuCommand id;
         std::string whole, counted;
     } commands[] = {
-        {&MyFrame::ID_COPY, "Copied, ", "Copied, 101 characters."},
-        {&MyFrame::ID_CUT, "Cut, ", "Cut 101 characters."},
+        {MenuCommand::copy, "Copied, ", "Copied, 101 characters."},
+        {MenuCommand::cut, "Cut, ", "Cut 101 characters."},
     };
     for (const Command& c : commands) {
         for (const std::string& text : {hundred, more}) {
@@ -27,7 +28,7 @@ TEST_F(EditorClipboardTest, CountRuleAtOneHundredAndOneHundredAndOneCharacters) 
             put(text + "\n20 END", 0);
             frame->editor->SetSelection(0, static_cast<long>(text.size()));
             const std::string expected = text.size() > 100 ? c.counted : c.whole + text;
-            EXPECT_EQ(said_by(frame->*c.id), std::vector<std::string>{"SPEAK_PURGE " + expected});
+            EXPECT_EQ(said_by(frame->menu().id(c.id)), std::vector<std::string>{"SPEAK_PURGE " + expected});
             EXPECT_EQ(clipboard->content->utf8_string(), text);
         }
     }
@@ -35,13 +36,13 @@ TEST_F(EditorClipboardTest, CountRuleAtOneHundredAndOneHundredAndOneCharacters) 
     for (const std::string& text : {hundred, more}) {
         put(text, 0);
         const std::string all = text.size() > 100 ? "Selected 101 characters." : "Selected " + text;
-        EXPECT_EQ(said_by(frame->ID_SELECT_ALL), std::vector<std::string>{"SPEAK_PURGE " + all});
+        EXPECT_EQ(said_by(frame->menu().id(MenuCommand::select_all)), std::vector<std::string>{"SPEAK_PURGE " + all});
         EXPECT_EQ(selection(), std::make_pair(0L, static_cast<long>(text.size())));
         EXPECT_EQ(remembered(), selection());
         put("", 0);
         clipboard->content = wxString(text);
         const std::string pasted = text.size() > 100 ? "Pasted, 101 characters." : "Pasted, " + text;
-        EXPECT_EQ(said_by(frame->ID_PASTE), std::vector<std::string>{"SPEAK_PURGE " + pasted});
+        EXPECT_EQ(said_by(frame->menu().id(MenuCommand::paste)), std::vector<std::string>{"SPEAK_PURGE " + pasted});
         EXPECT_EQ(value(), text);
     }
 }
@@ -51,8 +52,8 @@ TEST_F(EditorClipboardTest, OneCharacterIsSpokenRawNotByItsName) {
     put("10 (", 3);
     ASSERT_NE(name("("), "(");  // the map has a name the messages must not use
     frame->editor->SetSelection(3, 4);
-    EXPECT_EQ(said_by(frame->ID_COPY), std::vector<std::string>{"SPEAK_PURGE Copied, ("});
-    EXPECT_EQ(said_by(frame->ID_READ_SELECTION), std::vector<std::string>{"SPEAK_PURGE ("});
+    EXPECT_EQ(said_by(frame->menu().id(MenuCommand::copy)), std::vector<std::string>{"SPEAK_PURGE Copied, ("});
+    EXPECT_EQ(said_by(frame->menu().id(MenuCommand::read_selection)), std::vector<std::string>{"SPEAK_PURGE ("});
 }
 
 TEST_F(EditorClipboardTest, CutRemovesTheSelectionAndPasteReplacesOne) {
@@ -60,19 +61,19 @@ TEST_F(EditorClipboardTest, CutRemovesTheSelectionAndPasteReplacesOne) {
     put("10 PRINT 1\n20 END", 3);
     frame->editor->SetSelection(3, 9);
     frame->editor_commands().remember_selection(3, 9);
-    EXPECT_EQ(said_by(frame->ID_CUT), std::vector<std::string>{"SPEAK_PURGE Cut, PRINT "});
+    EXPECT_EQ(said_by(frame->menu().id(MenuCommand::cut)), std::vector<std::string>{"SPEAK_PURGE Cut, PRINT "});
     EXPECT_EQ(value(), "10 1\n20 END");
     EXPECT_EQ(remembered(), std::make_pair(-1L, -1L));
     // Paste over a selection replaces it; the caret ends after the text.
     frame->editor->SetSelection(3, 4);
     frame->editor_commands().remember_selection(3, 4);
-    EXPECT_EQ(said_by(frame->ID_PASTE), std::vector<std::string>{"SPEAK_PURGE Pasted, PRINT "});
+    EXPECT_EQ(said_by(frame->menu().id(MenuCommand::paste)), std::vector<std::string>{"SPEAK_PURGE Pasted, PRINT "});
     EXPECT_EQ(value(), "10 PRINT \n20 END");
     EXPECT_EQ(frame->editor->GetInsertionPoint(), 9);
     EXPECT_EQ(remembered(), std::make_pair(-1L, -1L));
     // Nothing selected: cut and copy are silent and change nothing.
     clipboard->content = wxString("kept");
-    for (int id : {frame->ID_CUT.GetValue(), frame->ID_COPY.GetValue()}) {
+    for (int id : {frame->menu().id(MenuCommand::cut), frame->menu().id(MenuCommand::copy)}) {
         const std::size_t from = mark();
         menu(id);
         const Heard heard = heard_since(from, 0, 0);
@@ -87,12 +88,12 @@ TEST_F(EditorClipboardTest, PastedLineEndsBecomeOneLineFeedEach) {
     open_editor();
     put("", 0);
     clipboard->content = wxString::FromUTF8("10 A\r\n20 B\r30 C\r\n");
-    EXPECT_EQ(said_by(frame->ID_PASTE), std::vector<std::string>{"SPEAK_PURGE Pasted, 10 A\n20 B\n30 C\n"});
+    EXPECT_EQ(said_by(frame->menu().id(MenuCommand::paste)), std::vector<std::string>{"SPEAK_PURGE Pasted, 10 A\n20 B\n30 C\n"});
     EXPECT_EQ(value(), "10 A\n20 B\n30 C\n");
     EXPECT_EQ(frame->editor->GetInsertionPoint(), 15);
     // An empty clipboard text: nothing inserted, the message with nothing in it.
     clipboard->content = wxString();
-    EXPECT_EQ(said_by(frame->ID_PASTE), std::vector<std::string>{"SPEAK_PURGE Pasted, "});
+    EXPECT_EQ(said_by(frame->menu().id(MenuCommand::paste)), std::vector<std::string>{"SPEAK_PURGE Pasted, "});
     EXPECT_EQ(value(), "10 A\n20 B\n30 C\n");
 }
 
@@ -101,10 +102,11 @@ TEST_F(EditorClipboardTest, ARefusingClipboardKeepsTheTextAndAnswersWithTheInval
     put("10 PRINT", 0);
     clipboard->refuse = true;
     frame->editor_commands().on_block_start();
-    for (int id : {frame->ID_CUT.GetValue(), frame->ID_COPY.GetValue(), frame->ID_PASTE.GetValue()}) {
+    for (int id : {frame->menu().id(MenuCommand::cut), frame->menu().id(MenuCommand::copy),
+                   frame->menu().id(MenuCommand::paste)}) {
         SCOPED_TRACE(id);
         frame->editor->SetSelection(3, 8);
-        const bool pasting = id == frame->ID_PASTE.GetValue();
+        const bool pasting = id == frame->menu().id(MenuCommand::paste);
         const std::size_t from = mark();
         menu(id);
         const Heard heard = heard_since(from, pasting ? 0 : 1, 0);
@@ -121,10 +123,10 @@ TEST_F(EditorClipboardTest, BlockIsKeptUntilANewStartOrACut) {
     const std::string text = "10 PRINT 1\n20 GOTO 10";
     put(text, 3);
     const std::string please = "SPEAK_PURGE Please set the block start using F12 first.";
-    EXPECT_EQ(said_by(frame->ID_BLOCK_END), std::vector<std::string>{please});
+    EXPECT_EQ(said_by(frame->menu().id(MenuCommand::block_end)), std::vector<std::string>{please});
     EXPECT_EQ(selection(), std::make_pair(3L, 3L));
 
-    EXPECT_EQ(said_by(frame->ID_BLOCK_START), std::vector<std::string>{"SPEAK_PURGE Block start."});
+    EXPECT_EQ(said_by(frame->menu().id(MenuCommand::block_start)), std::vector<std::string>{"SPEAK_PURGE Block start."});
     struct Step {
         long caret;
         std::pair<long, long> selected;
@@ -138,20 +140,20 @@ TEST_F(EditorClipboardTest, BlockIsKeptUntilANewStartOrACut) {
     for (const Step& s : steps) {
         SCOPED_TRACE(s.caret);
         frame->editor->SetInsertionPoint(s.caret);
-        EXPECT_EQ(said_by(frame->ID_BLOCK_END), std::vector<std::string>{"SPEAK_PURGE " + s.said});
+        EXPECT_EQ(said_by(frame->menu().id(MenuCommand::block_end)), std::vector<std::string>{"SPEAK_PURGE " + s.said});
         EXPECT_EQ(selection(), s.selected);
     }
     // Editing keeps the block; a new start moves it.
     frame->editor->SetInsertionPoint(0);
     frame->editor->WriteText("5 REM\n");
     frame->editor->SetInsertionPoint(11);
-    said_by(frame->ID_BLOCK_START);
+    said_by(frame->menu().id(MenuCommand::block_start));
     frame->editor->SetInsertionPoint(14);
-    EXPECT_EQ(said_by(frame->ID_BLOCK_END), std::vector<std::string>{"SPEAK_PURGE Block end, 3 characters selected."});
-    EXPECT_EQ(said_by(frame->ID_READ_SELECTION), std::vector<std::string>{"SPEAK_PURGE INT"});
+    EXPECT_EQ(said_by(frame->menu().id(MenuCommand::block_end)), std::vector<std::string>{"SPEAK_PURGE Block end, 3 characters selected."});
+    EXPECT_EQ(said_by(frame->menu().id(MenuCommand::read_selection)), std::vector<std::string>{"SPEAK_PURGE INT"});
     // A cut forgets it.
-    said_by(frame->ID_CUT);
-    EXPECT_EQ(said_by(frame->ID_BLOCK_END), std::vector<std::string>{please});
+    said_by(frame->menu().id(MenuCommand::cut));
+    EXPECT_EQ(said_by(frame->menu().id(MenuCommand::block_end)), std::vector<std::string>{please});
 }
 
 TEST_F(EditorClipboardTest, ReadSelectionSpeaksEverythingOrSaysNothingIsSelected) {
@@ -159,9 +161,9 @@ TEST_F(EditorClipboardTest, ReadSelectionSpeaksEverythingOrSaysNothingIsSelected
     std::string long_text;
     for (int i = 0; i < 50; ++i) long_text += "10 X\n";  // 250 characters
     put(long_text, 0);
-    EXPECT_EQ(said_by(frame->ID_READ_SELECTION), std::vector<std::string>{"SPEAK_PURGE No text selected."});
+    EXPECT_EQ(said_by(frame->menu().id(MenuCommand::read_selection)), std::vector<std::string>{"SPEAK_PURGE No text selected."});
     frame->editor->SetSelection(0, 250);
-    EXPECT_EQ(said_by(frame->ID_READ_SELECTION), std::vector<std::string>{"SPEAK_PURGE " + long_text});
+    EXPECT_EQ(said_by(frame->menu().id(MenuCommand::read_selection)), std::vector<std::string>{"SPEAK_PURGE " + long_text});
 }
 
 TEST_F(EditorClipboardTest, ShiftMovesAfterTheCommandsSpeakOnlyTheChange) {
@@ -173,13 +175,13 @@ TEST_F(EditorClipboardTest, ShiftMovesAfterTheCommandsSpeakOnlyTheChange) {
         frame->editor_commands().handle_editor_selection_change();
         return heard_since(mark_at, 0, 1).speech;
     };
-    said_by(frame->ID_SELECT_ALL);
+    said_by(frame->menu().id(MenuCommand::select_all));
     // After select all only what left the selection is spoken.
     EXPECT_EQ(move(0, 4), std::vector<std::string>{"SPEAK_PURGE " + name("E") + " not selected."});
     EXPECT_EQ(remembered(), std::make_pair(0L, 4L));
     EXPECT_EQ(move(0, 2), std::vector<std::string>{"SPEAK_PURGE CD not selected."});
     // After a cut the next Shift move is a new selection.
-    said_by(frame->ID_CUT);
+    said_by(frame->menu().id(MenuCommand::cut));
     ASSERT_EQ(value(), "CDE");
     EXPECT_EQ(move(0, 2), std::vector<std::string>{"SPEAK_PURGE CD selected."});
     EXPECT_EQ(move(0, 0), std::vector<std::string>{"SPEAK_PURGE CD unselected."});

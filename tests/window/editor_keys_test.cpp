@@ -7,6 +7,7 @@
 #include "editor/editor_commands.h"
 #include <wx/uiaction.h>
 
+#include "app/main_menu.h"
 #include "input/logic/selection_speech.h"
 #include "input/text_clipboard.h"
 #include "language/unicode_text.h"
@@ -331,7 +332,7 @@ TEST_F(EditorKeysTest, CtrlECyclesTheEchoOnceASecond) {
         EXPECT_EQ(frame->keyboard().key_echo_mode(), s.mode);
         EXPECT_EQ(frame->first_key_after_mode_change->load(), s.first_key_flag);
     }
-    EXPECT_TRUE(frame->echo_voice_item->IsChecked());
+    EXPECT_TRUE(frame->menu().item(MenuCommand::echo_characters)->IsChecked());
     // A second Ctrl+E within the second is swallowed in silence.
     const std::size_t from = mark();
     press_key('E', wxMOD_CONTROL);

@@ -9,6 +9,7 @@
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
 
+#include "app/main_menu.h"
 #include "app/frame_hosts.h"
 #include "language/unicode_text.h"
 #include "window/support/modal_answerer.h"
@@ -62,7 +63,7 @@ TEST_F(KeyEchoTest, WordEchoPlaysASoundPerCharacterAndSpeaksTheWordAtThePrograms
     };
     open_ready();
     frame->runs().interpreter()->pitch_period.store(80);
-    menu(frame->echo_words_item);
+    menu(frame->menu().item(MenuCommand::echo_words));
     // The sound manager reads the mode from its snapshot, published at the change.
     EXPECT_EQ(frame->hosts->sound->sound_settings()->key_echo_mode, "slova");
     settle();
@@ -89,7 +90,7 @@ TEST_F(KeyEchoTest, WordEchoPlaysASoundPerCharacterAndSpeaksTheWordAtThePrograms
 
 TEST_F(KeyEchoTest, SoundEchoCutsSpeechAndSpeaksNoWord) {
     open_ready();
-    menu(frame->echo_sound_item);
+    menu(frame->menu().item(MenuCommand::echo_sounds));
     EXPECT_EQ(frame->hosts->sound->sound_settings()->key_echo_mode, "sound");
     settle();
     const std::size_t from = mark();
@@ -128,27 +129,27 @@ TEST_F(KeyEchoTest, CharacterEchoSpeaksTheNameAndDuringARunAsACharacterEcho) {
 
 TEST_F(KeyEchoTest, InputMenuSpeaksANewModeOnceAndTheCurrentOneNotAtAll) {
     struct Case {
-        wxMenuItem* MyFrame::*item;
+        MenuCommand item;
         const char* heard;  // empty: silent
         const char* echo_mode;
         const char* keyboard_mode;
     };
     const Case cases[] = {
-        {&MyFrame::echo_voice_item, "", "voice", "classic"},
-        {&MyFrame::echo_words_item, "SPEAK_PURGE Echo Words", "slova", "classic"},
-        {&MyFrame::echo_words_item, "", "slova", "classic"},
-        {&MyFrame::echo_sound_item, "SPEAK_PURGE Echo Sounds", "sound", "classic"},
-        {&MyFrame::echo_voice_item, "SPEAK_PURGE Echo Characters", "voice", "classic"},
-        {&MyFrame::kbd_classic_item, "", "voice", "classic"},
-        {&MyFrame::kbd_braille_item, "SPEAK_BLOCKING@56 Braille keyboard", "voice", "braille"},
-        {&MyFrame::kbd_braille_item, "", "voice", "braille"},
-        {&MyFrame::kbd_auto_item, "SPEAK_BLOCKING@56 Automatic keyboard", "voice", "automatic"},
-        {&MyFrame::kbd_classic_item, "SPEAK_BLOCKING@56 Standard keyboard", "voice", "classic"},
+        {MenuCommand::echo_characters, "", "voice", "classic"},
+        {MenuCommand::echo_words, "SPEAK_PURGE Echo Words", "slova", "classic"},
+        {MenuCommand::echo_words, "", "slova", "classic"},
+        {MenuCommand::echo_sounds, "SPEAK_PURGE Echo Sounds", "sound", "classic"},
+        {MenuCommand::echo_characters, "SPEAK_PURGE Echo Characters", "voice", "classic"},
+        {MenuCommand::keyboard_standard, "", "voice", "classic"},
+        {MenuCommand::keyboard_braille, "SPEAK_BLOCKING@56 Braille keyboard", "voice", "braille"},
+        {MenuCommand::keyboard_braille, "", "voice", "braille"},
+        {MenuCommand::keyboard_automatic, "SPEAK_BLOCKING@56 Automatic keyboard", "voice", "automatic"},
+        {MenuCommand::keyboard_standard, "SPEAK_BLOCKING@56 Standard keyboard", "voice", "classic"},
     };
     open_ready();
     settle();
     for (const Case& c : cases) {
-        wxMenuItem* item = frame->*(c.item);
+        wxMenuItem* item = frame->menu().item(c.item);
         SCOPED_TRACE(item->GetItemLabelText().utf8_string());
         const std::size_t from = mark();
         menu(item);

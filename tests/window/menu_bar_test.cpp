@@ -3,6 +3,7 @@
 // key sink.
 #include <map>
 #include <optional>
+#include <set>
 
 #include <wx/eventfilter.h>
 #include <wx/menu.h>
@@ -10,6 +11,7 @@
 
 #include "app/key_sink.h"
 #include "language/lang.h"
+#include "app/main_menu.h"
 #include "window/support/window_fixture.h"
 #include "input/keyboard.h"
 
@@ -25,7 +27,7 @@ struct ItemRow {
     wxItemKind kind;
     IdKind id_kind;
     int stock = 0;
-    wxWindowIDRef MyFrame::*field = nullptr;
+    MenuCommand field = {};
 };
 
 struct MenuRow {
@@ -35,15 +37,15 @@ struct MenuRow {
 
 ItemRow sep() { return {nullptr, nullptr, nullptr, wxITEM_SEPARATOR, IdKind::Any}; }
 ItemRow normal(const char* l, const char* s, const char* h, IdKind k = IdKind::Any, int stock = 0,
-               wxWindowIDRef MyFrame::*f = nullptr) {
+               MenuCommand f = {}) {
     return {l, s, h, wxITEM_NORMAL, k, stock, f};
 }
-ItemRow field(const char* l, const char* s, const char* h, wxWindowIDRef MyFrame::*f) {
+ItemRow field(const char* l, const char* s, const char* h, MenuCommand f) {
     return normal(l, s, h, IdKind::Field, 0, f);
 }
 ItemRow stock(const char* l, const char* s, const char* h, int id) { return normal(l, s, h, IdKind::Stock, id); }
-ItemRow radio(const char* l, const char* h, wxWindowIDRef MyFrame::*f = nullptr) {
-    return {l, nullptr, h, wxITEM_RADIO, f ? IdKind::Field : IdKind::Any, 0, f};
+ItemRow radio(const char* l, const char* h, std::optional<MenuCommand> f = std::nullopt) {
+    return {l, nullptr, h, wxITEM_RADIO, f ? IdKind::Field : IdKind::Any, 0, f.value_or(MenuCommand{})};
 }
 
 const std::vector<MenuRow>& expected_menus() {
@@ -51,10 +53,10 @@ const std::vector<MenuRow>& expected_menus() {
         {"&File",
          {stock("Open program", "Ctrl+O", "Opens a BASIC program file", wxID_OPEN),
           stock("Save program", "Ctrl+S", "Saves the current program", wxID_SAVE),
-          field("Save program as", "Ctrl+Shift+S", "Saves the current program under a new name.", &MyFrame::ID_SAVE_AS),
-          field("Program catalog", "Ctrl+K", "Opens the catalog of available programs.", &MyFrame::ID_PROGRAM_DB),
-          field("Settings...", "Ctrl+P", "Displays the settings dialog", &MyFrame::ID_SETTINGS),
-          field("Show menu", "Ctrl+M", "Opens the accessible main menu", &MyFrame::ID_SHOW_MENU), sep(),
+          field("Save program as", "Ctrl+Shift+S", "Saves the current program under a new name.", MenuCommand::save_program_as),
+          field("Program catalog", "Ctrl+K", "Opens the catalog of available programs.", MenuCommand::program_catalog),
+          field("Settings...", "Ctrl+P", "Displays the settings dialog", MenuCommand::settings),
+          field("Show menu", "Ctrl+M", "Opens the accessible main menu", MenuCommand::show_menu), sep(),
           stock("Exit", "Alt+F4", "Exits the application", wxID_EXIT)}},
         {"&Input", {}},
         {"&Program",
@@ -69,37 +71,37 @@ const std::vector<MenuRow>& expected_menus() {
           normal("Save file", "F5", "Prepares SAVE command in the input field")}},
         {"&Debug",
          {field("Add or remove breakpoint", "F9", "Adds or removes a breakpoint on the current editor line",
-                &MyFrame::ID_TOGGLE_BREAKPOINT),
+                MenuCommand::toggle_breakpoint),
           field("Execute line", "Ctrl+F4", "Executes the current line and stops before the next one",
-                &MyFrame::ID_STEP_LINE),
+                MenuCommand::step_line),
           sep(),
-          field("Remove all breakpoints", "Shift+F9", "Removes all breakpoints", &MyFrame::ID_CLEAR_BREAKPOINTS),
-          field("Read breakpoints", "Ctrl+F9", "Announces the lines with breakpoints", &MyFrame::ID_READ_BREAKPOINTS),
+          field("Remove all breakpoints", "Shift+F9", "Removes all breakpoints", MenuCommand::clear_breakpoints),
+          field("Read breakpoints", "Ctrl+F9", "Announces the lines with breakpoints", MenuCommand::read_breakpoints),
           field("Go to current line", "Ctrl+Shift+G", "Moves the cursor to the line where the program is stopped",
-                &MyFrame::ID_GOTO_CURRENT_LINE),
+                MenuCommand::goto_current_line),
           sep(),
           field("Variable list", "Ctrl+Shift+P", "Opens the list of variables with their values",
-                &MyFrame::ID_VARIABLE_LIST),
-          sep(), field("Check program", "Ctrl+F5", "Checks the whole program for errors", &MyFrame::ID_CHECK_PROGRAM)}},
+                MenuCommand::variable_list),
+          sep(), field("Check program", "Ctrl+F5", "Checks the whole program for errors", MenuCommand::check_program)}},
         {"&Editor",
-         {field("Cut", "Ctrl+X", "Cuts the selected text to the clipboard", &MyFrame::ID_CUT),
-          field("Copy", "Ctrl+C", "Copies the selected text to the clipboard", &MyFrame::ID_COPY),
-          field("Paste", "Ctrl+V", "Pastes text from the clipboard", &MyFrame::ID_PASTE), sep(),
-          field("Select all", "Ctrl+A", "Selects all text", &MyFrame::ID_SELECT_ALL), sep(),
-          field("Block start", "F12", "Sets the start of the selection", &MyFrame::ID_BLOCK_START),
-          field("Block end", "Shift+F12", "Sets the end of the selection", &MyFrame::ID_BLOCK_END),
-          field("Speak selected text", "Ctrl+F12", "Speaks the currently selected text", &MyFrame::ID_READ_SELECTION),
-          sep(), field("Find text", "Ctrl+F", "Opens the search dialog", &MyFrame::ID_FIND_TEXT),
-          field("Find next", "F3", "Finds the next occurrence", &MyFrame::ID_FIND_NEXT),
-          field("Find previous", "Shift+F3", "Finds the previous occurrence", &MyFrame::ID_FIND_PREV),
-          field("Go to program line number", "Ctrl+G", "Jumps to the specified program line", &MyFrame::ID_GOTO_LINE),
+         {field("Cut", "Ctrl+X", "Cuts the selected text to the clipboard", MenuCommand::cut),
+          field("Copy", "Ctrl+C", "Copies the selected text to the clipboard", MenuCommand::copy),
+          field("Paste", "Ctrl+V", "Pastes text from the clipboard", MenuCommand::paste), sep(),
+          field("Select all", "Ctrl+A", "Selects all text", MenuCommand::select_all), sep(),
+          field("Block start", "F12", "Sets the start of the selection", MenuCommand::block_start),
+          field("Block end", "Shift+F12", "Sets the end of the selection", MenuCommand::block_end),
+          field("Speak selected text", "Ctrl+F12", "Speaks the currently selected text", MenuCommand::read_selection),
+          sep(), field("Find text", "Ctrl+F", "Opens the search dialog", MenuCommand::find_text),
+          field("Find next", "F3", "Finds the next occurrence", MenuCommand::find_next),
+          field("Find previous", "Shift+F3", "Finds the previous occurrence", MenuCommand::find_previous),
+          field("Go to program line number", "Ctrl+G", "Jumps to the specified program line", MenuCommand::goto_line),
           field("Report position", "F2", "Announces the current program line number and character position",
-                &MyFrame::ID_REPORT_POSITION)}},
+                MenuCommand::report_position)}},
         {"&Window",
-         {radio("Interactive mode", "Switches to interractive mode", &MyFrame::ID_MODE_CONVERSATIONAL),
-          radio("Editor mode", "Switches to the program editor", &MyFrame::ID_MODE_EDITOR)}},
+         {radio("Interactive mode", "Switches to interractive mode", MenuCommand::mode_conversational),
+          radio("Editor mode", "Switches to the program editor", MenuCommand::mode_editor)}},
         {"&Help",
-         {field("Open help", "Ctrl+F1", "Opens the accessible help viewer", &MyFrame::ID_OPEN_HELP_VOICED),
+         {field("Open help", "Ctrl+F1", "Opens the accessible help viewer", MenuCommand::open_help),
           stock("Open help in web browser (unvoiced)", nullptr, "Displays application help in the web browser",
                 wxID_HELP),
           normal("Check for updates", "Ctrl+U", "Checks for application updates"),
@@ -127,16 +129,17 @@ std::string expected_label(const ItemRow& row) {
     return text;
 }
 
-// Every reserved id of the window, in the order the fields are reserved.
-std::vector<wxWindowIDRef MyFrame::*> reserved_fields_in_order() {
-    return {&MyFrame::ID_SAVE_AS, &MyFrame::ID_PROGRAM_DB, &MyFrame::ID_SETTINGS, &MyFrame::ID_SHOW_MENU,
-            &MyFrame::ID_TOGGLE_BREAKPOINT, &MyFrame::ID_STEP_LINE, &MyFrame::ID_CLEAR_BREAKPOINTS,
-            &MyFrame::ID_READ_BREAKPOINTS, &MyFrame::ID_GOTO_CURRENT_LINE, &MyFrame::ID_VARIABLE_LIST,
-            &MyFrame::ID_CHECK_PROGRAM, &MyFrame::ID_CUT, &MyFrame::ID_COPY, &MyFrame::ID_PASTE,
-            &MyFrame::ID_SELECT_ALL, &MyFrame::ID_BLOCK_START, &MyFrame::ID_BLOCK_END, &MyFrame::ID_READ_SELECTION,
-            &MyFrame::ID_FIND_TEXT, &MyFrame::ID_FIND_NEXT, &MyFrame::ID_FIND_PREV, &MyFrame::ID_GOTO_LINE,
-            &MyFrame::ID_REPORT_POSITION, &MyFrame::ID_MODE_CONVERSATIONAL, &MyFrame::ID_MODE_EDITOR,
-            &MyFrame::ID_TOGGLE_WINDOW, &MyFrame::ID_OPEN_HELP_VOICED};
+// Every command with a reserved id shown in these tables (and Ctrl+F6), in
+// the order the ids are reserved.
+std::vector<MenuCommand> reserved_fields_in_order() {
+    return {MenuCommand::save_program_as, MenuCommand::program_catalog, MenuCommand::settings, MenuCommand::show_menu,
+            MenuCommand::toggle_breakpoint, MenuCommand::step_line, MenuCommand::clear_breakpoints,
+            MenuCommand::read_breakpoints, MenuCommand::goto_current_line, MenuCommand::variable_list,
+            MenuCommand::check_program, MenuCommand::cut, MenuCommand::copy, MenuCommand::paste,
+            MenuCommand::select_all, MenuCommand::block_start, MenuCommand::block_end, MenuCommand::read_selection,
+            MenuCommand::find_text, MenuCommand::find_next, MenuCommand::find_previous, MenuCommand::goto_line,
+            MenuCommand::report_position, MenuCommand::mode_conversational, MenuCommand::mode_editor,
+            MenuCommand::toggle_window, MenuCommand::open_help};
 }
 
 class MenuBarTest : public WindowTest {
@@ -155,10 +158,10 @@ protected:
             EXPECT_EQ(item->GetHelp().utf8_string(), _(row.help)) << at;
             switch (row.id_kind) {
             case IdKind::Stock: EXPECT_EQ(item->GetId(), row.stock) << at; break;
-            case IdKind::Field: EXPECT_EQ(item->GetId(), (f.*row.field).GetValue()) << at; break;
+            case IdKind::Field: EXPECT_EQ(item->GetId(), f.menu().id(row.field)) << at; break;
             case IdKind::Any:
                 EXPECT_FALSE(wxIsStockID(item->GetId())) << at;
-                for (auto fld : reserved_fields_in_order()) EXPECT_NE(item->GetId(), (f.*fld).GetValue()) << at;
+                for (auto fld : reserved_fields_in_order()) EXPECT_NE(item->GetId(), f.menu().id(fld)) << at;
                 break;
             }
         }
@@ -181,48 +184,70 @@ TEST_F(MenuBarTest, BuiltBarMatchesTheTablesAndStartsWithTheStartMarks) {
             ASSERT_TRUE(echo->IsSubMenu() && kbd->IsSubMenu());
             EXPECT_EQ(echo->GetItemLabel().utf8_string(), _("Keyboard echo"));
             EXPECT_EQ(kbd->GetItemLabel().utf8_string(), _("Keyboard type"));
-            EXPECT_EQ(echo->GetSubMenu(), f.echo_menu);
-            EXPECT_EQ(kbd->GetSubMenu(), f.kbd_menu);
-            check_items(f, f.echo_menu, echo_rows(), "Keyboard echo");
-            check_items(f, f.kbd_menu, keyboard_rows(), "Keyboard type");
+            EXPECT_EQ(echo->GetSubMenu(), f.menu().menu(MenuPlace::echo));
+            EXPECT_EQ(kbd->GetSubMenu(), f.menu().menu(MenuPlace::keyboard));
+            check_items(f, f.menu().menu(MenuPlace::echo), echo_rows(), "Keyboard echo");
+            check_items(f, f.menu().menu(MenuPlace::keyboard), keyboard_rows(), "Keyboard type");
             continue;
         }
         check_items(f, bar->GetMenu(m), menus[m].items, menus[m].title);
     }
-    EXPECT_EQ(bar->GetMenu(4), f.editor_menu);
+    EXPECT_EQ(bar->GetMenu(4), f.menu().menu(MenuPlace::editor));
 
     // Reserved ids: distinct, none a stock id, taken in the tables' order.
     std::vector<int> ids;
-    for (auto fld : reserved_fields_in_order()) ids.push_back((f.*fld).GetValue());
+    for (auto fld : reserved_fields_in_order()) ids.push_back(f.menu().id(fld));
     for (std::size_t i = 0; i < ids.size(); ++i) {
         EXPECT_FALSE(wxIsStockID(ids[i]));
         for (std::size_t j = i + 1; j < ids.size(); ++j) EXPECT_NE(ids[i], ids[j]);
     }
     for (std::size_t i = 1; i < ids.size(); ++i) EXPECT_LT(ids[i], ids[i - 1]) << "reserved out of order at " << i;
-    EXPECT_EQ(bar->FindItem(f.ID_TOGGLE_WINDOW), nullptr);  // a command without an item
+    EXPECT_EQ(bar->FindItem(f.menu().id(MenuCommand::toggle_window)), nullptr);  // a command without an item
 
-    // The item fields point into the bar.
-    EXPECT_EQ(f.echo_voice_item, f.echo_menu->FindItemByPosition(0));
-    EXPECT_EQ(f.kbd_auto_item, f.kbd_menu->FindItemByPosition(2));
-    EXPECT_EQ(f.conv_mode_item->GetId(), f.ID_MODE_CONVERSATIONAL.GetValue());
-    EXPECT_EQ(f.editor_mode_item->GetId(), f.ID_MODE_EDITOR.GetValue());
-    EXPECT_EQ(f.pause_item->GetItemLabel().utf8_string(), _("Pause program") + "\tShift+F2");
+    // The items are the bar's own.
+    EXPECT_EQ(f.menu().item(MenuCommand::echo_characters), f.menu().menu(MenuPlace::echo)->FindItemByPosition(0));
+    EXPECT_EQ(f.menu().item(MenuCommand::keyboard_automatic), f.menu().menu(MenuPlace::keyboard)->FindItemByPosition(2));
+    EXPECT_EQ(f.menu().item(MenuCommand::mode_conversational)->GetId(), f.menu().id(MenuCommand::mode_conversational));
+    EXPECT_EQ(f.menu().item(MenuCommand::mode_editor)->GetId(), f.menu().id(MenuCommand::mode_editor));
+    EXPECT_EQ(f.menu().item(MenuCommand::pause_program)->GetItemLabel().utf8_string(), _("Pause program") + "\tShift+F2");
 
     // Directly after start-up.
     pump_until([&] { return frame->prompts_prepared.load() > 0; });
-    EXPECT_TRUE(f.echo_voice_item->IsChecked());
-    EXPECT_FALSE(f.echo_words_item->IsChecked() || f.echo_sound_item->IsChecked());
-    EXPECT_TRUE(f.kbd_classic_item->IsChecked());
-    EXPECT_FALSE(f.kbd_braille_item->IsChecked() || f.kbd_auto_item->IsChecked());
-    EXPECT_TRUE(f.conv_mode_item->IsChecked());
-    EXPECT_FALSE(f.editor_mode_item->IsChecked());
-    EXPECT_FALSE(f.pause_item->IsEnabled());
+    EXPECT_TRUE(f.menu().item(MenuCommand::echo_characters)->IsChecked());
+    EXPECT_FALSE(f.menu().item(MenuCommand::echo_words)->IsChecked() || f.menu().item(MenuCommand::echo_sounds)->IsChecked());
+    EXPECT_TRUE(f.menu().item(MenuCommand::keyboard_standard)->IsChecked());
+    EXPECT_FALSE(f.menu().item(MenuCommand::keyboard_braille)->IsChecked() || f.menu().item(MenuCommand::keyboard_automatic)->IsChecked());
+    EXPECT_TRUE(f.menu().item(MenuCommand::mode_conversational)->IsChecked());
+    EXPECT_FALSE(f.menu().item(MenuCommand::mode_editor)->IsChecked());
+    EXPECT_FALSE(f.menu().item(MenuCommand::pause_program)->IsEnabled());
     // The input field has the focus: the Editor items are off, the rest on.
-    for (wxMenuItem* item : f.editor_menu->GetMenuItems()) {
+    for (wxMenuItem* item : f.menu().menu(MenuPlace::editor)->GetMenuItems()) {
         if (!item->IsSeparator()) EXPECT_FALSE(item->IsEnabled()) << item->GetItemLabel();
     }
     EXPECT_TRUE(bar->IsEnabled(wxID_OPEN));
-    EXPECT_TRUE(bar->IsEnabled(f.ID_CHECK_PROGRAM));
+    EXPECT_TRUE(bar->IsEnabled(f.menu().id(MenuCommand::check_program)));
+}
+
+// Each command reaches its own item of the bar by its command; only the
+// window's Ctrl+F6 has none.
+TEST_F(MenuBarTest, EveryCommandReachesItsOwnItem) {
+    MyFrame& f = open_window();
+    wxMenuBar* bar = f.GetMenuBar();
+    std::set<int> ids;
+    for (int c = 0; c <= static_cast<int>(MenuCommand::about); ++c) {
+        const auto command = static_cast<MenuCommand>(c);
+        const int id = f.menu().id(command);
+        EXPECT_NE(id, wxID_NONE) << c;
+        EXPECT_TRUE(ids.insert(id).second) << "id repeated by command " << c;
+        wxMenuItem* item = f.menu().item(command);
+        if (command == MenuCommand::toggle_window) {
+            EXPECT_EQ(item, nullptr);
+            continue;
+        }
+        ASSERT_NE(item, nullptr) << c;
+        EXPECT_EQ(item->GetId(), id) << c;
+        EXPECT_EQ(bar->FindItem(id), item) << c;
+    }
 }
 
 TEST_F(MenuBarTest, MenuStateRulesForOddValuesPauseAndFocus) {
@@ -232,29 +257,29 @@ TEST_F(MenuBarTest, MenuStateRulesForOddValuesPauseAndFocus) {
     f.keyboard().set_keyboard_mode("other");
     f.console().set_active_mode("other");
     f.update_menu_state();
-    EXPECT_TRUE(f.echo_sound_item->IsChecked());
-    EXPECT_TRUE(f.kbd_auto_item->IsChecked());
-    EXPECT_TRUE(f.editor_mode_item->IsChecked());
+    EXPECT_TRUE(f.menu().item(MenuCommand::echo_sounds)->IsChecked());
+    EXPECT_TRUE(f.menu().item(MenuCommand::keyboard_automatic)->IsChecked());
+    EXPECT_TRUE(f.menu().item(MenuCommand::mode_editor)->IsChecked());
 
     f.runs().interpreter_is_running() = true;
     f.update_menu_state();
-    EXPECT_TRUE(f.pause_item->IsEnabled());
+    EXPECT_TRUE(f.menu().item(MenuCommand::pause_program)->IsEnabled());
     f.runs().program_is_paused_by_user() = true;
     f.update_menu_state();
-    EXPECT_FALSE(f.pause_item->IsEnabled());
+    EXPECT_FALSE(f.menu().item(MenuCommand::pause_program)->IsEnabled());
     f.runs().program_is_paused_by_user() = false;
     f.runs().interpreter_is_running() = false;
     f.update_menu_state();
-    EXPECT_FALSE(f.pause_item->IsEnabled());
+    EXPECT_FALSE(f.menu().item(MenuCommand::pause_program)->IsEnabled());
 
     // The Editor items follow the editor's focus even with no state change.
     f.editor->SetFocus();
-    ASSERT_TRUE(pump_until([&] { return f.GetMenuBar()->IsEnabled(f.ID_FIND_TEXT); }));
-    for (wxMenuItem* item : f.editor_menu->GetMenuItems()) {
+    ASSERT_TRUE(pump_until([&] { return f.GetMenuBar()->IsEnabled(f.menu().id(MenuCommand::find_text)); }));
+    for (wxMenuItem* item : f.menu().menu(MenuPlace::editor)->GetMenuItems()) {
         if (!item->IsSeparator()) EXPECT_TRUE(item->IsEnabled()) << item->GetItemLabel();
     }
     f.input_field->SetFocus();
-    ASSERT_TRUE(pump_until([&] { return !f.GetMenuBar()->IsEnabled(f.ID_FIND_TEXT); }));
+    ASSERT_TRUE(pump_until([&] { return !f.GetMenuBar()->IsEnabled(f.menu().id(MenuCommand::find_text)); }));
 }
 
 // Records the menu commands the window receives and keeps them from their
@@ -345,7 +370,7 @@ TEST_F(MenuBarTest, EveryShortcutReachesItsCommandFromEachPlace) {
         for (const Shortcut& key : all_shortcuts()) {
             const std::string shortcut = key.text;
             std::vector<int> expected;
-            if (shortcut == "Ctrl+F6") expected = {f.ID_TOGGLE_WINDOW.GetValue()};
+            if (shortcut == "Ctrl+F6") expected = {f.menu().id(MenuCommand::toggle_window)};
             else {
                 for (int id : items_with_shortcut(bar, shortcut)) {
                     if (bar->IsEnabled(id)) expected.push_back(id);
@@ -375,7 +400,7 @@ TEST_F(MenuBarTest, EveryShortcutReachesItsCommandFromEachPlace) {
             // Keys must not move the focus (F10-style menu activation).
             EXPECT_EQ(wxWindow::FindFocus(), place.window) << at;
         }
-        EXPECT_EQ(in_editor, bar->IsEnabled(f.ID_FIND_NEXT));
+        EXPECT_EQ(in_editor, bar->IsEnabled(f.menu().id(MenuCommand::find_next)));
     }
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "app/key_sink.h"
+#include "app/main_menu.h"
 #include "window/support/window_fixture.h"
 #include "input/keyboard.h"
 
@@ -92,7 +93,7 @@ TEST_F(MenuBarVoiceTest, MenusAndHighlightedItemsAreSaidAsTheApplicationMenuSays
 
 TEST_F(MenuBarVoiceTest, DisabledItemsAreReachedReadAsUnavailableAndRefused) {
     open_quiet_window();
-    ASSERT_FALSE(frame->pause_item->IsEnabled());
+    ASSERT_FALSE(frame->menu().item(MenuCommand::pause_program)->IsEnabled());
     walk({
         {"Alt+P", 'P', wxMOD_ALT, {"SPEAK_PURGE Main menu. Program, Submenu. Run program, F1"}},
         {"Down", WXK_DOWN, 0, {"SPEAK_PURGE Interrupt program, Shift+F1"}},
@@ -148,7 +149,7 @@ TEST_F(MenuBarVoiceTest, ChosenCommandRunsOnceAfterTheClosingFromEachPlace) {
         // The closing, then the command's own speech; no click or store of
         // the window's Return, nothing typed into the field.
         EXPECT_EQ(heard_since(first), (Requests{p.mode_said, "SPEAK_PURGE No breakpoints have been set."}));
-        EXPECT_EQ(commands, std::vector<int>{frame->ID_READ_BREAKPOINTS.GetValue()});
+        EXPECT_EQ(commands, std::vector<int>{frame->menu().id(MenuCommand::read_breakpoints)});
         EXPECT_EQ(frame->keyboard().get_key_buffer(), "");
         EXPECT_EQ(frame->input_field->GetValue(), "");
         EXPECT_EQ(frame->editor->GetValue(), "");

@@ -2,6 +2,7 @@
 // commands that act on a run (interrupt, pause, resume, Clear memory).
 #include <wx/menu.h>
 
+#include "app/main_menu.h"
 #include "language/basic_line.h"
 #include "window/support/program_run_fixture.h"
 
@@ -238,7 +239,7 @@ TEST_F(ProgramRunsTest, PauseOnlyDuringARunAndOnceThenAnyKeyResumesWithAClick) {
     ASSERT_TRUE(wait_request_since(from, paused));
     EXPECT_TRUE(frame->runs().program_is_paused_by_user().load());
     EXPECT_FALSE(frame->runs().pause_event().is_set());
-    EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(frame->pause_item->GetId()));
+    EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(frame->menu().item(MenuCommand::pause_program)->GetId()));
     frame->runs().on_pause_program();
     pump_for(std::chrono::milliseconds(100));
     int said = 0;
@@ -250,7 +251,7 @@ TEST_F(ProgramRunsTest, PauseOnlyDuringARunAndOnceThenAnyKeyResumesWithAClick) {
     ASSERT_TRUE(wait_request_since(from, "CLICK 2"));
     EXPECT_FALSE(frame->runs().program_is_paused_by_user().load());
     EXPECT_TRUE(frame->runs().pause_event().is_set());
-    EXPECT_TRUE(pump_until([&] { return frame->GetMenuBar()->IsEnabled(frame->pause_item->GetId()); }));
+    EXPECT_TRUE(pump_until([&] { return frame->GetMenuBar()->IsEnabled(frame->menu().item(MenuCommand::pause_program)->GetId()); }));
 
     press_key(WXK_F1, wxMOD_SHIFT);
     ASSERT_TRUE(wait_run_over());
@@ -272,7 +273,7 @@ TEST_F(ProgramRunsTest, InterruptDuringAPauseEndsTheRunAndTheNextRunIsNotPaused)
     // The next run's first key is no resume, and Pause is offered again.
     frame->runs().run_program();
     ASSERT_TRUE(wait_loop_running());
-    EXPECT_TRUE(pump_until([&] { return frame->GetMenuBar()->IsEnabled(frame->pause_item->GetId()); }));
+    EXPECT_TRUE(pump_until([&] { return frame->GetMenuBar()->IsEnabled(frame->menu().item(MenuCommand::pause_program)->GetId()); }));
     const std::size_t before_key = mark();
     press_key('A');
     pump_for(std::chrono::milliseconds(100));

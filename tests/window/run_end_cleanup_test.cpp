@@ -2,6 +2,7 @@
 // focus it leaves, and the after-run actions.
 #include <wx/menu.h>
 
+#include "app/main_menu.h"
 #include "window/support/program_run_fixture.h"
 
 namespace tolvan::testing {
@@ -57,7 +58,7 @@ TEST_F(RunEndCleanupTest, ModeAndFocusAfterANormalEndFollowTheSettings) {
                                                                   : static_cast<wxWindow*>(frame->input_field);
         EXPECT_TRUE(pump_until([&] { return focused(expected_focus); }));
         EXPECT_TRUE(frame->input_field->GetValue().empty());
-        EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(frame->pause_item->GetId()));
+        EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(frame->menu().item(MenuCommand::pause_program)->GetId()));
         ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Ready"));
         EXPECT_TRUE(pump_until([&] { return output_text() == "A\nReady\n"; })) << output_text();
         close_window();

@@ -5,6 +5,7 @@
 
 #include "console/output_area.h"
 #include "console/virtual_screen.h"
+#include "app/main_menu.h"
 #include "window/support/program_run_fixture.h"
 #include "input/keyboard.h"
 #include "input/input_line.h"
@@ -120,7 +121,7 @@ TEST_F(WindowKeysTest, ProgramReadsOnlyTheLastKeyAsItsCode) {
 TEST_F(WindowKeysTest, CtrlShiftLettersBelongToTheRunNotToTheMenu) {
     start_idle_run();
     int variable_lists = 0;
-    frame->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++variable_lists; }, frame->ID_VARIABLE_LIST);
+    frame->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++variable_lists; }, frame->menu().id(MenuCommand::variable_list));
     press_key('P', wxMOD_CONTROL | wxMOD_SHIFT);
     EXPECT_EQ(wait_key(), "\x10");
     EXPECT_EQ(variable_lists, 0);

@@ -9,6 +9,7 @@
 #include "language/basic_line.h"
 
 #include "window/support/modal_answerer.h"
+#include "app/main_menu.h"
 #include "window/support/window_fixture.h"
 #include "input/keyboard.h"
 #include "input/input_line.h"
@@ -54,8 +55,8 @@ TEST_F(WindowModesTest, CtrlF6SpeaksEditorModeThenTheLineAndBackInteractiveMode)
     EXPECT_LT(index_of(heard, "SPEAK_BLOCKING@56 Editor mode"), index_of(heard, "SPEAK_PURGE 20 GOTO 10"));
     EXPECT_EQ(f.console().active_mode(), "editor");
     EXPECT_EQ(wxWindow::FindFocus(), f.editor);
-    EXPECT_TRUE(f.editor_mode_item->IsChecked());
-    ASSERT_TRUE(pump_until([&] { return f.GetMenuBar()->IsEnabled(f.ID_FIND_TEXT); }));
+    EXPECT_TRUE(f.menu().item(MenuCommand::mode_editor)->IsChecked());
+    ASSERT_TRUE(pump_until([&] { return f.GetMenuBar()->IsEnabled(f.menu().id(MenuCommand::find_text)); }));
 
     const int prompts = f.prompts_prepared.load();
     const std::string shown = output_text();
@@ -69,8 +70,8 @@ TEST_F(WindowModesTest, CtrlF6SpeaksEditorModeThenTheLineAndBackInteractiveMode)
     EXPECT_FALSE(contains(since(back), "SPEAK_PURGE Ready")) << ::testing::PrintToString(since(back));
     EXPECT_EQ(output_text(), shown);
     EXPECT_EQ(f.console().active_mode(), "conversational");
-    EXPECT_TRUE(f.conv_mode_item->IsChecked());
-    EXPECT_FALSE(f.GetMenuBar()->IsEnabled(f.ID_FIND_TEXT));
+    EXPECT_TRUE(f.menu().item(MenuCommand::mode_conversational)->IsChecked());
+    EXPECT_FALSE(f.GetMenuBar()->IsEnabled(f.menu().id(MenuCommand::find_text)));
     // The editor's program reached the interpreter on the way back.
     EXPECT_EQ(f.runs().interpreter()->program_lines.size(), 2u);
 }
@@ -89,18 +90,18 @@ TEST_F(WindowModesTest, RefusalsAndTheModeAlreadyInForce) {
     std::erase(refused, "INTERRUPT");
     EXPECT_EQ(refused, std::vector<std::string>{"SPEAK_PURGE Cannot switch windows while the program is running."});
     EXPECT_EQ(f.console().active_mode(), "conversational");
-    f.editor_mode_item->Check();
-    wxCommandEvent choose(wxEVT_MENU, f.ID_MODE_EDITOR);
+    f.menu().item(MenuCommand::mode_editor)->Check();
+    wxCommandEvent choose(wxEVT_MENU, f.menu().id(MenuCommand::mode_editor));
     f.GetEventHandler()->ProcessEvent(choose);
     EXPECT_EQ(f.console().active_mode(), "conversational");
     pump_for(std::chrono::milliseconds(200));  // its refusal is spoken too
     f.update_menu_state();
-    EXPECT_TRUE(f.conv_mode_item->IsChecked());
+    EXPECT_TRUE(f.menu().item(MenuCommand::mode_conversational)->IsChecked());
     f.runs().interpreter_is_running() = false;
 
     // Choosing the mode in force says nothing and keeps the focus.
     mark = requests().size();
-    wxCommandEvent same(wxEVT_MENU, f.ID_MODE_CONVERSATIONAL);
+    wxCommandEvent same(wxEVT_MENU, f.menu().id(MenuCommand::mode_conversational));
     f.GetEventHandler()->ProcessEvent(same);
     pump_for(std::chrono::milliseconds(150));
     EXPECT_TRUE(since(mark).empty()) << ::testing::PrintToString(since(mark));
@@ -120,7 +121,7 @@ TEST_F(WindowModesTest, ProgramSyncKeepsAStoppedProgramUntilItsTextChanges) {
     // continue it: an unchanged editor keeps it.
     f.runs().interpreter()->load_program(text_to_lines("20 PRINT 2"));
     f.editor->ChangeValue("10 PRINT 1");
-    f.interpreter_last_loaded_text = "10 PRINT 1";
+    f.saved_state().set_interpreter_last_loaded_text("10 PRINT 1");
     f.runs().interpreter()->cont_is_possible = true;
     f.console().on_set_active_mode("editor");
     f.console().on_set_active_mode("conversational");
@@ -162,7 +163,7 @@ TEST_F(WindowModesTest, TypedLinesRefillTheEditorInOrderWithTheCaretKept) {
     enter_line("20 PRINT 2");
     ASSERT_TRUE(pump_until([&] { return f.editor->GetValue() == "10 PRINT 1\n20 PRINT 2\n30 PRINT 3"; }));
     EXPECT_EQ(f.editor->GetInsertionPoint(), 4);
-    EXPECT_TRUE(f.editor_dirty);
+    EXPECT_TRUE(f.saved_state().editor_dirty());
     // A caret beyond the new end stops at the end.
     f.editor->SetInsertionPointEnd();
     enter_line("30");
@@ -175,7 +176,7 @@ TEST_F(WindowModesTest, TypedLinesRefillTheEditorInOrderWithTheCaretKept) {
     f.saved_state().set_current_program_filename("GAME.bas");
     enter_line("NEW");
     ASSERT_TRUE(pump_until([&] { return f.editor->GetValue().empty() && !f.saved_state().current_program_filename(); }));
-    EXPECT_FALSE(f.editor_dirty);
+    EXPECT_FALSE(f.saved_state().editor_dirty());
     EXPECT_TRUE(f.runs().interpreter()->breakpoint_list().empty());
 }
 
@@ -297,18 +298,18 @@ TEST_F(WindowModesTest, EchoAndKeyboardTypeFromTheMenu) {
         wxCommandEvent event(wxEVT_MENU, item->GetId());
         f.GetEventHandler()->ProcessEvent(event);
     };
-    choose(f.echo_words_item);
+    choose(f.menu().item(MenuCommand::echo_words));
     ASSERT_TRUE(wait_for_request("SPEAK_PURGE Echo Words"));
     EXPECT_EQ(f.keyboard().key_echo_mode(), "slova");
-    EXPECT_TRUE(f.echo_words_item->IsChecked());
-    choose(f.kbd_braille_item);
+    EXPECT_TRUE(f.menu().item(MenuCommand::echo_words)->IsChecked());
+    choose(f.menu().item(MenuCommand::keyboard_braille));
     ASSERT_TRUE(wait_for_request("SPEAK_BLOCKING@56 Braille keyboard"));
     EXPECT_EQ(f.keyboard().keyboard_mode(), "braille");
-    EXPECT_TRUE(f.kbd_braille_item->IsChecked());
+    EXPECT_TRUE(f.menu().item(MenuCommand::keyboard_braille)->IsChecked());
     // The one in force again: nothing is said.
     const std::size_t mark = requests().size();
-    choose(f.echo_words_item);
-    choose(f.kbd_braille_item);
+    choose(f.menu().item(MenuCommand::echo_words));
+    choose(f.menu().item(MenuCommand::keyboard_braille));
     pump_for(std::chrono::milliseconds(150));
     EXPECT_TRUE(since(mark).empty()) << ::testing::PrintToString(since(mark));
 }
