@@ -120,7 +120,7 @@ tolvan::MyFrame* open_editor_bench_frame(const std::string& program) {
     give_x_focus(*frame);
     frame->Raise();
     frame->editor->ChangeValue(wxString::FromUTF8(program));
-    frame->on_set_active_mode("editor");
+    frame->console().on_set_active_mode("editor");
     pump_until([&] { return wxWindow::FindFocus() == frame->editor; }, 5000);
     pump_until([] { return false; }, 1500);
     return frame;

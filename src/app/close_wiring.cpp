@@ -10,14 +10,14 @@ namespace {
 class FrameCloseHost final : public CloseHost {
 public:
     explicit FrameCloseHost(MyFrame& frame) : frame_(frame) {}
-    bool interpreter_busy() const override { return frame_.interpreter_busy(); }
-    void set_close_after_stop() override { frame_.close_after_stop = true; }
+    bool interpreter_busy() const override { return frame_.runs().interpreter_busy(); }
+    void set_close_after_stop() override { frame_.runs().close_after_stop() = true; }
     void stop_run() override {
         try {
-            if (frame_.interpreter) frame_.interpreter->stop();
+            if (TolvanInterpreter* interpreter = frame_.runs().interpreter()) interpreter->stop();
         } catch (const std::exception&) {
         }
-        frame_.pause_event.set();
+        frame_.runs().pause_event().set();
         if (frame_.tts_interrupt_event) frame_.tts_interrupt_event->set();
         if (frame_.inline_input_active) frame_.input_hand_off.wake_input();
     }
@@ -41,7 +41,7 @@ public:
         }
         frame_.active_braille_keys.clear();
     }
-    void reset_to_conversational_mode() override { frame_.reset_to_conversational_mode(); }
+    void reset_to_conversational_mode() override { frame_.console().reset_to_conversational_mode(); }
     void stop_sounds() override {
         if (frame_.mixer) frame_.mixer->stop_all();
     }

@@ -1,12 +1,14 @@
-// The interactive console's host over the frame, and the frame's forwards
-// to the console for callers not yet moved to it.
+// The interactive console's host over the frame.
 #include <wx/window.h>
 
 #include "app/frame_wiring.h"
 #include "app/my_frame.h"
 #include "console/console_host.h"
 #include "console/interactive_console.h"
+#include "console/line_printer.h"
+#include "console/output_area.h"
 #include "console/program_runs.h"
+#include "console/virtual_screen.h"
 
 namespace tolvan {
 
@@ -26,13 +28,13 @@ public:
     bool tearing_down() override { return f.closing(); }
 
     void display_output(const std::string& text, bool nonblocking) override {
-        f.display_output(text, true, 56, nonblocking);
+        f.output_area().display_output(text, true, 56, nonblocking);
     }
-    void queue_screen_append(std::string text) override { f.queue_screen_append(std::move(text)); }
-    void simple_append(const std::string& text) override { f.simple_append(text); }
-    void flush_lprint_buffer() override { f.flush_lprint_buffer(); }
-    bool virtual_screen_active() override { return f.virtual_screen_active.load(); }
-    void report_cursor_position() override { f.report_cursor_position(); }
+    void queue_screen_append(std::string text) override { f.output_area().queue_screen_append(std::move(text)); }
+    void simple_append(const std::string& text) override { f.output_area().simple_append(text); }
+    void flush_lprint_buffer() override { f.line_printer().flush_lprint_buffer(); }
+    bool virtual_screen_active() override { return f.virtual_screen().active(); }
+    void report_cursor_position() override { f.virtual_screen().report_cursor_position(); }
 
     std::optional<InputHandOff::LoopLine> wait_loop_line() override { return f.input_hand_off.wait_loop_line(); }
     void hand_off(const std::string& text, const std::string& phrase) override { f.input_hand_off.hand_off(text, phrase); }
@@ -86,24 +88,5 @@ std::unique_ptr<ConsoleHost> make_console_host(MyFrame& frame) { return std::mak
 std::unique_ptr<InteractiveConsole> make_interactive_console(MyFrame& frame) {
     return std::make_unique<InteractiveConsole>(frame, make_console_host(frame));
 }
-
-// ---- forwards: InteractiveConsole
-void MyFrame::prepare_gui_for_conversational_input(bool announce_ready) {
-    console().prepare_gui_for_conversational_input(announce_ready);
-}
-void MyFrame::reset_to_conversational_mode(bool speak_mode) { console().reset_to_conversational_mode(speak_mode); }
-void MyFrame::announce_current_mode() { console().announce_current_mode(); }
-void MyFrame::on_set_active_mode(const std::string& mode) { console().on_set_active_mode(mode); }
-void MyFrame::on_toggle_window(wxCommandEvent&) { console().on_toggle_window(); }
-void MyFrame::play_invalid_key_sound() { console().play_invalid_key_sound(); }
-void MyFrame::on_activate(wxActivateEvent& event) {
-    console().on_activate(event.GetActive());
-    event.Skip();
-}
-void MyFrame::on_program_list(wxCommandEvent&) { console().on_program_list(); }
-void MyFrame::on_program_cont(wxCommandEvent&) { console().on_program_cont(); }
-void MyFrame::on_program_dir(wxCommandEvent&) { console().on_program_dir(); }
-void MyFrame::on_load_file_template(wxCommandEvent&) { console().on_load_file_template(); }
-void MyFrame::on_save_file_template(wxCommandEvent&) { console().on_save_file_template(); }
 
 }  // namespace tolvan

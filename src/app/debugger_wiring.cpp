@@ -4,6 +4,7 @@
 
 #include "app/frame_wiring.h"
 #include "app/my_frame.h"
+#include "console/virtual_screen.h"
 #include "editor/debugger.h"
 #include "editor/editor_commands.h"
 
@@ -14,18 +15,13 @@ class FrameDebuggerHost final : public DebuggerHost {
 public:
     explicit FrameDebuggerHost(MyFrame& frame) : frame_(frame) {}
 
-    TolvanInterpreter& interpreter() override { return *frame_.interpreter; }
-    bool virtual_screen_active() const override { return frame_.virtual_screen_active; }
-    bool interpreter_busy() const override { return frame_.interpreter_busy(); }
-    void play_invalid_key_sound() override { frame_.play_invalid_key_sound(); }
-    void remember_mode_before_run() override { frame_.mode_before_run = frame_.active_mode; }
-    void continue_program() override { frame_.continue_program(); }
-    void run_program_in_step_mode() override {
-        frame_.start_in_step_mode = true;
-        frame_.run_program();
-    }
-    bool editor_mode_active() const override { return frame_.active_mode == "editor"; }
-    void switch_to_editor_mode() override { frame_.on_set_active_mode("editor"); }
+    TolvanInterpreter& interpreter() override { return *frame_.runs().interpreter(); }
+    bool virtual_screen_active() const override { return frame_.virtual_screen().active(); }
+    bool interpreter_busy() const override { return frame_.runs().interpreter_busy(); }
+    void play_invalid_key_sound() override { frame_.console().play_invalid_key_sound(); }
+    void step_line() override { frame_.runs().step_line(); }
+    bool editor_mode_active() const override { return frame_.console().active_mode() == "editor"; }
+    void switch_to_editor_mode() override { frame_.console().on_set_active_mode("editor"); }
     void announce_editor_current_line() override { frame_.editor_commands().announce_editor_current_line(); }
 
 private:

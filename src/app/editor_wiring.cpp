@@ -35,8 +35,8 @@ public:
     TextClipboard& clipboard() override {
         return frame_.text_clipboard ? *frame_.text_clipboard : system_text_clipboard();
     }
-    void play_invalid_key_sound() override { frame_.play_invalid_key_sound(); }
-    std::set<std::int64_t> breakpoint_lines() override { return frame_.interpreter->breakpoint_list(); }
+    void play_invalid_key_sound() override { frame_.console().play_invalid_key_sound(); }
+    std::set<std::int64_t> breakpoint_lines() override { return frame_.runs().interpreter()->breakpoint_list(); }
 
 private:
     MyFrame& frame_;

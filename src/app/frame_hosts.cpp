@@ -73,11 +73,12 @@ public:
         if (frame_.on_gui_thread()) wxYieldIfNeeded();
     }
     std::optional<std::int64_t> interpreter_pitch_period() const override {
-        if (!frame_.interpreter) return std::nullopt;
-        return frame_.interpreter->pitch_period.load();
+        TolvanInterpreter* interpreter = frame_.runs().interpreter();
+        if (!interpreter) return std::nullopt;
+        return interpreter->pitch_period.load();
     }
     void set_interpreter_pitch_period(std::int64_t pitch_period) override {
-        if (frame_.interpreter) frame_.interpreter->pitch_period.store(pitch_period);
+        if (TolvanInterpreter* interpreter = frame_.runs().interpreter()) interpreter->pitch_period.store(pitch_period);
     }
     std::optional<double> settings_pitch() const override {
         if (!frame_.tts_worker) return std::nullopt;

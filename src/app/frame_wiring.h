@@ -30,8 +30,8 @@ std::unique_ptr<InputHost> make_input_host(MyFrame& frame);
 std::unique_ptr<OutputAreaHost> make_output_area_host(MyFrame& frame);
 std::unique_ptr<VirtualScreenHost> make_virtual_screen_host(MyFrame& frame);
 
-// Controllers the frame builds among its first members (forwards bind to
-// them), each with its host over `frame`.
+// Controllers the frame builds among its first members (the input line
+// holds the runs' running flag), each with its host over `frame`.
 std::unique_ptr<ProgramRuns> make_program_runs(MyFrame& frame);
 std::unique_ptr<InteractiveConsole> make_interactive_console(MyFrame& frame);
 

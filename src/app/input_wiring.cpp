@@ -3,6 +3,9 @@
 #include "app/frame_hosts.h"
 #include "app/frame_wiring.h"
 #include "app/my_frame.h"
+#include "console/output_area.h"
+#include "console/program_runs.h"
+#include "console/virtual_screen.h"
 #include "input/input_host.h"
 #include "input/input_line.h"
 
@@ -21,34 +24,38 @@ public:
 
     bool inline_input_active() const override { return f_.input_line().inline_input_active().load(); }
 
-    bool program_running() const override { return f_.interpreter_is_running.load(); }
-    bool interpreter_executing() const override { return f_.interpreter->is_running_.load(); }
-    bool paused_by_user() const override { return f_.program_is_paused_by_user.load(); }
-    void pause_program() override { f_.on_pause_program(); }
-    void resume_program() override { f_.on_resume_program(); }
-    std::int64_t speech_pitch() const override { return f_.interpreter ? f_.interpreter->pitch_period.load() : 56; }
+    bool program_running() const override { return f_.runs().interpreter_is_running().load(); }
+    bool interpreter_executing() const override { return f_.runs().interpreter()->is_running_.load(); }
+    bool paused_by_user() const override { return f_.runs().program_is_paused_by_user().load(); }
+    void pause_program() override { f_.runs().on_pause_program(); }
+    void resume_program() override { f_.runs().on_resume_program(); }
+    std::int64_t speech_pitch() const override {
+        TolvanInterpreter* interpreter = f_.runs().interpreter();
+        return interpreter ? interpreter->pitch_period.load() : 56;
+    }
     bool key_clicks_off() const override {
         try {
-            return f_.memory_map && f_.memory_map->peek(kKeyClickOffByte) > 0;
+            MemoryMap* memory = f_.runs().memory_map();
+            return memory && memory->peek(kKeyClickOffByte) > 0;
         } catch (const std::exception&) {
             return false;
         }
     }
 
-    bool review_open() const override { return f_.virtual_screen_active.load(); }
-    bool review_opening_armed() const override { return f_.vs_pending; }
-    void disarm_review_opening() override { f_.vs_pending = false; }
-    bool review_field_key(wxKeyEvent& event) override { return f_.virtual_screen_field_key(event); }
-    bool review_window_key(wxKeyEvent& event) override { return f_.virtual_screen_window_key(event); }
-    void review_window_key_up(wxKeyEvent& event) override { f_.virtual_screen_window_key_up(event); }
-    void forget_input_paused_for_review() override { f_.input_was_paused_for_vs = false; }
+    bool review_open() const override { return f_.virtual_screen().active(); }
+    bool review_opening_armed() const override { return f_.virtual_screen().opening_pending(); }
+    void disarm_review_opening() override { f_.virtual_screen().disarm_opening(); }
+    bool review_field_key(wxKeyEvent& event) override { return f_.virtual_screen().virtual_screen_field_key(event); }
+    bool review_window_key(wxKeyEvent& event) override { return f_.virtual_screen().virtual_screen_window_key(event); }
+    void review_window_key_up(wxKeyEvent& event) override { f_.virtual_screen().virtual_screen_window_key_up(event); }
+    void forget_input_paused_for_review() override { f_.virtual_screen().forget_paused_input(); }
 
-    void queue_screen_append(std::string text) override { f_.queue_screen_append(std::move(text)); }
-    void simple_append(const std::string& text) override { f_.simple_append(text); }
+    void queue_screen_append(std::string text) override { f_.output_area().queue_screen_append(std::move(text)); }
+    void simple_append(const std::string& text) override { f_.output_area().simple_append(text); }
     void display_output_line(const std::string& text, std::int64_t pitch) override {
-        f_.display_output(text, true, pitch);
+        f_.output_area().display_output(text, true, pitch);
     }
-    void prepare_gui_for_conversational_input() override { f_.prepare_gui_for_conversational_input(); }
+    void prepare_gui_for_conversational_input() override { f_.console().prepare_gui_for_conversational_input(); }
 
     PronunciationMapPtr pronunciation_map() const override { return f_.pronunciation_map(); }
     bool is_in_blocking_speak() const override { return f_.tts_worker && f_.tts_worker->is_in_blocking_speak(); }

@@ -24,11 +24,13 @@ InterpreterOptions MyFrame::interpreter_wiring() {
     };
     o.watch_callback = [this](const std::string& text) { announce(text); };
     o.set_running_state_callback = [this](bool running, const std::optional<std::string>& reason) {
-        set_interpreter_running_state(running, reason);
+        runs_->set_interpreter_running_state(running, reason);
     };
-    o.run_program_callback = [this](std::optional<std::int64_t> start_line) { trigger_run_from_thread(start_line); };
-    o.continue_program_callback = [this] { continue_program(); };
-    o.start_from_current_pos_callback = [this] { start_execution_from_current_pos(); };
+    o.run_program_callback = [this](std::optional<std::int64_t> start_line) {
+        runs_->trigger_run_from_thread(start_line);
+    };
+    o.continue_program_callback = [this] { runs_->continue_program(); };
+    o.start_from_current_pos_callback = [this] { runs_->start_execution_from_current_pos(); };
     o.input_callback = [this](const auto& prompt, const auto& vars) { return get_user_input(prompt, vars); };
     o.prepare_line_edit_callback = [this](const std::string& line_text) { prepare_gui_for_line_edit(line_text); };
     o.key_callback = [this] { return get_key_buffer(); };

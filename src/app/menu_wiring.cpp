@@ -16,7 +16,7 @@ namespace {
 class MenuWiring final : public MenuHost {
 public:
     explicit MenuWiring(MyFrame& frame) : f_(frame) {}
-    void announce_current_mode() override { f_.announce_current_mode(); }
+    void announce_current_mode() override { f_.console().announce_current_mode(); }
 
 private:
     MyFrame& f_;
@@ -76,25 +76,25 @@ std::vector<MenuRow> menu_table(MyFrame& f) {
          .checked = [&f] { return f.keyboard_mode != "classic" && f.keyboard_mode != "braille"; }},
         // Program
         {.command = C::run_program, .place = P::program, .label = "Run program", .shortcut = "F1",
-         .help = "Runs the program in the editor", .handler = [&f] { f.run_program(); }},
+         .help = "Runs the program in the editor", .handler = [&f] { f.runs().run_program(); }},
         {.command = C::interrupt_program, .place = P::program, .label = "Interrupt program", .shortcut = "Shift+F1",
-         .help = "Immediately stops the running program", .handler = [&f] { f.on_interrupt_program(); }},
+         .help = "Immediately stops the running program", .handler = [&f] { f.runs().on_interrupt_program(); }},
         {.command = C::pause_program, .place = P::program, .label = "Pause program", .shortcut = "Shift+F2",
-         .help = "Pauses the running program", .handler = [&f] { f.on_pause_program(); },
-         .enabled = [&f] { return f.interpreter_is_running && !f.program_is_paused_by_user; }},
+         .help = "Pauses the running program", .handler = [&f] { f.runs().on_pause_program(); },
+         .enabled = [&f] { return f.runs().interpreter_is_running() && !f.runs().program_is_paused_by_user(); }},
         {.command = C::clear_memory, .place = P::program, .label = "Clear memory", .help = "Clears the RAM memory",
-         .separator_before = true, .handler = [&f] { f.on_clear_memory(); }},
+         .separator_before = true, .handler = [&f] { f.runs().on_clear_memory(); }},
         {.command = C::list_program, .place = P::program, .label = "List program", .shortcut = "F2",
          .help = "Lists the program in the output window", .separator_before = true,
-         .handler = with_event(f, &MyFrame::on_program_list)},
+         .handler = [&f] { f.console().on_program_list(); }},
         {.command = C::continue_program, .place = P::program, .label = "Continue", .shortcut = "F4",
-         .help = "Continues program execution", .handler = with_event(f, &MyFrame::on_program_cont)},
+         .help = "Continues program execution", .handler = [&f] { f.console().on_program_cont(); }},
         {.command = C::disk_directory, .place = P::program, .label = "Disk directory", .shortcut = "Shift+F4",
-         .help = "Lists the disk directory", .handler = with_event(f, &MyFrame::on_program_dir)},
+         .help = "Lists the disk directory", .handler = [&f] { f.console().on_program_dir(); }},
         {.command = C::load_file_template, .place = P::program, .label = "Load file", .shortcut = "Shift+F5",
-         .help = "Prepares LOAD command in the input field", .handler = with_event(f, &MyFrame::on_load_file_template)},
+         .help = "Prepares LOAD command in the input field", .handler = [&f] { f.console().on_load_file_template(); }},
         {.command = C::save_file_template, .place = P::program, .label = "Save file", .shortcut = "F5",
-         .help = "Prepares SAVE command in the input field", .handler = with_event(f, &MyFrame::on_save_file_template)},
+         .help = "Prepares SAVE command in the input field", .handler = [&f] { f.console().on_save_file_template(); }},
         // Debug
         {.command = C::toggle_breakpoint, .place = P::debug, .label = "Add or remove breakpoint", .shortcut = "F9",
          .help = "Adds or removes a breakpoint on the current editor line",
@@ -155,13 +155,13 @@ std::vector<MenuRow> menu_table(MyFrame& f) {
         // Window
         {.command = C::mode_conversational, .place = P::window, .label = "Interactive mode",
          .help = "Switches to interractive mode", .radio = true,
-         .handler = [&f] { f.on_set_active_mode("conversational"); },
-         .checked = [&f] { return f.active_mode == "conversational"; }},
+         .handler = [&f] { f.console().on_set_active_mode("conversational"); },
+         .checked = [&f] { return f.console().active_mode() == "conversational"; }},
         {.command = C::mode_editor, .place = P::window, .label = "Editor mode",
-         .help = "Switches to the program editor", .radio = true, .handler = [&f] { f.on_set_active_mode("editor"); },
-         .checked = [&f] { return f.active_mode != "conversational"; }},
+         .help = "Switches to the program editor", .radio = true, .handler = [&f] { f.console().on_set_active_mode("editor"); },
+         .checked = [&f] { return f.console().active_mode() != "conversational"; }},
         {.command = C::toggle_window, .place = P::none, .shortcut = "Ctrl+F6", .window_accelerator = true,
-         .handler = with_event(f, &MyFrame::on_toggle_window)},
+         .handler = [&f] { f.console().on_toggle_window(); }},
         // Help
         {.command = C::open_help, .place = P::help, .label = "Open help", .shortcut = "Ctrl+F1",
          .help = "Opens the accessible help viewer"},

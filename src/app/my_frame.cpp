@@ -80,13 +80,10 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
       post_update_speech_guard(start_boxes_->post_update_speech_guard()),
       line_printer_(std::make_unique<LinePrinter>(*this)),
       virtual_screen_(std::make_unique<VirtualScreen>(*this, make_virtual_screen_host(*this))),
-      virtual_screen_active(virtual_screen_->active_flag()),
-      vs_pending(virtual_screen_->opening_pending_flag()),
-      input_was_paused_for_vs(virtual_screen_->input_paused_flag()),
       is_post_update_restart(post_update_restart),                             // 5
       input_host_(make_input_host(*this)),
       keyboard_(std::make_unique<Keyboard>(*this, *input_host_)),
-      input_line_(std::make_unique<InputLine>(*this, *input_host_, *keyboard_, interpreter_is_running)),
+      input_line_(std::make_unique<InputLine>(*this, *input_host_, *keyboard_, runs_->interpreter_is_running())),
       key_echo_mode(keyboard_->key_echo_mode_),
       keyboard_mode(keyboard_->keyboard_mode_),
       last_toggle_time(keyboard_->last_toggle_time_),
@@ -141,14 +138,13 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     // 8: the settings; the request they leave waits for the speech worker.
     window_settings_->init_settings();
     const std::filesystem::path config_dir = window_settings_->settings_file().parent_path();
-    // 9
-    mode_before_run = "conversational";
+    // 9: the mode a run returns to starts as conversational (the runs' own).
     // 10: a program may run until the window pauses it (the runs' own start).
     // 11
     sound_manager = std::make_unique<SoundManager>(*mixer, *hosts->sound, sound_queue, *tts_interrupt_event);
     sound_manager->start();
     // 12
-    memory_map = &runs_->open_memory_map(config_dir / "ram.dat");
+    runs_->open_memory_map(config_dir / "ram.dat");
     // 15
     sounds_directory = get_app_path("Sounds");
     // 16
@@ -178,7 +174,7 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     }
     post_delayed(2000, [this] { send_analytics("app_start", std::string(APP_VERSION)); });
     // 34, 35
-    interpreter = &runs_->make_interpreter(interpreter_wiring());
+    TolvanInterpreter* interpreter = &runs_->make_interpreter(interpreter_wiring());
     interpreter->programs_folder = programs_folder;
     // 37
     bind_events();
@@ -190,7 +186,7 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     // 41: again once the window is realized, where the toolkit defers it.
     input_field->SetFocus();
     post([this] {
-        if (!interpreter_is_running) input_field->SetFocus();
+        if (!runs_->interpreter_is_running()) input_field->SetFocus();
     });
     // 32, 33, posted after the focus above so that it cannot take the
     // keyboard from the box.
@@ -227,7 +223,10 @@ void MyFrame::bind_events() {
     // The close handler's question about unsaved changes.
     window_close_->set_save_question([this] { return saved_state_->show_save_question(); });
     window_close_->set_save_on_close([this] { program_saving_->on_save_program(); });
-    Bind(wxEVT_ACTIVATE, &MyFrame::on_activate, this);
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+        console_->on_activate(event.GetActive());
+        event.Skip();
+    });
     input_field->Bind(wxEVT_CHAR, &InputLine::on_input_field_char, input_line_.get());
     input_field->Bind(wxEVT_KEY_DOWN, &InputLine::on_input_field_key_down, input_line_.get());
     input_field->Bind(wxEVT_KEY_UP, &InputLine::on_input_field_key_up, input_line_.get());
@@ -273,7 +272,7 @@ void MyFrame::stop_workers() {
     if (tts_worker) tts_worker->shutdown();
     console_->join_loop();
     if (sound_manager) sound_manager->stop();
-    if (memory_map) memory_map->save();
+    if (MemoryMap* memory = runs_->memory_map()) memory->save();
 }
 
 void MyFrame::post(std::function<void()> fn) {

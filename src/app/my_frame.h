@@ -185,29 +185,6 @@ private:
     std::unique_ptr<OutputArea> output_area_;  // from the front-ends on (step 20)
 
 public:
-    // forward: OutputArea, LinePrinter, VirtualScreen (screen_forwards.cpp)
-    void display_output(const std::string& text, bool add_newline = true, std::int64_t pitch = 56,
-                        bool nonblocking = false, std::function<void()> completion_callback = {},
-                        std::optional<std::int64_t> cursor_row = std::nullopt,
-                        std::optional<std::int64_t> cursor_col = std::nullopt);
-    void simple_append(const std::string& text);  // forward: OutputArea
-    void erase_output();  // forward: OutputArea
-    void clear_output_area();  // forward: OutputArea
-    void queue_screen_append(std::string text);  // forward: OutputArea
-    void flush_lprint_buffer();  // forward: LinePrinter
-    void report_cursor_position();  // forward: VirtualScreen
-    bool virtual_screen_field_key(wxKeyEvent& event);  // forward: VirtualScreen
-    bool virtual_screen_window_key(wxKeyEvent& event);  // forward: VirtualScreen
-    void virtual_screen_window_key_up(wxKeyEvent& event);  // forward: VirtualScreen
-    const std::atomic<bool>& virtual_screen_active;  // forward: VirtualScreen
-    bool& vs_pending;  // forward: VirtualScreen
-    bool& input_was_paused_for_vs;  // forward: VirtualScreen
-
-    // ---- conversational prompt
-    void prepare_gui_for_conversational_input(bool announce_ready = true);  // forward: InteractiveConsole
-    void reset_to_conversational_mode(bool speak_mode = true);              // forward: InteractiveConsole
-    void announce_current_mode();                                           // forward: InteractiveConsole
-
     // Gives the keyboard to the window itself (the KeySink).
     void focus_window_keys();
 
@@ -219,10 +196,6 @@ public:
     ProgramSaving& program_saving() { return *program_saving_; }
     // True once the window has begun to close.
     bool is_closing() const { return closing_; }
-    // Waits until a typed command has returned and a run has ended (it is
-    // stopped quietly, as a reset stops it); the lock keeps the interpreter
-    // the loader's until it is done with it.
-    std::unique_lock<std::mutex> take_interpreter_for_load();  // forward: ProgramRuns
     void update_editor_display();                                        // forward: ProgramSync
     void clear_program_display();                                        // forward: ProgramSync
     void sync_program_from_editor();                                     // forward: ProgramSync
@@ -242,33 +215,6 @@ public:
     bool handle_menu_keys(wxKeyEvent& event);  // forward: menu
 
 
-    // ---- window modes
-    void on_set_active_mode(const std::string& mode);  // forward: InteractiveConsole
-    void on_toggle_window(wxCommandEvent& event);      // forward: InteractiveConsole
-    void play_invalid_key_sound();                     // forward: InteractiveConsole
-
-    // ---- Program menu commands that type or prepare a command
-    // forward: InteractiveConsole
-    void on_program_list(wxCommandEvent& event);
-    void on_program_cont(wxCommandEvent& event);
-    void on_program_dir(wxCommandEvent& event);
-    void on_load_file_template(wxCommandEvent& event);
-    void on_save_file_template(wxCommandEvent& event);
-
-    // ---- program runs and run control: forward: ProgramRuns
-    // Binds the run commands of the Program menu (init_menu calls it).
-    void bind_run_commands();
-    void run_program(std::optional<std::int64_t> start_line = std::nullopt);
-    void trigger_run_from_thread(std::optional<std::int64_t> start_line = std::nullopt);
-    void continue_program();
-    void start_execution_from_current_pos();
-    void on_interrupt_program();
-    void on_pause_program();
-    void on_resume_program();
-    void on_clear_memory();
-    void set_interpreter_running_state(bool is_running, std::optional<std::string> reason = std::nullopt);
-    void set_interpreter_running_state_on_main_thread(bool state, std::optional<std::string> reason = std::nullopt);
-
     // ---- editor commands and the debugger (src/editor)
     EditorCommands& editor_commands() { return *editor_commands_; }
     Debugger& debugger() { return *debugger_; }
@@ -282,17 +228,11 @@ public:
     std::optional<std::int64_t> get_stopped_line_number();  // forward: debugger
     bool move_editor_to_program_line(std::int64_t line_number);  // forward: debugger
 
-    // ---- activation
-    void on_activate(wxActivateEvent& event);  // forward: InteractiveConsole
-
     // ---- online services (their bodies come with the update check and the ping)
     void delayed_update_check();
     void send_analytics(const std::string& action, const std::string& data);
 
-    bool interpreter_busy() const;  // forward: ProgramRuns
-
-    // ---- program runs and the interactive console (src/console): the
-    // controllers, built first (the forwards below bind to them)
+    // ---- program runs and the interactive console (src/console)
     ProgramRuns& runs() { return *runs_; }
     InteractiveConsole& console() { return *console_; }
     // The teardown has begun: waits on other threads give up.
@@ -304,20 +244,6 @@ private:
     std::unique_ptr<InteractiveConsole> console_ = make_interactive_console(*this);
 
 public:
-    std::atomic<bool>& interpreter_is_running = runs_->interpreter_is_running();        // forward: ProgramRuns
-    std::atomic<bool>& typed_command_running = runs_->typed_command_running();          // forward: ProgramRuns
-    std::atomic<bool>& program_is_paused_by_user = runs_->program_is_paused_by_user();  // forward: ProgramRuns
-    std::atomic<bool>& start_in_step_mode = runs_->start_in_step_mode();                // forward: ProgramRuns
-    std::atomic<bool>& close_after_stop = runs_->close_after_stop();                    // forward: ProgramRuns
-    Event& pause_event = runs_->pause_event();                                          // forward: ProgramRuns
-    std::mutex& loop_line_mutex = runs_->driver_mutex();                                // forward: ProgramRuns
-    // Set when the runs controller makes them.
-    MemoryMap* memory_map = nullptr;         // forward: ProgramRuns
-    TolvanInterpreter* interpreter = nullptr;  // forward: ProgramRuns
-    std::string mode_before_run = "conversational";  // GUI thread; moves with: runs
-    const std::string& active_mode = console_->active_mode();  // forward: InteractiveConsole
-    const int& mode_switches = console_->mode_switches();      // forward: InteractiveConsole
-
     // ---- fields (names as the rest of the window knows them)
     const bool is_post_update_restart;
 
@@ -396,13 +322,6 @@ public:
     bool editor_dirty = false;                                // moves with: SavedState
     std::optional<std::string> interpreter_last_loaded_text;  // moves with: SavedState
     bool close_prompt_active = false;                         // moves with: SavedState
-
-    // moves with: menu. Read only by bind_run_commands, which the menu
-    // table replaced and nothing calls; they go together.
-    wxMenuItem* run_item = nullptr;
-    wxMenuItem* interrupt_item = nullptr;
-    wxMenuItem* pause_item = nullptr;
-    wxMenuItem* clear_memory_item = nullptr;
 
     // controls
     wxPanel* panel = nullptr;

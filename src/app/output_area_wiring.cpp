@@ -13,7 +13,10 @@ class OutputAreaWiring final : public OutputAreaHost {
 public:
     explicit OutputAreaWiring(MyFrame& frame) : frame_(frame) {}
     void flush_lprint_buffer() override { frame_.line_printer().flush_lprint_buffer(); }
-    std::int64_t output_mode() const override { return frame_.interpreter ? frame_.interpreter->output_mode : 0; }
+    std::int64_t output_mode() const override {
+        TolvanInterpreter* interpreter = frame_.runs().interpreter();
+        return interpreter ? interpreter->output_mode : 0;
+    }
     void positioned_output_shown() override { frame_.virtual_screen().positioned_output_shown(); }
 
 private:

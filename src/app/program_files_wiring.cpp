@@ -5,6 +5,8 @@
 
 #include "app/frame_wiring.h"
 #include "app/my_frame.h"
+#include "console/interactive_console.h"
+#include "console/output_area.h"
 #include "console/program_runs.h"
 #include "editor/program_files_host.h"
 #include "editor/program_loading.h"
@@ -25,12 +27,12 @@ public:
     wxTextCtrl* editor_control() override { return f_.editor; }
     void focus_input_field() override { f_.input_field->SetFocus(); }
     std::filesystem::path programs_folder() const override { return f_.programs_folder; }
-    int mode_switches() const override { return f_.mode_switches; }
-    bool editor_mode_active() const override { return f_.active_mode == "editor"; }
-    void reset_to_conversational_mode() override { f_.reset_to_conversational_mode(); }
-    void announce_current_mode() override { f_.announce_current_mode(); }
-    void display_output(const std::string& line) override { f_.display_output(line); }
-    void erase_output() override { f_.erase_output(); }
+    int mode_switches() const override { return f_.console().mode_switches(); }
+    bool editor_mode_active() const override { return f_.console().active_mode() == "editor"; }
+    void reset_to_conversational_mode() override { f_.console().reset_to_conversational_mode(); }
+    void announce_current_mode() override { f_.console().announce_current_mode(); }
+    void display_output(const std::string& line) override { f_.output_area().display_output(line); }
+    void erase_output() override { f_.output_area().erase_output(); }
     bool speak_with_done(const std::string& text, std::function<void()> on_done) override {
         return f_.speak_with_done(text, std::move(on_done));
     }

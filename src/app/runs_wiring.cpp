@@ -1,12 +1,13 @@
-// The program runs' host over the frame, and the frame's forwards to the
-// runs controller for callers not yet moved to it.
+// The program runs' host over the frame.
 #include <mutex>
 
 #include "app/frame_wiring.h"
 #include "app/my_frame.h"
+#include "console/line_printer.h"
+#include "console/output_area.h"
 #include "console/program_runs.h"
-#include "console/run_threads.h"
 #include "console/runs_host.h"
+#include "console/virtual_screen.h"
 
 namespace tolvan {
 
@@ -19,16 +20,16 @@ public:
     void set_interpreter_last_loaded_text(std::string text) override { f.interpreter_last_loaded_text = std::move(text); }
     void load_editor_program(const std::vector<TolvanBasicLine>& lines) override { f.load_editor_program(lines); }
 
-    void simple_append(const std::string& text) override { f.simple_append(text); }
-    void display_output_nonblocking(const std::string& text) override { f.display_output(text, true, 56, true); }
-    void clear_output_area() override { f.clear_output_area(); }
-    void flush_lprint_buffer() override { f.flush_lprint_buffer(); }
-    bool virtual_screen_active() override { return f.virtual_screen_active.load(); }
+    void simple_append(const std::string& text) override { f.output_area().simple_append(text); }
+    void display_output_nonblocking(const std::string& text) override {
+        f.output_area().display_output(text, true, 56, true);
+    }
+    void clear_output_area() override { f.output_area().clear_output_area(); }
+    void flush_lprint_buffer() override { f.line_printer().flush_lprint_buffer(); }
+    bool virtual_screen_active() override { return f.virtual_screen().active(); }
 
     std::string active_mode() override { return f.console().active_mode(); }
     void set_active_mode(const std::string& mode) override { f.console().set_active_mode(mode); }
-    std::string mode_before_run() override { return f.mode_before_run; }
-    void set_mode_before_run(const std::string& mode) override { f.mode_before_run = mode; }
     void prepare_gui_for_conversational_input(bool announce_ready) override {
         f.console().prepare_gui_for_conversational_input(announce_ready);
     }
@@ -88,31 +89,5 @@ std::unique_ptr<RunsHost> make_runs_host(MyFrame& frame) { return std::make_uniq
 std::unique_ptr<ProgramRuns> make_program_runs(MyFrame& frame) {
     return std::make_unique<ProgramRuns>(frame, make_runs_host(frame));
 }
-
-// ---- forwards: ProgramRuns
-void join_interpreter_thread(MyFrame& frame) { frame.runs().join_run_thread(); }
-
-void MyFrame::bind_run_commands() {
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { runs().run_program(); }, run_item->GetId());
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { runs().on_interrupt_program(); }, interrupt_item->GetId());
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { runs().on_pause_program(); }, pause_item->GetId());
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { runs().on_clear_memory(); }, clear_memory_item->GetId());
-}
-void MyFrame::run_program(std::optional<std::int64_t> start_line) { runs().run_program(start_line); }
-void MyFrame::trigger_run_from_thread(std::optional<std::int64_t> start_line) { runs().trigger_run_from_thread(start_line); }
-void MyFrame::continue_program() { runs().continue_program(); }
-void MyFrame::start_execution_from_current_pos() { runs().start_execution_from_current_pos(); }
-void MyFrame::on_interrupt_program() { runs().on_interrupt_program(); }
-void MyFrame::on_pause_program() { runs().on_pause_program(); }
-void MyFrame::on_resume_program() { runs().on_resume_program(); }
-void MyFrame::on_clear_memory() { runs().on_clear_memory(); }
-void MyFrame::set_interpreter_running_state(bool is_running, std::optional<std::string> reason) {
-    runs().set_interpreter_running_state(is_running, std::move(reason));
-}
-void MyFrame::set_interpreter_running_state_on_main_thread(bool state, std::optional<std::string> reason) {
-    runs().set_interpreter_running_state_on_main_thread(state, std::move(reason));
-}
-bool MyFrame::interpreter_busy() const { return runs_->interpreter_busy(); }
-std::unique_lock<std::mutex> MyFrame::take_interpreter_for_load() { return runs().take_interpreter_for_load(); }
 
 }  // namespace tolvan

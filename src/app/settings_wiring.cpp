@@ -17,7 +17,7 @@ public:
     }
     void set_sound_volume(double level) override { frame_.sound_volume_level = level; }
     void programs_folder_changed(const std::filesystem::path& folder) override {
-        if (frame_.interpreter) frame_.interpreter->programs_folder = folder;
+        if (TolvanInterpreter* interpreter = frame_.runs().interpreter()) interpreter->programs_folder = folder;
     }
     void apply_voice_settings() override {
         frame_.tts_queue->put(ApplySettings{frame_.hosts->speech->voice_settings()});

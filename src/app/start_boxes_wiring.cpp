@@ -17,7 +17,7 @@ public:
     void replace_settings(Settings settings) override { frame_.window_settings().replace_settings(std::move(settings)); }
     void save_settings() override { frame_.window_settings().save_settings(); }
     void apply_settings() override { frame_.window_settings().apply_settings(); }
-    void reset_to_conversational_mode() override { frame_.reset_to_conversational_mode(); }
+    void reset_to_conversational_mode() override { frame_.console().reset_to_conversational_mode(); }
 
 private:
     MyFrame& frame_;

@@ -2,7 +2,9 @@
 // input and run it holds, the controls it gives the keys back to.
 #include "app/frame_wiring.h"
 #include "app/my_frame.h"
+#include "console/interactive_console.h"
 #include "console/output_area.h"
+#include "console/program_runs.h"
 #include "console/virtual_screen_host.h"
 
 namespace tolvan {
@@ -12,16 +14,19 @@ class VirtualScreenWiring final : public VirtualScreenHost {
 public:
     explicit VirtualScreenWiring(MyFrame& frame) : frame_(frame) {}
     std::string output_screen_text() const override { return frame_.output_area().output_screen_text(); }
-    std::int64_t peek(int address) const override { return frame_.memory_map ? frame_.memory_map->peek(address) : 0; }
+    std::int64_t peek(int address) const override {
+        MemoryMap* memory = frame_.runs().memory_map();
+        return memory ? memory->peek(address) : 0;
+    }
     PronunciationMapPtr pronunciation_map() const override { return frame_.pronunciation_map(); }
     bool suspend_inline_input() override { return frame_.inline_input_active.exchange(false); }
     void resume_inline_input() override { frame_.inline_input_active = true; }
     bool hold_running_program() override {
-        if (!frame_.interpreter_is_running) return false;
-        frame_.pause_event.clear();
+        if (!frame_.runs().interpreter_is_running()) return false;
+        frame_.runs().pause_event().clear();
         return true;
     }
-    void release_program() override { frame_.pause_event.set(); }
+    void release_program() override { frame_.runs().pause_event().set(); }
     void make_output_read_only() override {
         if (frame_.output_text && frame_.output_text->IsEditable()) frame_.output_text->SetEditable(false);
     }
@@ -29,7 +34,7 @@ public:
     void focus_input_field_if_enabled() override {
         if (frame_.input_field->IsEnabled()) frame_.input_field->SetFocus();
     }
-    void play_invalid_key_sound() override { frame_.play_invalid_key_sound(); }
+    void play_invalid_key_sound() override { frame_.console().play_invalid_key_sound(); }
     bool handle_menu_keys(wxKeyEvent& event) override { return frame_.handle_menu_keys(event); }
 
 private:

@@ -41,7 +41,7 @@ public:
     // The mode without its spoken switch (the end of a run sets it).
     void set_active_mode(const std::string& mode) { active_mode_ = mode; }
     // The user's switches between the modes so far.
-    const int& mode_switches() const { return mode_switches_; }
+    int mode_switches() const { return mode_switches_; }
     void on_set_active_mode(const std::string& mode);
     void on_toggle_window();
     // The mode switch's program sync, when the editor text may differ from

@@ -168,7 +168,7 @@ void ProgramRuns::run_program(std::optional<std::int64_t> start_line) {
         host_->simple_append(_("Running") + "\n");
         speak_and_wait(_("Running"), kRunningSpeechWait);
     }
-    host_->set_mode_before_run(host_->active_mode());
+    mode_before_run_ = host_->active_mode();
     memory_map_->poke(kKeyClickOffByte, std::int64_t{0});
     interpreter_is_running_ = true;
     services_.post([this] { host_->update_menu_state(); });
@@ -277,7 +277,7 @@ void ProgramRuns::continue_program() {
 void ProgramRuns::start_execution_from_current_pos() { start_continuation(RunEntry::Run); }
 
 void ProgramRuns::step_line() {
-    host_->set_mode_before_run(host_->active_mode());
+    mode_before_run_ = host_->active_mode();
     if (interpreter_->cont_is_possible) {
         // No thread runs now; the continuation's thread reads the flag.
         interpreter_->step_mode = true;

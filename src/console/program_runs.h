@@ -90,6 +90,9 @@ public:
     std::atomic<bool>& close_after_stop() { return close_after_stop_; }
     // Set: a program may run; cleared by a pause.
     Event& pause_event() { return pause_event_; }
+    // The mode a step, or a run the settings send back, returns to (GUI thread).
+    const std::string& mode_before_run() const { return mode_before_run_; }
+    void set_mode_before_run(std::string mode) { mode_before_run_ = std::move(mode); }
 
 private:
     void start_interpreter_thread(RunEntry entry);
@@ -118,6 +121,7 @@ private:
     std::atomic<bool> program_is_paused_by_user_{false};
     std::atomic<bool> start_in_step_mode_{false};
     std::atomic<bool> close_after_stop_{false};
+    std::string mode_before_run_ = "conversational";
 };
 
 }  // namespace tolvan

@@ -72,11 +72,11 @@ EndMessage end_message(const std::optional<std::string>& reason, const TolvanInt
 void ProgramRuns::apply_mode_rule(const std::optional<std::string>& reason, const Settings& settings) {
     const std::string after_run_action = setting_text(settings, "after_run_action", "startup_screen");
     if (reason == "step")
-        host_->set_active_mode(host_->mode_before_run());
+        host_->set_active_mode(mode_before_run_);
     else if (setting_bool(settings, "set_conversational_after_run", true) || after_run_action == "conversational")
         host_->set_active_mode("conversational");
     else
-        host_->set_active_mode(host_->mode_before_run());
+        host_->set_active_mode(mode_before_run_);
 }
 
 void ProgramRuns::focus_by_mode() {

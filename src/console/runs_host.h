@@ -32,8 +32,6 @@ public:
     // ---- the interactive mode
     virtual std::string active_mode() = 0;
     virtual void set_active_mode(const std::string& mode) = 0;
-    virtual std::string mode_before_run() = 0;
-    virtual void set_mode_before_run(const std::string& mode) = 0;
     virtual void prepare_gui_for_conversational_input(bool announce_ready) = 0;
     virtual void reset_to_conversational_mode() = 0;
     virtual void play_invalid_key_sound() = 0;

@@ -60,12 +60,8 @@ public:
     // Tests: the state of an open review without its opening.
     void set_active_for_test(bool active) { virtual_screen_active_ = active; }
 
-    // The deferred opening's flag as the arrow combinations see it: a
-    // second arrow clears it (GUI thread).
-    bool& opening_pending_flag() { return vs_pending_; }
-    // For the frame's forwarding fields, until their readers have moved.
-    const std::atomic<bool>& active_flag() const { return virtual_screen_active_; }
-    bool& input_paused_flag() { return input_was_paused_for_vs_; }
+    // A second arrow of a combination cancels the deferred opening (GUI thread).
+    void disarm_opening() { vs_pending_ = false; }
 
 private:
     // The deferred opening, 50 ms after the lone Up or Down that armed it.

@@ -72,15 +72,7 @@ void Debugger::on_toggle_breakpoint() {
 
 void Debugger::on_step_line() {
     if (refused_while_busy()) return;
-    host_->remember_mode_before_run();
-    TolvanInterpreter& interpreter = host_->interpreter();
-    if (interpreter.cont_is_possible) {
-        // No thread runs now; the continuation's thread reads the flag.
-        interpreter.step_mode = true;
-        host_->continue_program();
-        return;
-    }
-    host_->run_program_in_step_mode();
+    host_->step_line();
 }
 
 void Debugger::on_clear_breakpoints() {

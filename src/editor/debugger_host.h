@@ -21,11 +21,9 @@ public:
     virtual void play_invalid_key_sound() = 0;
 
     // ---- single step (GUI thread)
-    // The mode the end of the run returns to is the current one.
-    virtual void remember_mode_before_run() = 0;
-    virtual void continue_program() = 0;
-    // RUN from the start, stopping before the first line.
-    virtual void run_program_in_step_mode() = 0;
+    // Continues a stopped program one line, else runs its first; the run's
+    // end returns to the current mode.
+    virtual void step_line() = 0;
 
     // ---- the editor (GUI thread)
     virtual bool editor_mode_active() const = 0;

@@ -121,7 +121,7 @@ TEST_F(RunEndCleanupTest, SingleStepNamesTheNextLineMovesTheCaretAndKeepsTheMode
 
     // The next step runs line 10 and stops before 20, as the debugger's
     // step command continues.
-    frame->mode_before_run = "editor";
+    frame->runs().set_mode_before_run("editor");
     frame->runs().interpreter()->step_mode = true;
     from = mark();
     frame->runs().continue_program();
