@@ -4,6 +4,7 @@
 #include "app/my_frame.h"
 #include "console/output_area.h"
 #include "console/virtual_screen_host.h"
+#include "input/input_line.h"
 
 namespace tolvan {
 namespace {
@@ -14,8 +15,8 @@ public:
     std::string output_screen_text() const override { return frame_.output_area().output_screen_text(); }
     std::int64_t peek(int address) const override { return frame_.memory_map ? frame_.memory_map->peek(address) : 0; }
     PronunciationMapPtr pronunciation_map() const override { return frame_.pronunciation_map(); }
-    bool suspend_inline_input() override { return frame_.inline_input_active.exchange(false); }
-    void resume_inline_input() override { frame_.inline_input_active = true; }
+    bool suspend_inline_input() override { return frame_.input_line().inline_input_active().exchange(false); }
+    void resume_inline_input() override { frame_.input_line().inline_input_active() = true; }
     bool hold_running_program() override {
         if (!frame_.interpreter_is_running) return false;
         frame_.pause_event.clear();
