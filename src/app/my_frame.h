@@ -23,10 +23,6 @@
 
 #include "app/logic/language_files.h"
 #include "engine/interpreter.h"
-#include "input/logic/braille_input_handler.h"
-#include "input/logic/input_field_owner.h"
-#include "input/logic/input_hand_off.h"
-#include "input/logic/key_buffer.h"
 #include "language/memory_map.h"
 #include "platform/event.h"
 #include "platform/ctrl_key_probe.h"
