@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
         frame->editor->SetInsertionPoint(frame->editor->XYToPosition(3, 2499));
         report("on_toggle_breakpoint alone, line 2500", time_each(n, [&] { frame->debugger().on_toggle_breakpoint(); }));
         report("Ctrl+F9 with 100 breakpoints", time_each(n, [&] { frame->debugger().on_read_breakpoints(); }));
-        report("  of which the pruning", time_each(n, [&] { frame->prune_breakpoints(); }));
+        report("  of which the pruning", time_each(n, [&] { frame->debugger().prune_breakpoints(); }));
         report("  of which the program line map",
                time_each(n, [&] { (void)tolvan::get_program_line_map(frame->editor->GetValue().utf8_string()); }));
         report("  the map alone, text in hand", time_each(n, [&] { (void)tolvan::get_program_line_map(program); }));

@@ -41,15 +41,9 @@ wxKeyEvent key_event(wxEventType type, int code) {
     return event;
 }
 
-bool key_stored(tolvan::MyFrame& f) {
-    std::lock_guard lock(f.key_buffer_lock);
-    return !f.last_key_pressed.empty();
-}
+bool key_stored(tolvan::MyFrame& f) { return f.keyboard().key_buffered(); }
 
-void empty_key_buffer(tolvan::MyFrame& f) {
-    std::lock_guard lock(f.key_buffer_lock);
-    f.last_key_pressed.clear();
-}
+void empty_key_buffer(tolvan::MyFrame& f) { f.keyboard().clear_key_buffer(); }
 
 
 struct Figures {
@@ -89,10 +83,10 @@ Figures measure(const std::string& program, int presses) {
         wxKeyEvent down = key_event(wxEVT_KEY_DOWN, WXK_UP);
         wxKeyEvent up = key_event(wxEVT_KEY_UP, WXK_UP);
         const auto t0 = Clock::now();
-        frame->on_key_down(down);
+        frame->keyboard().on_key_down(down);
         const bool opened = pump_until([&] { return frame->virtual_screen().active(); }, 1000);
         if (opened) f.review.push_back(ms_since(t0));
-        frame->on_key_up(up);
+        frame->keyboard().on_key_up(up);
         if (opened) frame->virtual_screen().exit_virtual_screen();
         pump_until([] { return false; }, 20);
     }

@@ -13,7 +13,6 @@
 #include <wx/evtloop.h>
 #include <wx/modalhook.h>
 
-#include "app/main_menu.h"
 #include "app/my_frame.h"
 #include "editor/editor_commands.h"
 #include "dialogs/line_entry_dialog.h"
@@ -92,8 +91,7 @@ int main(int argc, char** argv) {
             pump_until([] { return false; }, 30);
             GotoAnswer answer("49900");
             const long seen = heard.count();
-            wxCommandEvent event(wxEVT_MENU, frame->menu().id(tolvan::MenuCommand::goto_line));
-            frame->on_goto_line(event);  // returns once the dialog has closed
+            frame->editor_commands().on_goto_line();  // returns once the dialog has closed
             // The dialog is gone before its prompt is due: the line is the first speech.
             if (!pump_until([&] { return heard.count() > seen; }, 2000) || ed.GetInsertionPoint() != stop_row) {
                 std::fprintf(stderr, "go to line did not land\n");

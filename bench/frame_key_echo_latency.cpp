@@ -22,6 +22,7 @@
 
 #include "app/app.h"
 #include "app/my_frame.h"
+#include "input/keyboard.h"
 #include "support/frame_bench.h"
 #include "language/program_dir.h"
 #include "platform/audio_device.h"
@@ -140,7 +141,7 @@ Figures measure(tolvan::SpeechWorker::PlatformFactory factory, const std::shared
         first_sample = 0;
         if (sink) sink->arm();
         const auto t0 = Clock::now();
-        frame->process_char_echo(ch);
+        frame->keyboard().process_char_echo(ch);
         if (!pump_until([&] { return clock->calls.load() > before; }, 2000)) continue;
         f.to_speak.push_back(ms_since(t0, clock->last_time()));
         if (sink) {

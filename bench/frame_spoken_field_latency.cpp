@@ -24,6 +24,7 @@
 
 #include "app/my_frame.h"
 #include "dialogs/spoken_field.h"
+#include "input/input_line.h"
 #include "input/text_clipboard.h"
 #include "speech/request_trace.h"
 #include "support/frame_bench.h"
@@ -102,7 +103,7 @@ int main(int argc, char** argv) {
             });
 
         tolvan::MyFrame* frame = open_bench_frame();
-        frame->text_clipboard = std::make_shared<FixedClipboard>();
+        frame->input_line().set_clipboard(std::make_shared<FixedClipboard>());
 
         auto* dialog = new FieldDialog(frame);
         Arrival arrival;

@@ -3,6 +3,8 @@
 #include "app/close_host.h"
 #include "app/frame_wiring.h"
 #include "app/my_frame.h"
+#include "input/input_line.h"
+#include "input/keyboard.h"
 
 namespace tolvan {
 namespace {
@@ -19,7 +21,7 @@ public:
         }
         frame_.runs().pause_event().set();
         if (frame_.tts_interrupt_event) frame_.tts_interrupt_event->set();
-        if (frame_.inline_input_active) frame_.input_hand_off.wake_input();
+        if (frame_.input_line().inline_input_active()) frame_.input_line().hand_off().wake_input();
     }
     std::string editor_text() override {
         return frame_.editor ? frame_.editor->GetValue().utf8_string() : std::string();
@@ -27,19 +29,12 @@ public:
     bool editor_dirty() const override { return frame_.editor_dirty; }
     bool close_prompt_active() const override { return frame_.close_prompt_active; }
     void set_close_prompt_active(bool active) override { frame_.close_prompt_active = active; }
-    void abort_pending_input() override { frame_.input_hand_off.abort_pending(); }
+    void abort_pending_input() override { frame_.input_line().hand_off().abort_pending(); }
     void make_controls_usable() override {
         frame_.input_field->Enable();
         frame_.editor->Enable();
         frame_.output_text->Enable();
-        frame_.shift_is_down = false;
-        frame_.held_action_keys.clear();
-        frame_.space_is_down = false;
-        {
-            std::lock_guard lock(frame_.key_buffer_lock);
-            frame_.pressed_arrows.clear();
-        }
-        frame_.active_braille_keys.clear();
+        frame_.keyboard().release_held_keys();
     }
     void reset_to_conversational_mode() override { frame_.console().reset_to_conversational_mode(); }
     void stop_sounds() override {

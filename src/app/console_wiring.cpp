@@ -9,6 +9,8 @@
 #include "console/output_area.h"
 #include "console/program_runs.h"
 #include "console/virtual_screen.h"
+#include "editor/editor_commands.h"
+#include "input/input_line.h"
 
 namespace tolvan {
 
@@ -36,15 +38,15 @@ public:
     bool virtual_screen_active() override { return f.virtual_screen().active(); }
     void report_cursor_position() override { f.virtual_screen().report_cursor_position(); }
 
-    std::optional<InputHandOff::LoopLine> wait_loop_line() override { return f.input_hand_off.wait_loop_line(); }
-    void hand_off(const std::string& text, const std::string& phrase) override { f.input_hand_off.hand_off(text, phrase); }
-    void abort_pending_input() override { f.input_hand_off.abort_pending(); }
-    bool inline_input_active() override { return f.inline_input_active.load(); }
-    void set_inline_input_active(bool active) override { f.inline_input_active = active; }
-    bool line_edit_mode() override { return f.line_edit_mode.load(); }
-    void set_line_edit_mode(bool on) override { f.line_edit_mode = on; }
-    bool prompt_clears() override { return f.input_field_owner.prompt_clears(); }
-    void clear_input_field() override { f.clear_input_field(); }
+    std::optional<InputHandOff::LoopLine> wait_loop_line() override { return f.input_line().hand_off().wait_loop_line(); }
+    void hand_off(const std::string& text, const std::string& phrase) override { f.input_line().hand_off().hand_off(text, phrase); }
+    void abort_pending_input() override { f.input_line().hand_off().abort_pending(); }
+    bool inline_input_active() override { return f.input_line().inline_input_active().load(); }
+    void set_inline_input_active(bool active) override { f.input_line().inline_input_active() = active; }
+    bool line_edit_mode() override { return f.input_line().line_edit_mode().load(); }
+    void set_line_edit_mode(bool on) override { f.input_line().line_edit_mode() = on; }
+    bool prompt_clears() override { return f.input_line().owner().prompt_clears(); }
+    void clear_input_field() override { f.input_line().clear_input_field(); }
     void focus_input_field() override { f.input_field->SetFocus(); }
     void put_input_field_template(const std::string& text, long caret) override {
         f.input_field->ChangeValue(wxString::FromUTF8(text));
@@ -69,11 +71,8 @@ public:
     bool store_typed_line_in_editor(const std::string& typed) override { return f.store_typed_line_in_editor(typed); }
     void focus_editor() override { f.editor->SetFocus(); }
     bool editor_has_focus() override { return wxWindow::FindFocus() == f.editor; }
-    void announce_editor_current_line() override { f.announce_editor_current_line(); }
-    void report_editor_position() override {
-        wxCommandEvent event;
-        f.on_report_position(event);
-    }
+    void announce_editor_current_line() override { f.editor_commands().announce_editor_current_line(); }
+    void report_editor_position() override { f.editor_commands().on_report_position(); }
 
     void update_menu_state() override { f.update_menu_state(); }
     void quit_app_from_interpreter() override { f.quit_app_from_interpreter(); }

@@ -1,5 +1,4 @@
-// The debugger's host over the frame, and the frame's forwards to the
-// debugger.
+// The debugger's host over the frame.
 #include <wx/event.h>
 
 #include "app/frame_wiring.h"
@@ -31,11 +30,5 @@ private:
 }  // namespace
 
 std::unique_ptr<DebuggerHost> make_debugger_host(MyFrame& frame) { return std::make_unique<FrameDebuggerHost>(frame); }
-
-void MyFrame::prune_breakpoints() { debugger().prune_breakpoints(); }
-std::optional<std::int64_t> MyFrame::get_stopped_line_number() { return debugger().get_stopped_line_number(); }
-bool MyFrame::move_editor_to_program_line(std::int64_t line_number) {
-    return debugger().move_editor_to_program_line(line_number);
-}
 
 }  // namespace tolvan

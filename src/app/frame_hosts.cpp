@@ -4,6 +4,7 @@
 
 #include "app/my_frame.h"
 #include "console/output_area.h"
+#include "input/keyboard.h"
 #include "settings/logic/default_settings.h"
 
 namespace tolvan {
@@ -55,7 +56,7 @@ public:
         const SettingsSnapshot settings = frame_.settings();
         if (settings) s->sounds_enabled = setting_bool(*settings, "sounds_enabled", true);
         s->sound_volume_level = frame_.sound_volume_level.load();
-        s->key_echo_mode = frame_.key_echo_mode;
+        s->key_echo_mode = frame_.keyboard().key_echo_mode();
         std::atomic_store(&snapshot_, std::shared_ptr<const SoundSettings>(std::move(s)));
     }
 

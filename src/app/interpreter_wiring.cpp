@@ -4,6 +4,8 @@
 #include "app/my_frame.h"
 #include "console/line_printer.h"
 #include "console/output_area.h"
+#include "input/input_line.h"
+#include "input/keyboard.h"
 
 namespace tolvan {
 
@@ -31,10 +33,10 @@ InterpreterOptions MyFrame::interpreter_wiring() {
     };
     o.continue_program_callback = [this] { runs_->continue_program(); };
     o.start_from_current_pos_callback = [this] { runs_->start_execution_from_current_pos(); };
-    o.input_callback = [this](const auto& prompt, const auto& vars) { return get_user_input(prompt, vars); };
-    o.prepare_line_edit_callback = [this](const std::string& line_text) { prepare_gui_for_line_edit(line_text); };
-    o.key_callback = [this] { return get_key_buffer(); };
-    o.inp_keyboard_callback = [this](std::int64_t port) { return get_inp_keyboard_state(port); };
+    o.input_callback = [this](const auto& prompt, const auto& vars) { return input_line_->get_user_input(prompt, vars); };
+    o.prepare_line_edit_callback = [this](const std::string& line_text) { input_line_->prepare_gui_for_line_edit(line_text); };
+    o.key_callback = [this] { return keyboard_->get_key_buffer(); };
+    o.inp_keyboard_callback = [this](std::int64_t port) { return keyboard_->get_inp_keyboard_state(port); };
     o.load_file_callback = [this](const std::string& filename) { handle_load_command(filename); };
     o.open_file_dialog_callback = [this] { trigger_load_file_dialog(); };
     o.program_saved_callback = [this](const std::string& path) { on_program_saved_from_command(path); };

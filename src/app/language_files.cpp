@@ -7,6 +7,7 @@
 #include "app/logic/language_files.h"
 #include "app/logic/platform_helpers.h"
 #include "app/my_frame.h"
+#include "input/keyboard.h"
 #include "language/exception_text.h"
 #include "language/lang.h"
 #include "language/message_format.h"
@@ -25,10 +26,10 @@ void MyFrame::reload_language_files() {
 
     const std::filesystem::path braille_path = get_language_file_path("braille", language);
     try {
-        braille_handler = std::make_unique<BrailleInputHandler>(
+        keyboard_->set_braille_handler(std::make_unique<BrailleInputHandler>(
             braille_path, &sound_queue, [this](const std::string& message) {
                 post([this, message = message + "\n"] { notify(message); });
-            });
+            }));
     } catch (const std::exception& e) {
         // The handler kept so far (none at start) stays.
         const std::string warning = from_code_points(to_code_points(

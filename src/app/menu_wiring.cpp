@@ -9,6 +9,7 @@
 #include "app/my_frame.h"
 #include "editor/debugger.h"
 #include "editor/editor_commands.h"
+#include "input/keyboard.h"
 
 namespace tolvan {
 namespace {
@@ -37,8 +38,8 @@ std::unique_ptr<MenuHost> make_menu_host(MyFrame& frame) { return std::make_uniq
 std::vector<MenuRow> menu_table(MyFrame& f) {
     using C = MenuCommand;
     using P = MenuPlace;
-    const auto echo_is = [&f](const char* mode) { return [&f, mode] { return f.key_echo_mode == mode; }; };
-    const auto keyboard_is = [&f](const char* mode) { return [&f, mode] { return f.keyboard_mode == mode; }; };
+    const auto echo_is = [&f](const char* mode) { return [&f, mode] { return f.keyboard().key_echo_mode() == mode; }; };
+    const auto keyboard_is = [&f](const char* mode) { return [&f, mode] { return f.keyboard().keyboard_mode() == mode; }; };
     const auto in_editor = [&f] { return f.editor && wxWindow::FindFocus() == f.editor; };
     return {
         // File
@@ -59,21 +60,21 @@ std::vector<MenuRow> menu_table(MyFrame& f) {
         // Input > Keyboard echo
         {.command = C::echo_characters, .place = P::echo, .label = "Characters",
          .help = "Echoes characters as they are typed", .radio = true,
-         .handler = [&f] { f.on_set_echo_mode("voice"); }, .checked = echo_is("voice")},
+         .handler = [&f] { f.keyboard().on_set_echo_mode("voice"); }, .checked = echo_is("voice")},
         {.command = C::echo_words, .place = P::echo, .label = "Words", .help = "Echoes words as they are typed",
-         .radio = true, .handler = [&f] { f.on_set_echo_mode("slova"); }, .checked = echo_is("slova")},
+         .radio = true, .handler = [&f] { f.keyboard().on_set_echo_mode("slova"); }, .checked = echo_is("slova")},
         {.command = C::echo_sounds, .place = P::echo, .label = "Sounds", .help = "Plays sounds as characters are typed",
-         .radio = true, .handler = [&f] { f.on_set_echo_mode("sound"); },
-         .checked = [&f] { return f.key_echo_mode != "voice" && f.key_echo_mode != "slova"; }},
+         .radio = true, .handler = [&f] { f.keyboard().on_set_echo_mode("sound"); },
+         .checked = [&f] { return f.keyboard().key_echo_mode() != "voice" && f.keyboard().key_echo_mode() != "slova"; }},
         // Input > Keyboard type
         {.command = C::keyboard_standard, .place = P::keyboard, .label = "Standard", .help = "Standard keyboard",
-         .radio = true, .handler = [&f] { f.on_set_keyboard_type("classic"); }, .checked = keyboard_is("classic")},
+         .radio = true, .handler = [&f] { f.keyboard().on_set_keyboard_type("classic"); }, .checked = keyboard_is("classic")},
         {.command = C::keyboard_braille, .place = P::keyboard, .label = "Braille", .help = "Braille keyboard (6-dot)",
-         .radio = true, .handler = [&f] { f.on_set_keyboard_type("braille"); }, .checked = keyboard_is("braille")},
+         .radio = true, .handler = [&f] { f.keyboard().on_set_keyboard_type("braille"); }, .checked = keyboard_is("braille")},
         {.command = C::keyboard_automatic, .place = P::keyboard, .label = "Automatic",
          .help = "Automatically switches between standard and Braille keyboards", .radio = true,
-         .handler = [&f] { f.on_set_keyboard_type("automatic"); },
-         .checked = [&f] { return f.keyboard_mode != "classic" && f.keyboard_mode != "braille"; }},
+         .handler = [&f] { f.keyboard().on_set_keyboard_type("automatic"); },
+         .checked = [&f] { return f.keyboard().keyboard_mode() != "classic" && f.keyboard().keyboard_mode() != "braille"; }},
         // Program
         {.command = C::run_program, .place = P::program, .label = "Run program", .shortcut = "F1",
          .help = "Runs the program in the editor", .handler = [&f] { f.runs().run_program(); }},

@@ -23,10 +23,6 @@
 
 #include "app/logic/language_files.h"
 #include "engine/interpreter.h"
-#include "input/logic/braille_input_handler.h"
-#include "input/logic/input_field_owner.h"
-#include "input/logic/input_hand_off.h"
-#include "input/logic/key_buffer.h"
 #include "language/memory_map.h"
 #include "platform/event.h"
 #include "platform/ctrl_key_probe.h"
@@ -218,15 +214,6 @@ public:
     // ---- editor commands and the debugger (src/editor)
     EditorCommands& editor_commands() { return *editor_commands_; }
     Debugger& debugger() { return *debugger_; }
-    void on_report_position(wxCommandEvent& event);  // forward: editor commands
-    void on_find_text(wxCommandEvent& event);  // forward: editor commands
-    void on_find_next(wxCommandEvent& event);  // forward: editor commands
-    void on_find_prev(wxCommandEvent& event);  // forward: editor commands
-    void on_goto_line(wxCommandEvent& event);  // forward: editor commands
-    void announce_editor_current_line();  // forward: editor commands
-    void prune_breakpoints();  // forward: debugger
-    std::optional<std::int64_t> get_stopped_line_number();  // forward: debugger
-    bool move_editor_to_program_line(std::int64_t line_number);  // forward: debugger
 
     // ---- online services (their bodies come with the update check and the ping)
     void delayed_update_check();
@@ -269,54 +256,12 @@ public:
     // frame, before anything that may call them.
     Keyboard& keyboard() { return *keyboard_; }
     InputLine& input_line() { return *input_line_; }
-    // Forwards to them for the parts of the window still using the old names.
-    void on_key_down(wxKeyEvent& event);                  // forward: input
-    void on_key_up(wxKeyEvent& event);                    // forward: input
-    void on_char(wxKeyEvent& event);                      // forward: input
-    void publish_held_keys();                             // forward: input
-    std::string get_key_buffer();                         // forward: input
-    std::int64_t get_inp_keyboard_state(std::int64_t port);  // forward: input
-    void on_set_echo_mode(const std::string& mode);       // forward: input
-    void on_set_keyboard_type(const std::string& mode);   // forward: input
-    void process_char_echo(const std::string& ch);        // forward: input
-    void speak_character(const std::string& ch, bool is_deletion = false);  // forward: input
-    void update_word_buffer(const std::string& ch);       // forward: input
-    void trigger_word_speak();                            // forward: input
-    void toggle_key_echo(bool from_editor = false);       // forward: input
-    void toggle_braille_keyboard();                       // forward: input
-    bool is_braille_currently_active() const;             // forward: input
-    void clear_input_field();                             // forward: input
-    void prepare_gui_for_line_edit(const std::string& line_text);  // forward: input
-    std::vector<std::string> get_user_input(const std::optional<std::string>& prompt,
-                                            const std::vector<InputVarDescriptor>& vars);  // forward: input
-
 private:
     std::unique_ptr<InputHost> input_host_;
     std::unique_ptr<Keyboard> keyboard_;
     std::unique_ptr<InputLine> input_line_;
 
 public:
-    std::string& key_echo_mode;                           // forward: input
-    std::string& keyboard_mode;                           // forward: input
-    double& last_toggle_time;                             // forward: input
-    std::string& word_buffer;                             // forward: input
-    std::unique_ptr<BrailleInputHandler>& braille_handler;  // forward: input
-    std::set<int>& active_braille_keys;                   // forward: input
-    std::set<int>& braille_chord_keys;                    // forward: input
-    bool& braille_chord_processed;                        // forward: input
-    std::set<int>& pressed_arrows;                        // forward: input
-    std::set<int>& held_action_keys;                      // forward: input
-    bool& space_is_down;                                  // forward: input
-    bool& shift_is_down;                                  // forward: input
-    std::mutex& key_buffer_lock;                          // forward: input
-    KeyBufferValue& last_key_pressed;                     // forward: input
-    std::atomic<bool>& inline_input_active;               // forward: input
-    std::atomic<bool>& line_edit_mode;                    // forward: input
-    InputHandOff& input_hand_off;                         // forward: input
-    InputFieldOwner& input_field_owner;                   // forward: input
-    std::shared_ptr<TextClipboard>& text_clipboard;       // forward: input
-
-
     // editor
     // The saved state's: the close and the runs still read them here.
     bool editor_dirty = false;                                // moves with: SavedState

@@ -8,6 +8,9 @@
 #include "console/program_runs.h"
 #include "console/runs_host.h"
 #include "console/virtual_screen.h"
+#include "editor/debugger.h"
+#include "input/input_line.h"
+#include "input/keyboard.h"
 
 namespace tolvan {
 
@@ -49,35 +52,27 @@ public:
     bool close_started() override { return f.tts_thread_stop_event && f.tts_thread_stop_event->is_set(); }
     bool tearing_down() override { return f.closing(); }
 
-    bool inline_input_active() override { return f.inline_input_active.load(); }
-    void set_inline_input_active(bool active) override { f.inline_input_active = active; }
-    void set_line_edit_mode(bool on) override { f.line_edit_mode = on; }
-    void abort_pending_input() override { f.input_hand_off.abort_pending(); }
-    void wake_input() override { f.input_hand_off.wake_input(); }
-    bool input_requested() override { return f.input_hand_off.input_requested(); }
-    void clear_input_field() override { f.clear_input_field(); }
-    void empty_key_buffer() override {
-        std::lock_guard lock(f.key_buffer_lock);
-        f.last_key_pressed.clear();
-    }
+    bool inline_input_active() override { return f.input_line().inline_input_active().load(); }
+    void set_inline_input_active(bool active) override { f.input_line().inline_input_active() = active; }
+    void set_line_edit_mode(bool on) override { f.input_line().line_edit_mode() = on; }
+    void abort_pending_input() override { f.input_line().hand_off().abort_pending(); }
+    void wake_input() override { f.input_line().hand_off().wake_input(); }
+    bool input_requested() override { return f.input_line().hand_off().input_requested(); }
+    void clear_input_field() override { f.input_line().clear_input_field(); }
+    void empty_key_buffer() override { f.keyboard().clear_key_buffer(); }
     void forget_arrows_and_space() override {
-        f.pressed_arrows.clear();
-        f.space_is_down = false;
-        f.publish_held_keys();
+        f.keyboard().release_arrows_and_space();
+        f.keyboard().publish_held_keys();
     }
     void release_held_keys() override {
-        f.shift_is_down = false;
-        f.held_action_keys.clear();
-        f.space_is_down = false;
-        f.pressed_arrows.clear();
-        f.active_braille_keys.clear();
-        f.publish_held_keys();
+        f.keyboard().release_held_keys();
+        f.keyboard().publish_held_keys();
     }
 
-    void prune_breakpoints() override { f.prune_breakpoints(); }
-    std::optional<std::int64_t> get_stopped_line_number() override { return f.get_stopped_line_number(); }
+    void prune_breakpoints() override { f.debugger().prune_breakpoints(); }
+    std::optional<std::int64_t> get_stopped_line_number() override { return f.debugger().get_stopped_line_number(); }
     bool move_editor_to_program_line(std::int64_t line_number) override {
-        return f.move_editor_to_program_line(line_number);
+        return f.debugger().move_editor_to_program_line(line_number);
     }
 
 private:

@@ -6,6 +6,7 @@
 #include "console/output_area.h"
 #include "console/program_runs.h"
 #include "console/virtual_screen_host.h"
+#include "input/input_line.h"
 
 namespace tolvan {
 namespace {
@@ -19,8 +20,8 @@ public:
         return memory ? memory->peek(address) : 0;
     }
     PronunciationMapPtr pronunciation_map() const override { return frame_.pronunciation_map(); }
-    bool suspend_inline_input() override { return frame_.inline_input_active.exchange(false); }
-    void resume_inline_input() override { frame_.inline_input_active = true; }
+    bool suspend_inline_input() override { return frame_.input_line().inline_input_active().exchange(false); }
+    void resume_inline_input() override { frame_.input_line().inline_input_active() = true; }
     bool hold_running_program() override {
         if (!frame_.runs().interpreter_is_running()) return false;
         frame_.runs().pause_event().clear();

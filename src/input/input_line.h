@@ -22,7 +22,6 @@ namespace tolvan {
 
 class InputHost;
 class Keyboard;
-class MyFrame;
 class TextClipboard;
 class WindowServices;
 
@@ -82,7 +81,6 @@ public:
     void set_clipboard(std::shared_ptr<TextClipboard> clipboard) { clipboard_ = std::move(clipboard); }
 
 private:
-    friend class MyFrame;  // its forwards to the fields below only; they go with them
     class FieldLines;
     class FieldGuard;
 

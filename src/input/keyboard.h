@@ -23,7 +23,6 @@ class wxWindow;
 namespace tolvan {
 
 class InputHost;
-class MyFrame;
 class WindowServices;
 
 // What kind of window holds the keyboard focus (the automatic keyboard type).
@@ -111,7 +110,6 @@ public:
     bool shift_held_now() const;
 
 private:
-    friend class MyFrame;  // its forwards to the fields below only; they go with them
 
     WindowServices& window_;
     InputHost& host_;
