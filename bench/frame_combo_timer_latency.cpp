@@ -57,7 +57,7 @@ Figures measure(const std::string& program, int presses) {
     options.show_start_boxes = false;
     options.greeting_pause_seconds = 0;
     auto* frame = new tolvan::MyFrame(nullptr, "Tolvan bench", false, std::move(options));
-    pump_until([&] { return frame->prompts_prepared.load() > 0; }, 20000);
+    pump_until([&] { return frame->console().prompts_prepared() > 0; }, 20000);
     pump_until([] { return false; }, 500);
     frame->editor->SetValue(wxString::FromUTF8(program));
     frame->runs().run_program();

@@ -21,9 +21,6 @@ public:
     // The editor's whole text and whether it has unsaved changes (GUI thread).
     virtual std::string editor_text() = 0;
     virtual bool editor_dirty() const = 0;
-    // Set while the save question of a close is being answered.
-    virtual bool close_prompt_active() const = 0;
-    virtual void set_close_prompt_active(bool active) = 0;
     // The loop takes no line from the hand-off under way.
     virtual void abort_pending_input() = 0;
     // The controls enabled and no key held, as a run leaves them otherwise.

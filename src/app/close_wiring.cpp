@@ -5,6 +5,7 @@
 #include "app/my_frame.h"
 #include "input/input_line.h"
 #include "input/keyboard.h"
+#include "editor/saved_state.h"
 
 namespace tolvan {
 namespace {
@@ -26,9 +27,7 @@ public:
     std::string editor_text() override {
         return frame_.editor ? frame_.editor->GetValue().utf8_string() : std::string();
     }
-    bool editor_dirty() const override { return frame_.editor_dirty; }
-    bool close_prompt_active() const override { return frame_.close_prompt_active; }
-    void set_close_prompt_active(bool active) override { frame_.close_prompt_active = active; }
+    bool editor_dirty() const override { return frame_.saved_state().editor_dirty(); }
     void abort_pending_input() override { frame_.input_line().hand_off().abort_pending(); }
     void make_controls_usable() override {
         frame_.input_field->Enable();

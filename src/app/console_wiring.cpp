@@ -2,7 +2,10 @@
 #include <wx/window.h>
 
 #include "app/frame_wiring.h"
+#include "app/main_menu.h"
 #include "app/my_frame.h"
+#include "app/start_boxes_controller.h"
+#include "app/window_close.h"
 #include "console/console_host.h"
 #include "console/interactive_console.h"
 #include "console/line_printer.h"
@@ -11,6 +14,8 @@
 #include "console/virtual_screen.h"
 #include "editor/editor_commands.h"
 #include "input/input_line.h"
+#include "editor/program_sync.h"
+#include "editor/saved_state.h"
 
 namespace tolvan {
 
@@ -18,15 +23,14 @@ class ConsoleWiring final : public ConsoleHost {
 public:
     explicit ConsoleWiring(MyFrame& frame) : f(frame) {}
 
-    void wait_for_startup_done() override { f.startup_done_event.wait(); }
-    void wait_for_start_boxes() override { f.start_boxes_done_event.wait(); }
+    void wait_for_startup_done() override { f.start_boxes().wait_for_startup_done(); }
+    void wait_for_start_boxes() override { f.start_boxes().wait_for_start_boxes(); }
     double greeting_pause_seconds() override { return f.options_.greeting_pause_seconds; }
-    bool is_post_update_restart() override { return f.is_post_update_restart; }
-    bool post_update_speech_guard() override { return f.post_update_speech_guard.load(); }
-    void clear_startup_ready_suppression() override { f.suppress_startup_ready = false; }
-    bool take_startup_ready_suppression() override { return f.suppress_startup_ready.exchange(false); }
-    void greeting_done() override { f.greeting_done_event->set(); }
-    void count_prompt() override { ++f.prompts_prepared; }
+    bool is_post_update_restart() override { return f.start_boxes().is_post_update_restart(); }
+    bool post_update_speech_guard() override { return f.start_boxes().post_update_speech_guard(); }
+    void clear_startup_ready_suppression() override { f.start_boxes().clear_startup_ready_suppression(); }
+    bool take_startup_ready_suppression() override { return f.start_boxes().take_startup_ready_suppression(); }
+    void greeting_done() override { f.start_boxes().greeting_done(); }
     bool tearing_down() override { return f.closing(); }
 
     void display_output(const std::string& text, bool nonblocking) override {
@@ -65,17 +69,21 @@ public:
     bool cont_is_possible() override { return f.runs().interpreter()->cont_is_possible.load(); }
 
     std::string editor_text() override { return f.editor->GetValue().utf8_string(); }
-    std::optional<std::string> interpreter_last_loaded_text() override { return f.interpreter_last_loaded_text; }
-    void set_editor_mirror(std::string text) override { f.set_editor_mirror(std::move(text)); }
-    void sync_program_from_editor() override { f.sync_program_from_editor(); }
-    bool store_typed_line_in_editor(const std::string& typed) override { return f.store_typed_line_in_editor(typed); }
+    std::optional<std::string> interpreter_last_loaded_text() override {
+        return f.saved_state().interpreter_last_loaded_text();
+    }
+    void set_editor_mirror(std::string text) override { f.program_sync().set_editor_mirror(std::move(text)); }
+    void sync_program_from_editor() override { f.program_sync().sync_program_from_editor(); }
+    bool store_typed_line_in_editor(const std::string& typed) override {
+        return f.program_sync().store_typed_line_in_editor(typed);
+    }
     void focus_editor() override { f.editor->SetFocus(); }
     bool editor_has_focus() override { return wxWindow::FindFocus() == f.editor; }
     void announce_editor_current_line() override { f.editor_commands().announce_editor_current_line(); }
     void report_editor_position() override { f.editor_commands().on_report_position(); }
 
-    void update_menu_state() override { f.update_menu_state(); }
-    void quit_app_from_interpreter() override { f.quit_app_from_interpreter(); }
+    void update_menu_state() override { f.menu().update_menu_state(); }
+    void quit_app_from_interpreter() override { f.window_close().quit_app_from_interpreter(); }
     void close_window() override { f.Close(); }
 
 private:

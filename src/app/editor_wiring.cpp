@@ -2,6 +2,7 @@
 #include <wx/event.h>
 
 #include "app/frame_wiring.h"
+#include "app/main_menu.h"
 #include "app/my_frame.h"
 #include "editor/editor_commands.h"
 #include "input/input_line.h"
@@ -14,7 +15,7 @@ class FrameEditorHost final : public EditorHost {
 public:
     explicit FrameEditorHost(MyFrame& frame) : frame_(frame) {}
 
-    bool handle_menu_keys(wxKeyEvent& event) override { return frame_.handle_menu_keys(event); }
+    bool handle_menu_keys(wxKeyEvent& event) override { return frame_.menu().handle_menu_keys(event); }
     bool is_braille_currently_active() const override { return frame_.keyboard().is_braille_currently_active(); }
     BrailleInputHandler* braille_handler() override { return frame_.keyboard().braille_handler(); }
     BrailleChordState chord_state() override { return frame_.keyboard().chord_state(); }

@@ -2,6 +2,7 @@
 // forwarded to the part of the window that owns it.
 #include "app/frame_hosts.h"
 #include "app/frame_wiring.h"
+#include "app/main_menu.h"
 #include "app/my_frame.h"
 #include "console/output_area.h"
 #include "console/program_runs.h"
@@ -71,8 +72,8 @@ public:
     }
     void mark_first_key_after_mode_change() override { f_.first_key_after_mode_change->store(true); }
 
-    bool handle_menu_keys(wxKeyEvent& event) override { return f_.handle_menu_keys(event); }
-    void update_menu_state() override { f_.update_menu_state(); }
+    bool handle_menu_keys(wxKeyEvent& event) override { return f_.menu().handle_menu_keys(event); }
+    void update_menu_state() override { f_.menu().update_menu_state(); }
 
 private:
     MyFrame& f_;

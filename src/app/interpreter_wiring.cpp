@@ -2,10 +2,14 @@
 // runs controller adds its pause event and memory map). The callbacks run
 // on the interpreter's thread; whatever they do to the controls, they post.
 #include "app/my_frame.h"
+#include "app/window_close.h"
 #include "console/line_printer.h"
 #include "console/output_area.h"
 #include "input/input_line.h"
 #include "input/keyboard.h"
+#include "editor/program_loading.h"
+#include "editor/program_saving.h"
+#include "editor/program_sync.h"
 
 namespace tolvan {
 
@@ -17,10 +21,10 @@ InterpreterOptions MyFrame::interpreter_wiring() {
     o.tts_queue = tts_queue;
     o.sound_queue = &sound_queue;
     o.erase_callback = [this] { output_area_->erase_output(); };
-    o.update_editor_callback = [this] { update_editor_display(); };
-    o.clear_program_callback = [this] { clear_program_display(); };
-    o.sync_program_from_editor_callback = [this] { sync_program_from_editor(); };
-    o.quit_app_callback = [this] { quit_app_from_interpreter(); };
+    o.update_editor_callback = [this] { program_sync_->update_editor_display(); };
+    o.clear_program_callback = [this] { program_sync_->clear_program_display(); };
+    o.sync_program_from_editor_callback = [this] { program_sync_->sync_program_from_editor(); };
+    o.quit_app_callback = [this] { window_close_->quit_app_from_interpreter(); };
     o.lprint_callback = [this](const std::string& text, bool add_newline) {
         line_printer_->append_lprint_output(text, add_newline);
     };
@@ -37,9 +41,9 @@ InterpreterOptions MyFrame::interpreter_wiring() {
     o.prepare_line_edit_callback = [this](const std::string& line_text) { input_line_->prepare_gui_for_line_edit(line_text); };
     o.key_callback = [this] { return keyboard_->get_key_buffer(); };
     o.inp_keyboard_callback = [this](std::int64_t port) { return keyboard_->get_inp_keyboard_state(port); };
-    o.load_file_callback = [this](const std::string& filename) { handle_load_command(filename); };
-    o.open_file_dialog_callback = [this] { trigger_load_file_dialog(); };
-    o.program_saved_callback = [this](const std::string& path) { on_program_saved_from_command(path); };
+    o.load_file_callback = [this](const std::string& filename) { program_loading_->handle_load_command(filename); };
+    o.open_file_dialog_callback = [this] { program_loading_->trigger_load_file_dialog(); };
+    o.program_saved_callback = [this](const std::string& path) { program_saving_->on_program_saved_from_command(path); };
     return o;
 }
 

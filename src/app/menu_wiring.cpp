@@ -7,9 +7,12 @@
 #include "app/main_menu.h"
 #include "app/menu_host.h"
 #include "app/my_frame.h"
+#include "app/window_close.h"
 #include "editor/debugger.h"
 #include "editor/editor_commands.h"
 #include "input/keyboard.h"
+#include "editor/program_loading.h"
+#include "editor/program_saving.h"
 
 namespace tolvan {
 namespace {
@@ -44,11 +47,11 @@ std::vector<MenuRow> menu_table(MyFrame& f) {
     return {
         // File
         {.command = C::open_program, .place = P::file, .label = "Open program", .shortcut = "Ctrl+O",
-         .help = "Opens a BASIC program file", .stock_id = wxID_OPEN, .handler = [&f] { f.load_file(); }},
+         .help = "Opens a BASIC program file", .stock_id = wxID_OPEN, .handler = [&f] { f.program_loading().load_file(); }},
         {.command = C::save_program, .place = P::file, .label = "Save program", .shortcut = "Ctrl+S",
-         .help = "Saves the current program", .stock_id = wxID_SAVE, .handler = [&f] { f.on_save_program(); }},
+         .help = "Saves the current program", .stock_id = wxID_SAVE, .handler = [&f] { f.program_saving().on_save_program(); }},
         {.command = C::save_program_as, .place = P::file, .label = "Save program as", .shortcut = "Ctrl+Shift+S",
-         .help = "Saves the current program under a new name.", .handler = [&f] { f.on_save_program_as(); }},
+         .help = "Saves the current program under a new name.", .handler = [&f] { f.program_saving().on_save_program_as(); }},
         {.command = C::program_catalog, .place = P::file, .label = "Program catalog", .shortcut = "Ctrl+K",
          .help = "Opens the catalog of available programs."},
         {.command = C::settings, .place = P::file, .label = "Settings...", .shortcut = "Ctrl+P",
@@ -56,7 +59,7 @@ std::vector<MenuRow> menu_table(MyFrame& f) {
         {.command = C::show_menu, .place = P::file, .label = "Show menu", .shortcut = "Ctrl+M",
          .help = "Opens the accessible main menu", .handler = [&f] { f.menu().on_show_app_menu(); }},
         {.command = C::exit, .place = P::file, .label = "Exit", .shortcut = "Alt+F4", .help = "Exits the application",
-         .stock_id = wxID_EXIT, .separator_before = true, .handler = with_event(f, &MyFrame::on_exit_command)},
+         .stock_id = wxID_EXIT, .separator_before = true, .handler = [&f] { f.window_close().on_exit_command(); }},
         // Input > Keyboard echo
         {.command = C::echo_characters, .place = P::echo, .label = "Characters",
          .help = "Echoes characters as they are typed", .radio = true,

@@ -72,15 +72,8 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
       start_boxes_(std::make_unique<StartBoxes>(*this, *start_boxes_host_, post_update_restart)),
       close_host_(make_close_host(*this)),
       window_close_(std::make_unique<WindowClose>(*this, *close_host_)),
-      programs_folder(window_settings_->programs_folder()),
-      startup_done_event(start_boxes_->startup_done_event()),
-      start_boxes_done_event(start_boxes_->start_boxes_done_event()),
-      greeting_done_event(start_boxes_->greeting_done_event()),
-      suppress_startup_ready(start_boxes_->suppress_startup_ready()),
-      post_update_speech_guard(start_boxes_->post_update_speech_guard()),
       line_printer_(std::make_unique<LinePrinter>(*this)),
       virtual_screen_(std::make_unique<VirtualScreen>(*this, make_virtual_screen_host(*this))),
-      is_post_update_restart(post_update_restart),                             // 5
       input_host_(make_input_host(*this)),
       keyboard_(std::make_unique<Keyboard>(*this, *input_host_)),
       input_line_(std::make_unique<InputLine>(*this, *input_host_, *keyboard_, runs_->interpreter_is_running())),
@@ -100,12 +93,13 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     std::filesystem::current_path(program_dir(), ec);
     // 3: the program files; no program is named yet.
     program_files_host_ = make_program_files_host(*this);
-    saved_state_ = std::make_unique<SavedState>(*this, *program_files_host_, editor_dirty, interpreter_last_loaded_text);
+    saved_state_ = std::make_unique<SavedState>(*this, *program_files_host_);
     program_sync_ = std::make_unique<ProgramSync>(*this, *program_files_host_, *saved_state_);
     program_loading_ = std::make_unique<ProgramLoading>(*this, *program_files_host_, *saved_state_, *program_sync_);
     program_saving_ = std::make_unique<ProgramSaving>(*this, *program_files_host_, *saved_state_, *program_sync_);
     // 4: the mixer (it falls back to a silent device when there is no sound card).
     mixer = std::make_unique<SdlMixer>();
+    // 5: whether this start follows an update is the start boxes' own.
     // 6: the queues. The speech worker owns the speech queue and its events,
     // so it is made now and started at step 20.
     hosts = std::make_unique<FrameHosts>(*this);
@@ -156,7 +150,7 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     post_delayed(2000, [this] { send_analytics("app_start", std::string(APP_VERSION)); });
     // 34, 35
     TolvanInterpreter* interpreter = &runs_->make_interpreter(interpreter_wiring());
-    interpreter->programs_folder = programs_folder;
+    interpreter->programs_folder = window_settings_->programs_folder();
     // 37
     bind_events();
     // 38, 39: the start-up menu and the catalog come with their dialogs;
@@ -187,7 +181,6 @@ void MyFrame::build_controls() {
                             wxTE_MULTILINE | wxTE_RICH2 | wxWANTS_CHARS | wxTE_DONTWRAP);
     sizer->Add(editor, 1, wxEXPAND | wxALL, 5);
     saved_state_->mark_editor_saved_state();
-    close_prompt_active = false;
     output_text = new wxTextCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                  wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2 | wxTE_DONTWRAP);
     sizer->Add(output_text, 1, wxEXPAND | wxALL, 5);
@@ -218,7 +211,7 @@ void MyFrame::bind_events() {
     editor->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) { program_sync_->on_editor_text(event); });
     // The output area has no keys of its own, but the menu's must work there.
     output_text->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
-        if (!handle_menu_keys(event)) event.Skip();
+        if (!menu_->handle_menu_keys(event)) event.Skip();
     });
     // The Editor items follow the editor's focus also when nothing else
     // changes (a dialog closed, a click): posted, so the focus has settled.
@@ -227,7 +220,7 @@ void MyFrame::bind_events() {
         editor->Bind(type, [this, alive = std::weak_ptr<bool>(alive_)](wxFocusEvent& event) {
             event.Skip();
             const auto a = alive.lock();
-            if (a && *a) post([this] { update_menu_state(); });
+            if (a && *a) post([this] { menu_->update_menu_state(); });
         });
     }
 }
@@ -285,8 +278,6 @@ bool MyFrame::on_gui_thread() const { return wxThread::IsMain(); }
 
 SettingsSnapshot MyFrame::settings() const { return window_settings_->settings(); }
 
-void MyFrame::replace_settings(Settings s) { window_settings_->replace_settings(std::move(s)); }
-
 std::unique_ptr<SpeechPlatform> MyFrame::make_speech_platform() const {
     return options_.make_speech_platform ? options_.make_speech_platform() : make_speech_platform_from_env();
 }
@@ -295,19 +286,9 @@ std::unique_ptr<CtrlKeyProbe> MyFrame::make_box_ctrl_key_probe() const {
     return options_.make_ctrl_key_probe ? options_.make_ctrl_key_probe() : make_ctrl_key_probe();
 }
 
-void MyFrame::on_exit_command(wxCommandEvent&) { window_close_->on_exit_command(); }
-
 void MyFrame::delayed_update_check() {}
 
 void MyFrame::send_analytics(const std::string&, const std::string&) {}
-
-void MyFrame::quit_app_from_interpreter() { window_close_->quit_app_from_interpreter(); }
-
-void MyFrame::update_menu_state() {
-    if (menu_) menu_->update_menu_state();
-}
-
-bool MyFrame::handle_menu_keys(wxKeyEvent& event) { return menu_ && menu_->handle_menu_keys(event); }
 
 void MyFrame::focus_window_keys() {
     if (key_sink) key_sink->SetFocus();

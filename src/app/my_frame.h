@@ -81,7 +81,8 @@ struct FrameOptions {
 
 class MyFrame : public wxFrame, public WindowServices, public SpeechServices, public KeyboardServices {
     // ---- app: the settings, the start boxes and the close. Declared first:
-    // the forwards below refer into them. Each host outlives its controller.
+    // the rest of the window is built reading them. Each host outlives its
+    // controller.
     std::unique_ptr<SettingsHost> settings_host_;
     std::unique_ptr<WindowSettings> window_settings_;
     std::unique_ptr<StartBoxesHost> start_boxes_host_;
@@ -117,15 +118,6 @@ public:
     std::unique_ptr<CtrlKeyProbe> make_box_ctrl_key_probe() const;
     // Stops every worker thread and saves the memory; once (teardown).
     void stop_workers();
-    void replace_settings(Settings settings);  // forward: WindowSettings
-    const std::filesystem::path& programs_folder;  // forward: WindowSettings
-    Event& startup_done_event;                     // forward: StartBoxes
-    Event& start_boxes_done_event;                 // forward: StartBoxes
-    std::shared_ptr<Event>& greeting_done_event;   // forward: StartBoxes
-    std::atomic<bool>& suppress_startup_ready;     // forward: StartBoxes
-    std::atomic<bool>& post_update_speech_guard;   // forward: StartBoxes
-    void on_exit_command(wxCommandEvent& event);   // forward: WindowClose
-    void quit_app_from_interpreter();              // forward: WindowClose
     // What stays with the frame: the language files of the interface
     // language and the sound samples' folder.
     // Character to spoken name in the interface language; swapped whole, so
@@ -192,23 +184,10 @@ public:
     ProgramSaving& program_saving() { return *program_saving_; }
     // True once the window has begun to close.
     bool is_closing() const { return closing_; }
-    void update_editor_display();                                        // forward: ProgramSync
-    void clear_program_display();                                        // forward: ProgramSync
-    void sync_program_from_editor();                                     // forward: ProgramSync
-    void load_editor_program(const std::vector<TolvanBasicLine>& lines);  // forward: ProgramSync
-    bool store_typed_line_in_editor(const std::string& typed);           // forward: ProgramSync
-    void load_file();                                                    // forward: ProgramLoading
-    void trigger_load_file_dialog();                                     // forward: ProgramLoading
-    void handle_load_command(const std::string& filename);               // forward: ProgramLoading
-    void on_save_program();                                              // forward: ProgramSaving
-    void on_save_program_as();                                           // forward: ProgramSaving
-    void on_program_saved_from_command(const std::string& filename_path);  // forward: ProgramSaving
 
     // ---- the menu: bar, accelerators and menu state from the menu table
     // (src/app/main_menu.h)
     MainMenu& menu() { return *menu_; }
-    void update_menu_state();                  // forward: menu
-    bool handle_menu_keys(wxKeyEvent& event);  // forward: menu
 
 
     // ---- editor commands and the debugger (src/editor)
@@ -232,12 +211,6 @@ private:
 
 public:
     // ---- fields (names as the rest of the window knows them)
-    const bool is_post_update_restart;
-
-    // Prompts prepared so far: the first one ends the start-up greeting
-    // (tests wait for it before they type).
-    std::atomic<int> prompts_prepared{0};
-
     std::unique_ptr<FrameHosts> hosts;
     std::unique_ptr<SpeechWorker> tts_worker;   // owns tts_queue and the speech events
     SpeechQueue* tts_queue = nullptr;
@@ -262,11 +235,6 @@ private:
     std::unique_ptr<InputLine> input_line_;
 
 public:
-    // editor
-    // The saved state's: the close and the runs still read them here.
-    bool editor_dirty = false;                                // moves with: SavedState
-    std::optional<std::string> interpreter_last_loaded_text;  // moves with: SavedState
-    bool close_prompt_active = false;                         // moves with: SavedState
 
     // controls
     wxPanel* panel = nullptr;
@@ -280,7 +248,6 @@ private:
     void build_controls();
     void bind_events();
     InterpreterOptions interpreter_wiring();
-    void set_editor_mirror(std::string text);  // forward: ProgramSync
 
     FrameOptions options_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -9,9 +9,7 @@
 #include "console/output_area.h"
 #include "console/program_runs.h"
 #include "editor/program_files_host.h"
-#include "editor/program_loading.h"
-#include "editor/program_saving.h"
-#include "editor/program_sync.h"
+#include "settings/window_settings.h"
 
 namespace tolvan {
 namespace {
@@ -26,7 +24,7 @@ public:
 
     wxTextCtrl* editor_control() override { return f_.editor; }
     void focus_input_field() override { f_.input_field->SetFocus(); }
-    std::filesystem::path programs_folder() const override { return f_.programs_folder; }
+    std::filesystem::path programs_folder() const override { return f_.window_settings().programs_folder(); }
     int mode_switches() const override { return f_.console().mode_switches(); }
     bool editor_mode_active() const override { return f_.console().active_mode() == "editor"; }
     void reset_to_conversational_mode() override { f_.console().reset_to_conversational_mode(); }
@@ -57,20 +55,5 @@ private:
 std::unique_ptr<ProgramFilesHost> make_program_files_host(MyFrame& frame) {
     return std::make_unique<ProgramFilesWiring>(frame);
 }
-
-// ---- forwards to the program files' controllers, for the callers that
-// have not moved yet
-void MyFrame::update_editor_display() { program_sync_->update_editor_display(); }
-void MyFrame::clear_program_display() { program_sync_->clear_program_display(); }
-void MyFrame::sync_program_from_editor() { program_sync_->sync_program_from_editor(); }
-void MyFrame::load_editor_program(const std::vector<TolvanBasicLine>& lines) { program_sync_->load_editor_program(lines); }
-bool MyFrame::store_typed_line_in_editor(const std::string& typed) { return program_sync_->store_typed_line_in_editor(typed); }
-void MyFrame::set_editor_mirror(std::string text) { program_sync_->set_editor_mirror(std::move(text)); }
-void MyFrame::load_file() { program_loading_->load_file(); }
-void MyFrame::trigger_load_file_dialog() { program_loading_->trigger_load_file_dialog(); }
-void MyFrame::handle_load_command(const std::string& filename) { program_loading_->handle_load_command(filename); }
-void MyFrame::on_save_program() { program_saving_->on_save_program(); }
-void MyFrame::on_save_program_as() { program_saving_->on_save_program_as(); }
-void MyFrame::on_program_saved_from_command(const std::string& path) { program_saving_->on_program_saved_from_command(path); }
 
 }  // namespace tolvan

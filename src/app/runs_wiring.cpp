@@ -2,6 +2,7 @@
 #include <mutex>
 
 #include "app/frame_wiring.h"
+#include "app/main_menu.h"
 #include "app/my_frame.h"
 #include "console/line_printer.h"
 #include "console/output_area.h"
@@ -11,6 +12,8 @@
 #include "editor/debugger.h"
 #include "input/input_line.h"
 #include "input/keyboard.h"
+#include "editor/program_sync.h"
+#include "editor/saved_state.h"
 
 namespace tolvan {
 
@@ -19,9 +22,15 @@ public:
     explicit RunsWiring(MyFrame& frame) : f(frame) {}
 
     std::string editor_text() override { return f.editor->GetValue().utf8_string(); }
-    std::optional<std::string> interpreter_last_loaded_text() override { return f.interpreter_last_loaded_text; }
-    void set_interpreter_last_loaded_text(std::string text) override { f.interpreter_last_loaded_text = std::move(text); }
-    void load_editor_program(const std::vector<TolvanBasicLine>& lines) override { f.load_editor_program(lines); }
+    std::optional<std::string> interpreter_last_loaded_text() override {
+        return f.saved_state().interpreter_last_loaded_text();
+    }
+    void set_interpreter_last_loaded_text(std::string text) override {
+        f.saved_state().set_interpreter_last_loaded_text(std::move(text));
+    }
+    void load_editor_program(const std::vector<TolvanBasicLine>& lines) override {
+        f.program_sync().load_editor_program(lines);
+    }
 
     void simple_append(const std::string& text) override { f.output_area().simple_append(text); }
     void display_output_nonblocking(const std::string& text) override {
@@ -47,7 +56,7 @@ public:
     void focus_window_keys() override { f.focus_window_keys(); }
     void focus_editor() override { f.editor->SetFocus(); }
     void focus_input_field() override { f.input_field->SetFocus(); }
-    void update_menu_state() override { f.update_menu_state(); }
+    void update_menu_state() override { f.menu().update_menu_state(); }
     void close_window() override { f.Close(); }
     bool close_started() override { return f.tts_thread_stop_event && f.tts_thread_stop_event->is_set(); }
     bool tearing_down() override { return f.closing(); }

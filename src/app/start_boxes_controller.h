@@ -41,15 +41,17 @@ public:
     void set_pending_update(PendingUpdate offer) { pending_update_args_ = std::move(offer); }
 
     // ---- what the conversational loop waits for and reads (any thread)
-    Event& startup_done_event() { return startup_done_event_; }
-    // Set when no start box is due or the one that was has closed: the
+    bool is_post_update_restart() const { return is_post_update_restart_; }
+    void wait_for_startup_done() { startup_done_event_.wait(); }
+    // Returns when no start box is due or the one that was has closed: the
     // greeting waits for it, so that the box is heard first.
-    Event& start_boxes_done_event() { return start_boxes_done_event_; }
-    // Set when the greeting has been heard whole or passed over.
-    std::shared_ptr<Event>& greeting_done_event() { return greeting_done_event_; }
-    // Set while a box speaks: the greeting is then spoken without cutting it.
-    std::atomic<bool>& post_update_speech_guard() { return post_update_speech_guard_; }
-    std::atomic<bool>& suppress_startup_ready() { return suppress_startup_ready_; }
+    void wait_for_start_boxes() { start_boxes_done_event_.wait(); }
+    // The greeting has been heard whole or passed over.
+    void greeting_done() { greeting_done_event_->set(); }
+    // True while a box speaks: the greeting is then spoken without cutting it.
+    bool post_update_speech_guard() const { return post_update_speech_guard_.load(); }
+    void clear_startup_ready_suppression() { suppress_startup_ready_ = false; }
+    bool take_startup_ready_suppression() { return suppress_startup_ready_.exchange(false); }
     // The window closes: nothing waits for the start any longer.
     void release_waits();
 

@@ -1,6 +1,7 @@
 // The virtual screen's side of the window: the screen text, memory, the
 // input and run it holds, the controls it gives the keys back to.
 #include "app/frame_wiring.h"
+#include "app/main_menu.h"
 #include "app/my_frame.h"
 #include "console/interactive_console.h"
 #include "console/output_area.h"
@@ -36,7 +37,7 @@ public:
         if (frame_.input_field->IsEnabled()) frame_.input_field->SetFocus();
     }
     void play_invalid_key_sound() override { frame_.console().play_invalid_key_sound(); }
-    bool handle_menu_keys(wxKeyEvent& event) override { return frame_.handle_menu_keys(event); }
+    bool handle_menu_keys(wxKeyEvent& event) override { return frame_.menu().handle_menu_keys(event); }
 
 private:
     MyFrame& frame_;

@@ -26,7 +26,7 @@ void WindowClose::quit_app_from_interpreter() {
 void WindowClose::close_request(wxCloseEvent* event) {
     // A close that comes while the save question is open waits for its
     // answer: shutting down under the open question would lose the program.
-    if (host_.close_prompt_active()) {
+    if (close_prompt_active_) {
         if (event && event->CanVeto()) event->Veto();
         return;
     }
@@ -59,11 +59,11 @@ bool WindowClose::ask_to_save_before_close() {
     // Set until the answer is carried out: the save of a Yes may show its
     // own name dialog, and a close arriving under it must not ask again or
     // destroy the window beneath it.
-    host_.set_close_prompt_active(true);
+    close_prompt_active_ = true;
     struct ClearOnExit {
-        CloseHost& host;
-        ~ClearOnExit() { host.set_close_prompt_active(false); }
-    } clear{host_};
+        bool& active;
+        ~ClearOnExit() { active = false; }
+    } clear{close_prompt_active_};
     int answer = wxID_CANCEL;
     try {
         answer = prompt_save_modified_program_on_close_();

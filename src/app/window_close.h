@@ -28,6 +28,8 @@ public:
     // the save its Yes makes. Empty: no question is asked.
     void set_save_question(std::function<int()> ask) { prompt_save_modified_program_on_close_ = std::move(ask); }
     void set_save_on_close(std::function<void()> save) { save_program_on_close_ = std::move(save); }
+    // True while the save question of a close is being answered.
+    bool close_prompt_active() const { return close_prompt_active_; }
 
 private:
     void close_request(wxCloseEvent* event);
@@ -41,6 +43,7 @@ private:
     CloseHost& host_;
     std::function<int()> prompt_save_modified_program_on_close_;
     std::function<void()> save_program_on_close_;
+    bool close_prompt_active_ = false;
 };
 
 }  // namespace tolvan

@@ -26,7 +26,6 @@ public:
     // True once after a start that holds its "Ready" back.
     virtual bool take_startup_ready_suppression() = 0;
     virtual void greeting_done() = 0;
-    virtual void count_prompt() = 0;
     // The window's teardown is under way.
     virtual bool tearing_down() = 0;
 

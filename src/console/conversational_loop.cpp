@@ -135,7 +135,7 @@ void InteractiveConsole::prepare_gui_for_conversational_input(bool announce_read
     if (!host_->interpreter_is_running() && active_mode_ == "conversational") host_->focus_input_field();
     host_->set_inline_input_active(false);
     host_->set_line_edit_mode(false);
-    host_->count_prompt();
+    ++prompts_prepared_;
 }
 
 void InteractiveConsole::reset_to_conversational_mode(bool speak_mode) {

@@ -35,6 +35,9 @@ public:
     void prepare_gui_for_conversational_input(bool announce_ready = true);
     void reset_to_conversational_mode(bool speak_mode = true);
     void announce_current_mode();
+    // Prompts prepared so far (any thread): the first one ends the start-up
+    // greeting; tests wait for it before they type.
+    int prompts_prepared() const { return prompts_prepared_.load(); }
 
     // ---- window modes (GUI thread)
     const std::string& active_mode() const { return active_mode_; }
@@ -71,6 +74,7 @@ private:
     std::string active_mode_ = "conversational";
     int mode_switches_ = 0;
     std::atomic<bool> editor_sync_pending_{false};
+    std::atomic<int> prompts_prepared_{0};
     std::thread loop_thread_;
     Event loop_stop_event_;
 };

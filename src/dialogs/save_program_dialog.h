@@ -5,7 +5,7 @@
 // hands back the full path. It writes nothing itself.
 //
 // Use (GUI thread):
-//   SaveProgramDialog dialog(frame, frame->programs_folder);
+//   SaveProgramDialog dialog(frame, folder);
 //   if (dialog.ShowModal() == wxID_OK) save_to(*dialog.get_path());
 // Any other result is a cancellation, which the opener announces; the
 // dialog says nothing when it is cancelled.

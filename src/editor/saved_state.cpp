@@ -11,12 +11,7 @@
 
 namespace tolvan {
 
-SavedState::SavedState(WindowServices& window, ProgramFilesHost& host, bool& dirty,
-                       std::optional<std::string>& last_loaded)
-    : window_(window), host_(host), dirty_(dirty), last_loaded_(last_loaded) {
-    dirty_ = false;
-    last_loaded_.reset();
-}
+SavedState::SavedState(WindowServices& window, ProgramFilesHost& host) : window_(window), host_(host) {}
 
 void SavedState::mark_editor_saved_state() {
     std::string text;

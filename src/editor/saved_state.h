@@ -13,10 +13,7 @@ class WindowServices;
 
 class SavedState {
 public:
-    // `dirty` and `last_loaded` are the window's own fields while the close
-    // and the runs still read them there.
-    SavedState(WindowServices& window, ProgramFilesHost& host, bool& dirty,
-               std::optional<std::string>& last_loaded);
+    SavedState(WindowServices& window, ProgramFilesHost& host);
 
     // The editor's whole text becomes the saved text; dirty is cleared.
     // Loading and saving call it (posted from other threads).
@@ -42,8 +39,8 @@ public:
 private:
     WindowServices& window_;
     ProgramFilesHost& host_;
-    bool& dirty_;
-    std::optional<std::string>& last_loaded_;
+    bool dirty_ = false;
+    std::optional<std::string> last_loaded_;
     std::string last_saved_text_;
     std::optional<std::string> current_program_filename_;
 };

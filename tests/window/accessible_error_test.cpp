@@ -26,7 +26,7 @@ protected:
     // only ones that follow.
     void open_quiet_window() {
         open_window();
-        ASSERT_TRUE(pump_until([&] { return frame->prompts_prepared.load() > 0; }));
+        ASSERT_TRUE(pump_until([&] { return frame->console().prompts_prepared() > 0; }));
         ASSERT_TRUE(wait_for_request("SPEAK_BLOCKING@56 Tolvan Basic Interpreter\nReady"));
         pump_for(std::chrono::milliseconds(150));
     }

@@ -33,7 +33,7 @@ class ApplicationMenuDialogTest : public WindowTest {
 protected:
     void open_quiet_window() {
         open_window();
-        ASSERT_TRUE(pump_until([&] { return frame->prompts_prepared.load() > 0; }));
+        ASSERT_TRUE(pump_until([&] { return frame->console().prompts_prepared() > 0; }));
         ASSERT_TRUE(wait_for_request("SPEAK_BLOCKING@56 Tolvan Basic Interpreter\nReady"));
         pump_for(milliseconds(150));
         // Commands that reach the window, in order.
@@ -137,7 +137,7 @@ TEST_F(ApplicationMenuDialogTest, TreeIsTheMenuBarWithoutSeparators) {
     // A snapshot: enabling an item afterwards changes nothing.
     bar->FindItem(frame->menu().id(MenuCommand::cut))->Enable(true);
     EXPECT_FALSE(dialog.root_menu_items()[4].children[0].enabled);
-    frame->update_menu_state();
+    frame->menu().update_menu_state();
 }
 
 TEST_F(ApplicationMenuDialogTest, WithoutTheSampleTheRootIsAnnouncedAtOnce) {

@@ -39,7 +39,7 @@ protected:
         ASSERT_TRUE(pump_until([&] { return output_text() == kGreeting; })) << output_text();
         ASSERT_TRUE(wait_for_request("SPEAK_BLOCKING@56 Tolvan Basic Interpreter\nReady"));
         // The prompt after the greeting clears the field: type after it.
-        ASSERT_TRUE(pump_until([&] { return frame->prompts_prepared.load() > 0; }));
+        ASSERT_TRUE(pump_until([&] { return frame->console().prompts_prepared() > 0; }));
     }
     void enter_line(const std::string& text) {
         type_text(text);

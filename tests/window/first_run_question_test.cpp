@@ -152,7 +152,7 @@ TEST_F(FirstRunQuestionTest, PlainKeysAnswerAndYesStoresTheGameProfile) {
         EXPECT_FALSE(frame->tts_worker->tts_critical_section());
         EXPECT_FALSE(frame->start_boxes().post_update_speech_guard());
         EXPECT_EQ(frame->console().active_mode(), "conversational");
-        EXPECT_GT(frame->prompts_prepared.load(), 0);
+        EXPECT_GT(frame->console().prompts_prepared(), 0);
 
         const Settings stored = Settings::parse(read_settings());
         if (c.result == wxID_YES) {

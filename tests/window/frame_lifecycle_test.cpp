@@ -22,14 +22,14 @@ TEST_F(FrameLifecycleTest, RepeatedWindowsLeaveNoThreadBehind) {
     // The first window starts what lives with the process (the audio device,
     // the toolkit's own threads).
     open_window();
-    pump_until([&] { return frame->prompts_prepared.load() > 0; });
+    pump_until([&] { return frame->console().prompts_prepared() > 0; });
     close_window();
     pump_for(std::chrono::milliseconds(100));
     const std::size_t baseline = thread_count();
     for (int i = 0; i < 3; ++i) {
         open_window();
         // Close while the greeting may still be under way, and once after it.
-        if (i == 1) pump_until([&] { return frame->prompts_prepared.load() > 0; });
+        if (i == 1) pump_until([&] { return frame->console().prompts_prepared() > 0; });
         close_window();
     }
     EXPECT_TRUE(pump_until([&] { return thread_count() <= baseline; }, std::chrono::seconds(5)))
@@ -41,7 +41,7 @@ TEST_F(FrameLifecycleTest, RepeatedWindowsLeaveNoThreadBehind) {
 // goes on instead of ending.
 TEST_F(FrameLifecycleTest, FailureInAPostedCallIsHeardAndTheWindowGoesOn) {
     open_window();
-    ASSERT_TRUE(pump_until([&] { return frame->prompts_prepared.load() > 0; }));
+    ASSERT_TRUE(pump_until([&] { return frame->console().prompts_prepared() > 0; }));
     frame->post([] { throw std::system_error(ENOENT, std::generic_category(), "/data/ram.dat"); });
     frame->post_delayed(10, [] { throw std::runtime_error("The table is damaged."); });
     EXPECT_TRUE(wait_for_spoken("ERROR: /data/ram.dat: No such file or directory"));

@@ -40,7 +40,7 @@ TEST_F(LanguageFilesWindowTest, StartedWindowHasTheInterfaceLanguagesMapAndSaysN
     const PronunciationLoad english = load_pronunciation_map(fs::path(TOLVAN_STAGE_DIR) / "pronunciation_en.json");
     ASSERT_FALSE(english.warning.has_value()) << *english.warning;
     open_window();
-    ASSERT_TRUE(pump_until([&] { return frame->prompts_prepared.load() > 0; }));
+    ASSERT_TRUE(pump_until([&] { return frame->console().prompts_prepared() > 0; }));
     const PronunciationMapPtr map = frame->pronunciation_map();
     ASSERT_TRUE(map);
     EXPECT_EQ(*map, english.map);

@@ -15,6 +15,7 @@
 #include "console/lprint_printout.h"
 #include "console/print_sink.h"
 #include "platform/printer_source.h"
+#include "settings/window_settings.h"
 #include "window/support/modal_answerer.h"
 #include "window/support/window_fixture.h"
 
@@ -122,14 +123,14 @@ protected:
         open_window();
         sink = std::make_shared<CollectingSink>(failing);
         frame->line_printer().set_print_sink(sink);
-        ASSERT_TRUE(pump_until([&] { return frame->prompts_prepared.load() > 0; }));
+        ASSERT_TRUE(pump_until([&] { return frame->console().prompts_prepared() > 0; }));
     }
     // Types a line and waits for the prompt that follows it.
     void enter_line(const std::string& text) {
-        const int prompts = frame->prompts_prepared.load();
+        const int prompts = frame->console().prompts_prepared();
         type_text(text);
         press_key(WXK_RETURN);
-        ASSERT_TRUE(pump_until([&] { return frame->prompts_prepared.load() > prompts; })) << text;
+        ASSERT_TRUE(pump_until([&] { return frame->console().prompts_prepared() > prompts; })) << text;
         pump_for(std::chrono::milliseconds(50));  // jobs posted before the prompt have run
     }
     void TearDown() override {
@@ -197,7 +198,7 @@ TEST_F(LPrintPrintingTest, ChosenPrinterOnlyWhileItIsListedElseTheDefault) {
     for (const Case& c : std::vector<Case>{{"Lab", "Lab"}, {"Removed", ""}, {"", ""}, {"lab", ""}}) {
         Settings s = *frame->settings();
         s["printer_name"] = c.printer_name;
-        frame->replace_settings(s);
+        frame->window_settings().replace_settings(s);
         sink->jobs.clear();
         frame->line_printer().send_text_to_printer("x\n");
         ASSERT_EQ(sink->jobs.size(), 1u);
@@ -206,7 +207,7 @@ TEST_F(LPrintPrintingTest, ChosenPrinterOnlyWhileItIsListedElseTheDefault) {
     // A setting that is not a text is no printer either.
     Settings s = *frame->settings();
     s["printer_name"] = 5;
-    frame->replace_settings(s);
+    frame->window_settings().replace_settings(s);
     sink->jobs.clear();
     frame->line_printer().send_text_to_printer("x\n");
     ASSERT_EQ(sink->jobs.size(), 1u);
@@ -237,7 +238,7 @@ TEST_F(LPrintPrintingTest, FailingPrinterIsIgnoredAndTheTextIsGone) {
 TEST_F(LPrintPrintingTest, SystemPrintersDropTheJobWhenNoneIsThere) {
     ModalAnswerer answerer(wxID_CANCEL);
     open_window();
-    ASSERT_TRUE(pump_until([&] { return frame->prompts_prepared.load() > 0; }));
+    ASSERT_TRUE(pump_until([&] { return frame->console().prompts_prepared() > 0; }));
     ASSERT_EQ(frame->line_printer().print_sink(), nullptr);
     for (const auto& source : {std::make_shared<FakePrinterSource>(Strings{}, ""),
                                std::make_shared<FakePrinterSource>(Strings{"Office"}, "Gone")}) {

@@ -212,7 +212,7 @@ TEST_F(MenuBarTest, BuiltBarMatchesTheTablesAndStartsWithTheStartMarks) {
     EXPECT_EQ(f.menu().item(MenuCommand::pause_program)->GetItemLabel().utf8_string(), _("Pause program") + "\tShift+F2");
 
     // Directly after start-up.
-    pump_until([&] { return frame->prompts_prepared.load() > 0; });
+    pump_until([&] { return frame->console().prompts_prepared() > 0; });
     EXPECT_TRUE(f.menu().item(MenuCommand::echo_characters)->IsChecked());
     EXPECT_FALSE(f.menu().item(MenuCommand::echo_words)->IsChecked() || f.menu().item(MenuCommand::echo_sounds)->IsChecked());
     EXPECT_TRUE(f.menu().item(MenuCommand::keyboard_standard)->IsChecked());
@@ -252,24 +252,24 @@ TEST_F(MenuBarTest, EveryCommandReachesItsOwnItem) {
 
 TEST_F(MenuBarTest, MenuStateRulesForOddValuesPauseAndFocus) {
     MyFrame& f = open_window();
-    pump_until([&] { return frame->prompts_prepared.load() > 0; });
+    pump_until([&] { return frame->console().prompts_prepared() > 0; });
     f.keyboard().set_key_echo_mode("other");
     f.keyboard().set_keyboard_mode("other");
     f.console().set_active_mode("other");
-    f.update_menu_state();
+    f.menu().update_menu_state();
     EXPECT_TRUE(f.menu().item(MenuCommand::echo_sounds)->IsChecked());
     EXPECT_TRUE(f.menu().item(MenuCommand::keyboard_automatic)->IsChecked());
     EXPECT_TRUE(f.menu().item(MenuCommand::mode_editor)->IsChecked());
 
     f.runs().interpreter_is_running() = true;
-    f.update_menu_state();
+    f.menu().update_menu_state();
     EXPECT_TRUE(f.menu().item(MenuCommand::pause_program)->IsEnabled());
     f.runs().program_is_paused_by_user() = true;
-    f.update_menu_state();
+    f.menu().update_menu_state();
     EXPECT_FALSE(f.menu().item(MenuCommand::pause_program)->IsEnabled());
     f.runs().program_is_paused_by_user() = false;
     f.runs().interpreter_is_running() = false;
-    f.update_menu_state();
+    f.menu().update_menu_state();
     EXPECT_FALSE(f.menu().item(MenuCommand::pause_program)->IsEnabled());
 
     // The Editor items follow the editor's focus even with no state change.
@@ -350,7 +350,7 @@ std::vector<int> items_with_shortcut(wxMenuBar* bar, const std::string& shortcut
 
 TEST_F(MenuBarTest, EveryShortcutReachesItsCommandFromEachPlace) {
     MyFrame& f = open_window();
-    pump_until([&] { return frame->prompts_prepared.load() > 0; });
+    pump_until([&] { return frame->console().prompts_prepared() > 0; });
     wxMenuBar* bar = f.GetMenuBar();
 
     struct Place {
@@ -364,7 +364,7 @@ TEST_F(MenuBarTest, EveryShortcutReachesItsCommandFromEachPlace) {
     for (const Place& place : places) {
         place.window->SetFocus();
         ASSERT_TRUE(pump_until([&] { return wxWindow::FindFocus() == place.window; })) << place.name;
-        f.update_menu_state();
+        f.menu().update_menu_state();
         pump_for(std::chrono::milliseconds(50));
         const bool in_editor = place.window == f.editor;
         for (const Shortcut& key : all_shortcuts()) {
@@ -406,7 +406,7 @@ TEST_F(MenuBarTest, EveryShortcutReachesItsCommandFromEachPlace) {
 
 TEST_F(MenuBarTest, GtkMenuKeysAreSwallowedAndTypingGoesOn) {
     MyFrame& f = open_window();
-    pump_until([&] { return frame->prompts_prepared.load() > 0; });
+    pump_until([&] { return frame->console().prompts_prepared() > 0; });
     f.input_field->SetFocus();
     ASSERT_TRUE(pump_until([&] { return wxWindow::FindFocus() == f.input_field; }));
     press_key(WXK_F10);

@@ -33,7 +33,7 @@ class MenuBarVoiceTest : public WindowTest {
 protected:
     void open_quiet_window() {
         open_window();
-        ASSERT_TRUE(pump_until([&] { return frame->prompts_prepared.load() > 0; }));
+        ASSERT_TRUE(pump_until([&] { return frame->console().prompts_prepared() > 0; }));
         ASSERT_TRUE(wait_for_request("SPEAK_BLOCKING@56 Tolvan Basic Interpreter\nReady"));
         pump_for(milliseconds(150));
         // Commands that reach the window, in order; each still runs.

@@ -127,7 +127,7 @@ TEST_F(PostUpdateNoticeTest, NoStartShowsBothBoxes) {
         ModalAnswerer answerer(wxID_OK);
         open_window();
         // Past the greeting's pause, where both would have been posted.
-        ASSERT_TRUE(pump_until([&] { return frame->prompts_prepared.load() > 0; }));
+        ASSERT_TRUE(pump_until([&] { return frame->console().prompts_prepared() > 0; }));
         pump_for(std::chrono::milliseconds(200));
         std::vector<std::string> titles;
         for (const auto& seen : answerer.seen()) titles.push_back(seen.title);

@@ -46,7 +46,7 @@ protected:
         folder = temp_dir / "programs";
         fs::create_directories(folder);
         open_window();
-        ASSERT_TRUE(pump_until([&] { return frame->prompts_prepared.load() > 0; }));
+        ASSERT_TRUE(pump_until([&] { return frame->console().prompts_prepared() > 0; }));
         ASSERT_TRUE(wait_for_request("SPEAK_BLOCKING@56 Tolvan Basic Interpreter\nReady"));
         pump_for(milliseconds(150));
     }

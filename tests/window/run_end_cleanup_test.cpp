@@ -181,10 +181,10 @@ TEST_F(RunEndCleanupTest, StartupScreenWithAMenuStartWaitsForReadyThenShowsThePr
     const std::size_t from = mark();
     frame->runs().run_program();
     ASSERT_TRUE(wait_run_over());
-    const int prompts = frame->prompts_prepared.load();
+    const int prompts = frame->console().prompts_prepared();
     ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 Ready"));
     EXPECT_FALSE(requested_since(from, "SPEAK_PURGE Ready"));
-    EXPECT_TRUE(pump_until([&] { return frame->prompts_prepared.load() > prompts; }));
+    EXPECT_TRUE(pump_until([&] { return frame->console().prompts_prepared() > prompts; }));
 }
 
 }  // namespace

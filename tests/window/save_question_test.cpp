@@ -206,7 +206,7 @@ TEST_F(SaveQuestionTest, EscapeKeepsTheWindowInConversationalModeWithTheChangesK
     EXPECT_EQ(frame->console().active_mode(), "conversational");
     EXPECT_EQ(frame->editor->GetValue().utf8_string(), edited);
     EXPECT_TRUE(frame->saved_state().editor_dirty());
-    EXPECT_FALSE(frame->close_prompt_active);
+    EXPECT_FALSE(frame->window_close().close_prompt_active());
     EXPECT_FALSE(frame->tts_worker->tts_critical_section());
 }
 
@@ -291,7 +291,7 @@ TEST_F(SaveQuestionTest, AQuestionLongerThanTwoSecondsGoesOnUnderTheBox) {
         return std::make_unique<RecordingSpeechPlatform>(*made);
     };
     open_window(std::move(options));
-    ASSERT_TRUE(pump_until([&] { return frame->prompts_prepared.load() > 0; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(pump_until([&] { return frame->console().prompts_prepared() > 0; }, std::chrono::seconds(30)));
     ModalAnswerer answerer(wxID_NO);
     bool speaking_at_show = false;
     answerer.on_shown([&](wxDialog&) { speaking_at_show = frame->tts_worker->is_in_blocking_speak(); });

@@ -30,7 +30,7 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     std::string greeting_voice() {
-        EXPECT_TRUE(pump_until([&] { return frame->prompts_prepared.load() > 0; }));
+        EXPECT_TRUE(pump_until([&] { return frame->console().prompts_prepared() > 0; }));
         const auto calls = speech_log->calls();
         for (const auto& call : calls)
             if (!call.text.empty()) return call.voice;
@@ -104,7 +104,7 @@ TEST_F(SettingsLoadTest, DamagedFileIsReportedInTheErrorBoxThenReplaced) {
     EXPECT_EQ(Settings::parse(read_settings()).size(), 20u);
     std::ifstream backup(settings_path().string() + ".bak");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(backup), std::istreambuf_iterator<char>()), "[]");
-    EXPECT_TRUE(pump_until([&] { return frame->prompts_prepared.load() > 0; })) << "the start goes on";
+    EXPECT_TRUE(pump_until([&] { return frame->console().prompts_prepared() > 0; })) << "the start goes on";
 }
 
 TEST_F(SettingsLoadTest, ProgramsFolderThatCannotBeMadeIsReportedAndTheStartGoesOn) {
@@ -118,7 +118,7 @@ TEST_F(SettingsLoadTest, ProgramsFolderThatCannotBeMadeIsReportedAndTheStartGoes
     ASSERT_FALSE(answerer.seen().empty());
     EXPECT_EQ(answerer.seen().front().message,
               "Cannot create the programs folder " + folder.string() + ": Not a directory");
-    EXPECT_TRUE(pump_until([&] { return frame->prompts_prepared.load() > 0; })) << "the start goes on";
+    EXPECT_TRUE(pump_until([&] { return frame->console().prompts_prepared() > 0; })) << "the start goes on";
     EXPECT_EQ(frame->window_settings().programs_folder(), folder);
 }
 
@@ -142,7 +142,7 @@ TEST_P(HostileSettingsTest, WindowStartsAndDamageIsHeard) {
     ModalAnswerer answerer(wxID_OK);
     open_window();
     EXPECT_TRUE(frame->IsShown());
-    EXPECT_TRUE(pump_until([&] { return frame->prompts_prepared.load() > 0; })) << "the start goes on";
+    EXPECT_TRUE(pump_until([&] { return frame->console().prompts_prepared() > 0; })) << "the start goes on";
     const std::string backup = settings_path().string() + ".bak";
     if (!c.damage) {
         for (const auto& box : answerer.seen()) ADD_FAILURE() << "a box: " << box.message;

@@ -6,6 +6,7 @@
 #include <wx/menu.h>
 
 #include "app/window_close.h"
+#include "editor/saved_state.h"
 #include "settings/window_settings.h"
 #include "window/support/window_fixture.h"
 
@@ -16,7 +17,7 @@ class ShutdownTest : public WindowTest {
 protected:
     MyFrame& start() {
         MyFrame& f = open_window();
-        EXPECT_TRUE(pump_until([&] { return f.prompts_prepared.load() > 0; }));
+        EXPECT_TRUE(pump_until([&] { return f.console().prompts_prepared() > 0; }));
         destroyed_ = std::make_shared<bool>(false);
         MyFrame* self = &f;
         f.Bind(wxEVT_DESTROY, [d = destroyed_, self](wxWindowDestroyEvent& e) {
@@ -95,7 +96,7 @@ TEST_F(ShutdownTest, TheSaveQuestionDecides) {
         SCOPED_TRACE(c.name);
         MyFrame& f = start();
         f.editor->SetValue("10 PRINT 1");
-        ASSERT_TRUE(f.editor_dirty);
+        ASSERT_TRUE(f.saved_state().editor_dirty());
         int asked = 0;
         f.window_close().set_save_question([&] {
             ++asked;
@@ -104,7 +105,7 @@ TEST_F(ShutdownTest, TheSaveQuestionDecides) {
             return c.answer;
         });
         f.window_close().set_save_on_close([&] {
-            if (c.save_clears_dirty) f.editor_dirty = false;
+            if (c.save_clears_dirty) f.saved_state().mark_editor_saved_state();
         });
         // A refused close leaves a usable window, even one a run had left
         // disabled.
@@ -131,8 +132,11 @@ TEST_F(ShutdownTest, TheSaveQuestionDecides) {
 TEST_F(ShutdownTest, AnUnmodifiedOrBlankEditorClosesWithoutAsking) {
     for (const char* text : {"", " \n\t\n"}) {
         MyFrame& f = start();
+        // Saved with a program, then emptied: dirty, yet blank.
+        f.editor->SetValue("10 PRINT 1");
+        f.saved_state().mark_editor_saved_state();
         f.editor->SetValue(text);
-        f.editor_dirty = true;
+        ASSERT_TRUE(f.saved_state().editor_dirty());
         bool asked = false;
         f.window_close().set_save_question([&] {
             asked = true;

@@ -68,10 +68,10 @@ class TooLargeProgramTest : public ProgramLoadingFixture {
 protected:
     // Types a line into the input field and waits for the prompt after it.
     void enter_line(const std::string& text) {
-        const int prompts = frame->prompts_prepared.load();
+        const int prompts = frame->console().prompts_prepared();
         type_text(text);
         press_key(WXK_RETURN);
-        ASSERT_TRUE(pump_until([&] { return frame->prompts_prepared.load() > prompts; })) << text;
+        ASSERT_TRUE(pump_until([&] { return frame->console().prompts_prepared() > prompts; })) << text;
         pump_for(std::chrono::milliseconds(20));
     }
     std::size_t sync_errors_since(std::size_t from) const {

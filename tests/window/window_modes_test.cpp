@@ -29,7 +29,7 @@ class WindowModesTest : public WindowTest {
 protected:
     MyFrame& start() {
         MyFrame& f = open_window();
-        EXPECT_TRUE(pump_until([&] { return f.prompts_prepared.load() > 0; }));
+        EXPECT_TRUE(pump_until([&] { return f.console().prompts_prepared() > 0; }));
         EXPECT_TRUE(pump_until([&] { return wxWindow::FindFocus() == f.input_field; }));
         return f;
     }
@@ -58,12 +58,12 @@ TEST_F(WindowModesTest, CtrlF6SpeaksEditorModeThenTheLineAndBackInteractiveMode)
     EXPECT_TRUE(f.menu().item(MenuCommand::mode_editor)->IsChecked());
     ASSERT_TRUE(pump_until([&] { return f.GetMenuBar()->IsEnabled(f.menu().id(MenuCommand::find_text)); }));
 
-    const int prompts = f.prompts_prepared.load();
+    const int prompts = f.console().prompts_prepared();
     const std::string shown = output_text();
     const std::size_t back = requests().size();
     press_key(WXK_F6, wxMOD_CONTROL);
     ASSERT_TRUE(wait_for_request("SPEAK_PURGE Interactive mode."));
-    ASSERT_TRUE(pump_until([&] { return f.prompts_prepared.load() > prompts; }));
+    ASSERT_TRUE(pump_until([&] { return f.console().prompts_prepared() > prompts; }));
     ASSERT_TRUE(pump_until([&] { return wxWindow::FindFocus() == f.input_field; }));
     pump_for(std::chrono::milliseconds(100));
     // The prompt after the switch is silent and shows nothing.
@@ -95,7 +95,7 @@ TEST_F(WindowModesTest, RefusalsAndTheModeAlreadyInForce) {
     f.GetEventHandler()->ProcessEvent(choose);
     EXPECT_EQ(f.console().active_mode(), "conversational");
     pump_for(std::chrono::milliseconds(200));  // its refusal is spoken too
-    f.update_menu_state();
+    f.menu().update_menu_state();
     EXPECT_TRUE(f.menu().item(MenuCommand::mode_conversational)->IsChecked());
     f.runs().interpreter_is_running() = false;
 

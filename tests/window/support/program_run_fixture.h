@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/key_sink.h"
+#include "settings/window_settings.h"
 #include "window/support/window_fixture.h"
 
 namespace tolvan::testing {
@@ -15,11 +16,11 @@ protected:
     // `adjust` changes the settings before anything runs.
     void open_ready(const std::function<void(Settings&)>& adjust = {}) {
         open_window();
-        ASSERT_TRUE(pump_until([&] { return frame->prompts_prepared.load() > 0; }));
+        ASSERT_TRUE(pump_until([&] { return frame->console().prompts_prepared() > 0; }));
         if (adjust) {
             Settings settings = *frame->settings();
             adjust(settings);
-            frame->replace_settings(settings);
+            frame->window_settings().replace_settings(settings);
         }
         pump_for(std::chrono::milliseconds(50));
     }
