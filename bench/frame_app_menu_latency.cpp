@@ -15,6 +15,9 @@
 #include <wx/timer.h>
 
 #include "app/my_frame.h"
+#include <wx/textctrl.h>
+#include "console/interactive_console.h"
+#include "console/program_runs.h"
 #include "speech/request_trace.h"
 #include "support/frame_bench.h"
 

@@ -13,6 +13,9 @@
 
 #include "app/main_menu.h"
 #include "app/my_frame.h"
+#include <wx/textctrl.h>
+#include "console/interactive_console.h"
+#include "console/program_runs.h"
 #include "editor/debugger.h"
 #include "app/window_close.h"
 #include "editor/logic/caret_program_line.h"

@@ -21,6 +21,9 @@
 
 #include "app/app.h"
 #include "app/my_frame.h"
+#include <wx/textctrl.h>
+#include "console/interactive_console.h"
+#include "console/program_runs.h"
 #include "console/program_runs.h"
 #include "input/keyboard.h"
 #include "console/virtual_screen.h"

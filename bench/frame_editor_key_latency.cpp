@@ -13,6 +13,9 @@
 #include <wx/evtloop.h>
 
 #include "app/my_frame.h"
+#include <wx/textctrl.h>
+#include "console/interactive_console.h"
+#include "console/program_runs.h"
 #include "support/frame_bench.h"
 
 using namespace tolvan::bench;

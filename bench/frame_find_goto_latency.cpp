@@ -14,6 +14,9 @@
 #include <wx/modalhook.h>
 
 #include "app/my_frame.h"
+#include <wx/textctrl.h>
+#include "console/interactive_console.h"
+#include "console/program_runs.h"
 #include "editor/editor_commands.h"
 #include "dialogs/line_entry_dialog.h"
 #include "editor/logic/program_line_map.h"

@@ -22,6 +22,8 @@
 
 #include "app/app.h"
 #include "app/my_frame.h"
+#include "console/interactive_console.h"
+#include "console/program_runs.h"
 #include "input/keyboard.h"
 #include "support/frame_bench.h"
 #include "language/program_dir.h"

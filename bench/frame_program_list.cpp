@@ -16,6 +16,8 @@
 
 #include "app/logic/platform_helpers.h"
 #include "app/my_frame.h"
+#include "console/interactive_console.h"
+#include "console/program_runs.h"
 #include "dialogs/logic/program_listing.h"
 #include "dialogs/program_open_dialog.h"
 #include "support/frame_bench.h"

@@ -13,6 +13,9 @@
 #include <wx/evtloop.h>
 
 #include "app/my_frame.h"
+#include <wx/textctrl.h>
+#include "console/interactive_console.h"
+#include "console/program_runs.h"
 #include "editor/program_loading.h"
 #include "settings/window_settings.h"
 #include "language/basic_line.h"

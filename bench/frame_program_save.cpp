@@ -10,6 +10,9 @@
 #include <wx/evtloop.h>
 
 #include "app/my_frame.h"
+#include <wx/textctrl.h>
+#include "console/interactive_console.h"
+#include "console/program_runs.h"
 #include "editor/program_saving.h"
 #include "editor/saved_state.h"
 #include "language/basic_line.h"

@@ -23,6 +23,8 @@
 #include <wx/uiaction.h>
 
 #include "app/my_frame.h"
+#include "console/interactive_console.h"
+#include "console/program_runs.h"
 #include "dialogs/spoken_field.h"
 #include "input/input_line.h"
 #include "input/text_clipboard.h"

@@ -19,6 +19,8 @@
 
 #include "app/app.h"
 #include "app/my_frame.h"
+#include "console/interactive_console.h"
+#include "console/program_runs.h"
 #include "platform/voice_record.h"
 #include "language/program_dir.h"
 

@@ -3,6 +3,9 @@
 
 #include "app/frame_wiring.h"
 #include "app/my_frame.h"
+#include "console/program_runs.h"
+#include "console/interactive_console.h"
+#include "engine/interpreter.h"
 #include "console/virtual_screen.h"
 #include "editor/debugger.h"
 #include "editor/editor_commands.h"

@@ -3,6 +3,8 @@
 #include <wx/app.h>
 
 #include "app/my_frame.h"
+#include "console/program_runs.h"
+#include "engine/interpreter.h"
 #include "console/output_area.h"
 #include "input/keyboard.h"
 #include "settings/logic/default_settings.h"

@@ -1,6 +1,7 @@
 // The window's speaking front-ends, for every subsystem that speaks.
 #include "app/accessible_error.h"
 #include "app/my_frame.h"
+#include "speech/front_ends.h"
 
 namespace tolvan {
 

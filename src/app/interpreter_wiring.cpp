@@ -2,6 +2,9 @@
 // runs controller adds its pause event and memory map). The callbacks run
 // on the interpreter's thread; whatever they do to the controls, they post.
 #include "app/my_frame.h"
+#include "console/program_runs.h"
+#include "engine/interpreter.h"
+#include "language/memory_map.h"
 #include "app/window_close.h"
 #include "console/line_printer.h"
 #include "console/output_area.h"

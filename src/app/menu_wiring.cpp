@@ -7,6 +7,8 @@
 #include "app/main_menu.h"
 #include "app/menu_host.h"
 #include "app/my_frame.h"
+#include "console/interactive_console.h"
+#include "console/program_runs.h"
 #include "app/window_close.h"
 #include "editor/debugger.h"
 #include "editor/editor_commands.h"

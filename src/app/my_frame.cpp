@@ -1,6 +1,11 @@
 // The main window's construction, in the order its fields depend on each
 // other, and its teardown.
 #include "app/my_frame.h"
+#include "console/interactive_console.h"
+#include "console/program_runs.h"
+#include "language/memory_map.h"
+#include "engine/interpreter.h"
+#include "speech/front_ends.h"
 #include "input/focus_watch.h"
 
 #include <exception>
@@ -74,6 +79,8 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
       window_close_(std::make_unique<WindowClose>(*this, *close_host_)),
       line_printer_(std::make_unique<LinePrinter>(*this)),
       virtual_screen_(std::make_unique<VirtualScreen>(*this, make_virtual_screen_host(*this))),
+      runs_(make_program_runs(*this)),
+      console_(make_interactive_console(*this)),
       input_host_(make_input_host(*this)),
       keyboard_(std::make_unique<Keyboard>(*this, *input_host_)),
       input_line_(std::make_unique<InputLine>(*this, *input_host_, *keyboard_, runs_->interpreter_is_running())),

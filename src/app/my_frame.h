@@ -1,44 +1,37 @@
 #pragma once
-// The main window and the application's shared state: queues, events, mode
-// flags, controls, worker threads and the interpreter. Each subsystem
-// defines its own operations of this class in its own folder.
+// The main window: it owns the controls, the speech and sound workers and
+// one controller per subsystem, builds and wires them in order, and hands
+// each event to the controller that owns it.
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <wx/frame.h>
-#include <wx/menu.h>
-#include <wx/panel.h>
-#include <wx/textctrl.h>
-#include <wx/windowid.h>
 
-#include "app/logic/language_files.h"
-#include "engine/interpreter.h"
-#include "language/memory_map.h"
 #include "platform/event.h"
-#include "platform/ctrl_key_probe.h"
 #include "app/frame_wiring.h"
 #include "app/window_services.h"
-#include "console/interactive_console.h"
-#include "console/program_runs.h"
 #include "dialogs/dialog_services.h"
-#include "platform/mixer.h"
 #include "settings/logic/default_settings.h"
-#include "speech/front_ends.h"
 #include "speech/sound_manager.h"
 #include "speech/speech_worker.h"
 
+class wxPanel;
+class wxTextCtrl;
+
 namespace tolvan {
 
+class CtrlKeyProbe;
+class FrontEnds;
+class InteractiveConsole;
+class Mixer;
+class ProgramRuns;
+struct InterpreterOptions;
 class CloseHost;
 class Debugger;
 class EditorCommands;
@@ -189,7 +182,6 @@ public:
     // (src/app/main_menu.h)
     MainMenu& menu() { return *menu_; }
 
-
     // ---- editor commands and the debugger (src/editor)
     EditorCommands& editor_commands() { return *editor_commands_; }
     Debugger& debugger() { return *debugger_; }
@@ -206,8 +198,8 @@ public:
 
 private:
     friend class ConsoleWiring;
-    std::unique_ptr<ProgramRuns> runs_ = make_program_runs(*this);
-    std::unique_ptr<InteractiveConsole> console_ = make_interactive_console(*this);
+    std::unique_ptr<ProgramRuns> runs_;
+    std::unique_ptr<InteractiveConsole> console_;
 
 public:
     // ---- fields (names as the rest of the window knows them)
@@ -224,7 +216,6 @@ public:
     std::shared_ptr<std::atomic<bool>> first_key_after_mode_change = std::make_shared<std::atomic<bool>>(false);
 
 
-    // console
     // ---- input: the keyboard and the input line (src/input). Built with the
     // frame, before anything that may call them.
     Keyboard& keyboard() { return *keyboard_; }

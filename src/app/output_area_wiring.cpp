@@ -2,6 +2,8 @@
 // mode and the review.
 #include "app/frame_wiring.h"
 #include "app/my_frame.h"
+#include "console/program_runs.h"
+#include "engine/interpreter.h"
 #include "console/line_printer.h"
 #include "console/output_area_host.h"
 #include "console/virtual_screen.h"

@@ -4,6 +4,7 @@
 #include "app/frame_wiring.h"
 #include "app/main_menu.h"
 #include "app/my_frame.h"
+#include "console/interactive_console.h"
 #include "console/line_printer.h"
 #include "console/output_area.h"
 #include "console/program_runs.h"

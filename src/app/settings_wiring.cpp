@@ -3,6 +3,8 @@
 #include "app/frame_hosts.h"
 #include "app/frame_wiring.h"
 #include "app/my_frame.h"
+#include "console/program_runs.h"
+#include "engine/interpreter.h"
 #include "settings/settings_host.h"
 
 namespace tolvan {

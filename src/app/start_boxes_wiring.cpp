@@ -2,6 +2,7 @@
 // modes through the frame.
 #include "app/frame_wiring.h"
 #include "app/my_frame.h"
+#include "console/interactive_console.h"
 #include "app/start_boxes_host.h"
 #include "settings/window_settings.h"
 

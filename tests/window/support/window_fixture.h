@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "app/my_frame.h"
+#include "console/interactive_console.h"
+#include "console/program_runs.h"
+#include "language/memory_map.h"
 #include "platform/voice_record.h"
 #include "speech/request_trace.h"
 
