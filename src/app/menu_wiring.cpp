@@ -28,14 +28,6 @@ private:
     MyFrame& f_;
 };
 
-// The handlers that still take the toolkit's event, which they do not read.
-std::function<void()> with_event(MyFrame& f, void (MyFrame::*handler)(wxCommandEvent&)) {
-    return [&f, handler] {
-        wxCommandEvent event(wxEVT_MENU);
-        (f.*handler)(event);
-    };
-}
-
 }  // namespace
 
 std::unique_ptr<MenuHost> make_menu_host(MyFrame& frame) { return std::make_unique<MenuWiring>(frame); }

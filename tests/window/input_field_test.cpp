@@ -23,11 +23,6 @@ protected:
         frame->input_field->SetFocus();
         ASSERT_TRUE(pump_until([&] { return focused(frame->input_field); }));
     }
-    void enter_line(const std::string& text) {
-        type_text(text);
-        press_key(WXK_RETURN);
-    }
-    std::string field() const { return frame->input_field->GetValue().utf8_string(); }
     std::string program_line(std::int64_t number) const {
         const auto it = frame->runs().interpreter()->program_lines.find(number);
         return it == frame->runs().interpreter()->program_lines.end() ? std::string("<none>") : it->second.to_text();

@@ -62,6 +62,22 @@ protected:
         return gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(frame->GetMenuBar()->GetHandle())) != nullptr;
     }
 
+    // The three controls a menu key may come from, each with the mode the
+    // menu's closing announces there.
+    struct Place {
+        const char* name;
+        std::function<void()> focus;
+        wxWindow* window;
+        const char* mode_said;
+    };
+    std::vector<Place> places() {
+        return {
+            {"input field", [this] { frame->input_field->SetFocus(); }, frame->input_field, "SPEAK_PURGE Interactive mode"},
+            {"key sink", [this] { frame->focus_window_keys(); }, frame->key_sink, "SPEAK_PURGE Interactive mode"},
+            {"editor", [this] { frame->console().on_set_active_mode("editor"); }, frame->editor, "SPEAK_PURGE Editor mode"},
+        };
+    }
+
     std::vector<int> commands;
 };
 
@@ -119,18 +135,7 @@ TEST_F(MenuBarVoiceTest, DisabledItemsAreReachedReadAsUnavailableAndRefused) {
 
 TEST_F(MenuBarVoiceTest, ChosenCommandRunsOnceAfterTheClosingFromEachPlace) {
     open_quiet_window();
-    struct Place {
-        const char* name;
-        std::function<void()> focus;
-        wxWindow* window;
-        const char* mode_said;
-    };
-    const Place places[] = {
-        {"input field", [&] { frame->input_field->SetFocus(); }, frame->input_field, "SPEAK_PURGE Interactive mode"},
-        {"key sink", [&] { frame->focus_window_keys(); }, frame->key_sink, "SPEAK_PURGE Interactive mode"},
-        {"editor", [&] { frame->console().on_set_active_mode("editor"); }, frame->editor, "SPEAK_PURGE Editor mode"},
-    };
-    for (const Place& p : places) {
+    for (const Place& p : places()) {
         SCOPED_TRACE(p.name);
         p.focus();
         ASSERT_TRUE(pump_until([&] { return wxWindow::FindFocus() == p.window; }));
@@ -160,18 +165,7 @@ TEST_F(MenuBarVoiceTest, ChosenCommandRunsOnceAfterTheClosingFromEachPlace) {
 
 TEST_F(MenuBarVoiceTest, AltAndATitleLetterOpensTheMenuWithoutEchoingTheLetter) {
     open_quiet_window();
-    struct Place {
-        const char* name;
-        std::function<void()> focus;
-        wxWindow* window;
-        const char* mode_said;
-    };
-    const Place places[] = {
-        {"input field", [&] { frame->input_field->SetFocus(); }, frame->input_field, "SPEAK_PURGE Interactive mode"},
-        {"key sink", [&] { frame->focus_window_keys(); }, frame->key_sink, "SPEAK_PURGE Interactive mode"},
-        {"editor", [&] { frame->console().on_set_active_mode("editor"); }, frame->editor, "SPEAK_PURGE Editor mode"},
-    };
-    for (const Place& p : places) {
+    for (const Place& p : places()) {
         SCOPED_TRACE(p.name);
         p.focus();
         ASSERT_TRUE(pump_until([&] { return wxWindow::FindFocus() == p.window; }));

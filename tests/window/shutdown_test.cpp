@@ -32,10 +32,6 @@ protected:
         if (gone) frame = nullptr;
         return gone;
     }
-    void enter_line(const std::string& text) {
-        type_text(text);
-        press_key(WXK_RETURN);
-    }
     std::shared_ptr<bool> destroyed_;
 };
 

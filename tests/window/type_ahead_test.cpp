@@ -24,11 +24,6 @@ protected:
         frame->input_field->SetFocus();
         ASSERT_TRUE(pump_until([&] { return focused(frame->input_field); }));
     }
-    void enter_line(const std::string& text) {
-        type_text(text);
-        press_key(WXK_RETURN);
-    }
-    std::string field() const { return frame->input_field->GetValue().utf8_string(); }
     // The field's selection; an empty one is the caret twice.
     std::pair<long, long> selection() const {
         long from = 0;

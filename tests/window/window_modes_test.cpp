@@ -33,10 +33,6 @@ protected:
         EXPECT_TRUE(pump_until([&] { return wxWindow::FindFocus() == f.input_field; }));
         return f;
     }
-    void enter_line(const std::string& text) {
-        type_text(text);
-        press_key(WXK_RETURN);
-    }
     // Requests taken since the mark.
     std::vector<std::string> since(std::size_t mark) const {
         const auto all = requests();

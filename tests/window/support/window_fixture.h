@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <wx/textctrl.h>
+
 #include "app/my_frame.h"
 #include "console/interactive_console.h"
 #include "console/program_runs.h"
@@ -40,6 +42,13 @@ protected:
     // Keys through the toolkit's simulator into the focused control.
     void type_text(const std::string& text);
     void press_key(int key_code, int modifiers = 0);
+    // Types a line and presses Enter.
+    void enter_line(const std::string& text) {
+        type_text(text);
+        press_key(WXK_RETURN);
+    }
+    // The input field's text.
+    std::string field() const { return frame->input_field->GetValue().utf8_string(); }
 
     // Requests the workers took, in order ("SPEAK_BLOCKING@56 4", "CLICK 2").
     std::vector<std::string> requests() const;
