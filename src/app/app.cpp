@@ -14,6 +14,7 @@
 #include "language/exception_text.h"
 #include "language/lang.h"
 #include "language/message_format.h"
+#include "platform/audio_device.h"
 
 namespace tolvan {
 
@@ -75,6 +76,12 @@ bool App::OnInit() {
         report_start_failure(std::current_exception());
         return false;
     }
+}
+
+int App::OnExit() {
+    frame = nullptr;
+    audio::close();
+    return wxApp::OnExit();
 }
 
 bool App::OnExceptionInMainLoop() {

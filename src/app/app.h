@@ -18,6 +18,9 @@ public:
     // A failure in a handler or a posted call is heard in the window, which
     // goes on, instead of ending the program.
     bool OnExceptionInMainLoop() override;
+    // The window is gone: the audio device closes before the toolkit and the
+    // program's statics are torn down.
+    int OnExit() override;
     // Keeps the toolkit from parsing our command line.
     bool OnCmdLineParsed(wxCmdLineParser&) override { return true; }
     void OnInitCmdLine(wxCmdLineParser&) override {}

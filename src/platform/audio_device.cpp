@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <deque>
 #include <memory>
@@ -40,9 +41,11 @@ struct SpeechBuffer {
     std::shared_ptr<std::function<void()>> hook;
 };
 
+// Never destroyed: the speech engine's thread lives to the end of the
+// process and may still write here while static destructors run.
 SpeechBuffer& speech() {
-    static SpeechBuffer buffer;
-    return buffer;
+    static SpeechBuffer* buffer = new SpeechBuffer;
+    return *buffer;
 }
 
 void reset_resampler(SpeechBuffer& s) {
@@ -106,6 +109,10 @@ bool try_open_mixer() {
 bool open() {
     std::lock_guard lock(device_mutex);
     if (device_open) return true;
+    // Whatever way the process ends, SDL's audio thread is stopped and
+    // joined before the rest of the program is torn down around it.
+    static const bool close_at_exit_registered = [] { return std::atexit([] { close(); }) == 0; }();
+    (void)close_at_exit_registered;
     bool ok = try_open_mixer();
     if (!ok) {
         // No sound card, no sound server: keep the clock running on the

@@ -80,6 +80,12 @@ class Session:
         })
         if extra_env:
             self.env.update(extra_env)
+        # A sanitized build writes its reports here: a report made at exit
+        # never reaches an assert, so close() reads them.
+        self.sanitizer_log = os.path.join(self.dir, "sanitizer")
+        for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
+            options = self.env.get(name, "")
+            self.env[name] = (options + ":" if options else "") + "log_path=" + self.sanitizer_log
         self.proc = None
         self.window = None
         self.started_at = None
@@ -218,7 +224,19 @@ class Session:
             # Recorded whatever the scenario made of it: an early end shows
             # its cause beside the failure it led to.
             print("e2e: the program ended by itself (%s)" % self.ended_how(), file=sys.stderr)
+        reports = self.sanitizer_reports()
         shutil.rmtree(self.dir, ignore_errors=True)
+        if reports:
+            raise Failure("the sanitizers reported:\n" + reports)
+
+    def sanitizer_reports(self):
+        """What the sanitizers wrote, one file per process."""
+        texts = []
+        for name in sorted(os.listdir(self.dir)):
+            if name.startswith("sanitizer."):
+                with open(os.path.join(self.dir, name), encoding="utf-8", errors="replace") as f:
+                    texts.append(f.read())
+        return "\n".join(texts)
 
 
 def after(items, first):
