@@ -42,6 +42,7 @@ function(tolvan_layer_tests layer)
     TOLVAN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     TOLVAN_BINARY_DIR="${CMAKE_BINARY_DIR}")
   target_link_libraries(${_target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  tolvan_sanitizer_defaults(${_target})
   target_precompile_headers(${_target} PRIVATE <gtest/gtest.h>)
   # Test code needs no heavy optimising; the libraries under test keep the
   # build type's flags (a later -O wins).
@@ -60,4 +61,15 @@ function(tolvan_precompile_window target)
     <wx/app.h> <wx/button.h> <wx/dialog.h> <wx/frame.h> <wx/menu.h>
     <wx/msgdlg.h> <wx/generic/msgdlgg.h> <wx/panel.h> <wx/sizer.h>
     <wx/textctrl.h> ${ARGN})
+endfunction()
+
+# tolvan_sanitizer_defaults(<executable>): in a sanitized build, the
+# project's sanitizer options and leak suppressions go into the program.
+function(tolvan_sanitizer_defaults target)
+  if(TOLVAN_SANITIZE)
+    target_sources(${target} PRIVATE "${CMAKE_SOURCE_DIR}/tests/sanitizers/default_options.cpp")
+    set_source_files_properties("${CMAKE_SOURCE_DIR}/tests/sanitizers/default_options.cpp" TARGET_DIRECTORY ${target}
+      PROPERTIES SKIP_PRECOMPILE_HEADERS ON
+      COMPILE_DEFINITIONS TOLVAN_SANITIZER_DIR="${CMAKE_SOURCE_DIR}/tests/sanitizers")
+  endif()
 endfunction()

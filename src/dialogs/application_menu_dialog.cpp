@@ -64,7 +64,7 @@ ApplicationMenuDialog::~ApplicationMenuDialog() { opening_timer_.Stop(); }
 
 std::vector<MenuNode> ApplicationMenuDialog::build_menu_structure() const {
     std::vector<MenuNode> tree;
-    auto* frame = wxDynamicCast(GetParent(), wxFrame);
+    auto* frame = dynamic_cast<wxFrame*>(GetParent());
     wxMenuBar* bar = frame ? frame->GetMenuBar() : nullptr;
     if (!bar) return tree;
     for (size_t i = 0; i < bar->GetMenuCount(); ++i) tree.push_back(menu_bar_node(*bar, i));

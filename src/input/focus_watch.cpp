@@ -13,7 +13,7 @@ FocusWatch::~FocusWatch() { wxEvtHandler::RemoveFilter(this); }
 int FocusWatch::FilterEvent(wxEvent& event) {
     const wxEventType type = event.GetEventType();
     if (type == wxEVT_SET_FOCUS) {
-        keyboard_.note_focus_change(wxDynamicCast(event.GetEventObject(), wxWindow));
+        keyboard_.note_focus_change(dynamic_cast<wxWindow*>(event.GetEventObject()));
     } else if (type == wxEVT_KILL_FOCUS && !static_cast<wxFocusEvent&>(event).GetWindow()) {
         // Focus left for no window of ours (another application).
         keyboard_.note_focus_change(nullptr);

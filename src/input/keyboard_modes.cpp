@@ -65,7 +65,7 @@ void Keyboard::note_focus_change(wxWindow* focused) {
     if (!focused) kind = FocusKind::none;
     else if (focused == host_.input_field_control()) kind = FocusKind::input_field;
     else if (focused == host_.editor_control()) kind = FocusKind::editor;
-    else if (wxDynamicCast(wxGetTopLevelParent(focused), wxDialog)) kind = FocusKind::dialog;
+    else if (dynamic_cast<wxDialog*>(wxGetTopLevelParent(focused))) kind = FocusKind::dialog;
     focus_kind_.store(kind);
     static const char* const names[] = {"none", "input_field", "editor", "dialog", "other"};
     trace_focus_changed(names[static_cast<int>(kind)]);

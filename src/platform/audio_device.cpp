@@ -111,8 +111,19 @@ bool open() {
     if (device_open) return true;
     // Whatever way the process ends, SDL's audio thread is stopped and
     // joined before the rest of the program is torn down around it.
-    static const bool close_at_exit_registered = [] { return std::atexit([] { close(); }) == 0; }();
+    static const bool close_at_exit_registered = [] {
+        return std::atexit([] {
+            close();
+            // SDL keeps its hints until it is told to quit.
+            SDL_Quit();
+        }) == 0;
+    }();
     (void)close_at_exit_registered;
+    // SDL keeps data per thread (its error text) and frees it only for
+    // threads it started; the caller's thread may end without SDL knowing.
+    struct ReleaseThreadData {
+        ~ReleaseThreadData() { SDL_TLSCleanup(); }
+    } release_thread_data;
     bool ok = try_open_mixer();
     if (!ok) {
         // No sound card, no sound server: keep the clock running on the

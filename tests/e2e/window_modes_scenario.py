@@ -21,6 +21,9 @@ def modes_and_program_keys(binary):
         # Typed program lines reach the editor.
         s.type("20 PRINT 2")
         s.key("Return")
+        # A line typed ahead is echoed at once, before the previous line's
+        # prompt: the second line waits for the first one's.
+        s.wait_screen(GREETING + "20 PRINT 2\nReady\n")
         s.type("10 PRINT 1")
         s.key("Return")
         s.wait_screen(GREETING + "20 PRINT 2\nReady\n10 PRINT 1\nReady\n")

@@ -40,7 +40,7 @@ protected:
         frame->Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
             commands.push_back(e.GetId());
             for (wxWindow* w : wxTopLevelWindows)
-                if (auto* d = wxDynamicCast(w, wxDialog); d && d->IsModal()) command_inside_dialog = true;
+                if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) command_inside_dialog = true;
             e.Skip();
         });
     }
