@@ -14,10 +14,12 @@ const std::string kNewLine = "SOUND 123:155:185/150/2";
 
 class EditorAnnouncementsTest : public EditorSpeechFixture {
 protected:
-    Heard announce(void (EditorCommands::*routine)(), long caret, std::size_t sounds, std::size_t speech) {
+    // A plain function, not a member pointer: UBSan reports a call through
+    // a member pointer of a non-polymorphic class as a misaligned load.
+    Heard announce(void (*routine)(EditorCommands&), long caret, std::size_t sounds, std::size_t speech) {
         frame->editor->SetInsertionPoint(caret);
         const std::size_t from = mark();
-        (frame->editor_commands().*routine)();
+        routine(frame->editor_commands());
         return heard_since(from, sounds, speech);
     }
     // Waits, without running the GUI thread's events, until a worker took `request`.
@@ -53,7 +55,7 @@ TEST_F(EditorAnnouncementsTest, CharacterAtTheCaret) {
     };
     for (const AnnounceCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const Heard heard = announce(&EditorCommands::announce_editor_char_at_cursor, c.caret, c.sounds.size(), c.speech.size());
+        const Heard heard = announce([](EditorCommands& e) { e.announce_editor_char_at_cursor(); }, c.caret, c.sounds.size(), c.speech.size());
         EXPECT_EQ(heard.sounds, c.sounds);
         EXPECT_EQ(heard.speech, c.speech);
     }
@@ -107,7 +109,7 @@ TEST_F(EditorAnnouncementsTest, WordThatBeginsAtTheCaret) {
     };
     for (const AnnounceCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const Heard heard = announce(&EditorCommands::announce_editor_word_at_cursor, c.caret, c.sounds.size(), c.speech.size());
+        const Heard heard = announce([](EditorCommands& e) { e.announce_editor_word_at_cursor(); }, c.caret, c.sounds.size(), c.speech.size());
         EXPECT_EQ(heard.sounds, c.sounds);
         EXPECT_EQ(heard.speech, c.speech);
     }
@@ -130,7 +132,7 @@ TEST_F(EditorAnnouncementsTest, CurrentLineWithTheBreakpointTones) {
     };
     for (const Case& c : without) {
         SCOPED_TRACE(c.what);
-        const Heard heard = announce(&EditorCommands::announce_editor_current_line, c.caret, c.sounds.size(), c.speech.size());
+        const Heard heard = announce([](EditorCommands& e) { e.announce_editor_current_line(); }, c.caret, c.sounds.size(), c.speech.size());
         EXPECT_EQ(heard.sounds, c.sounds);
         EXPECT_EQ(heard.speech, c.speech);
     }
@@ -143,7 +145,7 @@ TEST_F(EditorAnnouncementsTest, CurrentLineWithTheBreakpointTones) {
     };
     for (const Case& c : with) {
         SCOPED_TRACE(c.what);
-        const Heard heard = announce(&EditorCommands::announce_editor_current_line, c.caret, c.sounds.size(), c.speech.size());
+        const Heard heard = announce([](EditorCommands& e) { e.announce_editor_current_line(); }, c.caret, c.sounds.size(), c.speech.size());
         EXPECT_EQ(heard.sounds, c.sounds);
         EXPECT_EQ(heard.speech, c.speech);
     }

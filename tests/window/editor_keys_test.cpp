@@ -226,18 +226,18 @@ TEST_F(EditorKeysTest, EachKeyOfTheMapAtTheEdgesAndInside) {
 TEST_F(EditorKeysTest, TheFeedbackSoundsAreTheirOwnRequests) {
     open_editor();
     const struct {
-        void (EditorCommands::*sound)();
+        void (*sound)(EditorCommands&);
         std::vector<std::string> requests;
     } cases[] = {
-        {&EditorCommands::cantDeleteSound, {kCantDelete, kCantDelete, kCantDelete}},
-        {&EditorCommands::newLineSound, {kNewLine}},
-        {&EditorCommands::textLeftRightEdgeSound, kLeftRightEdge},
-        {&EditorCommands::textUpDownEdgeSound, kUpDownEdge},
+        {[](EditorCommands& e) { e.cantDeleteSound(); }, {kCantDelete, kCantDelete, kCantDelete}},
+        {[](EditorCommands& e) { e.newLineSound(); }, {kNewLine}},
+        {[](EditorCommands& e) { e.textLeftRightEdgeSound(); }, kLeftRightEdge},
+        {[](EditorCommands& e) { e.textUpDownEdgeSound(); }, kUpDownEdge},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.requests.front());
         const std::size_t from = mark();
-        (frame->editor_commands().*c.sound)();
+        c.sound(frame->editor_commands());
         const Heard heard = heard_since(from, c.requests.size(), 0);
         EXPECT_EQ(heard.sounds, c.requests);
         EXPECT_TRUE(heard.speech.empty());
