@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <mutex>
 #include <vector>
 
@@ -63,6 +64,11 @@ struct Transfer {
     std::size_t received = 0;
     HttpFailure stopped = HttpFailure::none;  // why a callback stopped it
     long status = 0;
+    // The idle time-out is ours: libcurl's low-speed check averages over
+    // several seconds, so a server that goes silent after a burst would
+    // be waited for seconds longer than the limit.
+    curl_off_t moved = -1;
+    std::chrono::steady_clock::time_point last_activity = std::chrono::steady_clock::now();
 };
 
 bool success_status(long status) { return status >= 200 && status <= 299; }
@@ -100,10 +106,19 @@ std::size_t on_write(char* data, std::size_t size, std::size_t count, void* user
     return n;
 }
 
-int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+// libcurl calls this at least once a second, also while nothing arrives.
+int on_progress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded) {
     auto& t = *static_cast<Transfer*>(user);
     if (t.options->cancel && t.options->cancel->load()) {
         t.stopped = HttpFailure::cancelled;
+        return 1;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (downloaded + uploaded != t.moved) {
+        t.moved = downloaded + uploaded;
+        t.last_activity = now;
+    } else if (now - t.last_activity >= std::chrono::seconds(t.options->idle_timeout_s)) {
+        t.stopped = HttpFailure::timed_out;
         return 1;
     }
     return 0;
@@ -153,8 +168,6 @@ HttpResult perform(const HttpClientConfig& config, const std::string& url, const
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, options.connect_timeout_ms);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, options.idle_timeout_s);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &on_write);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &on_progress);
@@ -205,6 +218,7 @@ std::string HttpResult::description() const {
     case HttpFailure::too_large: return _("Response too large");
     case HttpFailure::write_failed: return _("The downloaded data could not be written.");
     case HttpFailure::cancelled: return _("Download cancelled.");
+    case HttpFailure::timed_out: return curl_easy_strerror(CURLE_OPERATION_TIMEDOUT);
     case HttpFailure::transport: return transport_message;
     }
     return transport_message;

@@ -45,6 +45,7 @@ enum class HttpFailure {
     too_large,      // the body passed max_body
     write_failed,   // the open file refused the bytes
     cancelled,
+    timed_out,      // no byte for idle_timeout_s
     transport,      // libcurl's own failure (connection, TLS, time-out...)
 };
 

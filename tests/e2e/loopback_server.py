@@ -3,6 +3,7 @@ scenarios: started with routes, read through its request log, and a way to
 start the program with the server's CA as the system bundle."""
 import json
 import os
+import select
 import subprocess
 import sys
 import tempfile
@@ -25,7 +26,9 @@ class LoopbackServer:
         self.proc = subprocess.Popen(
             [sys.executable, SERVER, "--pki", pki_dir, "--routes", self.routes_file, "--log", self.log_file],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-        line = self.proc.stdout.readline().split()  # the first start also makes the PKI
+        # The first start also makes the PKI; the wait is bounded.
+        ready, _, _ = select.select([self.proc.stdout], [], [], 60.0)
+        line = self.proc.stdout.readline().split() if ready else []
         if len(line) != 3 or line[0] != "PORTS":
             self.stop()
             raise Failure("the test server did not start")

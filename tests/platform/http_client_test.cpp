@@ -148,8 +148,10 @@ TEST(HttpClientTest, AnIdleServerTripsTheIdleTimeOutButASlowSteadyBodyDoesNot) {
                             // 8 pieces 0.5 s apart: 3.5 s in all, longer than the idle limit.
                             {"/steady", {{"body_size", 800}, {"chunk_size", 100}, {"chunk_delay", 0.5}}}});
     HttpClient client({server.ca_file()});
-    EXPECT_EQ(client.get(server.url("/stall"), quick(2)).failure, HttpFailure::transport);
-    EXPECT_EQ(client.get(server.url("/silent"), quick(2)).failure, HttpFailure::transport);
+    const HttpResult stalled = client.get(server.url("/stall"), quick(2));
+    EXPECT_EQ(stalled.failure, HttpFailure::timed_out);
+    EXPECT_EQ(stalled.description(), "Timeout was reached");
+    EXPECT_EQ(client.get(server.url("/silent"), quick(2)).failure, HttpFailure::timed_out);
     const HttpResult steady = client.get(server.url("/steady"), quick(2));
     ASSERT_TRUE(steady.ok()) << steady.description();
     EXPECT_EQ(steady.body, std::string(800, 'x'));
