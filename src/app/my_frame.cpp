@@ -36,6 +36,7 @@
 #include "app/start_boxes_host.h"
 #include "app/window_close.h"
 #include "editor/debugger.h"
+#include "online/online_services.h"
 #include "editor/editor_commands.h"
 #include "editor/program_files_host.h"
 #include "editor/program_loading.h"
@@ -120,6 +121,7 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     // 8: the settings; the request they leave waits for the speech worker.
     window_settings_->init_settings();
     const std::filesystem::path config_dir = window_settings_->settings_file().parent_path();
+    online_ = std::make_unique<OnlineServices>(*this, options_.online);
     // 9: the mode a run returns to starts as conversational (the runs' own).
     // 10: a program may run until the window pauses it (the runs' own start).
     // 11
@@ -295,7 +297,9 @@ std::unique_ptr<CtrlKeyProbe> MyFrame::make_box_ctrl_key_probe() const {
 
 void MyFrame::delayed_update_check() {}
 
-void MyFrame::send_analytics(const std::string&, const std::string&) {}
+void MyFrame::send_analytics(const std::string& action, const std::string& data) {
+    online_->send_analytics(action, data);
+}
 
 void MyFrame::focus_window_keys() {
     if (key_sink) key_sink->SetFocus();

@@ -17,6 +17,7 @@
 #include "app/frame_wiring.h"
 #include "app/window_services.h"
 #include "dialogs/dialog_services.h"
+#include "online/online_config.h"
 #include "settings/logic/default_settings.h"
 #include "speech/sound_manager.h"
 #include "speech/speech_worker.h"
@@ -58,6 +59,7 @@ class ProgramSync;
 class SavedState;
 class TextClipboard;
 class VirtualScreen;
+class OnlineServices;
 
 // What a test may replace when it builds a window; the program passes none.
 struct FrameOptions {
@@ -70,6 +72,9 @@ struct FrameOptions {
     bool show_start_boxes = true;
     // Where the first-run question reads Ctrl; empty: the display's.
     std::function<std::unique_ptr<CtrlKeyProbe>()> make_ctrl_key_probe;
+    // The online services' trust store and host; the program's are the
+    // system bundle and the build's (or the environment's) host.
+    OnlineConfig online;
 };
 
 class MyFrame : public wxFrame, public WindowServices, public SpeechServices, public KeyboardServices {
@@ -186,9 +191,14 @@ public:
     EditorCommands& editor_commands() { return *editor_commands_; }
     Debugger& debugger() { return *debugger_; }
 
-    // ---- online services (their bodies come with the update check and the ping)
+    // ---- online services (src/online): the HTTP client, the service host
+    // and the usage ping; the update check's body comes with the update check
+    OnlineServices& online() { return *online_; }
     void delayed_update_check();
     void send_analytics(const std::string& action, const std::string& data);
+private:
+    std::unique_ptr<OnlineServices> online_;
+public:
 
     // ---- program runs and the interactive console (src/console)
     ProgramRuns& runs() { return *runs_; }

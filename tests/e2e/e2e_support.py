@@ -57,8 +57,11 @@ def xdotool(*args, timeout=10.0):
 class Session:
     """One run of the program with its own home, settings, speech log and trace."""
 
-    def __init__(self, binary, settings=None, extra_env=None):
+    def __init__(self, binary, settings=None, extra_env=None, wrapper=None):
         self.binary = binary
+        # A command the program is started through (it must exec it, so the
+        # window keeps the process id), e.g. a private mount namespace.
+        self.wrapper = list(wrapper or [])
         self.dir = tempfile.mkdtemp(prefix="tolvan-e2e-")
         self.home = os.path.join(self.dir, "home")
         self.config = os.path.join(self.dir, "config")
@@ -101,7 +104,7 @@ class Session:
         for attempt in range(3):
             self.started_at = time.time()
             with open(self.stdout_file, "w") as out, open(self.stderr_file, "w") as err:
-                self.proc = subprocess.Popen([self.binary], env=self.env, stdout=out, stderr=err)
+                self.proc = subprocess.Popen(self.wrapper + [self.binary], env=self.env, stdout=out, stderr=err)
             try:
                 self.window = wait_until("the window", lambda: self._find_window(), limit=20.0)
                 break
