@@ -28,19 +28,6 @@ std::optional<fs::path> absolute_env(const char* name) {
     return fs::path(value);
 }
 
-fs::path home_dir() {
-    if (auto home = absolute_env("HOME")) return *home;
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    while (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE &&
-           buffer.size() < (1u << 20))
-        buffer.resize(buffer.size() * 2);
-    if (found != nullptr && found->pw_dir != nullptr && found->pw_dir[0] == '/') return fs::path(found->pw_dir);
-    throw UserDirsError(_("The home folder is not known (HOME is not set), so the data folder cannot be found."));
-}
-
 fs::path config_home() {
     if (auto config = absolute_env("XDG_CONFIG_HOME")) return *config;
     return home_dir() / ".config";
@@ -98,6 +85,19 @@ std::optional<fs::path> documents_entry(std::string_view line, const fs::path& h
 }
 
 }  // namespace
+
+fs::path home_dir() {
+    if (auto home = absolute_env("HOME")) return *home;
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    while (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE &&
+           buffer.size() < (1u << 20))
+        buffer.resize(buffer.size() * 2);
+    if (found != nullptr && found->pw_dir != nullptr && found->pw_dir[0] == '/') return fs::path(found->pw_dir);
+    throw UserDirsError(_("The home folder is not known (HOME is not set), so the data folder cannot be found."));
+}
 
 fs::path documents_dir_from_user_dirs(std::string_view text, const fs::path& home) {
     fs::path found;

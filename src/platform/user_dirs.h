@@ -14,6 +14,10 @@ public:
     explicit UserDirsError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// $HOME when it is an absolute path, else the password database's home
+// folder. Throws UserDirsError when neither is known.
+std::filesystem::path home_dir();
+
 // ${XDG_CONFIG_HOME:-$HOME/.config}/Fendor/TolvanBasicInterpreter, created
 // with its missing parents. XDG_CONFIG_HOME counts only when absolute; HOME
 // comes from the environment, else from the password database. Throws
