@@ -26,6 +26,7 @@ class wxTextCtrl;
 
 namespace tolvan {
 
+class AboutBox;
 class CtrlKeyProbe;
 class FrontEnds;
 class InteractiveConsole;
@@ -185,6 +186,12 @@ public:
     // ---- editor commands and the debugger (src/editor)
     EditorCommands& editor_commands() { return *editor_commands_; }
     Debugger& debugger() { return *debugger_; }
+
+    // ---- Help > About (src/app/about_box.h)
+    AboutBox& about_box() { return *about_box_; }
+private:
+    std::unique_ptr<AboutBox> about_box_;
+public:
 
     // ---- online services (their bodies come with the update check and the ping)
     void delayed_update_check();
