@@ -3,6 +3,7 @@
 #include <wx/defs.h>
 #include <wx/event.h>
 
+#include "app/about_box.h"
 #include "app/frame_wiring.h"
 #include "app/main_menu.h"
 #include "app/menu_host.h"
@@ -168,7 +169,7 @@ std::vector<MenuRow> menu_table(MyFrame& f) {
         {.command = C::check_for_updates, .place = P::help, .label = "Check for updates", .shortcut = "Ctrl+U",
          .help = "Checks for application updates"},
         {.command = C::about, .place = P::help, .label = "About", .help = "Displays information about the application",
-         .stock_id = wxID_ABOUT},
+         .stock_id = wxID_ABOUT, .handler = [&f] { f.about_box().on_about(); }},
     };
 }
 

@@ -16,6 +16,7 @@
 #include <wx/sizer.h>
 #include <wx/thread.h>
 
+#include "app/about_box.h"
 #include "app/close_host.h"
 #include "app/frame_hosts.h"
 #include "app/frame_wiring.h"
@@ -144,6 +145,7 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     // The editor's commands and the debugger, on the editor just built.
     editor_commands_ = std::make_unique<EditorCommands>(*this, make_editor_host(*this), *editor);
     debugger_ = std::make_unique<Debugger>(*this, make_debugger_host(*this), *editor);
+    about_box_ = std::make_unique<AboutBox>(*this);
     // 27, 28: the menu bar, then the window's own two accelerators.
     menu_host_ = make_menu_host(*this);
     menu_ = std::make_unique<MainMenu>(*this, *this, *menu_host_, menu_table(*this));

@@ -27,6 +27,7 @@ class wxTextCtrl;
 
 namespace tolvan {
 
+class AboutBox;
 class CtrlKeyProbe;
 class FrontEnds;
 class InteractiveConsole;
@@ -190,6 +191,12 @@ public:
     // ---- editor commands and the debugger (src/editor)
     EditorCommands& editor_commands() { return *editor_commands_; }
     Debugger& debugger() { return *debugger_; }
+
+    // ---- Help > About (src/app/about_box.h)
+    AboutBox& about_box() { return *about_box_; }
+private:
+    std::unique_ptr<AboutBox> about_box_;
+public:
 
     // ---- online services (src/online): the HTTP client, the service host
     // and the usage ping; the update check's body comes with the update check
