@@ -145,10 +145,10 @@ TEST_F(SpeechWorkerTest, PurgeSpeechWaitsOutTheCriticalSectionInOrder) {
     queue().put(SpeakPurge{SpeechPayload("one"), {}});
     queue().put(SpeakPurge{SpeechPayload("two"), {}});
     speak_blocking("three");
-    std::this_thread::sleep_for(80ms);
+    // The purges come back by delayed calls while the section lasts.
+    ASSERT_TRUE(wait_until([&] { return host_->delayed_posts.load() > 0; }));
     EXPECT_EQ(spoken(), std::vector<std::string>{envelope(0, "three")});
     EXPECT_FALSE(marker->load());
-    EXPECT_GT(host_->delayed_posts.load(), 0);
     worker_->tts_end_critical();
     ASSERT_TRUE(wait_until([&] { return spoken().size() == 3; }));
     EXPECT_EQ(spoken(), (std::vector<std::string>{envelope(0, "three"), envelope(0, "one"), envelope(0, "two")}));
