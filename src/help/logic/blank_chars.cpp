@@ -33,6 +33,6 @@ std::string_view strip_blanks(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
-bool is_blank_text(std::string_view text) { return strip_blanks(text).empty(); }
+bool holds_only_blanks(std::string_view text) { return strip_blanks(text).empty(); }
 
 }  // namespace tolvan

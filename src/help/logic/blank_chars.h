@@ -9,6 +9,6 @@ bool is_blank_char(char32_t cp);
 // The text without blank characters at both ends.
 std::string_view strip_blanks(std::string_view text);
 // True when the text holds nothing but blank characters (or nothing).
-bool is_blank_text(std::string_view text);
+bool holds_only_blanks(std::string_view text);
 
 }  // namespace tolvan
