@@ -46,7 +46,8 @@ Opening open_viewer(tolvan::MyFrame& frame, HeardSpeech& heard, const std::strin
         out.longest_stall_ms = std::max(out.longest_stall_ms, ms_since(last_tick, now));
         last_tick = now;
         if (out.first_request_ms < 0 && heard.count() > seen) out.first_request_ms = ms_since(t0, heard.last());
-        if (ms_since(t0, now) > shown_ms && out.first_request_ms >= 0) viewer.close();
+        const double shown = ms_since(t0, now);
+        if ((shown > shown_ms && out.first_request_ms >= 0) || shown > 20000) viewer.close();
     });
     tick.Start(5);
     viewer.ShowModal();

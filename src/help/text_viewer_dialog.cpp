@@ -5,6 +5,7 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include "help/control_text.h"
 #include "help/logic/blank_chars.h"
 #include "help/logic/viewer_text.h"
 #include "language/lang.h"
@@ -99,21 +100,18 @@ wxString TextViewerDialog::row_text(long row) const {
 
 void TextViewerDialog::set_text(const std::string& text) {
     if (closed_) return;
-    text_ctrl_->ChangeValue(wx_text(viewer_control_text(text)));
-    text_ctrl_->SetInsertionPoint(0);
+    const std::string shown = viewer_control_text(text);
+    set_control_text_utf8(*text_ctrl_, shown);
     text_ctrl_->SetFocus();
 
     long start_row = 0;
     if (search_heading_ && !search_heading_->empty()) {
-        const wxString heading = wx_text(*search_heading_);
-        const long rows = text_ctrl_->GetNumberOfLines();
-        for (long row = 0; row < rows; ++row) {
-            const std::string line = text_ctrl_->GetLineText(row).utf8_string();
-            if (wx_text(std::string(without_line_ends(line))) != heading) continue;
-            start_row = row;
-            const long pos = text_ctrl_->XYToPosition(0, row);
+        // Rows found in the text itself: asking the control for every row
+        // of a long text takes a quarter of a second.
+        if (const auto row = find_row(shown, *search_heading_)) {
+            start_row = static_cast<long>(*row);
+            const long pos = text_ctrl_->XYToPosition(0, start_row);
             if (pos >= 0) text_ctrl_->SetInsertionPoint(pos);
-            break;
         }
     }
     if (auto_read_) {
@@ -165,7 +163,9 @@ void TextViewerDialog::read_next_line() {
     const std::uint64_t generation = reading_generation_;
     auto done = [this, alive, generation] {
         const auto a = alive.lock();
-        if (!a || !*a || !reading_ || generation != reading_generation_) return;
+        if (!a || !*a) return;
+        --rows_in_flight_;
+        if (!reading_ || generation != reading_generation_) return;
         CallAfter([this] { read_next_line(); });
     };
     const std::string spoken = text.utf8_string();
@@ -173,11 +173,17 @@ void TextViewerDialog::read_next_line() {
         done();
         return;
     }
+    ++rows_in_flight_;
     tts_queue_.put(SpeakPurgeWithHandle{SpeechPayload(spoken), [](unsigned long) {}, std::move(done)});
 }
 
 void TextViewerDialog::close() {
-    if (reading_) stop_reading();
+    if (reading_) {
+        stop_reading();
+        // The stop request waits behind the row being spoken; a closed viewer
+        // must not go on talking.
+        if (rows_in_flight_ > 0) tts_interrupt_event_.set();
+    }
     closed_ = true;
     // The opener owns and destroys the dialog: outside a modal loop it is
     // only hidden.

@@ -71,7 +71,8 @@ public:
     // row spoken (a blank one passed in silence); the next row when its
     // speech has ended. Past the last row reading ends silently.
     void read_next_line();
-    // Stops reading and ends the modal loop with wxID_CANCEL.
+    // Stops reading (the row being spoken is cut) and ends the modal loop
+    // with wxID_CANCEL.
     void close();
 
     wxTextCtrl* text_ctrl() const { return text_ctrl_; }
@@ -103,6 +104,8 @@ private:
     // Which run of continuous reading is current; a done callback of another
     // run does nothing.
     std::uint64_t reading_generation_ = 0;
+    // Row requests put whose speech has not ended yet.
+    int rows_in_flight_ = 0;
     bool closed_ = false;
     // Late callbacks (speech ended, posted calls) hold this weakly.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -16,6 +16,7 @@
 
 #include "app/accessible_error.h"
 #include "dialogs/line_entry_dialog.h"
+#include "help/logic/viewer_text.h"
 #include "help/text_viewer_dialog.h"
 #include "speech/request_trace.h"
 #include "window/support/modal_script.h"
@@ -130,6 +131,20 @@ TEST_F(TextViewerDialogTest, ControlShowsTheWholeTextUnwrappedWithAVisibleCaret)
     EXPECT_TRUE(viewer->pronunciation_map()->empty());
 }
 
+// The start heading is looked for in the text, not in the control: its rows
+// must be the control's rows.
+TEST_F(TextViewerDialogTest, RowsOfTheTextAreTheControlsRows) {
+    const std::string text = "a\nb\rc\r\nd\xE2\x80\xA9" "e\xE2\x80\xA8" "f\x0Bg\x0Ch\n\ri";
+    auto viewer = make(text, false);
+    ASSERT_TRUE(next_request().has_value());
+    wxTextCtrl* ctrl = viewer->text_ctrl();
+    ASSERT_EQ(ctrl->GetNumberOfLines(), 7);
+    for (long row = 0; row < ctrl->GetNumberOfLines(); ++row) {
+        const std::string shown = ctrl->GetLineText(row).utf8_string();
+        EXPECT_EQ(find_row(text, shown), std::optional<std::size_t>(static_cast<std::size_t>(row))) << shown;
+    }
+}
+
 TEST_F(TextViewerDialogTest, ArrowKeysMoveTheCaretOfTheShownText) {
     auto viewer = make("one\ntwo\nthree", false);
     std::vector<long> carets;
@@ -236,6 +251,9 @@ TEST_F(TextViewerDialogTest, ClosingWhileARowIsReadStopsReading) {
         EXPECT_EQ(run.result, wxID_CANCEL);
         EXPECT_FALSE(run.left_open);
         EXPECT_FALSE(viewer->reading());
+        // The row being spoken is cut at once: the stop request waits behind it.
+        EXPECT_TRUE(interrupt.is_set());
+        interrupt.clear();
         row();
         std::vector<std::string> after;
         while (auto r = next_request(milliseconds(150))) after.push_back(describe_speech_request(*r));

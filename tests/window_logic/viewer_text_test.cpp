@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,12 +29,34 @@ TEST(ViewerTextTest, ControlText) {
     for (const Case& c : cases) EXPECT_EQ(viewer_control_text(c.text), c.shown) << c.text;
 }
 
-TEST(ViewerTextTest, RowEnds) {
+TEST(ViewerTextTest, TrailingLineEnds) {
     EXPECT_EQ(without_trailing_line_ends("row\r\n\n"), "row");
     EXPECT_EQ(without_trailing_line_ends("\n row \t"), "\n row \t");
-    EXPECT_EQ(without_line_ends("\r\nHeading\n"), "Heading");
-    EXPECT_EQ(without_line_ends(" Heading "), " Heading ");
-    EXPECT_EQ(without_line_ends("\n\r"), "");
+    EXPECT_EQ(without_trailing_line_ends("\r"), "");
+}
+
+TEST(ViewerTextTest, FindRow) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string row;
+        std::optional<std::size_t> found;
+    };
+    const std::vector<Case> cases = {
+        {"the first of two", "Intro\nUsage\nmore\nUsage", "Usage", 1},
+        {"exact letter case", "Intro\nUsage", "usage", std::nullopt},
+        {"blanks count", "  Usage\nUsage ", "Usage", std::nullopt},
+        {"a part of a row is no row", "Usage and more", "Usage", std::nullopt},
+        {"the first row", "Usage", "Usage", 0},
+        {"CR LF is one line end", "a\r\nb\r\nUsage", "Usage", 2},
+        {"CR alone ends a row", "a\rb\rUsage\r", "Usage", 2},
+        {"LF CR is two", "a\n\rUsage", "Usage", 2},
+        {"U+2029 ends a row", "a\xE2\x80\xA9Usage", "Usage", 1},
+        {"U+2028, VT and FF do not", "a\xE2\x80\xA8Usage\x0B\x0C\nUsage", "Usage", 1},
+        {"an empty row", "a\n\nb", "", 1},
+        {"the empty row after a final line end", "a\n", "", 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(find_row(c.text, c.row), c.found) << c.what;
 }
 
 }  // namespace

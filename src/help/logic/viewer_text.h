@@ -1,6 +1,8 @@
 #pragma once
 // What the text viewer makes of a text and of its rows before it shows or
 // speaks them.
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,7 +15,10 @@ std::string viewer_control_text(std::string_view text);
 
 // A row's text without the CR and LF characters at its end.
 std::string_view without_trailing_line_ends(std::string_view row);
-// The same at both ends: how a row is compared with the start heading.
-std::string_view without_line_ends(std::string_view row);
+
+// The first row of the text that equals `row_text` exactly, rows ended as the
+// viewer's control ends its lines (LF, CR LF, CR, U+2029), so that a row
+// never holds a CR or an LF; none when no row does.
+std::optional<std::size_t> find_row(std::string_view text, std::string_view row_text);
 
 }  // namespace tolvan
