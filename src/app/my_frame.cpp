@@ -241,6 +241,10 @@ void MyFrame::stop_workers() {
     workers_stopped_ = true;
     closing_ = true;
     *alive_ = false;
+    {
+        std::lock_guard lock(post_gate_->mutex);
+        post_gate_->open = false;
+    }
     if (output_area_) output_area_->stop_waiting();
     // The loop may be inside a typed command: end it, then every wait it
     // could be in (the hand-off, speech completions).

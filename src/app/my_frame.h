@@ -259,6 +259,14 @@ private:
 
     FrameOptions options_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // A thread that waits and then posts (post_when_set) posts only while
+    // this is open. It closes before the window goes, and the application
+    // outlives the window, so no post reaches a toolkit being torn down.
+    struct PostGate {
+        std::mutex mutex;
+        bool open = true;
+    };
+    std::shared_ptr<PostGate> post_gate_ = std::make_shared<PostGate>();
     PronunciationMapPtr pronunciation_map_ = std::make_shared<const PronunciationMap>();
     // editor commands and the debugger
     std::unique_ptr<EditorCommands> editor_commands_;

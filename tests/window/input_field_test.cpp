@@ -33,6 +33,8 @@ protected:
         enter_line("EDIT 10");
         ASSERT_TRUE(pump_until([&] { return frame->input_line().line_edit_mode().load() && field() == "10 PRINT 1"; })) << field();
         ASSERT_TRUE(pump_until([&] { return focused(frame->input_field); }));
+        // The typed command's echo reaches the screen by the screen's queue.
+        ASSERT_TRUE(pump_until([&] { return output_text().find("EDIT 10\n") != std::string::npos; })) << output_text();
     }
     // Replaces the field's text as the user would before Enter.
     void retype_field(const std::string& text) {
