@@ -207,6 +207,7 @@ TEST_F(TextViewerDownloadTest, ReadsADownloadThroughTheWindowsSpeechWorker) {
     EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(from), all.end()),
               (std::vector<std::string>{"SPEAK_PURGE_WITH_HANDLE \xC4\x8Cten\xC3\xAD",
                                         "SPEAK_PURGE_WITH_HANDLE konec hry"}));
+    EXPECT_TRUE(wait_for_spoken("konec hry"));
     // The window's start ping may be logged too (a POST).
     std::vector<std::string> gets;
     for (const auto& r : server.requests()) {
