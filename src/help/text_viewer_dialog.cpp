@@ -5,10 +5,14 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include <system_error>
+#include <thread>
+
 #include "help/control_text.h"
 #include "help/logic/blank_chars.h"
 #include "help/logic/viewer_text.h"
 #include "language/lang.h"
+#include "language/message_format.h"
 
 namespace tolvan {
 
@@ -52,9 +56,21 @@ TextViewerDialog::TextViewerDialog(wxWindow* parent, const std::string& title, S
     CallAfter([this] { load_text_async(); });
 }
 
+TextViewerDialog::TextViewerDialog(wxWindow* parent, const std::string& title, SpeechQueue& tts_queue,
+                                   Event& tts_interrupt_event, SoundQueue& sound_queue,
+                                   PronunciationMapPtr pronunciation_map, bool auto_read, TextDownload download,
+                                   std::optional<std::string> search_heading)
+    : TextViewerDialog(parent, title, tts_queue, tts_interrupt_event, sound_queue, std::move(pronunciation_map),
+                       auto_read, std::string(), std::move(search_heading)) {
+    // Loading has only been posted yet: it finds no given text.
+    text_content_.reset();
+    download_ = std::move(download);
+}
+
 TextViewerDialog::~TextViewerDialog() {
     reading_ = false;
     *alive_ = false;
+    download_cancel_->store(true);
 }
 
 void TextViewerDialog::speak(const std::string& text) {
@@ -89,8 +105,32 @@ void TextViewerDialog::speak_nonblocking_with_done(const std::string& text, std:
 }
 
 void TextViewerDialog::load_text_async() {
-    if (!text_content_) return;
-    CallAfter([this, text = *text_content_] { set_text(text); });
+    if (text_content_) {
+        CallAfter([this, text = *text_content_] { set_text(text); });
+        return;
+    }
+    if (download_) start_download();
+}
+
+void TextViewerDialog::start_download() {
+    TextDownload download = *download_;
+    download.options.cancel = download_cancel_;
+    std::weak_ptr<bool> alive = alive_;
+    try {
+        // The thread touches no control: its result is posted, and a viewer
+        // that is gone by then is left alone. A cancelled one posts nothing.
+        std::thread([this, alive, download = std::move(download)] {
+            HttpResult result = fetch_instruction_text(download);
+            if (download.options.cancel->load() || !wxTheApp) return;
+            wxTheApp->CallAfter([this, alive, result = std::move(result)] {
+                const auto a = alive.lock();
+                if (a && *a) set_text(instruction_text_shown(result));
+            });
+        }).detach();
+    } catch (const std::system_error&) {
+        set_text(format_message(_("Error loading file: %s"),
+                                std::vector<MessageArg>{_("The download could not be started.")}));
+    }
 }
 
 wxString TextViewerDialog::row_text(long row) const {
@@ -185,6 +225,7 @@ void TextViewerDialog::close() {
         if (rows_in_flight_ > 0) tts_interrupt_event_.set();
     }
     closed_ = true;
+    download_cancel_->store(true);
     // The opener owns and destroys the dialog: outside a modal loop it is
     // only hidden.
     if (IsModal())

@@ -9,6 +9,8 @@
 //   TextViewerDialog viewer(parent, title, queue, interrupt, sounds, map,
 //                           /*auto_read=*/true, text, heading);
 //   viewer.ShowModal();   // always wxID_CANCEL
+// or, for a text to download, a TextDownload in place of the text.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -18,6 +20,7 @@
 
 #include "app/accessible_error.h"
 #include "dialogs/dialog_services.h"
+#include "help/logic/text_download.h"
 
 class wxButton;
 class wxCloseEvent;
@@ -34,6 +37,12 @@ public:
     TextViewerDialog(wxWindow* parent, const std::string& title, SpeechQueue& tts_queue, Event& tts_interrupt_event,
                      SoundQueue& sound_queue, PronunciationMapPtr pronunciation_map, bool auto_read,
                      std::string text_content, std::optional<std::string> search_heading = std::nullopt);
+    // A viewer whose text is downloaded on a thread of its own once the modal
+    // loop runs; a failure shows "Error loading file: %s". Closing the
+    // viewer cancels the download.
+    TextViewerDialog(wxWindow* parent, const std::string& title, SpeechQueue& tts_queue, Event& tts_interrupt_event,
+                     SoundQueue& sound_queue, PronunciationMapPtr pronunciation_map, bool auto_read,
+                     TextDownload download, std::optional<std::string> search_heading = std::nullopt);
     ~TextViewerDialog() override;
 
     // ---- what the viewer and dialogs above it speak with
@@ -87,6 +96,7 @@ public:
 
 private:
     void load_text_async();
+    void start_download();
     void on_close_event(wxCloseEvent& event);
     // A row's text as shown, without the line end.
     wxString row_text(long row) const;
@@ -98,6 +108,10 @@ private:
     bool auto_read_ = false;
     std::optional<std::string> text_content_;
     std::optional<std::string> search_heading_;
+    // Used when there is no given text.
+    std::optional<TextDownload> download_;
+    // Set when the viewer closes or goes: the download gives up.
+    CancelToken download_cancel_ = std::make_shared<std::atomic<bool>>(false);
 
     bool reading_ = false;
     long reading_line_ = 0;

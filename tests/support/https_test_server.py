@@ -17,6 +17,7 @@ unknown paths answer 404. Every field is optional:
   status       the status (200; 302 when "redirect" is given)
   body         the body text (UTF-8)
   body_size    a body of this many "x" bytes instead
+  body_latin1  a body of raw bytes instead, one per character (U+0000..U+00FF)
   headers      extra response headers {name: value}
   redirect     the Location; "{https}" and "{http}" become this server's
                bases, e.g. "{http}/plain"
@@ -125,6 +126,8 @@ class Handler(BaseHTTPRequestHandler):
         payload = route.get("body", "").encode("utf-8")
         if "body_size" in route:
             payload = b"x" * int(route["body_size"])
+        if "body_latin1" in route:
+            payload = route["body_latin1"].encode("latin-1")
         status = int(route.get("status", 302 if "redirect" in route else 200))
         self.send_response(status)
         if "redirect" in route:
