@@ -5,9 +5,11 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include "app/one_shot_timers.h"
 #include "help/control_text.h"
 #include "help/logic/blank_chars.h"
 #include "help/logic/viewer_text.h"
+#include "input/text_clipboard.h"
 #include "language/lang.h"
 
 namespace tolvan {
@@ -41,6 +43,14 @@ TextViewerDialog::TextViewerDialog(wxWindow* parent, const std::string& title, S
     sizer->Add(close_button_, 0, wxALIGN_CENTER | wxBOTTOM, 10);
     panel->SetSizer(sizer);
 
+    timers_ = std::make_unique<OneShotTimers>();
+    text_ctrl_->Bind(wxEVT_KEY_DOWN, &TextViewerDialog::on_key_down, this);
+    // Escape in the text goes to the key map, which cuts the speech first;
+    // elsewhere it is the Close button's.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && FindFocus() == text_ctrl_) event.DoAllowNextEvent();
+        else event.Skip();
+    });
     close_button_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { close(); });
     // Escape is the Close button: it stops reading before the dialog ends.
     SetEscapeId(close_button_->GetId());

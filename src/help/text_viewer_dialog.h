@@ -10,6 +10,7 @@
 //                           /*auto_read=*/true, text, heading);
 //   viewer.ShowModal();   // always wxID_CANCEL
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,9 +22,13 @@
 
 class wxButton;
 class wxCloseEvent;
+class wxKeyEvent;
 class wxTextCtrl;
 
 namespace tolvan {
+
+class OneShotTimers;
+class TextClipboard;
 
 class TextViewerDialog : public wxDialog, public SpeechServices, public SpeakingWindow {
 public:
@@ -75,6 +80,32 @@ public:
     // with wxID_CANCEL.
     void close();
 
+    // ---- caret and selection speech (each swallows its own errors)
+    // The character at the caret; a line end: the newline tone; the end of
+    // the text: the edge click.
+    void announce_char();
+    // The run of letters and digits from the caret on; "space" on a blank
+    // or tab; another character by its name; line end and end as above.
+    void announce_word();
+    // The caret's row as it stands, or "Blank".
+    void announce_line();
+    // What the last change of the selection added or removed.
+    void handle_selection_change();
+
+    // ---- find: Ctrl+F, F3, Shift+F3
+    void on_find_text();
+    void on_find_next();
+    void on_find_prev();
+    // Case-blind search from the caret, wrapping around; a hit moves the
+    // caret there and speaks its row, a miss says so.
+    void do_find(bool forward, bool from_current);
+
+    // The key map of the text control.
+    void on_key_down(wxKeyEvent& event);
+
+    // Ctrl+C's clipboard; the system's until a test sets another.
+    void set_clipboard(std::shared_ptr<TextClipboard> clipboard) { clipboard_ = std::move(clipboard); }
+
     wxTextCtrl* text_ctrl() const { return text_ctrl_; }
     wxButton* close_button() const { return close_button_; }
     bool reading() const { return reading_; }
@@ -86,6 +117,22 @@ public:
     std::string search_text;
 
 private:
+    // After-key checks of Home and End.
+    void check_home();
+    void check_end();
+    // Runs `fn` 10 ms from now, unless the viewer has closed by then.
+    void later(std::function<void()> fn);
+    // Ctrl+(Shift+)Left/Right: to the next word-start stop.
+    void move_by_word(bool leftward, bool extend);
+    void copy_selection();
+    // The character at `pos` read from its row; U+000A for a line end, none
+    // at or past the end of the text.
+    std::optional<char32_t> char_at(long pos) const;
+    void speak_char(char32_t ch);
+
+    std::unique_ptr<OneShotTimers> timers_;
+    std::shared_ptr<TextClipboard> clipboard_;
+
     void load_text_async();
     void on_close_event(wxCloseEvent& event);
     // A row's text as shown, without the line end.
