@@ -45,11 +45,16 @@ TextViewerDialog::TextViewerDialog(wxWindow* parent, const std::string& title, S
 
     timers_ = std::make_unique<OneShotTimers>();
     text_ctrl_->Bind(wxEVT_KEY_DOWN, &TextViewerDialog::on_key_down, this);
-    // Escape in the text goes to the key map, which cuts the speech first;
-    // elsewhere it is the Close button's.
+    text_ctrl_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { lowered_text_.reset(); });
+    // Escape, with any modifiers and wherever the focus is, cuts the speech
+    // and closes (it never reaches the text's key-down).
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-        if (event.GetKeyCode() == WXK_ESCAPE && FindFocus() == text_ctrl_) event.DoAllowNextEvent();
-        else event.Skip();
+        if (event.GetKeyCode() != WXK_ESCAPE) {
+            event.Skip();
+            return;
+        }
+        cut_speech();
+        close();
     });
     close_button_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { close(); });
     // Escape is the Close button: it stops reading before the dialog ends.

@@ -117,6 +117,8 @@ public:
     std::string search_text;
 
 private:
+    // Sets the interrupt event and puts a stop request; errors are ignored.
+    void cut_speech();
     // After-key checks of Home and End.
     void check_home();
     void check_end();
@@ -132,6 +134,9 @@ private:
 
     std::unique_ptr<OneShotTimers> timers_;
     std::shared_ptr<TextClipboard> clipboard_;
+    // The shown text lower-cased for find; none until the first search and
+    // after the text changes.
+    std::optional<std::wstring> lowered_text_;
 
     void load_text_async();
     void on_close_event(wxCloseEvent& event);

@@ -52,8 +52,17 @@ void TextViewerDialog::do_find(bool forward, bool from_current) {
     // spans two rows: searching the text at once finds what a search row by
     // row would, and its positions are the control's.
     const std::wstring needle = lower_each_code_point(wxString::FromUTF8(search_text).ToStdWstring());
-    const std::u32string text = to_code_points(control_text_utf8(*text_ctrl_));
-    const std::wstring lowered = lower_each_code_point(std::wstring(text.begin(), text.end()));
+    if (!lowered_text_) {
+        // Read and lowered once: the shown text does not change.
+        const std::string text = control_text_utf8(*text_ctrl_);
+        std::wstring wide;
+        wide.reserve(text.size());
+        std::size_t at = 0;
+        char32_t cp = 0;
+        while (at < text.size() && next_code_point(text, at, cp)) wide.push_back(static_cast<wchar_t>(cp));
+        lowered_text_ = lower_each_code_point(wide);
+    }
+    const std::wstring& lowered = *lowered_text_;
     const long caret = text_ctrl_->GetInsertionPoint();
     const std::optional<std::size_t> hit =
         find_occurrence(lowered, needle, static_cast<std::size_t>(std::max(0L, caret)),

@@ -45,6 +45,14 @@ void TextViewerDialog::later(std::function<void()> fn) {
     });
 }
 
+void TextViewerDialog::cut_speech() {
+    try {
+        tts_interrupt_event_.set();
+        tts_queue_.put(Interrupt{});
+    } catch (...) {
+    }
+}
+
 void TextViewerDialog::on_key_down(wxKeyEvent& event) {
     const int code = event.GetKeyCode();
     // Dead keys and AltGr: no key.
@@ -55,13 +63,7 @@ void TextViewerDialog::on_key_down(wxKeyEvent& event) {
     const bool ctrl = event.ControlDown();
     const bool shift = event.ShiftDown();
 
-    if (code != WXK_SHIFT && code != WXK_CONTROL && code != WXK_ALT) {
-        try {
-            tts_interrupt_event_.set();
-            tts_queue_.put(Interrupt{});
-        } catch (...) {
-        }
-    }
+    if (code != WXK_SHIFT && code != WXK_CONTROL && code != WXK_ALT) cut_speech();
     if (code == WXK_CONTROL) {
         try {
             tts_interrupt_event_.set();

@@ -199,5 +199,19 @@ TEST_F(TextViewerFindTest, FindStopsReading) {
     });
 }
 
+// Find reads the shown text once; a new text is searched anew.
+TEST_F(TextViewerFindTest, ANewTextIsSearchedAnew) {
+    set_language("en");
+    auto viewer = make("nothing here");
+    run_viewer(*viewer, [&] {
+        EXPECT_EQ(ctrl_f(*viewer, "zeta").speech, (Requests{kInt, kPrompt, said("text 'zeta' not found")}));
+        viewer->set_text("first\nZeta at last");
+        pump_for(milliseconds(50));
+        drain_speech();
+        EXPECT_EQ(press(*viewer, GDK_KEY_F3).speech, (Requests{kInt, said("Zeta at last")}));
+        EXPECT_EQ(viewer->text_ctrl()->GetInsertionPoint(), 6);
+    });
+}
+
 }  // namespace
 }  // namespace tolvan::testing

@@ -5,6 +5,7 @@
 #include <gdk/gdkkeysyms.h>
 
 #include "help/control_text.h"
+#include "input/logic/selection_speech.h"
 #include "window/support/viewer_keys.h"
 
 namespace tolvan::testing {
@@ -104,7 +105,8 @@ TEST_F(TextViewerKeysTest, EveryKeyOfTheMapByCaretAndSelection) {
          8, {0, 8}, {0, 8}},
         {"Shift+End grows by the rest of the row", 8, 0, {0, 8}, GDK_KEY_End, kShift, true,
          {kInt, said("  indented_row selected.")}, {}, 22, {0, 22}, {0, 22}},
-        {"Ctrl+A: the whole text", 5, {}, {}, GDK_KEY_a, kCtrl, true, {kInt, said(kText + " selected.")}, {}, 28,
+        // GTK puts the caret at the start of the text.
+        {"Ctrl+A: the whole text", 5, {}, {}, GDK_KEY_a, kCtrl, true, {kInt, said(kText + " selected.")}, {}, 0,
          {0, 28}, {0, 28}},
         // The clipboard.
         {"Ctrl+C copies the selection", 3, 0, {0, 3}, GDK_KEY_c, kCtrl, false, {kInt, said("Copied, one")}, {}, 3,
@@ -131,7 +133,8 @@ TEST_F(TextViewerKeysTest, EveryKeyOfTheMapByCaretAndSelection) {
         {"Shift alone: not even the speech is cut", 5, {}, {}, GDK_KEY_Shift_L, kShift, false, {}, {}, 5},
         // Passed on.
         {"Alt+F4 goes to the system", 5, {}, {}, GDK_KEY_F4, kAlt, true, cut, {}, 5},
-        {"Ctrl alone: the stop request 10 ms later", 5, {}, {}, GDK_KEY_Control_L, 0, true, cut, {}, 5},
+        // wx sends no character event for a modifier, passed on or not.
+        {"Ctrl alone: the stop request 10 ms later", 5, {}, {}, GDK_KEY_Control_L, 0, false, cut, {}, 5},
     };
     auto viewer = make(kText);
     std::vector<std::string> failures;

@@ -19,6 +19,7 @@
 
 #include "help/control_text.h"
 #include "help/text_viewer_dialog.h"
+#include "language/lang.h"
 #include "speech/request_trace.h"
 #include "window/support/modal_script.h"
 #include "window/support/test_clipboard.h"
