@@ -2,7 +2,9 @@
 // it forwards and backwards. Letter case is ignored one code point at a
 // time, so a match's column is the control's column; the search wraps
 // around the end or the start without a word.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include <wx/textctrl.h>
 

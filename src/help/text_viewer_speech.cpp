@@ -2,6 +2,7 @@
 // after a key has moved it, and what a change of the selection added or
 // removed. Each reads one row or one range of the control, never the whole
 // text, so a key in a long text is answered at once.
+#include <algorithm>
 #include <string>
 
 #include <wx/textctrl.h>
