@@ -8,9 +8,11 @@
 #include <system_error>
 #include <thread>
 
+#include "app/one_shot_timers.h"
 #include "help/control_text.h"
 #include "help/logic/blank_chars.h"
 #include "help/logic/viewer_text.h"
+#include "input/text_clipboard.h"
 #include "language/lang.h"
 #include "language/message_format.h"
 
@@ -45,6 +47,19 @@ TextViewerDialog::TextViewerDialog(wxWindow* parent, const std::string& title, S
     sizer->Add(close_button_, 0, wxALIGN_CENTER | wxBOTTOM, 10);
     panel->SetSizer(sizer);
 
+    timers_ = std::make_unique<OneShotTimers>();
+    text_ctrl_->Bind(wxEVT_KEY_DOWN, &TextViewerDialog::on_key_down, this);
+    text_ctrl_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { lowered_text_.reset(); });
+    // Escape, with any modifiers and wherever the focus is, cuts the speech
+    // and closes (it never reaches the text's key-down).
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() != WXK_ESCAPE) {
+            event.Skip();
+            return;
+        }
+        cut_speech();
+        close();
+    });
     close_button_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { close(); });
     // Escape is the Close button: it stops reading before the dialog ends.
     SetEscapeId(close_button_->GetId());

@@ -12,6 +12,7 @@
 // or, for a text to download, a TextDownload in place of the text.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,9 +25,13 @@
 
 class wxButton;
 class wxCloseEvent;
+class wxKeyEvent;
 class wxTextCtrl;
 
 namespace tolvan {
+
+class OneShotTimers;
+class TextClipboard;
 
 class TextViewerDialog : public wxDialog, public SpeechServices, public SpeakingWindow {
 public:
@@ -84,6 +89,32 @@ public:
     // with wxID_CANCEL.
     void close();
 
+    // ---- caret and selection speech (each swallows its own errors)
+    // The character at the caret; a line end: the newline tone; the end of
+    // the text: the edge click.
+    void announce_char();
+    // The run of letters and digits from the caret on; "space" on a blank
+    // or tab; another character by its name; line end and end as above.
+    void announce_word();
+    // The caret's row as it stands, or "Blank".
+    void announce_line();
+    // What the last change of the selection added or removed.
+    void handle_selection_change();
+
+    // ---- find: Ctrl+F, F3, Shift+F3
+    void on_find_text();
+    void on_find_next();
+    void on_find_prev();
+    // Case-blind search from the caret, wrapping around; a hit moves the
+    // caret there and speaks its row, a miss says so.
+    void do_find(bool forward, bool from_current);
+
+    // The key map of the text control.
+    void on_key_down(wxKeyEvent& event);
+
+    // Ctrl+C's clipboard; the system's until a test sets another.
+    void set_clipboard(std::shared_ptr<TextClipboard> clipboard) { clipboard_ = std::move(clipboard); }
+
     wxTextCtrl* text_ctrl() const { return text_ctrl_; }
     wxButton* close_button() const { return close_button_; }
     bool reading() const { return reading_; }
@@ -95,6 +126,27 @@ public:
     std::string search_text;
 
 private:
+    // Sets the interrupt event and puts a stop request; errors are ignored.
+    void cut_speech();
+    // After-key checks of Home and End.
+    void check_home();
+    void check_end();
+    // Runs `fn` 10 ms from now, unless the viewer has closed by then.
+    void later(std::function<void()> fn);
+    // Ctrl+(Shift+)Left/Right: to the next word-start stop.
+    void move_by_word(bool leftward, bool extend);
+    void copy_selection();
+    // The character at `pos` read from its row; U+000A for a line end, none
+    // at or past the end of the text.
+    std::optional<char32_t> char_at(long pos) const;
+    void speak_char(char32_t ch);
+
+    std::unique_ptr<OneShotTimers> timers_;
+    std::shared_ptr<TextClipboard> clipboard_;
+    // The shown text lower-cased for find; none until the first search and
+    // after the text changes.
+    std::optional<std::wstring> lowered_text_;
+
     void load_text_async();
     void start_download();
     void on_close_event(wxCloseEvent& event);

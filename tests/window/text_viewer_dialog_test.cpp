@@ -240,6 +240,9 @@ TEST_F(TextViewerDialogTest, ClosingWhileARowIsReadStopsReading) {
     };
     for (const auto& [what, close_it] : ways) {
         SCOPED_TRACE(what);
+        // Escape is a key: it cuts the speech before it stops the reading.
+        const Requests stops =
+            std::string(what) == "Escape" ? Requests{"INTERRUPT", "INTERRUPT"} : Requests{"INTERRUPT"};
         auto viewer = make("one\ntwo", true);
         std::function<void()> row;
         const ModalRun run = run_modal(*viewer, [&] {
@@ -257,7 +260,7 @@ TEST_F(TextViewerDialogTest, ClosingWhileARowIsReadStopsReading) {
         row();
         std::vector<std::string> after;
         while (auto r = next_request(milliseconds(150))) after.push_back(describe_speech_request(*r));
-        EXPECT_EQ(after, Requests{"INTERRUPT"});
+        EXPECT_EQ(after, stops);
         // A text arriving now is not shown.
         viewer->set_text("late");
         EXPECT_EQ(viewer->text_ctrl()->GetValue(), "one\ntwo");

@@ -84,5 +84,46 @@ TEST(SelectionSpeechTest, GrowingOneAtATimeThenShrinkingSpeaksEachCharacter) {
                                                "B not selected.", "ay unselected."}));
 }
 
+// A caller with a long text learns which piece to read from the positions
+// alone, and a counted selection is never read.
+TEST(SelectionSpeechTest, ThePieceToReadComesFromThePositionsAlone) {
+    set_language("en");
+    struct PieceCase {
+        const char* what;
+        std::pair<long, long> selection;
+        SelectionPair remembered;
+        SelectionChange expected;
+    };
+    using K = SelectionChangeKind;
+    const PieceCase cases[] = {
+        {"new", {3, 7}, {}, {K::selected, 3, 7, {3, 7}}},
+        {"new of 101 is counted", {5, 106}, {}, {K::counted, 5, 106, {5, 106}}},
+        {"new of exactly 100 is read", {5, 105}, {}, {K::selected, 5, 105, {5, 105}}},
+        {"grown at the start", {1, 9}, {4, 9}, {K::selected, 1, 4, {1, 9}}},
+        {"grown at the end", {4, 5000000}, {4, 9}, {K::selected, 9, 5000000, {4, 5000000}}},
+        {"shrunk at the start", {6, 9}, {4, 9}, {K::not_selected, 4, 6, {6, 9}}},
+        {"shrunk at the end", {4, 7}, {4, 9}, {K::not_selected, 7, 9, {4, 7}}},
+        {"collapsed", {8, 8}, {4, 9}, {K::collapsed, 4, 9, {}}},
+        {"collapsed with nothing remembered", {8, 8}, {}, {K::none, 0, 0, {}}},
+        {"unchanged", {4, 9}, {4, 9}, {K::none, 0, 0, {4, 9}}},
+    };
+    for (const PieceCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SelectionChange got = selection_change(c.selection, c.remembered);
+        EXPECT_EQ(got.kind, c.expected.kind);
+        EXPECT_EQ(got.from, c.expected.from);
+        EXPECT_EQ(got.to, c.expected.to);
+        EXPECT_EQ(got.remembered, c.expected.remembered);
+    }
+    const PronunciationMap names{{"(", "left paren"}};
+    EXPECT_EQ(selection_change_message({K::counted, 0, 5000000, {0, 5000000}}, U"", names),
+              std::optional<std::string>("5000000 characters selected."));
+    EXPECT_EQ(selection_change_message({K::collapsed, 2, 3, {}}, U"(", names),
+              std::optional<std::string>("left paren unselected."));
+    EXPECT_EQ(selection_change_message({K::not_selected, 2, 4, {}}, U"ab", names),
+              std::optional<std::string>("ab not selected."));
+    EXPECT_EQ(selection_change_message({K::selected, 2, 4, {}}, U"", names), std::nullopt);
+}
+
 }  // namespace
 }  // namespace tolvan

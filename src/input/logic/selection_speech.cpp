@@ -21,8 +21,7 @@ std::string with(std::string_view translated, MessageArg arg) {
     return format_message(translated, std::vector<MessageArg>{std::move(arg)});
 }
 
-std::string piece(const std::string& translated, std::u32string_view text,
-                                 const PronunciationMap& names) {
+std::string spoken_piece(const std::string& translated, std::u32string_view text, const PronunciationMap& names) {
     return with(translated, spoken_form(text, names));
 }
 
@@ -37,42 +36,70 @@ std::string spoken_form(std::u32string_view text, const PronunciationMap& names)
     return utf8;
 }
 
-SelectionSpeech selection_difference_speech(std::pair<long, long> selection, const std::u32string& text,
-                                            SelectionPair remembered, const PronunciationMap& names,
-                                            const SelectionSpeechOptions& options) {
+SelectionChange selection_change(std::pair<long, long> selection, SelectionPair remembered,
+                                 const SelectionSpeechOptions& options) {
     const auto [from, to] = selection;
-    SelectionSpeech out;
+    SelectionChange out;
     if (from == to) {
         if (remembered.from != -1 && remembered.to != -1) {
-            const std::u32string_view gone = slice(text, remembered.from, remembered.to);
-            if (!gone.empty()) {
-                out.message = options.collapse == CollapseWording::unselected
-                                  ? piece(_("%s unselected."), gone, names)
-                                  : piece(_("%s not selected."), gone, names);
-            }
+            out = {SelectionChangeKind::collapsed, remembered.from, remembered.to, {}};
         }
         return out;  // remembered stays (-1, -1)
     }
     out.remembered = {from, to};
     if (remembered.from == -1 || remembered.to == -1) {
-        const std::u32string_view selected = slice(text, from, to);
-        if (static_cast<long>(selected.size()) > options.count_above) {
-            out.message = with(_("%s characters selected."), static_cast<std::int64_t>(selected.size()));
-        } else {
-            out.message = piece(_("%s selected."), selected, names);
-        }
+        out.kind = to - from > options.count_above ? SelectionChangeKind::counted : SelectionChangeKind::selected;
+        out.from = from;
+        out.to = to;
         return out;
     }
     // Only the first change is spoken when both ends moved.
     if (from < remembered.from) {
-        out.message = piece(_("%s selected."), slice(text, from, remembered.from), names);
+        out.kind = SelectionChangeKind::selected;
+        out.from = from;
+        out.to = remembered.from;
     } else if (to > remembered.to) {
-        out.message = piece(_("%s selected."), slice(text, remembered.to, to), names);
+        out.kind = SelectionChangeKind::selected;
+        out.from = remembered.to;
+        out.to = to;
     } else if (from > remembered.from) {
-        out.message = piece(_("%s not selected."), slice(text, remembered.from, from), names);
+        out.kind = SelectionChangeKind::not_selected;
+        out.from = remembered.from;
+        out.to = from;
     } else if (to < remembered.to) {
-        out.message = piece(_("%s not selected."), slice(text, to, remembered.to), names);
+        out.kind = SelectionChangeKind::not_selected;
+        out.from = to;
+        out.to = remembered.to;
     }
+    return out;
+}
+
+std::optional<std::string> selection_change_message(const SelectionChange& change, std::u32string_view piece,
+                                                    const PronunciationMap& names,
+                                                    const SelectionSpeechOptions& options) {
+    if (change.kind == SelectionChangeKind::counted) {
+        return with(_("%s characters selected."), static_cast<std::int64_t>(change.to - change.from));
+    }
+    if (change.kind == SelectionChangeKind::none || piece.empty()) return std::nullopt;
+    switch (change.kind) {
+        case SelectionChangeKind::collapsed:
+            return options.collapse == CollapseWording::unselected ? spoken_piece(_("%s unselected."), piece, names)
+                                                                   : spoken_piece(_("%s not selected."), piece, names);
+        case SelectionChangeKind::selected:
+            return spoken_piece(_("%s selected."), piece, names);
+        default:
+            return spoken_piece(_("%s not selected."), piece, names);
+    }
+}
+
+SelectionSpeech selection_difference_speech(std::pair<long, long> selection, const std::u32string& text,
+                                            SelectionPair remembered, const PronunciationMap& names,
+                                            const SelectionSpeechOptions& options) {
+    const SelectionChange change = selection_change(selection, remembered, options);
+    SelectionSpeech out;
+    out.remembered = change.remembered;
+    if (change.kind == SelectionChangeKind::none) return out;
+    out.message = selection_change_message(change, slice(text, change.from, change.to), names, options);
     return out;
 }
 

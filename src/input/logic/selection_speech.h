@@ -41,6 +41,32 @@ SelectionSpeech selection_difference_speech(std::pair<long, long> selection, con
                                             SelectionPair remembered, const PronunciationMap& names,
                                             const SelectionSpeechOptions& options = {});
 
+// What a selection change speaks, decided from the positions alone, so that
+// a caller holding a long text reads only the piece (the text viewer).
+enum class SelectionChangeKind {
+    none,           // nothing to say
+    collapsed,      // the remembered selection is gone
+    counted,        // a new selection spoken by its count
+    selected,       // a new or added piece
+    not_selected,   // a removed piece
+};
+
+struct SelectionChange {
+    SelectionChangeKind kind = SelectionChangeKind::none;
+    long from = 0;  // the piece to speak (counted: the new selection)
+    long to = 0;
+    SelectionPair remembered;
+};
+
+SelectionChange selection_change(std::pair<long, long> selection, SelectionPair remembered,
+                                 const SelectionSpeechOptions& options = {});
+
+// The translated message of `change`, `piece` being its text from `from` to
+// `to`; none when there is nothing to say (an empty piece too).
+std::optional<std::string> selection_change_message(const SelectionChange& change, std::u32string_view piece,
+                                                    const PronunciationMap& names,
+                                                    const SelectionSpeechOptions& options = {});
+
 // A text as the selection and deletion messages speak it: one character by
 // its name, anything longer as it stands (UTF-8).
 std::string spoken_form(std::u32string_view text, const PronunciationMap& names);
