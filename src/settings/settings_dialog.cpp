@@ -5,6 +5,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/infobar.h>
 #include <wx/listbox.h>
@@ -87,6 +88,13 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const Settings& settings, Voice
         if (IsModal()) EndModal(wxID_CANCEL);
     });
     category_list->Bind(wxEVT_KEY_DOWN, &SettingsDialog::on_category_key_down, this);
+    // wxGTK's list box takes Enter itself: it reports a double click, and
+    // GTK then presses the default button. Enter moves into the page only:
+    // that press is dropped unless another key came first.
+    category_list->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) {
+        focus_first_control_in_current_page();
+        enter_on_categories_ = true;
+    });
     Bind(wxEVT_CHAR_HOOK, &SettingsDialog::on_char_hook, this);
 
     category_list->SetSelection(0);
@@ -150,6 +158,10 @@ SettingsForm SettingsDialog::read_form() const {
 }
 
 void SettingsDialog::on_ok(wxCommandEvent&) {
+    if (enter_on_categories_) {
+        enter_on_categories_ = false;
+        return;
+    }
     if (store_settings_form(read_form(), lists_, settings_)) show_language_notice();
     EndModal(wxID_OK);
 }

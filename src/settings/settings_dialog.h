@@ -124,6 +124,7 @@ private:
     void on_category_selected(wxCommandEvent& event);
     void announce_current_category();
     void on_category_key_down(wxKeyEvent& event);
+    void on_choice_key_down(wxKeyEvent& event);
     void focus_first_control_in_current_page();
     void on_char_hook(wxKeyEvent& event);
     void on_plain_text_key_down(wxKeyEvent& event);
@@ -140,6 +141,8 @@ private:
     FormLists lists_;
     SettingsDialogServices services_;
     bool suppress_focus_speech_ = true;
+    // Enter on the category list, until its own default-button press.
+    bool enter_on_categories_ = false;
     std::map<wxWindow*, std::string> a11y_labels_;
     std::unique_ptr<OneShotTimers> toast_timers_;
 };

@@ -12,6 +12,9 @@
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "app/key_helpers.h"
 #include "dialogs/spoken_list.h"
 #include "language/lang.h"
@@ -49,7 +52,10 @@ void SettingsDialog::register_a11y(wxWindow* ctrl, const std::string& label) {
     switch (kind_of(ctrl)) {
         case ControlKind::check_box: ctrl->Bind(wxEVT_CHECKBOX, &SettingsDialog::on_any_changed, this); break;
         case ControlKind::slider: ctrl->Bind(wxEVT_SLIDER, &SettingsDialog::on_any_changed, this); break;
-        case ControlKind::choice: ctrl->Bind(wxEVT_COMBOBOX, &SettingsDialog::on_any_changed, this); break;
+        case ControlKind::choice:
+            ctrl->Bind(wxEVT_COMBOBOX, &SettingsDialog::on_any_changed, this);
+            ctrl->Bind(wxEVT_KEY_DOWN, &SettingsDialog::on_choice_key_down, this);
+            break;
         case ControlKind::text_field: ctrl->Bind(wxEVT_TEXT, &SettingsDialog::on_any_changed, this); break;
         default: break;
     }
@@ -60,7 +66,8 @@ std::string SettingsDialog::get_label_for(wxWindow* ctrl) const {
     if (dynamic_cast<wxSlider*>(ctrl)) {
         if (auto* box = dynamic_cast<wxStaticBox*>(ctrl->GetParent())) return box->GetLabelText().utf8_string();
     }
-    if (dynamic_cast<wxCheckBox*>(ctrl) || dynamic_cast<wxButton*>(ctrl)) return ctrl->GetLabelText().utf8_string();
+    if (dynamic_cast<wxCheckBox*>(ctrl) || dynamic_cast<wxButton*>(ctrl))
+        return static_cast<wxControl*>(ctrl)->GetLabelText().utf8_string();
     return "";
 }
 
@@ -79,7 +86,7 @@ std::string SettingsDialog::describe_control(wxWindow* ctrl, bool include_label)
             break;
         case ControlKind::choice: value = choice_text(*static_cast<wxOwnerDrawnComboBox*>(ctrl)); break;
         case ControlKind::text_field: value = static_cast<wxTextCtrl*>(ctrl)->GetValue().utf8_string(); break;
-        case ControlKind::button: value = ctrl->GetLabelText().utf8_string(); break;
+        case ControlKind::button: value = static_cast<wxControl*>(ctrl)->GetLabelText().utf8_string(); break;
         case ControlKind::other: break;
     }
     return tolvan::describe_control(kind, get_label_for(ctrl), value, include_label);
@@ -114,28 +121,55 @@ void SettingsDialog::on_category_key_down(wxKeyEvent& event) {
     event.Skip();
 }
 
+
 namespace {
 
-wxWindow* first_focusable(wxWindow* parent) {
+// Every control that takes the focus from the keyboard, depth first, in
+// the shown parts of `parent` only.
+void collect_focusable(wxWindow* parent, std::vector<wxWindow*>& out) {
     for (wxWindow* child : parent->GetChildren()) {
-        if (child->IsShown() && child->IsEnabled() && child->AcceptsFocusFromKeyboard()) return child;
-        if (wxWindow* inner = first_focusable(child)) return inner;
+        if (!child->IsShown() || child->IsTopLevel()) continue;
+        if (child->IsEnabled() && child->AcceptsFocusFromKeyboard()) out.push_back(child);
+        else collect_focusable(child, out);
     }
-    return nullptr;
 }
 
 }  // namespace
 
+// The combo control hands Tab to its parent's navigation, which does not
+// enter a static box: the sliders of the Voice page and the controls of
+// the Program start box would be skipped. Tab goes through the dialog's
+// controls in creation order instead.
+void SettingsDialog::on_choice_key_down(wxKeyEvent& event) {
+    if (event.GetKeyCode() != WXK_TAB || event.ControlDown() || event.AltDown()) {
+        event.Skip();
+        return;
+    }
+    std::vector<wxWindow*> order;
+    collect_focusable(this, order);
+    const auto it = std::find(order.begin(), order.end(), dynamic_cast<wxWindow*>(event.GetEventObject()));
+    if (it == order.end()) {
+        event.Skip();
+        return;
+    }
+    const auto at = static_cast<std::size_t>(it - order.begin());
+    const std::size_t next = event.ShiftDown() ? (at + order.size() - 1) % order.size() : (at + 1) % order.size();
+    order[next]->SetFocus();
+}
+
 void SettingsDialog::focus_first_control_in_current_page() {
     wxWindow* page = book->GetCurrentPage();
     if (!page) return;
-    wxWindow* target = first_focusable(page);
-    if (!target) return;
+    std::vector<wxWindow*> candidates;
+    collect_focusable(page, candidates);
+    if (candidates.empty()) return;
+    wxWindow* target = candidates.front();
     target->SetFocus();
     speak(describe_control(target, true));
 }
 
 void SettingsDialog::on_char_hook(wxKeyEvent& event) {
+    enter_on_categories_ = false;
     if (event.GetKeyCode() == WXK_CONTROL) {
         if (services_.tts_interrupt_event) services_.tts_interrupt_event->set();
         if (services_.tts_queue) services_.tts_queue->put(Interrupt{});
