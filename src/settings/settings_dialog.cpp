@@ -25,6 +25,8 @@ namespace tolvan {
 namespace {
 
 constexpr double kNoticeWaitSeconds = 1.5;
+// Longer than GTK's delay of a button's click after its activation.
+constexpr int kEnterPressMs = 1000;
 
 wxString from_utf8(const std::string& text) { return wxString::FromUTF8(text.c_str()); }
 
@@ -89,11 +91,14 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const Settings& settings, Voice
     });
     category_list->Bind(wxEVT_KEY_DOWN, &SettingsDialog::on_category_key_down, this);
     // wxGTK's list box takes Enter itself: it reports a double click, and
-    // GTK then presses the default button. Enter moves into the page only:
-    // that press is dropped unless another key came first.
+    // GTK then presses the default button, whose click comes 250 ms later.
+    // Enter moves into the page only: that one click is dropped.
     category_list->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) {
         focus_first_control_in_current_page();
-        enter_on_categories_ = true;
+        const int press = ++enter_on_categories_;
+        toast_timers_->start(kEnterPressMs, [this, press] {
+            if (enter_on_categories_ == press) enter_on_categories_ = 0;
+        });
     });
     Bind(wxEVT_CHAR_HOOK, &SettingsDialog::on_char_hook, this);
 
@@ -159,7 +164,7 @@ SettingsForm SettingsDialog::read_form() const {
 
 void SettingsDialog::on_ok(wxCommandEvent&) {
     if (enter_on_categories_) {
-        enter_on_categories_ = false;
+        enter_on_categories_ = 0;
         return;
     }
     if (store_settings_form(read_form(), lists_, settings_)) show_language_notice();

@@ -141,9 +141,11 @@ private:
     FormLists lists_;
     SettingsDialogServices services_;
     bool suppress_focus_speech_ = true;
-    // Enter on the category list, until its own default-button press.
-    bool enter_on_categories_ = false;
+    // Enter on the category list, until its own default-button press
+    // (numbered, so that only the latest Enter's timer clears it).
+    int enter_on_categories_ = 0;
     std::map<wxWindow*, std::string> a11y_labels_;
+    // The information bar's and Enter's timers; gone with the dialog.
     std::unique_ptr<OneShotTimers> toast_timers_;
 };
 

@@ -169,7 +169,6 @@ void SettingsDialog::focus_first_control_in_current_page() {
 }
 
 void SettingsDialog::on_char_hook(wxKeyEvent& event) {
-    enter_on_categories_ = false;
     if (event.GetKeyCode() == WXK_CONTROL) {
         if (services_.tts_interrupt_event) services_.tts_interrupt_event->set();
         if (services_.tts_queue) services_.tts_queue->put(Interrupt{});

@@ -67,16 +67,17 @@ def change_rate_and_folder(binary):
             step(s, ["Down"], purge("Sounds"))
             step(s, ["Down"], purge("Storage"))
             documents = os.path.join(s.home, "Documents")
-            step(s, ["Return"], purge("Folder with saved programs: " + os.path.join(documents, "Tolvan Basic")))
+            # No XDG documents folder here: the programs folder is in home.
+            step(s, ["Return"], purge("Folder with saved programs: " + os.path.join(s.home, "Tolvan Basic")))
             step(s, ["Tab"], purge("Select folder..."))
             mark = len(s.requests())
             s.key("Return")
             s.focus_box("Select programs folder")
             wait_until("the picker's title", lambda: "SPEAK_BLOCKING@56 Select programs folder" in heard_after(s, mark))
             time.sleep(0.3)
-            step(s, ["BackSpace"], purge("Alpha"))        # Documents: Alpha, Tolvan Basic
-            step(s, ["Return"], purge("Empty folder"))    # into Alpha
-            step(s, ["shift+Tab"], purge("Current path: " + os.path.join(documents, "Alpha")))
+            step(s, ["BackSpace"], purge("Documents"))    # home: Documents, Tolvan Basic
+            step(s, ["Return"], purge("Alpha"))           # into Documents
+            step(s, ["shift+Tab"], purge("Current path: " + documents))
             s.key("shift+BackSpace")
             time.sleep(0.2)
             s.type(target)
