@@ -81,11 +81,15 @@ protected:
         sim.Text(text.c_str());
         pump_for(milliseconds(80));
     }
-    bool heard(const std::string& request, std::size_t since) {
-        return pump_until([&] {
+    ::testing::AssertionResult heard(const std::string& request, std::size_t since) {
+        const bool found = pump_until([&] {
             const Heard all = requests_since(since);
             return std::find(all.begin(), all.end(), request) != all.end();
         });
+        if (found) return ::testing::AssertionSuccess();
+        auto failure = ::testing::AssertionFailure() << "heard:";
+        for (const std::string& r : requests_since(since)) failure << " [" << r << "]";
+        return failure;
     }
 
     // Ctrl+P from the window; once the first announcement is heard, `act`
@@ -95,6 +99,7 @@ protected:
                        const std::function<void(wxDialog&)>& on_box = [](wxDialog& box) { box.EndModal(wxID_OK); }) {
         ModalAnswerer answerer(wxID_NONE);
         SettingsDialog* settings_dialog = nullptr;
+        const std::size_t opened = requests().size();
         answerer.on_shown([&](wxDialog& shown) {
             auto* dialog = dynamic_cast<SettingsDialog*>(&shown);
             if (!dialog || settings_dialog) {
@@ -103,7 +108,7 @@ protected:
             }
             settings_dialog = dialog;
             give_x_focus(*dialog);
-            ASSERT_TRUE(heard(purge("Categories: General"), 0));
+            ASSERT_TRUE(heard(purge("Categories: General"), opened));
             act(*dialog);
             if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
         });
@@ -178,9 +183,10 @@ TEST_F(SettingsDialogTest, CancelButtonAndCloseBoxLeaveTheFileAlone) {
 }
 
 TEST_F(SettingsDialogTest, OkWritesEveryControlKeepsOtherKeysAndAppliesIt) {
+    // English: the start keeps a stored voice that is not installed.
     write_settings(R"({"programs_folder": ")" + (temp_dir / "progs").string() +
                    R"(", "voice_name": "record:gone", "user_id": "u-7", "last_run_version": "2.0",)"
-                   R"( "catalog_last_seen_ids": [4], "mystery": "kept"})");
+                   R"( "catalog_last_seen_ids": [4], "language": "en", "mystery": "kept"})");
     start();
     const std::size_t before = requests().size();
     open_settings([&](SettingsDialog& d) {
@@ -219,6 +225,7 @@ TEST_F(SettingsDialogTest, OkWritesEveryControlKeepsOtherKeysAndAppliesIt) {
               "    ],\n"
               "    \"collect_analytics\": true,\n"
               "    \"user_id\": \"u-7\",\n"
+              "    \"language\": \"en\",\n"
               "    \"mystery\": \"kept\",\n"
               "    \"startupaction\": \"conversational\",\n"
               "    \"printer_name\": \"Office\"\n"
@@ -271,12 +278,8 @@ TEST_F(SettingsDialogTest, GameProfileSetsItsControlsSilentlyAndTheBarHides) {
     open_settings([&](SettingsDialog& d) {
         const int rate = 7;
         d.slider_rate->SetValue(rate);
-        d.category_list->SetSelection(6);
-        d.category_list->SetFocus();
-        pump_for(milliseconds(80));
         const std::size_t inside = requests().size();
-        key(WXK_UP);
-        key(WXK_DOWN);  // Profile again, by key
+        for (int i = 0; i < 6; ++i) key(WXK_DOWN);
         ASSERT_TRUE(heard(purge("Profile"), inside));
         key(WXK_RETURN);
         ASSERT_TRUE(heard(purge("Profiles: Programmer profile"), inside));
