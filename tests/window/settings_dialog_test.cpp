@@ -7,7 +7,9 @@
 #include <wx/checkbox.h>
 #include <wx/infobar.h>
 #include <wx/listbox.h>
+#include <wx/listctrl.h>
 #include <wx/odcombo.h>
+#include <wx/simplebook.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -19,6 +21,7 @@
 #include <functional>
 #include <iterator>
 
+#include "dialogs/folder_picker_dialog.h"
 #include "platform/printer_source.h"
 #include "settings/settings_dialog.h"
 #include "settings/window_settings.h"
@@ -365,6 +368,76 @@ TEST_F(SettingsDialogTest, FailedSaveSaysNoSavedButAppliesAndAnnouncesTheMode) {
                             [](const std::string& r) { return r.rfind("SPEAK_BLOCKING@56 Error. Error saving settings", 0) == 0; }));
     EXPECT_EQ(frame->settings()->at("voice_volume"), 40) << "in force for the session";
     EXPECT_TRUE(std::find(all.begin(), all.end(), "APPLY_SETTINGS") != all.end());
+}
+
+}  // namespace
+}  // namespace tolvan::testing
+
+namespace tolvan::testing {
+namespace {
+
+// The folder button: the picker's spoken title; a chosen folder goes into
+// the field and is heard with its label; Cancel goes back to the button;
+// the drive level (no folder) leaves the field as it was.
+TEST_F(SettingsDialogTest, FolderButtonOpensThePickerAndWritesTheChosenFolder) {
+    const fs::path chosen = temp_dir / "chosen";
+    fs::create_directories(chosen);
+    struct Case {
+        const char* what;
+        int answer;
+        bool drive_level;
+        std::string start;        // the field's text when the button is pressed
+        std::string field_after;
+        std::string heard;
+    };
+    start();
+    const std::string roundabout = (temp_dir / "chosen" / ".." / "chosen").string();
+    const std::vector<Case> cases{
+        {"chosen", wxID_OK, false, roundabout, chosen.string(),
+         purge("Folder with saved programs: " + chosen.string())},
+        {"cancelled", wxID_CANCEL, false, roundabout, roundabout, purge("Cancelled")},
+        {"drive level", wxID_OK, true, "/", "/", purge("Folder with saved programs: /")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string field;
+        wxWindow* focus = nullptr;
+        wxWindow* button = nullptr;
+        bool picker_seen = false;
+        std::size_t pressed = 0;
+        open_settings(
+            [&](SettingsDialog& d) {
+                d.book->ChangeSelection(3);  // Storage
+                d.txt_programs_folder->ChangeValue(c.start);
+                button = d.btn_select_folder;
+                button->SetFocus();
+                pump_for(milliseconds(80));
+                pressed = requests().size();
+                key(WXK_SPACE);
+                pump_for(milliseconds(150));
+                field = d.txt_programs_folder->GetValue().utf8_string();
+                focus = wxWindow::FindFocus();
+            },
+            [&](wxDialog& box) {
+                auto* picker = dynamic_cast<FolderPickerDialog*>(&box);
+                ASSERT_NE(picker, nullptr);
+                picker_seen = true;
+                ASSERT_TRUE(heard("SPEAK_BLOCKING@56 Select programs folder", pressed));
+                if (c.drive_level) {
+                    give_x_focus(*picker);
+                    picker->folder_list->SetFocus();
+                    pump_for(milliseconds(80));
+                    key(WXK_BACK);
+                    EXPECT_EQ(picker->get_path(), "");
+                }
+                box.EndModal(c.answer);
+            });
+        EXPECT_TRUE(picker_seen);
+        EXPECT_EQ(field, c.field_after);
+        const Heard after_press = requests_since(pressed);
+        EXPECT_NE(std::find(after_press.begin(), after_press.end(), c.heard), after_press.end());
+        if (c.answer == wxID_CANCEL) EXPECT_EQ(focus, button);
+    }
 }
 
 }  // namespace
