@@ -188,7 +188,8 @@ void SettingsDialog::show_language_notice() {
 
 void SettingsDialog::announce_and_select_first_item() {
     suppress_focus_speech_ = false;
-    category_list->SetFocus();
+    // Focused already, it would say itself once more before the line below.
+    if (wxWindow::FindFocus() != category_list) category_list->SetFocus();
     const std::string description = describe_control(category_list, true);
     if (services_.tts_queue) services_.tts_queue->put(SpeakPurge{SpeechPayload(description), {}});
     else speak(description);
