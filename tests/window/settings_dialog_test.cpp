@@ -440,5 +440,32 @@ TEST_F(SettingsDialogTest, FolderButtonOpensThePickerAndWritesTheChosenFolder) {
     }
 }
 
+// The voice test speaks the sentence with the page's raw positions and the
+// chosen voice, and leaves the settings as they were.
+TEST_F(SettingsDialogTest, VoiceTestSpeaksWithThePagesValues) {
+    start();
+    const std::size_t before = requests().size();
+    open_settings([&](SettingsDialog& d) {
+        d.book->ChangeSelection(1);  // Voice
+        d.choice_voices->SetSelection(2);  // Recorded Slovak
+        d.slider_rate->SetValue(15);
+        d.slider_voice_volume->SetValue(60);
+        d.btn_test_voice->SetFocus();
+        pump_for(milliseconds(80));
+        key(WXK_SPACE);
+        ASSERT_TRUE(heard("TEST_VOICE This is the test of voice settings.", before));
+    });
+    ASSERT_TRUE(wait_for_spoken("This is the test of voice settings."));
+    const auto calls = speech_log->calls();
+    const auto it = std::find_if(calls.begin(), calls.end(),
+                                 [](const RecordedSpeak& c) { return c.text.find("This is the test of voice settings.") != std::string::npos; });
+    ASSERT_NE(it, calls.end());
+    SCOPED_TRACE(it->text);
+    EXPECT_EQ(it->rate, 5);
+    EXPECT_EQ(it->volume, 60);
+    EXPECT_EQ(it->voice, "record:sk");
+    EXPECT_EQ(frame->settings()->at("voice_rate"), 10);
+}
+
 }  // namespace
 }  // namespace tolvan::testing
