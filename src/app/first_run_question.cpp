@@ -12,6 +12,7 @@
 #include "app/start_boxes_host.h"
 #include "app/window_services.h"
 #include "language/lang.h"
+#include "settings/logic/settings_profiles.h"
 
 namespace tolvan {
 
@@ -20,11 +21,7 @@ constexpr double kAnnounceWaitSeconds = 2.0;
 constexpr std::int64_t kBoxPitch = 56;
 
 void apply_game_profile(Settings& settings) {
-    settings["startupaction"] = "catalog";
-    settings["run_after_open_from_catalog"] = true;
-    settings["suppress_load_errors_after_loading"] = true;
-    settings["announce_running_on_start"] = false;
-    settings["after_run_action"] = "startup_screen";
+    for (const auto& [key, value] : game_profile_settings()) settings[key] = value;
 }
 }  // namespace
 

@@ -41,6 +41,9 @@ class StartBoxesHost;
 std::unique_ptr<StartBoxesHost> make_start_boxes_host(MyFrame& frame);
 class CloseHost;
 std::unique_ptr<CloseHost> make_close_host(MyFrame& frame);
+// File > Settings with its host over `frame`.
+class SettingsCommand;
+std::unique_ptr<SettingsCommand> make_settings_command(MyFrame& frame);
 // The menu: its host, and the table whose handlers and rules call the
 // window's subsystems.
 std::unique_ptr<MenuHost> make_menu_host(MyFrame& frame);

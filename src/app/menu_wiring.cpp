@@ -16,6 +16,7 @@
 #include "input/keyboard.h"
 #include "editor/program_loading.h"
 #include "editor/program_saving.h"
+#include "settings/settings_command.h"
 
 namespace tolvan {
 namespace {
@@ -50,7 +51,8 @@ std::vector<MenuRow> menu_table(MyFrame& f) {
         {.command = C::program_catalog, .place = P::file, .label = "Program catalog", .shortcut = "Ctrl+K",
          .help = "Opens the catalog of available programs."},
         {.command = C::settings, .place = P::file, .label = "Settings...", .shortcut = "Ctrl+P",
-         .help = "Displays the settings dialog", .window_accelerator = true},
+         .help = "Displays the settings dialog", .window_accelerator = true,
+         .handler = [&f] { f.settings_command().on_show_settings(); }},
         {.command = C::show_menu, .place = P::file, .label = "Show menu", .shortcut = "Ctrl+M",
          .help = "Opens the accessible main menu", .handler = [&f] { f.menu().on_show_app_menu(); }},
         {.command = C::exit, .place = P::file, .label = "Exit", .shortcut = "Alt+F4", .help = "Exits the application",

@@ -38,6 +38,7 @@
 #include "app/window_close.h"
 #include "editor/debugger.h"
 #include "online/online_services.h"
+#include "settings/settings_command.h"
 #include "editor/editor_commands.h"
 #include "editor/program_files_host.h"
 #include "editor/program_loading.h"
@@ -146,6 +147,7 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     editor_commands_ = std::make_unique<EditorCommands>(*this, make_editor_host(*this), *editor);
     debugger_ = std::make_unique<Debugger>(*this, make_debugger_host(*this), *editor);
     about_box_ = std::make_unique<AboutBox>(*this);
+    settings_command_ = make_settings_command(*this);
     // 27, 28: the menu bar, then the window's own two accelerators.
     menu_host_ = make_menu_host(*this);
     menu_ = std::make_unique<MainMenu>(*this, *this, *menu_host_, menu_table(*this));

@@ -38,6 +38,7 @@ class CloseHost;
 class Debugger;
 class EditorCommands;
 class SettingsHost;
+class SettingsCommand;
 class StartBoxes;
 class StartBoxesHost;
 class WindowClose;
@@ -191,6 +192,12 @@ public:
     // ---- editor commands and the debugger (src/editor)
     EditorCommands& editor_commands() { return *editor_commands_; }
     Debugger& debugger() { return *debugger_; }
+
+    // ---- File > Settings (src/settings/settings_command.h)
+    SettingsCommand& settings_command() { return *settings_command_; }
+private:
+    std::unique_ptr<SettingsCommand> settings_command_;
+public:
 
     // ---- Help > About (src/app/about_box.h)
     AboutBox& about_box() { return *about_box_; }

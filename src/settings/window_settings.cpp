@@ -66,11 +66,13 @@ void WindowSettings::replace_settings(Settings s) {
     host_.settings_changed();
 }
 
-void WindowSettings::save_settings() {
+bool WindowSettings::save_settings() {
     try {
         save_settings_file(settings_file_, *settings());
+        return true;
     } catch (const std::exception& e) {
         report_error(format_message(_("Error saving settings: %s"), std::vector<MessageArg>{exception_text(e)}));
+        return false;
     }
 }
 

@@ -33,8 +33,8 @@ public:
     // defaults, the first start, the user id, the version and the voice.
     void init_settings();
     // Writes the settings to settings_file; a failure is reported in the
-    // spoken error box.
-    void save_settings();
+    // spoken error box. False when the file was not written.
+    bool save_settings();
     // A voice that speaks `lang_code` when neither the stored voice nor the
     // system's default serves; none keeps the stored one.
     std::optional<std::string> pick_matching_voice_name(const std::string& lang_code,

@@ -1,0 +1,471 @@
+// The settings dialog by ear, opened by Ctrl+P: the title, then the category
+// list; categories and pages walked by keys; OK writing settings.json in
+// its layout, Cancel, Escape and the close box leaving it alone; the
+// language notice; the profiles; the folder field's keys; a failed save.
+// Printers come from a fake source.
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/infobar.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/odcombo.h>
+#include <wx/simplebook.h>
+#include <wx/slider.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "dialogs/folder_picker_dialog.h"
+#include "platform/printer_source.h"
+#include "settings/settings_dialog.h"
+#include "settings/window_settings.h"
+#include "window/support/modal_answerer.h"
+#include "window/support/window_fixture.h"
+
+namespace tolvan::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+using Heard = std::vector<std::string>;
+
+std::string purge(const std::string& text) { return "SPEAK_PURGE " + text; }
+
+class SettingsDialogTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        set_printer_source(std::make_shared<FakePrinterSource>(std::vector<std::string>{"Laser", "Office"}, "Office"));
+    }
+    void TearDown() override {
+        WindowTest::TearDown();
+        set_printer_source(nullptr);
+    }
+    fs::path settings_path() const { return temp_dir / "config" / "Fendor" / "TolvanBasicInterpreter" / "settings.json"; }
+    void write_settings(const std::string& text) {
+        fs::create_directories(settings_path().parent_path());
+        std::ofstream(settings_path(), std::ios::binary) << text;
+    }
+    std::string read_settings() const {
+        std::ifstream in(settings_path(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    void start() {
+        open_window();
+        ASSERT_TRUE(pump_until([&] { return frame->console().prompts_prepared() > 0; }));
+        ASSERT_TRUE(wait_for_request("SPEAK_BLOCKING@56 Tolvan Basic Interpreter\nReady"));
+        pump_for(milliseconds(150));
+        frame->focus_window_keys();
+        pump_for(milliseconds(50));
+    }
+    Heard requests_since(std::size_t first) const {
+        const Heard all = requests();
+        return {all.begin() + static_cast<long>(std::min(first, all.size())), all.end()};
+    }
+    // Purge requests heard twice in a row (a focus change and its own
+    // announcement) count once.
+    static Heard once(Heard heard) {
+        heard.erase(std::unique(heard.begin(), heard.end()), heard.end());
+        return heard;
+    }
+    static void key(int code, int modifiers = 0) {
+        wxUIActionSimulator sim;
+        sim.Char(code, modifiers);
+        pump_for(milliseconds(80));
+    }
+    static void type(const std::string& text) {
+        wxUIActionSimulator sim;
+        sim.Text(text.c_str());
+        pump_for(milliseconds(80));
+    }
+    ::testing::AssertionResult heard(const std::string& request, std::size_t since) {
+        const bool found = pump_until([&] {
+            const Heard all = requests_since(since);
+            return std::find(all.begin(), all.end(), request) != all.end();
+        });
+        if (found) return ::testing::AssertionSuccess();
+        auto failure = ::testing::AssertionFailure() << "heard:";
+        for (const std::string& r : requests_since(since)) failure << " [" << r << "]";
+        return failure;
+    }
+
+    // Ctrl+P from the window; once the first announcement is heard, `act`
+    // runs in the open dialog (other boxes are answered by `on_box`). A
+    // dialog still open afterwards is cancelled.
+    void open_settings(const std::function<void(SettingsDialog&)>& act,
+                       const std::function<void(wxDialog&)>& on_box = [](wxDialog& box) { box.EndModal(wxID_OK); }) {
+        ModalAnswerer answerer(wxID_NONE);
+        SettingsDialog* settings_dialog = nullptr;
+        const std::size_t opened = requests().size();
+        answerer.on_shown([&](wxDialog& shown) {
+            auto* dialog = dynamic_cast<SettingsDialog*>(&shown);
+            if (!dialog || settings_dialog) {
+                on_box(shown);
+                return;
+            }
+            settings_dialog = dialog;
+            give_x_focus(*dialog);
+            ASSERT_TRUE(heard(purge("Categories: General"), opened));
+            act(*dialog);
+            if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+        });
+        boxes_seen.clear();
+        key('P', wxMOD_CONTROL);
+        ASSERT_TRUE(pump_until([&] { return settings_dialog != nullptr; }));
+        for (const auto& seen : answerer.seen()) boxes_seen.push_back(seen.message);
+    }
+    std::vector<std::string> boxes_seen;
+};
+
+TEST_F(SettingsDialogTest, CtrlPTitleThenCategoriesWalkedByKeysAndEscapeCancels) {
+    start();
+    const std::string before_file = read_settings();
+    const std::size_t before = requests().size();
+    std::size_t walk_start = 0;
+    open_settings([&](SettingsDialog& d) {
+        walk_start = requests().size();
+        key(WXK_DOWN);  // Voice
+        ASSERT_TRUE(heard(purge("Voice"), walk_start));
+        key(WXK_RETURN);  // into the page: Enable TTS
+        ASSERT_TRUE(heard(purge("Enable TTS: checked"), walk_start));
+        EXPECT_EQ(wxWindow::FindFocus(), d.cb_voice_enabled);
+        key(WXK_SPACE);
+        ASSERT_TRUE(heard(purge("not checked"), walk_start));
+        key(WXK_TAB);  // the voice choice
+        ASSERT_TRUE(heard(purge("Voice: Recorded Czech"), walk_start));
+        key(WXK_TAB);  // pitch slider, heard at five times its position
+        ASSERT_TRUE(heard(purge("Voice pitch: 50"), walk_start));
+        key(WXK_RIGHT);
+        ASSERT_TRUE(heard(purge("55"), walk_start));
+        key(WXK_CONTROL);
+        ASSERT_TRUE(heard("INTERRUPT", walk_start));
+        key(WXK_ESCAPE);
+    });
+    ASSERT_TRUE(heard("SPEAK_BLOCKING@56 Cancelled", before));
+    ASSERT_TRUE(heard(purge("Interactive mode"), before));
+    const Heard all = requests_since(before);
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(all.front(), "SPEAK_BLOCKING@56 Settings");
+    EXPECT_EQ(all.at(1), purge("Categories: General")) << "nothing before the title and the list";
+    const Heard walk = once(requests_since(walk_start));
+    const Heard expected{purge("Voice"),        purge("Enable TTS: checked"), purge("not checked"),
+                         purge("Voice: Recorded Czech"), purge("Voice pitch: 50"),  purge("55"),
+                         "INTERRUPT",           "SPEAK_BLOCKING@56 Cancelled", purge("Interactive mode")};
+    EXPECT_EQ(walk, expected);
+    EXPECT_EQ(read_settings(), before_file);
+    EXPECT_TRUE(frame->settings()->at("voice_enabled").get<bool>()) << "the window's settings are untouched";
+}
+
+TEST_F(SettingsDialogTest, CancelButtonAndCloseBoxLeaveTheFileAlone) {
+    start();
+    const std::string before_file = read_settings();
+    for (const char* how : {"cancel button", "close box"}) {
+        SCOPED_TRACE(how);
+        const std::size_t before = requests().size();
+        open_settings([&](SettingsDialog& d) {
+            d.cb_sounds_enabled->SetValue(false);
+            d.slider_rate->SetValue(3);
+            if (std::string(how) == "close box") {
+                d.Close();
+            } else {
+                d.FindWindow(wxID_CANCEL)->SetFocus();
+                pump_for(milliseconds(80));
+                key(WXK_SPACE);
+            }
+        });
+        EXPECT_TRUE(heard("SPEAK_BLOCKING@56 Cancelled", before));
+        EXPECT_EQ(read_settings(), before_file);
+        EXPECT_EQ(frame->settings()->at("voice_rate"), 10);
+    }
+}
+
+TEST_F(SettingsDialogTest, OkWritesEveryControlKeepsOtherKeysAndAppliesIt) {
+    // English: the start keeps a stored voice that is not installed.
+    write_settings(R"({"programs_folder": ")" + (temp_dir / "progs").string() +
+                   R"(", "voice_name": "record:gone", "user_id": "u-7", "last_run_version": "2.0",)"
+                   R"( "catalog_last_seen_ids": [4], "language": "en", "mystery": "kept"})");
+    start();
+    const std::size_t before = requests().size();
+    open_settings([&](SettingsDialog& d) {
+        EXPECT_EQ(d.choice_voices->GetSelection(), wxNOT_FOUND) << "the stored voice is not installed";
+        EXPECT_EQ(d.choice_printer->GetString(1), "Office (default system printer)");
+        EXPECT_EQ(d.choice_printer->GetSelection(), 1);
+        d.slider_rate->SetValue(14);
+        d.FindWindow(wxID_OK)->SetFocus();
+        pump_for(milliseconds(80));
+        key(WXK_SPACE);
+    });
+    ASSERT_TRUE(heard("SPEAK_BLOCKING@56 Settings saved.", before));
+    ASSERT_TRUE(heard(purge("Interactive mode"), before));
+    const std::string folder = (temp_dir / "progs").string();
+    EXPECT_EQ(read_settings(),
+              "{\n"
+              "    \"programs_folder\": \"" + folder + "\",\n"
+              "    \"voice_enabled\": true,\n"
+              "    \"voice_name\": \"record:gone\",\n"
+              "    \"voice_rate\": 14,\n"
+              "    \"voice_pitch\": 10,\n"
+              "    \"voice_volume\": 100,\n"
+              "    \"sounds_enabled\": true,\n"
+              "    \"sound_volume\": 100,\n"
+              "    \"last_run_version\": \"2.0\",\n"
+              "    \"first_run_after_update\": false,\n"
+              "    \"check_updates_on_start\": true,\n"
+              "    \"update_channel\": \"stable\",\n"
+              "    \"run_after_open_from_catalog\": false,\n"
+              "    \"suppress_load_errors_after_loading\": false,\n"
+              "    \"announce_running_on_start\": true,\n"
+              "    \"after_run_action\": \"startup_screen\",\n"
+              "    \"set_conversational_after_run\": true,\n"
+              "    \"catalog_last_seen_ids\": [\n"
+              "        4\n"
+              "    ],\n"
+              "    \"collect_analytics\": true,\n"
+              "    \"user_id\": \"u-7\",\n"
+              "    \"language\": \"en\",\n"
+              "    \"mystery\": \"kept\",\n"
+              "    \"startupaction\": \"conversational\",\n"
+              "    \"printer_name\": \"Office\"\n"
+              "}");
+    EXPECT_EQ(frame->settings()->at("voice_rate"), 14) << "the window's settings are replaced";
+    EXPECT_TRUE(heard("APPLY_SETTINGS", before)) << "and applied";
+}
+
+TEST_F(SettingsDialogTest, ChangedLanguageGivesTheNoticeUnchangedGivesNone) {
+    start();
+    for (const bool change : {false, true}) {
+        SCOPED_TRACE(change);
+        const std::size_t before = requests().size();
+        std::vector<std::string> boxes;
+        open_settings(
+            [&](SettingsDialog& d) {
+                const std::size_t inside = requests().size();
+                key(WXK_RETURN);  // General: the update check box
+                ASSERT_TRUE(heard(purge("Check updates after startup: checked"), inside));
+                key(WXK_TAB);
+                ASSERT_TRUE(heard(purge("Application language: Čeština"), inside));
+                if (change) {
+                    key(WXK_DOWN);
+                    ASSERT_TRUE(heard(purge("English"), inside));
+                }
+                d.FindWindow(wxID_OK)->SetFocus();
+                pump_for(milliseconds(80));
+                key(WXK_SPACE);
+            },
+            [&](wxDialog& box) {
+                boxes.push_back(box.GetTitle().utf8_string());
+                box.EndModal(wxID_OK);
+            });
+        const std::string notice =
+            "SPEAK_BLOCKING@56 Information: Language changed. Changes will take effect after restarting the "
+            "application. Press Enter.";
+        ASSERT_TRUE(heard("SPEAK_BLOCKING@56 Settings saved.", before));
+        const Heard all = requests_since(before);
+        const bool noticed = std::find(all.begin(), all.end(), notice) != all.end();
+        EXPECT_EQ(noticed, change);
+        EXPECT_EQ(boxes, change ? std::vector<std::string>{"Information"} : std::vector<std::string>{});
+        const Settings stored = Settings::parse(read_settings());
+        if (change) EXPECT_EQ(stored.at("language"), "en");
+        else EXPECT_FALSE(stored.contains("language"));
+    }
+}
+
+TEST_F(SettingsDialogTest, GameProfileSetsItsControlsSilentlyAndTheBarHides) {
+    start();
+    open_settings([&](SettingsDialog& d) {
+        const int rate = 7;
+        d.slider_rate->SetValue(rate);
+        const std::size_t inside = requests().size();
+        for (int i = 0; i < 6; ++i) key(WXK_DOWN);
+        ASSERT_TRUE(heard(purge("Profile"), inside));
+        key(WXK_RETURN);
+        ASSERT_TRUE(heard(purge("Profiles: Programmer profile"), inside));
+        key(WXK_DOWN);
+        ASSERT_TRUE(heard(purge("Game profile"), inside));
+        key(WXK_TAB);
+        ASSERT_TRUE(heard(purge("Activate selected profile"), inside));
+        const std::size_t activated = requests().size();
+        key(WXK_SPACE);
+        ASSERT_TRUE(heard(purge("Game profile set."), activated));
+        EXPECT_TRUE(d.info_bar->IsShown());
+        EXPECT_EQ(once(requests_since(activated)), Heard{purge("Game profile set.")})
+            << "the controls themselves say nothing";
+        EXPECT_EQ(d.choice_startup->GetSelection(), 2);
+        EXPECT_TRUE(d.cb_run_after_open_from_catalog->GetValue());
+        EXPECT_TRUE(d.cb_suppress_load_errors_after_loading->GetValue());
+        EXPECT_FALSE(d.cb_announce_running_on_start->GetValue());
+        EXPECT_EQ(d.choice_after_run->GetSelection(), 0);
+        EXPECT_EQ(d.slider_rate->GetValue(), rate) << "not the game profile's";
+        EXPECT_EQ(d.choice_language->GetSelection(), 0);
+        EXPECT_TRUE(pump_until([&] { return !d.info_bar->IsShown(); }, milliseconds(6000)));
+    });
+    // Cancelled: nothing of the profile stays.
+    EXPECT_FALSE(frame->settings()->contains("startupaction"));
+    EXPECT_FALSE(Settings::parse(read_settings()).at("run_after_open_from_catalog").get<bool>());
+}
+
+TEST_F(SettingsDialogTest, FolderFieldKeysSpeakWhatIsLeft) {
+    start();
+    open_settings([&](SettingsDialog& d) {
+        d.category_list->SetSelection(3);
+        wxCommandEvent select(wxEVT_LISTBOX, d.category_list->GetId());
+        select.SetInt(3);
+        select.SetEventObject(d.category_list);
+        d.category_list->GetEventHandler()->ProcessEvent(select);
+        pump_for(milliseconds(80));
+        const std::size_t inside = requests().size();
+        key(WXK_RETURN);
+        EXPECT_EQ(wxWindow::FindFocus(), d.txt_programs_folder);
+        d.txt_programs_folder->ChangeValue("abcd");
+        d.txt_programs_folder->SetInsertionPoint(2);
+        key(WXK_F6);
+        ASSERT_TRUE(heard(purge("acd"), inside));
+        key(WXK_F7);
+        ASSERT_TRUE(heard(purge("ad"), inside));
+        key(WXK_BACK, wxMOD_SHIFT);
+        ASSERT_TRUE(heard(purge("Line deleted"), inside));
+        EXPECT_EQ(d.txt_programs_folder->GetValue(), "");
+    });
+}
+
+TEST_F(SettingsDialogTest, EmptyFolderFieldKeepsTheStoredFolder) {
+    start();
+    const std::string folder = frame->settings()->at("programs_folder").get<std::string>();
+    const std::size_t before = requests().size();
+    open_settings([&](SettingsDialog& d) {
+        d.txt_programs_folder->ChangeValue("   ");
+        d.FindWindow(wxID_OK)->SetFocus();
+        pump_for(milliseconds(80));
+        key(WXK_SPACE);
+    });
+    ASSERT_TRUE(heard("SPEAK_BLOCKING@56 Settings saved.", before));
+    EXPECT_EQ(Settings::parse(read_settings()).at("programs_folder"), folder);
+}
+
+TEST_F(SettingsDialogTest, FailedSaveSaysNoSavedButAppliesAndAnnouncesTheMode) {
+    start();
+    // A folder where the file was: the rename over it fails.
+    fs::remove(settings_path());
+    fs::create_directory(settings_path());
+    const std::size_t before = requests().size();
+    open_settings([&](SettingsDialog& d) {
+        d.slider_voice_volume->SetValue(40);
+        d.FindWindow(wxID_OK)->SetFocus();
+        pump_for(milliseconds(80));
+        key(WXK_SPACE);
+    });
+    ASSERT_TRUE(heard(purge("Interactive mode"), before));
+    pump_for(milliseconds(300));
+    const Heard all = requests_since(before);
+    EXPECT_EQ(std::count(all.begin(), all.end(), "SPEAK_BLOCKING@56 Settings saved."), 0);
+    EXPECT_TRUE(std::any_of(all.begin(), all.end(),
+                            [](const std::string& r) { return r.rfind("SPEAK_BLOCKING@56 Error. Error saving settings", 0) == 0; }));
+    EXPECT_EQ(frame->settings()->at("voice_volume"), 40) << "in force for the session";
+    EXPECT_TRUE(std::find(all.begin(), all.end(), "APPLY_SETTINGS") != all.end());
+}
+
+}  // namespace
+}  // namespace tolvan::testing
+
+namespace tolvan::testing {
+namespace {
+
+// The folder button: the picker's spoken title; a chosen folder goes into
+// the field and is heard with its label; Cancel goes back to the button;
+// the drive level (no folder) leaves the field as it was.
+TEST_F(SettingsDialogTest, FolderButtonOpensThePickerAndWritesTheChosenFolder) {
+    const fs::path chosen = temp_dir / "chosen";
+    fs::create_directories(chosen);
+    struct Case {
+        const char* what;
+        int answer;
+        bool drive_level;
+        std::string start;        // the field's text when the button is pressed
+        std::string field_after;
+        std::string heard;
+    };
+    start();
+    const std::string roundabout = (temp_dir / "chosen" / ".." / "chosen").string();
+    const std::vector<Case> cases{
+        {"chosen", wxID_OK, false, roundabout, chosen.string(),
+         purge("Folder with saved programs: " + chosen.string())},
+        {"cancelled", wxID_CANCEL, false, roundabout, roundabout, purge("Cancelled")},
+        {"drive level", wxID_OK, true, "/", "/", purge("Folder with saved programs: /")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string field;
+        wxWindow* focus = nullptr;
+        wxWindow* button = nullptr;
+        bool picker_seen = false;
+        std::size_t pressed = 0;
+        open_settings(
+            [&](SettingsDialog& d) {
+                d.book->ChangeSelection(3);  // Storage
+                d.txt_programs_folder->ChangeValue(c.start);
+                button = d.btn_select_folder;
+                button->SetFocus();
+                pump_for(milliseconds(80));
+                pressed = requests().size();
+                key(WXK_SPACE);
+                pump_for(milliseconds(150));
+                field = d.txt_programs_folder->GetValue().utf8_string();
+                focus = wxWindow::FindFocus();
+            },
+            [&](wxDialog& box) {
+                auto* picker = dynamic_cast<FolderPickerDialog*>(&box);
+                ASSERT_NE(picker, nullptr);
+                picker_seen = true;
+                ASSERT_TRUE(heard("SPEAK_BLOCKING@56 Select programs folder", pressed));
+                if (c.drive_level) {
+                    give_x_focus(*picker);
+                    picker->folder_list->SetFocus();
+                    pump_for(milliseconds(80));
+                    key(WXK_BACK);
+                    EXPECT_EQ(picker->get_path(), "");
+                }
+                box.EndModal(c.answer);
+            });
+        EXPECT_TRUE(picker_seen);
+        EXPECT_EQ(field, c.field_after);
+        const Heard after_press = requests_since(pressed);
+        EXPECT_NE(std::find(after_press.begin(), after_press.end(), c.heard), after_press.end());
+        if (c.answer == wxID_CANCEL) EXPECT_EQ(focus, button);
+    }
+}
+
+// The voice test speaks the sentence with the page's raw positions and the
+// chosen voice, and leaves the settings as they were.
+TEST_F(SettingsDialogTest, VoiceTestSpeaksWithThePagesValues) {
+    start();
+    const std::size_t before = requests().size();
+    open_settings([&](SettingsDialog& d) {
+        d.book->ChangeSelection(1);  // Voice
+        d.choice_voices->SetSelection(2);  // Recorded Slovak
+        d.slider_rate->SetValue(15);
+        d.slider_voice_volume->SetValue(60);
+        d.btn_test_voice->SetFocus();
+        pump_for(milliseconds(80));
+        key(WXK_SPACE);
+        ASSERT_TRUE(heard("TEST_VOICE This is the test of voice settings.", before));
+    });
+    ASSERT_TRUE(wait_for_spoken("This is the test of voice settings."));
+    const auto calls = speech_log->calls();
+    const auto it = std::find_if(calls.begin(), calls.end(),
+                                 [](const RecordedSpeak& c) { return c.text.find("This is the test of voice settings.") != std::string::npos; });
+    ASSERT_NE(it, calls.end());
+    SCOPED_TRACE(it->text);
+    EXPECT_EQ(it->rate, 5);
+    EXPECT_EQ(it->volume, 60);
+    EXPECT_EQ(it->voice, "record:sk");
+    EXPECT_EQ(frame->settings()->at("voice_rate"), 10);
+}
+
+}  // namespace
+}  // namespace tolvan::testing
