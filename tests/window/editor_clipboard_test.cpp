@@ -101,7 +101,10 @@ TEST_F(EditorClipboardTest, ARefusingClipboardKeepsTheTextAndAnswersWithTheInval
     open_editor();
     put("10 PRINT", 0);
     clipboard->refuse = true;
+    const std::size_t block_from = mark();
     frame->editor_commands().on_block_start();
+    // Its own words come first, so that none of them is taken for a command's.
+    EXPECT_EQ(heard_since(block_from, 0, 1).speech, std::vector<std::string>{"SPEAK_PURGE Block start."});
     for (int id : {frame->menu().id(MenuCommand::cut), frame->menu().id(MenuCommand::copy),
                    frame->menu().id(MenuCommand::paste)}) {
         SCOPED_TRACE(id);

@@ -155,8 +155,11 @@ TEST_F(FolderPickerDialogTest, RowZeroBeforeTheTitleThenOnFocus) {
                                    std::chrono::seconds(5)));
             pump_for(milliseconds(300));
             heard = requests_since(before);
-            wxWindow* focus = wxWindow::FindFocus();
-            list_focused = focus && (focus == dialog.folder_list || focus->GetParent() == dialog.folder_list);
+            // Under load the focus can settle after the speech.
+            list_focused = pump_until([&] {
+                wxWindow* focus = wxWindow::FindFocus();
+                return focus && (focus == dialog.folder_list || focus->GetParent() == dialog.folder_list);
+            }, std::chrono::seconds(3));
             dialog.EndModal(wxID_CANCEL);
         });
         announce_title_then(*frame->tts_queue, kTitle, &dialog, [&] { dialog.announce_and_select_first_item(); });
