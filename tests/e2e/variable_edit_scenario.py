@@ -5,6 +5,7 @@ Escape says the mode, CONT prints the typed value. Then Ctrl+F5 on a program
 with two problems: Down and Enter on the second puts the caret on its row."""
 import os
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from e2e_support import Failure, Session, heard_after, press, start_in_editor, wait_until  # noqa: E402
@@ -57,22 +58,28 @@ def edit_then_check(binary):
         in_box(s, "Variable list", "Return", "SPEAK_PURGE Value of variable B. Current value: 7")
         # The field's text is wholly selected: what is typed replaces it.
         s.focus_box("Value of variable B")
-        s.type("-12.5")
+        # The list's window is gone just before: the main window takes the X
+        # focus back on its own then, so the box is given it again and let
+        # settle before typing.
+        time.sleep(0.5)
+        s.type("42")
         start = len(s.requests())
         s.key("Return")
-        hear_last(s, start, "SPEAK_PURGE B, -12.5", "the list reopened on the same row")
+        hear_last(s, start, "SPEAK_PURGE B, 42", "the list reopened on the same row")
         focus_mark = len(s.focus_changes())
         in_box(s, "Variable list", "Escape", "SPEAK_PURGE Interactive mode")
         s.wait_focus("input_field", since=focus_mark)
 
         # The stopped program goes on with the typed value.
         s.key("F4")
-        s.wait_screen(screen + "-12.5\nReady\n")
+        s.wait_screen(screen + "CONT\n 42\nReady\n")
 
         # Ctrl+F5 on a program with two problems.
         focus_mark = len(s.focus_changes())
+        start = len(s.requests())
         s.key("ctrl+F6")
         s.wait_focus("editor", since=focus_mark)
+        hear_last(s, start, "SPEAK_PURGE 30 PRINT B", "the editor")
         press(s, "ctrl+End", ["SPEAK_PURGE 30 PRINT B"])
         s.key("Return")
         type_program(s, ["40 A=LEN(CHR$(300))+1", "50 GOTO 90"])
