@@ -25,6 +25,8 @@ public:
     bool editor_mode_active() const override { return frame_.console().active_mode() == "editor"; }
     void switch_to_editor_mode() override { frame_.console().on_set_active_mode("editor"); }
     void announce_editor_current_line() override { frame_.editor_commands().announce_editor_current_line(); }
+    void focus_input_field() override { frame_.input_field->SetFocus(); }
+    void announce_current_mode() override { frame_.console().announce_current_mode(); }
 
 private:
     MyFrame& frame_;

@@ -113,9 +113,11 @@ std::vector<MenuRow> menu_table(MyFrame& f) {
          .help = "Moves the cursor to the line where the program is stopped",
          .handler = [&f] { f.debugger().on_goto_current_line(); }},
         {.command = C::variable_list, .place = P::debug, .label = "Variable list", .shortcut = "Ctrl+Shift+P",
-         .help = "Opens the list of variables with their values", .separator_before = true},
+         .help = "Opens the list of variables with their values", .separator_before = true,
+         .handler = [&f] { f.debugger().on_show_variable_list(); }},
         {.command = C::check_program, .place = P::debug, .label = "Check program", .shortcut = "Ctrl+F5",
-         .help = "Checks the whole program for errors", .separator_before = true},
+         .help = "Checks the whole program for errors", .separator_before = true,
+         .handler = [&f] { f.debugger().on_check_program(); }},
         // Editor: its commands are there while the editor has the focus.
         {.command = C::cut, .place = P::editor, .label = "Cut", .shortcut = "Ctrl+X",
          .help = "Cuts the selected text to the clipboard", .text_controls_own_key = true,

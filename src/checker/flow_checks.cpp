@@ -8,6 +8,7 @@
 // by recursion, over one copy of the IF statement whose own ELSE positions the
 // engine has indexed: a deep line costs time and memory in proportion to its
 // length and no stack.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "engine/flow_helpers.h"
 #include "engine/statement_split.h"
 #include "engine/then_parts.h"
+#include "language/errors.h"
 #include "language/lang.h"
 #include "language/message_format.h"
 
@@ -174,6 +176,22 @@ void ProgramChecker::jump(std::span<const Token> args, const std::string& missin
         return;
     }
     const std::optional<ExprResult> result = expr(args, Kind::number);
+    // The run turns the target into a whole number first: an infinite or
+    // undefined one stops it with that conversion's words, not a missing line.
+    std::optional<double> number;
+    if (args.size() == 1) {
+        if (const auto* d = std::get_if<double>(&args.front())) number = *d;
+    } else if (result && result->constant && std::holds_alternative<double>(*result->constant)) {
+        number = std::get<double>(*result->constant);
+    }
+    if (number && !std::isfinite(*number)) {
+        try {
+            (void)to_whole(BasicValue(*number));
+        } catch (const BasicError& error) {
+            add(error.message());
+            return;
+        }
+    }
     if (args.size() == 1 && !token_text(args.front())) {
         register_jump(args.front(), missing_line_msg);
     } else if (result && result->constant && std::holds_alternative<double>(*result->constant)) {

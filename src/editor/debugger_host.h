@@ -1,5 +1,5 @@
 #pragma once
-// What the breakpoint and single-step commands need of the other parts of
+// What the Debug menu's commands need of the other parts of
 // the window: the interpreter, the runs and the window modes. The window
 // implements it.
 #include <cstdint>
@@ -29,6 +29,11 @@ public:
     virtual bool editor_mode_active() const = 0;
     virtual void switch_to_editor_mode() = 0;
     virtual void announce_editor_current_line() = 0;
+
+    // ---- after a list closed without a choice (GUI thread)
+    virtual void focus_input_field() = 0;
+    // "Interactive mode" or "Editor mode".
+    virtual void announce_current_mode() = 0;
 };
 
 }  // namespace tolvan

@@ -288,6 +288,10 @@ public:
     // Element indices typed in the variable editor, checked against the
     // array; ValueError with the reason otherwise.
     std::vector<std::int64_t> parse_array_indices(const std::string& var_key, std::string_view text) const;
+    // The variable editor's stores: no assignment, so no watch report, but
+    // the storage budget is kept; its error (a ValueError) changes nothing.
+    void store_edited_scalar(const std::string& var_key, BasicValue value);
+    void store_edited_element(const std::string& var_key, const std::vector<std::int64_t>& indices, BasicValue value);
 
     // ---- reset ----
     void reset();

@@ -233,4 +233,19 @@ std::vector<std::int64_t> TolvanInterpreter::parse_array_indices(const std::stri
     return indices;
 }
 
+void TolvanInterpreter::store_edited_scalar(const std::string& var_key, BasicValue value) {
+    auto it = scalar_vars.find(var_key);
+    charge_store(it != scalar_vars.end() ? &it->second : nullptr, value);
+    scalar_vars.insert_or_assign(var_key, std::move(value));
+}
+
+void TolvanInterpreter::store_edited_element(const std::string& var_key, const std::vector<std::int64_t>& indices,
+                                             BasicValue value) {
+    auto found = array_vars.find(var_key);
+    if (found == array_vars.end()) throw ValueError(_("Array is not defined."));
+    BasicValue& element = found->second.element_to_set(indices, value);
+    charge_store(&element, value);
+    element = std::move(value);
+}
+
 }  // namespace tolvan

@@ -62,6 +62,11 @@ const Case CASES[] = {
     {"10 POKE 1,300", "ERROR on line 10: The value must be an integer in the range 0-255"},
     {"10 PITCH", "ERROR on line 10: PITCH command requires an argument."},
     {"10 MODE 9", "ERROR on line 10: Invalid value for MODE. Use 0 or 1."},
+    // A jump target that is no finite number: the run's conversion words.
+    {"10 GOTO 1E400", "ERROR on line 10: The number is too large."},
+    {"10 GOSUB -1E400", "ERROR on line 10: The number is too large."},
+    {"10 GOTO 1E400-1E400", "ERROR on line 10: Cannot convert a value that is not a number to an integer."},
+    {"10 ON ERROR GOTO 1E400", "ERROR on line 10: The number is too large."},
 };
 
 std::string run_line(const char* program) {

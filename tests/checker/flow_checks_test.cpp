@@ -102,8 +102,9 @@ TEST(FlowChecksTest, GotoAndGosub) {
         {"10 GOTO 100 200\n100 END", {{1, unexpected("200")}}, {}, true},
         // A constant with no whole value of 64 bits names no line.
         {"10 GOTO 99999999999999999999", {{1, line_missing("99999999999999999999")}}, {}},
-        {"10 GOTO 1E999", {{1, line_missing("inf")}}, {}},
-        {"10 GOTO 1E999-1E999", {{1, line_missing("nan")}}, {}},
+        // No finite number: the run stops converting it, before any line is looked for.
+        {"10 GOTO 1E999", {{1, "The number is too large."}}, {}},
+        {"10 GOTO 1E999-1E999", {{1, "Cannot convert a value that is not a number to an integer."}}, {}},
         {"10 X=1: IF X THEN 1E999", {{1, target_missing("inf")}}, {}},
         {"10 X=1: ON X GOTO 1E999", {{1, on_missing("inf", "GOTO")}}, {}},
         // All the digits of the double, as the run shows large whole numbers.

@@ -158,5 +158,30 @@ TEST_F(VariableEditingTest, TypedIndices) {
     }
 }
 
+// The editor's stores: no watch report, but the storage budget is kept,
+// and a store that does not fit changes nothing.
+TEST_F(VariableEditingTest, EditedStoresKeepTheBudgetAndMakeNoWatchReport) {
+    ASSERT_TRUE(in.toggle_watch("A$", "scalar"));
+    ASSERT_TRUE(in.toggle_watch("B$", "array"));
+    in.array_vars.emplace("B$", BasicArray({3}, true));
+    const std::size_t before = in.variable_bytes_used();
+    in.store_edited_scalar("A$", std::string("HELLO"));
+    in.store_edited_element("B$", {2}, std::string("XY"));
+    EXPECT_EQ(in.variable_bytes_used(), before + 7);
+    EXPECT_TRUE(in.watch_pending.empty());
+    EXPECT_EQ(std::get<std::string>(in.scalar_vars.at("A$")), "HELLO");
+    EXPECT_EQ(std::get<std::string>(in.array_vars.at("B$").get_value({2})), "XY");
+
+    in.store_edited_scalar("A$", std::string("H"));  // the replaced text is given back
+    EXPECT_EQ(in.variable_bytes_used(), before + 3);
+
+    in.variable_budget = in.variable_bytes_used() + 2;
+    EXPECT_THROW(in.store_edited_scalar("A$", std::string("TOO LONG")), ValueError);
+    EXPECT_THROW(in.store_edited_element("B$", {0}, std::string("TOO LONG")), ValueError);
+    EXPECT_EQ(std::get<std::string>(in.scalar_vars.at("A$")), "H");
+    EXPECT_EQ(std::get<std::string>(in.array_vars.at("B$").get_value({0})), "");
+    EXPECT_THROW(in.store_edited_element("C", {0}, 1.0), ValueError);
+}
+
 }  // namespace
 }  // namespace tolvan
