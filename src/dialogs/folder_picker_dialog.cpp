@@ -192,24 +192,8 @@ void FolderPickerDialog::on_key_down(wxKeyEvent& event) {
         go_up();
         return;
     }
-    if (handle_list_end_key(*folder_list, key_code, sound_queue, tts_queue,
-                            [this](long row) { return row_text(row); }))
-        return;
-    if (key_code == WXK_CONTROL) {
-        try {
-            interrupt_speech_soon(tts_interrupt_event, tts_queue);
-        } catch (...) {
-            tts_interrupt_event.set();
-        }
-        event.Skip();
-        return;
-    }
-    if (key_code == WXK_ESCAPE) {
-        EndModal(wxID_CANCEL);
-        return;
-    }
-    tts_interrupt_event.set();
-    event.Skip();
+    handle_spoken_list_key(*this, *folder_list, event, tts_interrupt_event, sound_queue, tts_queue,
+                           [this](long row) { return row_text(row); });
 }
 
 void FolderPickerDialog::on_select(wxListEvent& event) {

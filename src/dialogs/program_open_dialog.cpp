@@ -70,25 +70,8 @@ void ProgramOpenDialog::on_dialog_char_hook(wxKeyEvent& event) {
 }
 
 void ProgramOpenDialog::on_key_down(wxKeyEvent& event) {
-    const int key_code = event.GetKeyCode();
-    if (handle_list_end_key(*file_list, key_code, sound_queue, tts_queue,
-                            [this](long row) { return row_text(row); }))
-        return;
-    if (key_code == WXK_CONTROL) {
-        try {
-            interrupt_speech_soon(tts_interrupt_event, tts_queue);
-        } catch (...) {
-            tts_interrupt_event.set();
-        }
-        event.Skip();
-        return;
-    }
-    if (key_code == WXK_ESCAPE) {
-        EndModal(wxID_CANCEL);
-        return;
-    }
-    tts_interrupt_event.set();
-    event.Skip();
+    handle_spoken_list_key(*this, *file_list, event, tts_interrupt_event, sound_queue, tts_queue,
+                           [this](long row) { return row_text(row); });
 }
 
 void ProgramOpenDialog::on_select(wxListEvent& event) {

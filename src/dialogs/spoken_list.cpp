@@ -4,6 +4,7 @@
 #include <thread>
 
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/listctrl.h>
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
@@ -112,6 +113,28 @@ bool handle_list_end_key(wxListCtrl& list, int key_code, SoundQueue& sound_queue
     play_boundary_sound(sound_queue);
     if (row >= 0) speak_again_after(speech_queue, row_text(row));
     return true;
+}
+
+void handle_spoken_list_key(wxDialog& dialog, wxListCtrl& list, wxKeyEvent& event, Event& interrupt,
+                            SoundQueue& sound_queue, SpeechQueue& speech_queue,
+                            const std::function<std::string(long)>& row_text) {
+    const int key_code = event.GetKeyCode();
+    if (handle_list_end_key(list, key_code, sound_queue, speech_queue, row_text)) return;
+    if (key_code == WXK_CONTROL) {
+        try {
+            interrupt_speech_soon(interrupt, speech_queue);
+        } catch (...) {
+            interrupt.set();
+        }
+        event.Skip();
+        return;
+    }
+    if (key_code == WXK_ESCAPE) {
+        dialog.EndModal(wxID_CANCEL);
+        return;
+    }
+    interrupt.set();
+    event.Skip();
 }
 
 }  // namespace tolvan

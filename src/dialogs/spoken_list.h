@@ -7,7 +7,8 @@
 //   announce_title_then(speech, title, dialog, then)
 //                                          the opener's title, then `then` on the
 //                                          GUI thread unless the dialog is gone
-//   selected_row(list), select_row(list, row), handle_list_end_key(...)
+//   selected_row(list), select_row(list, row), handle_list_end_key(...),
+//   handle_spoken_list_key(...)
 //
 // Delayed calls are one-shot timers on the GUI thread that carry only the
 // queue and the text: they may fire after the dialog has closed. They never
@@ -21,6 +22,8 @@
 #include "speech/sound_manager.h"
 #include "speech/speech_requests.h"
 
+class wxDialog;
+class wxKeyEvent;
 class wxListCtrl;
 class wxWindow;
 
@@ -55,5 +58,12 @@ void select_row(wxListCtrl& list, long row);
 // this way and must not be passed on.
 bool handle_list_end_key(wxListCtrl& list, int key_code, SoundQueue& sound_queue, SpeechQueue& speech_queue,
                          const std::function<std::string(long)>& row_text);
+
+// The keys of a spoken list that picks a file or a folder: Up and Down at
+// its ends as above; a bare Ctrl stops the speech and goes on; Escape
+// cancels `dialog`; any other key stops the speech at once and goes on.
+void handle_spoken_list_key(wxDialog& dialog, wxListCtrl& list, wxKeyEvent& event, Event& interrupt,
+                            SoundQueue& sound_queue, SpeechQueue& speech_queue,
+                            const std::function<std::string(long)>& row_text);
 
 }  // namespace tolvan

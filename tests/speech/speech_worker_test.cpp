@@ -145,8 +145,8 @@ TEST_F(SpeechWorkerTest, PurgeSpeechWaitsOutTheCriticalSectionInOrder) {
     queue().put(SpeakPurge{SpeechPayload("one"), {}});
     queue().put(SpeakPurge{SpeechPayload("two"), {}});
     speak_blocking("three");
-    // The purges come back by delayed calls while the section lasts.
-    ASSERT_TRUE(wait_until([&] { return host_->delayed_posts.load() > 0; }));
+    // Both purges come back by delayed calls while the section lasts.
+    ASSERT_TRUE(wait_until([&] { return host_->delayed_posts.load() >= 2; }));
     EXPECT_EQ(spoken(), std::vector<std::string>{envelope(0, "three")});
     EXPECT_FALSE(marker->load());
     worker_->tts_end_critical();
