@@ -28,6 +28,7 @@ protected:
                             const std::string& prompt_part = "") {
         DialogRun run;
         ModalAnswerer answerer(wxID_NONE);
+        const std::size_t pressed = mark();
         answerer.on_shown([&](wxDialog& d) {
             auto& dialog = dynamic_cast<SearchTextDialog&>(d);
             run.shown = true;
@@ -35,6 +36,13 @@ protected:
             if (!prompt_part.empty()) {
                 EXPECT_TRUE(wait_for_spoken(prompt_part)) << prompt_part;
             }
+            // The dialog's opening prompt is taken before it is answered, so
+            // that it is not counted among what the answer made heard.
+            EXPECT_TRUE(pump_until([&] {
+                for (const std::string& r : requests_since(pressed))
+                    if (r.rfind("SPEAK_PURGE ", 0) == 0) return true;
+                return false;
+            }, std::chrono::seconds(5)));
             run.closed_at = mark();
             if (!typed) {
                 dialog.EndModal(wxID_CANCEL);
