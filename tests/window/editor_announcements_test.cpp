@@ -65,15 +65,17 @@ TEST_F(EditorAnnouncementsTest, TheClickAfterTheLastCharacterOnlyWhenNothingCame
     open_editor();
     put("10 AB\n20 C", 4);
     const std::string b = "SPEAK_PURGE_WITH_HANDLE B";
-    const auto click_after = [&](const std::function<void()>& between) {
+    // `clicks` is how many are waited for: a click that comes late under
+    // load must not be counted in the next case.
+    const auto click_after = [&](const std::function<void()>& between, std::size_t clicks = 0) {
         frame->editor->SetInsertionPoint(4);
         const std::size_t from = mark();
         frame->editor_commands().announce_editor_char_at_cursor();
         between();
-        const Heard heard = heard_since(from, 0, 1);
+        const Heard heard = heard_since(from, clicks, 1);
         return std::count(heard.sounds.begin(), heard.sounds.end(), kEdge);
     };
-    EXPECT_EQ(click_after([] {}), 1) << "undisturbed";
+    EXPECT_EQ(click_after([] {}, 1), 1) << "undisturbed";
     EXPECT_EQ(click_after([&] { frame->editor->SetInsertionPoint(2); }), 0) << "the caret moved";
     EXPECT_EQ(click_after([&] {
                   frame->editor->SetInsertionPoint(3);
@@ -91,7 +93,7 @@ TEST_F(EditorAnnouncementsTest, TheClickAfterTheLastCharacterOnlyWhenNothingCame
               0)
         << "another purge speech";
     // A later request has a flag of its own: the cut-off one does not silence it.
-    EXPECT_EQ(click_after([] {}), 1) << "undisturbed again";
+    EXPECT_EQ(click_after([] {}, 1), 1) << "undisturbed again";
 }
 
 TEST_F(EditorAnnouncementsTest, WordThatBeginsAtTheCaret) {
