@@ -13,6 +13,7 @@
 namespace tolvan {
 
 class StartBoxesHost;
+class StartupDialog;
 class WindowServices;
 
 class StartBoxes {
@@ -40,6 +41,14 @@ public:
     const std::optional<PendingUpdate>& pending_update() const { return pending_update_args_; }
     void set_pending_update(PendingUpdate offer) { pending_update_args_ = std::move(offer); }
 
+    // ---- the start-up dialog (GUI thread): the application menu or the
+    // program catalog while its command shows it; null when none.
+    void set_startup_modal_dlg(StartupDialog* dialog) { startup_modal_dlg_ = dialog; }
+    StartupDialog* startup_modal_dlg() const { return startup_modal_dlg_; }
+    // Set each time such a dialog closes; the first time releases a
+    // conversational loop that waits for the start-up action.
+    void set_startup_done() { startup_done_event_.set(); }
+
     // ---- what the conversational loop waits for and reads (any thread)
     bool is_post_update_restart() const { return is_post_update_restart_; }
     void wait_for_startup_done() { startup_done_event_.wait(); }
@@ -64,6 +73,7 @@ private:
     std::atomic<bool> first_run_dialog_active_{false};
     std::atomic<bool> ctrl_monitor_active_{false};
     std::optional<PendingUpdate> pending_update_args_;
+    StartupDialog* startup_modal_dlg_ = nullptr;
     Event startup_done_event_;
     Event start_boxes_done_event_;
     std::shared_ptr<Event> greeting_done_event_ = std::make_shared<Event>();
