@@ -40,6 +40,18 @@ public:
     // An update offer found while the first-run question was open.
     const std::optional<PendingUpdate>& pending_update() const { return pending_update_args_; }
     void set_pending_update(PendingUpdate offer) { pending_update_args_ = std::move(offer); }
+    // Hands out the held offer once and forgets it.
+    std::optional<PendingUpdate> take_pending_update() {
+        auto offer = std::move(pending_update_args_);
+        pending_update_args_.reset();
+        return offer;
+    }
+    // The update offer's dialog, set once by the update controller; a command
+    // whose start-up dialog an update ended posts it through here.
+    void set_update_offer(std::function<void(PendingUpdate)> show) { show_update_offer_ = std::move(show); }
+    void offer_update(PendingUpdate offer) const {
+        if (show_update_offer_) show_update_offer_(std::move(offer));
+    }
 
     // ---- the start-up dialog (GUI thread): the application menu or the
     // program catalog while its command shows it; null when none.
@@ -74,6 +86,7 @@ private:
     std::atomic<bool> ctrl_monitor_active_{false};
     std::optional<PendingUpdate> pending_update_args_;
     StartupDialog* startup_modal_dlg_ = nullptr;
+    std::function<void(PendingUpdate)> show_update_offer_;
     Event startup_done_event_;
     Event start_boxes_done_event_;
     std::shared_ptr<Event> greeting_done_event_ = std::make_shared<Event>();
