@@ -9,15 +9,20 @@
 #include <wx/stattext.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <fstream>
 #include <optional>
 
 #include "app/frame_wiring.h"
 #include "app/main_menu.h"
 #include "online/catalog_host.h"
+#include "online/logic/catalog_json.h"
+#include "online/logic/catalog_rows.h"
 #include "online/logic/catalog_seen_ids.h"
 #include "online/program_database_dialog.h"
 #include "settings/window_settings.h"
+#include "speech/request_trace.h"
 #include "support/https_test_server.h"
 #include "window/support/modal_answerer.h"
 #include "window/support/modal_script.h"
@@ -595,6 +600,60 @@ TEST_F(ProgramDatabaseDialogTest, AnUpdateOfferEndsTheCatalogOnceTheWindowAboveH
         EXPECT_EQ(seen_ids(), nlohmann::ordered_json(kAllIds));
         dialog.reset();
     }
+}
+
+// 5,000 programs from the loopback server, listed in the order the sort
+// gives; prints the time from the modal start to the first row's request,
+// the sort alone, and the longest the GUI thread went without serving a
+// 2 ms timer meanwhile.
+TEST_F(ProgramDatabaseDialogTest, FiveThousandProgramsListedAndTimed) {
+    using Clock = std::chrono::steady_clock;
+    const std::vector<std::string> stems = {"Čáp", "Cap", "Chata", "Hrad", "Řeka", "Zima", "auto", "Šipka", "Ďábel"};
+    nlohmann::json catalog = nlohmann::json::array();
+    for (int i = 0; i < 5000; ++i) {
+        const std::string name = stems[static_cast<std::size_t>(i * 7) % stems.size()] + " " + std::to_string(4999 - i);
+        catalog.push_back({{"name", name}, {"author", "Autor " + std::to_string(i % 97)}, {"year", 1980 + i % 40},
+                           {"url", "p" + std::to_string(i) + ".bas"}, {"instructions", i % 3 ? "" : "i.txt"}});
+    }
+    const std::string body = catalog.dump();
+    open_catalog_window(body);
+
+    CatalogLoad expected = parse_catalog(body);
+    ASSERT_FALSE(expected.failed());
+    const auto sort_start = Clock::now();
+    sort_catalog(expected.records, catalog_sort_collator().get());
+    const double sort_ms = std::chrono::duration<double, std::milli>(Clock::now() - sort_start).count();
+    const std::string first_row = catalog_row_speech(expected.records[0], true);
+
+    std::atomic<long long> first_row_at{0};
+    TraceListenerHandle listener = request_trace_add_listener([&](const TraceEntry& e) {
+        if (e.request == purge(first_row) && first_row_at.load() == 0)
+            first_row_at = Clock::now().time_since_epoch().count();
+    });
+    Clock::time_point last_tick{};
+    Clock::duration longest{};
+    wxTimer ticker;
+    ticker.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        const Clock::time_point now = Clock::now();
+        if (last_tick != Clock::time_point{} && first_row_at.load() == 0) longest = std::max(longest, now - last_tick);
+        last_tick = now;
+    });
+    std::vector<std::string> rows;
+    const Clock::time_point start = Clock::now();
+    ticker.Start(2);
+    run_catalog([&](ProgramDatabaseDialog& d) {
+        wait_listed(first_row);
+        for (long i = 0; i < d.file_list()->GetItemCount(); ++i) rows.push_back(d.file_list()->GetItemText(i).utf8_string());
+        press_key(WXK_ESCAPE);
+    });
+    ticker.Stop();
+    ASSERT_EQ(rows.size(), 5000u);
+    for (std::size_t i = 0; i < rows.size(); ++i) ASSERT_EQ(rows[i], expected.records[i].name) << i;
+    const double first_ms =
+        std::chrono::duration<double, std::milli>(Clock::time_point(Clock::duration(first_row_at.load())) - start).count();
+    std::printf("5,000 programs: modal start to the first row's request %.0f ms; the sort alone %.1f ms; "
+                "longest GUI stall while loading %.0f ms\n",
+                first_ms, sort_ms, std::chrono::duration<double, std::milli>(longest).count());
 }
 
 TEST_F(ProgramDatabaseDialogTest, CancelledBeforeItIsShown) {
