@@ -171,6 +171,13 @@ TEST_F(HelpTopicsDialogTest, TheListsEndsPlayTheBoundaryAndSpeakTheRowAgain) {
         press_key(WXK_DOWN);
         ASSERT_TRUE(wait_since(first, "SPEAK_PURGE Gone"));
         EXPECT_EQ(since(first), (Requests{kBoundary, "SPEAK_PURGE Gone"}));
+        // A bare Ctrl stops the voice and changes nothing else.
+        first = requests().size();
+        press_key(WXK_CONTROL);
+        ASSERT_TRUE(wait_since(first, "INTERRUPT"));
+        pump_for(milliseconds(200));
+        EXPECT_EQ(since(first), Requests{"INTERRUPT"});
+        EXPECT_EQ(selected_row(*d.item_list()), 2);
         press_key(WXK_ESCAPE);
     });
 }
