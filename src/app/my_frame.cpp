@@ -17,6 +17,7 @@
 #include <wx/thread.h>
 
 #include "app/about_box.h"
+#include "help/help_commands.h"
 #include "app/close_host.h"
 #include "app/frame_hosts.h"
 #include "app/frame_wiring.h"
@@ -148,6 +149,7 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     debugger_ = std::make_unique<Debugger>(*this, make_debugger_host(*this), *editor);
     about_box_ = std::make_unique<AboutBox>(*this);
     settings_command_ = make_settings_command(*this);
+    help_commands_ = make_help_commands(*this);
     // 27, 28: the menu bar, then the window's own two accelerators.
     menu_host_ = make_menu_host(*this);
     menu_ = std::make_unique<MainMenu>(*this, *this, *menu_host_, menu_table(*this));
