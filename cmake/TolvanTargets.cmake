@@ -79,6 +79,12 @@ endfunction()
 # checks over the assertion macros' code make an optimised test file take
 # up to twice as long to compile, while the code under test keeps -O1.
 function(tolvan_test_code_options target)
+  # A fresh build spends most of its time on test files, each compiling the
+  # same test-framework and library templates again: six to a unit, about a
+  # third of that time.
+  if(TOLVAN_TEST_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
+  endif()
   if(TOLVAN_SANITIZE)
     target_compile_options(${target} PRIVATE -O0)
   else()
