@@ -46,7 +46,7 @@ function(tolvan_layer_tests layer)
   target_precompile_headers(${_target} PRIVATE <gtest/gtest.h>)
   # Test code needs no heavy optimising; the libraries under test keep the
   # build type's flags (a later -O wins).
-  target_compile_options(${_target} PRIVATE $<$<CONFIG:Release>:-O1>)
+  tolvan_test_code_options(${_target})
   tolvan_precompile_std(${_target})
   gtest_discover_tests(${_target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS ${layer})
 endfunction()
@@ -71,5 +71,23 @@ function(tolvan_sanitizer_defaults target)
     set_source_files_properties("${CMAKE_SOURCE_DIR}/tests/sanitizers/default_options.cpp" TARGET_DIRECTORY ${target}
       PROPERTIES SKIP_PRECOMPILE_HEADERS ON
       COMPILE_DEFINITIONS TOLVAN_SANITIZER_DIR="${CMAKE_SOURCE_DIR}/tests/sanitizers")
+  endif()
+endfunction()
+
+# tolvan_test_code_options(<target>): test code is compiled lightly. In the
+# sanitized build it stays instrumented but unoptimised: the sanitizers'
+# checks over the assertion macros' code make an optimised test file take
+# up to twice as long to compile, while the code under test keeps -O1.
+function(tolvan_test_code_options target)
+  # A fresh build spends most of its time on test files, each compiling the
+  # same test-framework and library templates again: six to a unit, about a
+  # third of that time.
+  if(TOLVAN_TEST_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
+  endif()
+  if(TOLVAN_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  else()
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
   endif()
 endfunction()

@@ -12,12 +12,12 @@
 namespace tolvan {
 namespace {
 
-struct Case {
+struct RunCase {
     const char* program;
     const char* line;  // what the run prints, and the checker's only finding
 };
 
-const Case CASES[] = {
+const RunCase CASES[] = {
     {"10 PRINT 1/0", "ERROR on line 10: Division by zero."},
     {"10 GOTO 50", "ERROR on line 10: Line 50 does not exist."},
     {"10 GOSUB 50", "ERROR on line 10: Line 50 for GOSUB does not exist."},
@@ -85,7 +85,7 @@ std::vector<std::string> checker_lines(const char* program) {
 }
 
 TEST(CheckerVsRunTest, TheFindingReadsAsTheLineTheRunPrints) {
-    for (const Case& c : CASES) {
+    for (const RunCase& c : CASES) {
         EXPECT_EQ(run_line(c.program), c.line) << c.program;
         EXPECT_EQ(checker_lines(c.program), std::vector<std::string>{c.line}) << c.program;
     }

@@ -83,13 +83,13 @@ protected:
     void SetUp() override { set_language("en"); }
 };
 
-struct Case {
+struct ExprCase {
     const char* text;
     const char* expected;
 };
 
-void expect_all(std::initializer_list<Case> cases) {
-    for (const Case& c : cases) EXPECT_EQ(check(c.text), c.expected) << c.text;
+void expect_all(std::initializer_list<ExprCase> cases) {
+    for (const ExprCase& c : cases) EXPECT_EQ(check(c.text), c.expected) << c.text;
 }
 
 TEST_F(ExpressionCheckerTest, Grammar) {

@@ -14,7 +14,7 @@
 namespace tolvan {
 namespace {
 
-struct Case {
+struct VarCase {
     const char* program;
     std::vector<std::string> findings;
 };
@@ -25,7 +25,7 @@ std::string same_variable(int row, int line, const std::string& first, const std
 }
 
 TEST(VariableChecksTest, JudgesVariablesAndFunctionsOverTheWholeProgram) {
-    const Case cases[] = {
+    const VarCase cases[] = {
         {"10 PRINT A", {"1|ERROR on line 10: Variable A is used but never assigned a value."}},
         // Where the assignment stands does not matter.
         {"10 PRINT X\n20 X=1", {}},
@@ -63,7 +63,7 @@ TEST(VariableChecksTest, JudgesVariablesAndFunctionsOverTheWholeProgram) {
         {"10 DEF FNA(Q)=Q*2\n20 PRINT FNA(1)", {}},
         {"10 X=1\n20 DEF FNA(Q)=Q*X\n30 PRINT FNA(1)", {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(test::row_findings(c.program), c.findings) << c.program;
+    for (const VarCase& c : cases) EXPECT_EQ(test::row_findings(c.program), c.findings) << c.program;
 }
 
 // On one row, statement findings come first, then the whole-program findings

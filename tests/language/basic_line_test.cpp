@@ -9,15 +9,15 @@ using namespace tolvan;
 namespace {
 
 Token S(const char* s) { return std::string(s); }
-Token I(std::int64_t v) { return IntToken{v, {}}; }
-Token D(double v) { return v; }
+Token Int(std::int64_t v) { return IntToken{v, {}}; }
+Token Dbl(double v) { return v; }
 
-std::string describe(const TokenList& tokens) {
+std::string token_text(const TokenList& tokens) {
     std::string out;
     for (const Token& t : tokens) {
         if (auto s = std::get_if<std::string>(&t)) out += "S[" + *s + "] ";
-        else if (auto i = std::get_if<IntToken>(&t)) out += "I[" + (i->is_big() ? i->digits : std::to_string(i->value)) + "] ";
-        else out += "D[" + token_to_text(t) + "] ";
+        else if (auto i = std::get_if<IntToken>(&t)) out += "Int[" + (i->is_big() ? i->digits : std::to_string(i->value)) + "] ";
+        else out += "Dbl[" + token_to_text(t) + "] ";
     }
     return out;
 }
@@ -34,62 +34,62 @@ struct LineCase {
 TEST(TextToLines, TokenizesAndWritesBackOneLine) {
     const std::optional<std::int64_t> none;
     const LineCase cases[] = {
-        {"10 PRINT 2+2", 10, {S("PRINT"), I(2), S("+"), I(2)}, "10 PRINT 2 + 2"},
-        {"PRINT 2+2", none, {S("PRINT"), I(2), S("+"), I(2)}, "PRINT 2 + 2"},
+        {"10 PRINT 2+2", 10, {S("PRINT"), Int(2), S("+"), Int(2)}, "10 PRINT 2 + 2"},
+        {"PRINT 2+2", none, {S("PRINT"), Int(2), S("+"), Int(2)}, "PRINT 2 + 2"},
         {"  20   print a$;", 20, {S("print"), S("a$"), S(";")}, "20 print a$;"},
-        {"10 ? 5", 10, {S("PRINT"), I(5)}, "10 PRINT 5"},
-        {"? 5", none, {S("?"), I(5)}, "? 5"},
+        {"10 ? 5", 10, {S("PRINT"), Int(5)}, "10 PRINT 5"},
+        {"? 5", none, {S("?"), Int(5)}, "? 5"},
         {"10 REM ?", 10, {S("REM"), S("?")}, "10 REM ?"},
         {"10 rem Hello  ", 10, {S("REM"), S("Hello  ")}, "10 REM Hello  "},
         {"10 REM", 10, {S("REM"), S("")}, "10 REM "},
-        {"10 PRINT 1:REM X", 10, {S("PRINT"), I(1), S(":"), S("REM"), S("X")}, "10 PRINT 1:REM X"},
-        {"10 A=1: REM X", 10, {S("A"), S("="), I(1), S(":"), S("REM"), S("X")}, "10 A = 1:REM X"},
+        {"10 PRINT 1:REM X", 10, {S("PRINT"), Int(1), S(":"), S("REM"), S("X")}, "10 PRINT 1:REM X"},
+        {"10 A=1: REM X", 10, {S("A"), S("="), Int(1), S(":"), S("REM"), S("X")}, "10 A = 1:REM X"},
         {"10 REMARK", 10, {S("REMARK")}, "10 REMARK"},
         {"10 X_REM", 10, {S("X_REM")}, "10 X_REM"},
-        {"10 IF A< =B THEN 20", 10, {S("IF"), S("A"), S("<="), S("B"), S("THEN"), I(20)}, "10 IF A <= B THEN 20"},
+        {"10 IF A< =B THEN 20", 10, {S("IF"), S("A"), S("<="), S("B"), S("THEN"), Int(20)}, "10 IF A <= B THEN 20"},
         {"10 IF A=>B", 10, {S("IF"), S("A"), S(">="), S("B")}, "10 IF A >= B"},
         {"10 IF A=\t<B", 10, {S("IF"), S("A"), S("<="), S("B")}, "10 IF A <= B"},
         {"10 IF A> <B", 10, {S("IF"), S("A"), S("<>"), S("B")}, "10 IF A <> B"},
-        {"10 POKE % C000,1", 10, {S("POKE"), I(49152), S(","), I(1)}, "10 POKE 49152, 1"},
-        {"10 X=%ff", 10, {S("X"), S("="), I(255)}, "10 X = 255"},
-        {"10 X=.5", 10, {S("X"), S("="), D(0.5)}, "10 X = 0.5"},
-        {"10 X=1E3", 10, {S("X"), S("="), D(1000.0)}, "10 X = 1000.0"},
-        {"10 X=1E-5", 10, {S("X"), S("="), D(1e-05)}, "10 X = 1e-05"},
-        {"10 X=1e16", 10, {S("X"), S("="), D(1e16)}, "10 X = 1e+16"},
-        {"10 X=007", 10, {S("X"), S("="), I(7)}, "10 X = 7"},
-        {"10 X=1.", 10, {S("X"), S("="), I(1)}, "10 X = 1"},
-        {"10 X=1.2.3", 10, {S("X"), S("="), D(1.2), D(0.3)}, "10 X = 1.2 0.3"},
-        {"10 X=2E", 10, {S("X"), S("="), I(2), S("E")}, "10 X = 2 E"},
-        {"10 X=-5", 10, {S("X"), S("="), S("-"), I(5)}, "10 X = - 5"},
-        {"10 A=1:B=2", 10, {S("A"), S("="), I(1), S(":"), S("B"), S("="), I(2)}, "10 A = 1:B = 2"},
+        {"10 POKE % C000,1", 10, {S("POKE"), Int(49152), S(","), Int(1)}, "10 POKE 49152, 1"},
+        {"10 X=%ff", 10, {S("X"), S("="), Int(255)}, "10 X = 255"},
+        {"10 X=.5", 10, {S("X"), S("="), Dbl(0.5)}, "10 X = 0.5"},
+        {"10 X=1E3", 10, {S("X"), S("="), Dbl(1000.0)}, "10 X = 1000.0"},
+        {"10 X=1E-5", 10, {S("X"), S("="), Dbl(1e-05)}, "10 X = 1e-05"},
+        {"10 X=1e16", 10, {S("X"), S("="), Dbl(1e16)}, "10 X = 1e+16"},
+        {"10 X=007", 10, {S("X"), S("="), Int(7)}, "10 X = 7"},
+        {"10 X=1.", 10, {S("X"), S("="), Int(1)}, "10 X = 1"},
+        {"10 X=1.2.3", 10, {S("X"), S("="), Dbl(1.2), Dbl(0.3)}, "10 X = 1.2 0.3"},
+        {"10 X=2E", 10, {S("X"), S("="), Int(2), S("E")}, "10 X = 2 E"},
+        {"10 X=-5", 10, {S("X"), S("="), S("-"), Int(5)}, "10 X = - 5"},
+        {"10 A=1:B=2", 10, {S("A"), S("="), Int(1), S(":"), S("B"), S("="), Int(2)}, "10 A = 1:B = 2"},
         {"10 PRINT A;B,C", 10, {S("PRINT"), S("A"), S(";"), S("B"), S(","), S("C")}, "10 PRINT A; B, C"},
         {"10 PRINT \"A\"\"B\"", 10, {S("PRINT"), S("\"A\""), S("\"B\"")}, "10 PRINT \"A\" \"B\""},
-        {"10 DIM A(5)", 10, {S("DIM"), S("A"), S("("), I(5), S(")")}, "10 DIM A(5)"},
-        {"10 DIM AB(5)", 10, {S("DIM"), S("AB"), S("("), I(5), S(")")}, "10 DIM AB (5)"},
+        {"10 DIM A(5)", 10, {S("DIM"), S("A"), S("("), Int(5), S(")")}, "10 DIM A(5)"},
+        {"10 DIM AB(5)", 10, {S("DIM"), S("AB"), S("("), Int(5), S(")")}, "10 DIM AB (5)"},
         {"10 PRINT LEN(A$)", 10, {S("PRINT"), S("LEN"), S("("), S("A$"), S(")")}, "10 PRINT LEN(A$)"},
-        {"10 Y=FNAB(1)", 10, {S("Y"), S("="), S("FNAB"), S("("), I(1), S(")")}, "10 Y = FNAB(1)"},
-        {"10 PRINT TAB(5)", 10, {S("PRINT"), S("TAB"), S("("), I(5), S(")")}, "10 PRINT TAB(5)"},
-        {"10PRINT", none, {I(10), S("PRINT")}, "10 PRINT"},
-        {"10\tPRINT 5", none, {I(10), S("PRINT"), I(5)}, "10 PRINT 5"},
+        {"10 Y=FNAB(1)", 10, {S("Y"), S("="), S("FNAB"), S("("), Int(1), S(")")}, "10 Y = FNAB(1)"},
+        {"10 PRINT TAB(5)", 10, {S("PRINT"), S("TAB"), S("("), Int(5), S(")")}, "10 PRINT TAB(5)"},
+        {"10PRINT", none, {Int(10), S("PRINT")}, "10 PRINT"},
+        {"10\tPRINT 5", none, {Int(10), S("PRINT"), Int(5)}, "10 PRINT 5"},
         {"10", 10, {}, "10 "},
         {"10 ", 10, {}, "10 "},
         {"0010 END", 10, {S("END")}, "10 END"},
         {"10 PRINT A#", 10, {S("PRINT"), S("A")}, "10 PRINT A"},
         {"10 PRINT \"HI  ", 10, {S("PRINT"), S("\"HI")}, "10 PRINT \"HI"},
-        {"10 DATA 1,HELLO WORLD", 10, {S("DATA"), I(1), S(","), S("HELLO"), S("WORLD")}, "10 DATA 1, HELLO WORLD"},
+        {"10 DATA 1,HELLO WORLD", 10, {S("DATA"), Int(1), S(","), S("HELLO"), S("WORLD")}, "10 DATA 1, HELLO WORLD"},
         {"10 PRINT 'x' [&!] \\ \xC5\xA1", 10, {S("PRINT"), S("x")}, "10 PRINT x"},
         {"10 A=B|C", 10, {S("A"), S("="), S("B"), S("|"), S("C")}, "10 A = B | C"},
         // Unicode digits are decimal digits, in the line number and in numbers.
-        {"\xD9\xA1\xD9\xA0 X=\xD9\xA3", 10, {S("X"), S("="), I(3)}, "10 X = 3"},
+        {"\xD9\xA1\xD9\xA0 X=\xD9\xA3", 10, {S("X"), S("="), Int(3)}, "10 X = 3"},
         // Only a plain blank separates the line number.
-        {"10\xC2\xA0PRINT", none, {I(10), S("PRINT")}, "10 PRINT"},
+        {"10\xC2\xA0PRINT", none, {Int(10), S("PRINT")}, "10 PRINT"},
     };
     for (const auto& c : cases) {
         const auto lines = text_to_lines(c.text);
         ASSERT_EQ(lines.size(), 1u) << c.text;
         const TolvanBasicLine& line = lines[0];
         EXPECT_EQ(line.line_number, c.number) << c.text;
-        EXPECT_EQ(describe(line.tokens), describe(c.tokens)) << c.text;
+        EXPECT_EQ(token_text(line.tokens), token_text(c.tokens)) << c.text;
         EXPECT_EQ(line.to_text(), c.round_trip) << c.text;
         EXPECT_FALSE(line.raw_line.has_value());
     }
@@ -109,7 +109,7 @@ TEST(TextToLines, StringLiteralsAreKeptAsTyped) {
         const auto lines = text_to_lines(c.text);
         ASSERT_EQ(lines.size(), 1u) << c.text;
         EXPECT_EQ(lines[0].line_number, c.number) << c.text;
-        EXPECT_EQ(describe(lines[0].tokens), describe(c.tokens)) << c.text;
+        EXPECT_EQ(token_text(lines[0].tokens), token_text(c.tokens)) << c.text;
         EXPECT_EQ(lines[0].to_text(), c.round_trip) << c.text;
     }
 }
@@ -162,7 +162,7 @@ TEST(TextToLines, ALineNumberBeyond64BitsMakesAnUnnumberedLine) {
     const auto lines = text_to_lines("99999999999999999999 PRINT 1");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_FALSE(lines[0].line_number.has_value());
-    EXPECT_EQ(describe(lines[0].tokens), describe({IntToken{0, "99999999999999999999"}, S("PRINT"), I(1)}));
+    EXPECT_EQ(token_text(lines[0].tokens), token_text({IntToken{0, "99999999999999999999"}, S("PRINT"), Int(1)}));
     const auto max = text_to_lines("9223372036854775807 END");
     EXPECT_EQ(max[0].line_number, std::numeric_limits<std::int64_t>::max());
 }
@@ -175,18 +175,18 @@ TEST(DetokenizeLine, SpacingRules) {
     const Case cases[] = {
         {{}, ""},
         {{S("PRINT")}, "PRINT"},
-        {{S("A"), S("("), I(1), S(","), I(2), S(")")}, "A(1, 2)"},
-        {{S("A$"), S("("), I(1), S(")")}, "A$(1)"},
-        {{S("X"), S("="), S("FN"), S("("), I(1), S(")")}, "X = FN (1)"},
-        {{S("PRINT"), S("("), I(1), S(")")}, "PRINT (1)"},
-        {{S("GOTO"), I(10), S(":"), S("END")}, "GOTO 10:END"},
+        {{S("A"), S("("), Int(1), S(","), Int(2), S(")")}, "A(1, 2)"},
+        {{S("A$"), S("("), Int(1), S(")")}, "A$(1)"},
+        {{S("X"), S("="), S("FN"), S("("), Int(1), S(")")}, "X = FN (1)"},
+        {{S("PRINT"), S("("), Int(1), S(")")}, "PRINT (1)"},
+        {{S("GOTO"), Int(10), S(":"), S("END")}, "GOTO 10:END"},
         {{S("PRINT"), S(""), S("A")}, "PRINTA"},
         {{S("PRINT"), S("  "), S("A")}, "PRINT  A"},
         {{S("rem"), S("")}, "rem "},
         {{S("REM"), S(":")}, "REM :"},
         {{S("("), S("REM"), S("x")}, "(REM x"},
-        {{S("PRINT"), D(2.5), IntToken{-3, {}}, D(-0.0)}, "PRINT 2.5 -3 -0.0"},
-        {{S("X"), S("="), D(1e22)}, "X = 1e+22"},
+        {{S("PRINT"), Dbl(2.5), IntToken{-3, {}}, Dbl(-0.0)}, "PRINT 2.5 -3 -0.0"},
+        {{S("X"), S("="), Dbl(1e22)}, "X = 1e+22"},
     };
     for (const auto& c : cases) EXPECT_EQ(detokenize_line(c.tokens), c.text) << c.text;
 }
@@ -203,11 +203,11 @@ TEST(ReadTextLines, KeepsEachLinesNumberWordAndStatementBesideItsRecord) {
         std::vector<std::string> expected;  // "number|digits|statement|tokens" per line
     };
     const Case cases[] = {
-        {"10 PRINT 1", {"10|10|PRINT 1|S[PRINT] I[1] "}},
-        {"  99999999999999999999 END", {"-|99999999999999999999|END|I[99999999999999999999] S[END] "}},
+        {"10 PRINT 1", {"10|10|PRINT 1|S[PRINT] Int[1] "}},
+        {"  99999999999999999999 END", {"-|99999999999999999999|END|Int[99999999999999999999] S[END] "}},
         {"PRINT", {"-||PRINT|S[PRINT] "}},
         {"10", {"10|10||"}},
-        {"10X Y", {"-||10X Y|I[10] S[X] S[Y] "}},
+        {"10X Y", {"-||10X Y|Int[10] S[X] S[Y] "}},
         {"10 A\v 20 B\n", {"10|10|A|S[A] ", "20|20|B|S[B] "}},
         {" \t ", {}},
     };
@@ -215,7 +215,7 @@ TEST(ReadTextLines, KeepsEachLinesNumberWordAndStatementBesideItsRecord) {
         std::vector<std::string> got;
         for (const TextLineParts& p : read_text_lines(c.text))
             got.push_back((p.line.line_number ? std::to_string(*p.line.line_number) : std::string("-")) + "|" +
-                          p.number_digits + "|" + p.statement + "|" + describe(p.line.tokens));
+                          p.number_digits + "|" + p.statement + "|" + token_text(p.line.tokens));
         EXPECT_EQ(got, c.expected) << c.text;
     }
 }

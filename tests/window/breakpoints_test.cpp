@@ -13,8 +13,6 @@ namespace {
 
 const std::string kInvalidKey = "SOUND 290/100/5";
 
-std::string purge(const std::string& text) { return "SPEAK_PURGE " + text; }
-
 class BreakpointsTest : public EditorSpeechFixture {
 protected:
     void open_debugger() {

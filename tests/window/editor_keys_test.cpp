@@ -21,7 +21,7 @@ namespace {
 
 const std::string kClick = "CLICK 2";
 const std::string kTick = "SOUND 200/50/5";
-const std::string kNewLine = "SOUND 123:155:185/150/2";
+const std::string kLineEnd = "SOUND 123:155:185/150/2";
 const std::string kCantDelete = "SOUND 300/100/3";
 const std::vector<std::string> kLeftRightEdge = {"CLICK 2", "CLICK 2"};
 const std::vector<std::string> kUpDownEdge = {"CLICK 1"};
@@ -139,16 +139,16 @@ TEST_F(EditorKeysTest, EachKeyOfTheMapAtTheEdgesAndInside) {
         // Characters.
         {"Left inside", kProgram, 5, -1, WXK_LEFT, 0, {}, {say("R")}, kProgram, 4},
         {"Right inside", kProgram, 4, -1, WXK_RIGHT, 0, {}, {say("I")}, kProgram, 5},
-        {"Right onto a line end", kProgram, 9, -1, WXK_RIGHT, 0, {kNewLine}, {}, kProgram, 10},
+        {"Right onto a line end", kProgram, 9, -1, WXK_RIGHT, 0, {kLineEnd}, {}, kProgram, 10},
         {"Right at the end", kProgram, 21, -1, WXK_RIGHT, 0, kLeftRightEdge, {}, kProgram, 21},
         {"Home", kProgram, 14, -1, WXK_HOME, 0, {}, {say("2")}, kProgram, 11},
-        {"End on the first line: the line end", kProgram, 3, -1, WXK_END, 0, {kNewLine}, {}, kProgram, 10},
+        {"End on the first line: the line end", kProgram, 3, -1, WXK_END, 0, {kLineEnd}, {}, kProgram, 10},
         {"End on the last line: the edge", kProgram, 14, -1, WXK_END, 0, kLeftRightEdge, {}, kProgram, 21},
         // Words, at our own stops.
         {"Ctrl+Right from the line number", kProgram, 0, -1, WXK_RIGHT, wxMOD_CONTROL, {}, {"SPEAK_PURGE PRINT"},
          kProgram, 3},
         {"Ctrl+Right over a blank", kProgram, 3, -1, WXK_RIGHT, wxMOD_CONTROL, {}, {"SPEAK_PURGE 1"}, kProgram, 9},
-        {"Ctrl+Right stops at the line end", kProgram, 9, -1, WXK_RIGHT, wxMOD_CONTROL, {kNewLine}, {}, kProgram,
+        {"Ctrl+Right stops at the line end", kProgram, 9, -1, WXK_RIGHT, wxMOD_CONTROL, {kLineEnd}, {}, kProgram,
          10},
         {"Ctrl+Right from the line end", kProgram, 10, -1, WXK_RIGHT, wxMOD_CONTROL, {}, {"SPEAK_PURGE 20"},
          kProgram, 11},
@@ -161,7 +161,7 @@ TEST_F(EditorKeysTest, EachKeyOfTheMapAtTheEdgesAndInside) {
         {"Ctrl+Right at the end", kProgram, 21, -1, WXK_RIGHT, wxMOD_CONTROL, kLeftRightEdge, {}, kProgram, 21},
         {"Ctrl+Left inside a word to its start", kProgram, 6, -1, WXK_LEFT, wxMOD_CONTROL, {},
          {"SPEAK_PURGE PRINT"}, kProgram, 3},
-        {"Ctrl+Left from a line start to the line end", kProgram, 11, -1, WXK_LEFT, wxMOD_CONTROL, {kNewLine}, {},
+        {"Ctrl+Left from a line start to the line end", kProgram, 11, -1, WXK_LEFT, wxMOD_CONTROL, {kLineEnd}, {},
          kProgram, 10},
         {"Ctrl+Left on a third line", "10 A\n20 B\n30 C", 13, -1, WXK_LEFT, wxMOD_CONTROL, {}, {"SPEAK_PURGE 30"},
          "10 A\n20 B\n30 C", 10},
@@ -182,13 +182,13 @@ TEST_F(EditorKeysTest, EachKeyOfTheMapAtTheEdgesAndInside) {
         // Deletions: the click first; a name 30 ms later, a line break by its sound.
         {"Backspace after a letter", kProgram, 5, -1, WXK_BACK, 0, {kClick}, {say("R")}, "10 PINT 1\n20 GOTO 10",
          4},
-        {"Backspace at a line start", kProgram, 11, -1, WXK_BACK, 0, {kClick, kNewLine}, {}, joined, 10},
+        {"Backspace at a line start", kProgram, 11, -1, WXK_BACK, 0, {kClick, kLineEnd}, {}, joined, 10},
         {"Backspace at the start", kProgram, 0, -1, WXK_BACK, 0, kRefusedDeletion, {}, kProgram, 0},
         {"Delete on a letter", kProgram, 4, -1, WXK_DELETE, 0, {kClick}, {say("R")}, "10 PINT 1\n20 GOTO 10", 4},
-        {"Delete on a line end", kProgram, 10, -1, WXK_DELETE, 0, {kClick, kNewLine}, {}, joined, 10},
+        {"Delete on a line end", kProgram, 10, -1, WXK_DELETE, 0, {kClick, kLineEnd}, {}, joined, 10},
         {"Delete at the end", kProgram, 21, -1, WXK_DELETE, 0, kRefusedDeletion, {}, kProgram, 21},
         {"F6 as Backspace", kProgram, 5, -1, WXK_F6, 0, {kClick}, {say("R")}, "10 PINT 1\n20 GOTO 10", 4},
-        {"F7 as Delete", kProgram, 10, -1, WXK_F7, 0, {kClick, kNewLine}, {}, joined, 10},
+        {"F7 as Delete", kProgram, 10, -1, WXK_F7, 0, {kClick, kLineEnd}, {}, joined, 10},
         {"Shift+F7 as Delete", kProgram, 4, -1, WXK_F7, wxMOD_SHIFT, {kClick}, {say("R")},
          "10 PINT 1\n20 GOTO 10", 4},
         {"Backspace over a selection", kProgram, 8, 3, WXK_BACK, 0, {kClick}, {"SPEAK_PURGE Deleted PRINT"},
@@ -202,8 +202,8 @@ TEST_F(EditorKeysTest, EachKeyOfTheMapAtTheEdgesAndInside) {
         {"Shift+Backspace deletes the line", kProgram, 3, -1, WXK_BACK, wxMOD_SHIFT, {},
          {"SPEAK_PURGE Line deleted"}, "20 GOTO 10", 0},
         // Enter and what does nothing.
-        {"Enter", kProgram, 2, -1, WXK_RETURN, 0, {kNewLine}, {}, "10\n PRINT 1\n20 GOTO 10", 3},
-        {"F8 as Enter", kProgram, 10, -1, WXK_F8, 0, {kNewLine}, {}, "10 PRINT 1\n\n20 GOTO 10", 11},
+        {"Enter", kProgram, 2, -1, WXK_RETURN, 0, {kLineEnd}, {}, "10\n PRINT 1\n20 GOTO 10", 3},
+        {"F8 as Enter", kProgram, 10, -1, WXK_F8, 0, {kLineEnd}, {}, "10 PRINT 1\n\n20 GOTO 10", 11},
         {"Tab", kProgram, 3, -1, WXK_TAB, 0, {}, {}, kProgram, 3},
     };
     for (const KeyCase& c : cases) {
@@ -230,7 +230,7 @@ TEST_F(EditorKeysTest, TheFeedbackSoundsAreTheirOwnRequests) {
         std::vector<std::string> requests;
     } cases[] = {
         {[](EditorCommands& e) { e.cantDeleteSound(); }, {kCantDelete, kCantDelete, kCantDelete}},
-        {[](EditorCommands& e) { e.newLineSound(); }, {kNewLine}},
+        {[](EditorCommands& e) { e.newLineSound(); }, {kLineEnd}},
         {[](EditorCommands& e) { e.textLeftRightEdgeSound(); }, kLeftRightEdge},
         {[](EditorCommands& e) { e.textUpDownEdgeSound(); }, kUpDownEdge},
     };

@@ -12,8 +12,6 @@ namespace {
 
 const std::string kCancelled = "SPEAK_BLOCKING@56 Cancelled";
 
-std::string purge(const std::string& text) { return "SPEAK_PURGE " + text; }
-
 class FindGotoTest : public EditorSpeechFixture {
 protected:
     struct DialogRun {
@@ -115,7 +113,7 @@ TEST_F(FindGotoTest, FindNotFoundSaysTheTextAsTypedAndLeavesTheCaret) {
     }
 }
 
-struct KeyCase {
+struct FindKeyCase {
     const char* what;
     std::string program;
     long caret;
@@ -127,7 +125,7 @@ struct KeyCase {
 TEST_F(FindGotoTest, FindNextAndPreviousFollowTheWrapRules) {
     open_editor();
     const std::string one = "10 PRINT 1\n20 END";
-    const KeyCase cases[] = {
+    const FindKeyCase cases[] = {
         {"next from an occurrence goes on", kProgram, 3, 0, 16, purge("20 print X")},
         {"next from the last wraps to the top", kProgram, 16, 0, 3, purge("10 PRINT \"A\"")},
         {"next with a single occurrence comes back to it", one, 3, 0, 3, purge("10 PRINT 1")},
@@ -135,7 +133,7 @@ TEST_F(FindGotoTest, FindNextAndPreviousFollowTheWrapRules) {
         {"previous with none before takes the last", kProgram, 2, wxMOD_SHIFT, 16, purge("20 print X")},
         {"previous from the end takes the one ending there", "10 PRINT", 8, wxMOD_SHIFT, 3, purge("10 PRINT")},
     };
-    for (const KeyCase& c : cases) {
+    for (const FindKeyCase& c : cases) {
         SCOPED_TRACE(c.what);
         put(c.program, c.caret);
         frame->editor_commands().set_search_text("Print");

@@ -37,8 +37,6 @@ const std::string kTitle = "Select programs folder";
 const std::string kNotUtf8 = "hra\xE8";
 const std::string kNotUtf8Shown = "hra\xEF\xBF\xBD";
 
-std::string purge(const std::string& text) { return "SPEAK_PURGE " + text; }
-
 // What one showing of the dialog gave.
 struct Outcome {
     int result = wxID_NONE;

@@ -65,7 +65,7 @@ protected:
     std::shared_ptr<TestClipboard> clipboard;
 };
 
-struct KeyCase {
+struct EditKeyCase {
     const char* what;
     std::string text;
     long caret;
@@ -80,7 +80,7 @@ struct KeyCase {
 TEST_F(InputFieldEditKeysTest, EachCaretAndDeletionKeyAtTheEdgesAndInside) {
     open_field();
     const std::string A = "SPEAK_PURGE " + name("A"), B = "SPEAK_PURGE " + name("B"), C = "SPEAK_PURGE " + name("C");
-    const KeyCase cases[] = {
+    const EditKeyCase cases[] = {
         {"Left at the start: A's name, then the beep", "ABC", 0, WXK_LEFT, 0, {kClick, kBeep},
          {"SPEAK_BLOCKING@56 " + name("A")}, "ABC", 0},
         {"Left in an empty field", "", 0, WXK_LEFT, 0, {kClick, kBeep}, {}, "", 0},
@@ -124,7 +124,7 @@ TEST_F(InputFieldEditKeysTest, EachCaretAndDeletionKeyAtTheEdgesAndInside) {
          "", 0},
         {"Tab does nothing", "ABC", 1, WXK_TAB, 0, {}, {}, "ABC", 1},
     };
-    for (const KeyCase& c : cases) {
+    for (const EditKeyCase& c : cases) {
         SCOPED_TRACE(c.what);
         put(c.text, c.caret);
         const std::size_t from = mark();

@@ -13,8 +13,6 @@ namespace {
 
 using std::chrono::milliseconds;
 
-std::string purge(const std::string& text) { return "SPEAK_PURGE " + text; }
-
 // Two findings: line 20 (row 2) and a row without a number (row 4), after
 // leading blank rows that the check must not trim away.
 const std::string kProgram = "\n10 PRINT 1\n  20 PRINT CHR$(300)\n30 END\nPRINT 2\n";

@@ -25,8 +25,6 @@ using std::chrono::milliseconds;
 const std::string kBoundary = "SOUND 800/100/1";
 const std::string kSummary = "Program contains 3 errors.";
 
-std::string purge(const std::string& text) { return "SPEAK_PURGE " + text; }
-
 const std::vector<CheckIssue> kIssues = {
     {10, 1, 0, "Undefined line number 100"},
     {std::nullopt, 2, 12, "Missing line number"},

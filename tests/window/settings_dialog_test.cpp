@@ -35,8 +35,6 @@ namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 using Heard = std::vector<std::string>;
 
-std::string purge(const std::string& text) { return "SPEAK_PURGE " + text; }
-
 class SettingsDialogTest : public WindowTest {
 protected:
     void SetUp() override {

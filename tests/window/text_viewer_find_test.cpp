@@ -15,8 +15,6 @@ using std::chrono::milliseconds;
 
 const std::string kInt = "INTERRUPT";
 const std::string kPrompt = "SPEAK_PURGE Find text. Enter search text and press Enter.";
-std::string said(const std::string& text) { return "SPEAK_PURGE " + text; }
-
 class TextViewerFindTest : public TextViewerKeysTest {
 protected:
     // Ctrl+F, answered with `entry` typed over the offered text (none:
@@ -61,21 +59,21 @@ TEST_F(TextViewerFindTest, FindRepeatAndWrap) {
             {"F3 before any search does nothing", 3, GDK_KEY_F3, 0, {}, {kInt}, 3},
             {"Shift+F3 before any search does nothing", 3, GDK_KEY_F3, kShift, {}, {kInt}, 3},
             {"Ctrl+F at a match finds it again, in any letter case", 6, GDK_KEY_f, kCtrl, "bETA",
-             {kInt, kPrompt, said("alpha Beta")}, 6},
-            {"F3 goes on one column after the caret", 6, GDK_KEY_F3, 0, {}, {kInt, said("gamma beta delta")}, 17},
-            {"F3 again", 17, GDK_KEY_F3, 0, {}, {kInt, said("beta")}, 28},
-            {"F3 on the last one wraps to the first, without a word", 28, GDK_KEY_F3, 0, {}, {kInt, said("alpha Beta")},
+             {kInt, kPrompt, purge("alpha Beta")}, 6},
+            {"F3 goes on one column after the caret", 6, GDK_KEY_F3, 0, {}, {kInt, purge("gamma beta delta")}, 17},
+            {"F3 again", 17, GDK_KEY_F3, 0, {}, {kInt, purge("beta")}, 28},
+            {"F3 on the last one wraps to the first, without a word", 28, GDK_KEY_F3, 0, {}, {kInt, purge("alpha Beta")},
              6},
             {"Shift+F3 at the start of a match takes the one before", 17, GDK_KEY_F3, kShift, {},
-             {kInt, said("alpha Beta")}, 6},
-            {"Shift+F3 at column 0 passes over that row", 28, GDK_KEY_F3, kShift, {}, {kInt, said("gamma beta delta")},
+             {kInt, purge("alpha Beta")}, 6},
+            {"Shift+F3 at column 0 passes over that row", 28, GDK_KEY_F3, kShift, {}, {kInt, purge("gamma beta delta")},
              17},
-            {"Shift+F3 on the first wraps to the last", 6, GDK_KEY_F3, kShift, {}, {kInt, said("beta")}, 28},
+            {"Shift+F3 on the first wraps to the last", 6, GDK_KEY_F3, kShift, {}, {kInt, purge("beta")}, 28},
             {"Shift+F3 in the middle of a match: the one that ends before", 30, GDK_KEY_F3, kShift, {},
-             {kInt, said("gamma beta delta")}, 17},
+             {kInt, purge("gamma beta delta")}, 17},
             {"a miss says the text as typed; the caret stays", 12, GDK_KEY_f, kCtrl, "  Zeta ",
-             {kInt, kPrompt, said("text 'Zeta' not found")}, 12},
-            {"F3 repeats the miss after wrapping", 12, GDK_KEY_F3, 0, {}, {kInt, said("text 'Zeta' not found")}, 12},
+             {kInt, kPrompt, purge("text 'Zeta' not found")}, 12},
+            {"F3 repeats the miss after wrapping", 12, GDK_KEY_F3, 0, {}, {kInt, purge("text 'Zeta' not found")}, 12},
         };
         for (const Step& s : steps) {
             SCOPED_TRACE(s.what);
@@ -96,11 +94,11 @@ TEST_F(TextViewerFindTest, F3OntoTheOnlyMatchSpeaksItsRowAgain) {
     auto viewer = make("x\nonly HERE now\ny");
     run_viewer(*viewer, [&] {
         place(*viewer, 7);
-        EXPECT_EQ(ctrl_f(*viewer, "here").speech, (Requests{kInt, kPrompt, said("only HERE now")}));
+        EXPECT_EQ(ctrl_f(*viewer, "here").speech, (Requests{kInt, kPrompt, purge("only HERE now")}));
         EXPECT_EQ(viewer->text_ctrl()->GetInsertionPoint(), 7);
         for (int state : {0, kShift}) {
             const KeyResult r = press(*viewer, GDK_KEY_F3, state);
-            EXPECT_EQ(r.speech, (Requests{kInt, said("only HERE now")}));
+            EXPECT_EQ(r.speech, (Requests{kInt, purge("only HERE now")}));
             EXPECT_EQ(r.caret, 7);
         }
     });
@@ -130,13 +128,13 @@ TEST_F(TextViewerFindTest, CancelAndTheOfferedTextAndTheSelection) {
         viewer->last_selection_from = 11;
         viewer->last_selection_to = 14;
         const KeyResult hit = press(*viewer, GDK_KEY_F3);
-        EXPECT_EQ(hit.speech, (Requests{kInt, said("gamma beta delta")}));
+        EXPECT_EQ(hit.speech, (Requests{kInt, purge("gamma beta delta")}));
         EXPECT_EQ(hit.caret, 22);
         EXPECT_EQ(std::make_pair(hit.sel_from, hit.sel_to), std::make_pair(-1L, -1L));
         EXPECT_EQ(viewer->last_selection_from, -1);
         EXPECT_EQ(viewer->last_selection_to, -1);
         // So the next Shift+Right is a new selection.
-        EXPECT_EQ(press(*viewer, GDK_KEY_Right, kShift).speech, (Requests{kInt, said("d selected.")}));
+        EXPECT_EQ(press(*viewer, GDK_KEY_Right, kShift).speech, (Requests{kInt, purge("d selected.")}));
     });
 }
 
@@ -166,7 +164,7 @@ TEST_F(TextViewerFindTest, CancelThenTheRow) {
             EXPECT_EQ(drain_speech(), Requests{});  // the row waits for "Cancelled"
             done();
             pump_for(milliseconds(50));
-            EXPECT_EQ(drain_speech(), (Requests{said(row)}));
+            EXPECT_EQ(drain_speech(), (Requests{purge(row)}));
         }
     });
 }
@@ -175,8 +173,8 @@ TEST_F(TextViewerFindTest, AnEmptyTextFindsNothing) {
     set_language("en");
     auto viewer = make("");
     run_viewer(*viewer, [&] {
-        EXPECT_EQ(ctrl_f(*viewer, "abc").speech, (Requests{kInt, kPrompt, said("text 'abc' not found")}));
-        EXPECT_EQ(press(*viewer, GDK_KEY_F3).speech, (Requests{kInt, said("text 'abc' not found")}));
+        EXPECT_EQ(ctrl_f(*viewer, "abc").speech, (Requests{kInt, kPrompt, purge("text 'abc' not found")}));
+        EXPECT_EQ(press(*viewer, GDK_KEY_F3).speech, (Requests{kInt, purge("text 'abc' not found")}));
     });
 }
 
@@ -191,10 +189,10 @@ TEST_F(TextViewerFindTest, FindStopsReading) {
         EXPECT_TRUE(viewer->reading());
         const KeyResult r = ctrl_f(*viewer, "gamma");
         EXPECT_FALSE(viewer->reading());
-        EXPECT_EQ(r.speech, (Requests{kInt, kInt, kPrompt, said("gamma beta delta")}));
+        EXPECT_EQ(r.speech, (Requests{kInt, kInt, kPrompt, purge("gamma beta delta")}));
         viewer->start_reading(0);
         speech.try_get();
-        EXPECT_EQ(press(*viewer, GDK_KEY_F3).speech, (Requests{kInt, kInt, said("gamma beta delta")}));
+        EXPECT_EQ(press(*viewer, GDK_KEY_F3).speech, (Requests{kInt, kInt, purge("gamma beta delta")}));
         EXPECT_FALSE(viewer->reading());
     });
 }
@@ -204,11 +202,11 @@ TEST_F(TextViewerFindTest, ANewTextIsSearchedAnew) {
     set_language("en");
     auto viewer = make("nothing here");
     run_viewer(*viewer, [&] {
-        EXPECT_EQ(ctrl_f(*viewer, "zeta").speech, (Requests{kInt, kPrompt, said("text 'zeta' not found")}));
+        EXPECT_EQ(ctrl_f(*viewer, "zeta").speech, (Requests{kInt, kPrompt, purge("text 'zeta' not found")}));
         viewer->set_text("first\nZeta at last");
         pump_for(milliseconds(50));
         drain_speech();
-        EXPECT_EQ(press(*viewer, GDK_KEY_F3).speech, (Requests{kInt, said("Zeta at last")}));
+        EXPECT_EQ(press(*viewer, GDK_KEY_F3).speech, (Requests{kInt, purge("Zeta at last")}));
         EXPECT_EQ(viewer->text_ctrl()->GetInsertionPoint(), 6);
     });
 }

@@ -13,16 +13,14 @@ namespace {
 
 using std::chrono::milliseconds;
 
-const std::string kText = "one two\n  indented_row\n\nlast";
+const std::string kViewText = "one two\n  indented_row\n\nlast";
 // Rows: "one two" 0-7 (line end at 7), "  indented_row" 8-22, "" 23, "last" 24-28.
 
-const std::string kInt = "INTERRUPT";
+const std::string kStop = "INTERRUPT";
 const std::string kNewline = "SOUND 123:155:185/150/2";
-const std::string kTone = "SOUND 200/50/5";
+const std::string kEdgeTone = "SOUND 200/50/5";
 const Requests kEdgeLR = {"CLICK 2", "CLICK 2"};
 const Requests kEdgeUD = {"CLICK 1"};
-
-std::string said(const std::string& text) { return "SPEAK_PURGE " + text; }
 
 struct KeyCase {
     const char* what;
@@ -42,19 +40,19 @@ struct KeyCase {
 
 TEST_F(TextViewerKeysTest, EveryKeyOfTheMapByCaretAndSelection) {
     set_language("en");
-    const Requests cut = {kInt};
+    const Requests cut = {kStop};
     const std::vector<KeyCase> cases = {
         // Left and Right: the character 10 ms later, the edge where there is none.
-        {"Right: the next character by its name", 0, {}, {}, GDK_KEY_Right, 0, true, {kInt, said("n")}, {}, 1},
+        {"Right: the next character by its name", 0, {}, {}, GDK_KEY_Right, 0, true, {kStop, purge("n")}, {}, 1},
         {"Right onto the end: the edge", 27, {}, {}, GDK_KEY_Right, 0, true, cut, kEdgeLR, 28},
         {"Right at the end: the edge, not passed on", 28, {}, {}, GDK_KEY_Right, 0, false, cut, kEdgeLR, 28},
         {"Left at 0: the edge, not passed on", 0, {}, {}, GDK_KEY_Left, 0, false, cut, kEdgeLR, 0},
         {"Left onto a line end: the newline tone", 8, {}, {}, GDK_KEY_Left, 0, true, cut, {kNewline}, 7},
-        {"Left onto a blank: its name", 10, {}, {}, GDK_KEY_Left, 0, true, {kInt, said("blank")}, {}, 9},
+        {"Left onto a blank: its name", 10, {}, {}, GDK_KEY_Left, 0, true, {kStop, purge("blank")}, {}, 9},
         {"Left at 0 with a selection: tone and edge, selection forgotten", 0, 3, {0, 3}, GDK_KEY_Left, 0, false, cut,
-         {kTone, "CLICK 2", "CLICK 2"}, 0, {0, 3}},
+         {kEdgeTone, "CLICK 2", "CLICK 2"}, 0, {0, 3}},
         {"Right with a selection: the tone, then the character", 3, 0, {0, 3}, GDK_KEY_Right, 0, true,
-         {kInt, said("blank")}, {kTone}, 3},
+         {kStop, purge("blank")}, {kEdgeTone}, 3},
         // Up, Down and the pages: the row, one edge click on the first and last.
         {"Up on the first row", 2, {}, {}, GDK_KEY_Up, 0, false, cut, kEdgeUD, 2},
         {"PageUp on the first row", 2, {}, {}, GDK_KEY_Page_Up, 0, false, cut, kEdgeUD, 2},
@@ -62,54 +60,54 @@ TEST_F(TextViewerKeysTest, EveryKeyOfTheMapByCaretAndSelection) {
         {"Down on the last row", 25, {}, {}, GDK_KEY_Down, 0, false, cut, kEdgeUD, 25},
         {"PageDown on the last row", 25, {}, {}, GDK_KEY_Page_Down, 0, false, cut, kEdgeUD, 25},
         {"Down on the last row with a selection forgets it", 25, 24, {24, 25}, GDK_KEY_Down, 0, false, cut,
-         {kTone, "CLICK 1"}, 25, {24, 25}},
-        {"Down: the row with its leading blanks", 0, {}, {}, GDK_KEY_Down, 0, true, {kInt, said("  indented_row")}, {},
+         {kEdgeTone, "CLICK 1"}, 25, {24, 25}},
+        {"Down: the row with its leading blanks", 0, {}, {}, GDK_KEY_Down, 0, true, {kStop, purge("  indented_row")}, {},
          8},
-        {"Down onto an empty row: Blank", 9, {}, {}, GDK_KEY_Down, 0, true, {kInt, said("Blank")}, {}, 23},
-        {"Up: the row above", 25, {}, {}, GDK_KEY_Up, 0, true, {kInt, said("Blank")}, {}, 23},
+        {"Down onto an empty row: Blank", 9, {}, {}, GDK_KEY_Down, 0, true, {kStop, purge("Blank")}, {}, 23},
+        {"Up: the row above", 25, {}, {}, GDK_KEY_Up, 0, true, {kStop, purge("Blank")}, {}, 23},
         // Home and End: checked 10 ms later; with Ctrl the row.
-        {"Home: the row's first character", 12, {}, {}, GDK_KEY_Home, 0, true, {kInt, said("blank")}, {}, 8},
+        {"Home: the row's first character", 12, {}, {}, GDK_KEY_Home, 0, true, {kStop, purge("blank")}, {}, 8},
         {"Home on an empty row: the newline tone", 23, {}, {}, GDK_KEY_Home, 0, true, cut, {kNewline}, 23},
-        {"End: the row's last character", 8, {}, {}, GDK_KEY_End, 0, true, {kInt, said("w")}, {}, 22},
+        {"End: the row's last character", 8, {}, {}, GDK_KEY_End, 0, true, {kStop, purge("w")}, {}, 22},
         {"End on an empty row: the newline tone", 23, {}, {}, GDK_KEY_End, 0, true, cut, {kNewline}, 23},
         {"End on the last row: the edge", 24, {}, {}, GDK_KEY_End, 0, true, cut, kEdgeLR, 28},
-        {"Ctrl+Home: the first row", 25, {}, {}, GDK_KEY_Home, kCtrl, true, {kInt, said("one two")}, {}, 0},
-        {"Ctrl+End: the last row", 0, {}, {}, GDK_KEY_End, kCtrl, true, {kInt, said("last")}, {}, 28},
+        {"Ctrl+Home: the first row", 25, {}, {}, GDK_KEY_Home, kCtrl, true, {kStop, purge("one two")}, {}, 0},
+        {"Ctrl+End: the last row", 0, {}, {}, GDK_KEY_End, kCtrl, true, {kStop, purge("last")}, {}, 28},
         // Word moves: word-start stops, the word from the caret on.
-        {"Ctrl+Right: the next word", 0, {}, {}, GDK_KEY_Right, kCtrl, false, {kInt, said("two")}, {}, 4},
+        {"Ctrl+Right: the next word", 0, {}, {}, GDK_KEY_Right, kCtrl, false, {kStop, purge("two")}, {}, 4},
         {"Ctrl+Right stops at a line end", 4, {}, {}, GDK_KEY_Right, kCtrl, false, cut, {kNewline}, 7},
         {"Ctrl+Right passes blanks; the underscore ends the word", 7, {}, {}, GDK_KEY_Right, kCtrl, false,
-         {kInt, said("indented")}, {}, 10},
+         {kStop, purge("indented")}, {}, 10},
         {"Ctrl+Right stops at a sign, spoken by its name", 10, {}, {}, GDK_KEY_Right, kCtrl, false,
-         {kInt, said("underscore")}, {}, 18},
-        {"Ctrl+Left: the word start before", 18, {}, {}, GDK_KEY_Left, kCtrl, false, {kInt, said("indented")}, {},
+         {kStop, purge("underscore")}, {}, 18},
+        {"Ctrl+Left: the word start before", 18, {}, {}, GDK_KEY_Left, kCtrl, false, {kStop, purge("indented")}, {},
          10},
         {"Ctrl+Left from a row's first word: the line end before", 10, {}, {}, GDK_KEY_Left, kCtrl, false, cut,
          {kNewline}, 7},
         {"Ctrl+Left at 0: the edge", 0, {}, {}, GDK_KEY_Left, kCtrl, false, cut, kEdgeLR, 0},
         {"Ctrl+Right at the end: the edge", 28, {}, {}, GDK_KEY_Right, kCtrl, false, cut, kEdgeLR, 28},
         // Shift: the control (or our word stops) moves, the difference is spoken.
-        {"Shift+Right: one character by its name", 0, {}, {}, GDK_KEY_Right, kShift, true, {kInt, said("oh selected.")},
+        {"Shift+Right: one character by its name", 0, {}, {}, GDK_KEY_Right, kShift, true, {kStop, purge("oh selected.")},
          {}, 1, {0, 1}, {0, 1}},
-        {"Shift+Right grows a selection", 1, 0, {0, 1}, GDK_KEY_Right, kShift, true, {kInt, said("n selected.")}, {},
+        {"Shift+Right grows a selection", 1, 0, {0, 1}, GDK_KEY_Right, kShift, true, {kStop, purge("n selected.")}, {},
          2, {0, 2}, {0, 2}},
-        {"Shift+Left shrinks it", 2, 0, {0, 2}, GDK_KEY_Left, kShift, true, {kInt, said("n not selected.")}, {}, 1,
+        {"Shift+Left shrinks it", 2, 0, {0, 2}, GDK_KEY_Left, kShift, true, {kStop, purge("n not selected.")}, {}, 1,
          {0, 1}, {0, 1}},
-        {"Shift+Left collapses it", 1, 0, {0, 1}, GDK_KEY_Left, kShift, true, {kInt, said("oh unselected.")}, {}, 0},
+        {"Shift+Left collapses it", 1, 0, {0, 1}, GDK_KEY_Left, kShift, true, {kStop, purge("oh unselected.")}, {}, 0},
         {"Shift+Left at 0 says nothing", 0, {}, {}, GDK_KEY_Left, kShift, true, cut, {}, 0},
         {"Shift+Ctrl+Right: to the next word start", 0, {}, {}, GDK_KEY_Right, kShift | kCtrl, false,
-         {kInt, said("one  selected.")}, {}, 4, {0, 4}, {0, 4}},
+         {kStop, purge("one  selected.")}, {}, 4, {0, 4}, {0, 4}},
         {"Shift+Ctrl+Left back over it", 7, 4, {4, 7}, GDK_KEY_Left, kShift | kCtrl, false,
-         {kInt, said("two unselected.")}, {}, 4},
-        {"Shift+Down: to the next row", 0, {}, {}, GDK_KEY_Down, kShift, true, {kInt, said("one two\n selected.")}, {},
+         {kStop, purge("two unselected.")}, {}, 4},
+        {"Shift+Down: to the next row", 0, {}, {}, GDK_KEY_Down, kShift, true, {kStop, purge("one two\n selected.")}, {},
          8, {0, 8}, {0, 8}},
         {"Shift+End grows by the rest of the row", 8, 0, {0, 8}, GDK_KEY_End, kShift, true,
-         {kInt, said("  indented_row selected.")}, {}, 22, {0, 22}, {0, 22}},
+         {kStop, purge("  indented_row selected.")}, {}, 22, {0, 22}, {0, 22}},
         // GTK puts the caret at the start of the text.
-        {"Ctrl+A: the whole text", 5, {}, {}, GDK_KEY_a, kCtrl, true, {kInt, said(kText + " selected.")}, {}, 0,
+        {"Ctrl+A: the whole text", 5, {}, {}, GDK_KEY_a, kCtrl, true, {kStop, purge(kViewText + " selected.")}, {}, 0,
          {0, 28}, {0, 28}},
         // The clipboard.
-        {"Ctrl+C copies the selection", 3, 0, {0, 3}, GDK_KEY_c, kCtrl, false, {kInt, said("Copied, one")}, {}, 3,
+        {"Ctrl+C copies the selection", 3, 0, {0, 3}, GDK_KEY_c, kCtrl, false, {kStop, purge("Copied, one")}, {}, 3,
          {0, 3}, {0, 3}},
         {"Ctrl+C the clipboard refused: a beep", 3, 0, {0, 3}, GDK_KEY_c, kCtrl, false, cut, {"BEEP"}, 3, {0, 3},
          {0, 3}, true},
@@ -136,7 +134,7 @@ TEST_F(TextViewerKeysTest, EveryKeyOfTheMapByCaretAndSelection) {
         // wx sends no character event for a modifier, passed on or not.
         {"Ctrl alone: the stop request 10 ms later", 5, {}, {}, GDK_KEY_Control_L, 0, false, cut, {}, 5},
     };
-    auto viewer = make(kText);
+    auto viewer = make(kViewText);
     std::vector<std::string> failures;
     run_viewer(*viewer, [&] {
         for (const KeyCase& c : cases) {
@@ -168,10 +166,10 @@ TEST_F(TextViewerKeysTest, CopyPutsTheTextAndCountsALongOne) {
     auto viewer = make(long_row + "\nend");
     run_viewer(*viewer, [&] {
         place(*viewer, 101, 0);
-        EXPECT_EQ(press(*viewer, GDK_KEY_c, kCtrl).speech, (Requests{kInt, said("Copied, 101 characters.")}));
+        EXPECT_EQ(press(*viewer, GDK_KEY_c, kCtrl).speech, (Requests{kStop, purge("Copied, 101 characters.")}));
         EXPECT_EQ(clipboard->content, wxString(long_row));
         place(*viewer, 3, 0);
-        EXPECT_EQ(press(*viewer, GDK_KEY_c, kCtrl).speech, (Requests{kInt, said("Copied, xxx")}));
+        EXPECT_EQ(press(*viewer, GDK_KEY_c, kCtrl).speech, (Requests{kStop, purge("Copied, xxx")}));
         EXPECT_EQ(clipboard->content, wxString("xxx"));
     });
 }
@@ -181,7 +179,7 @@ TEST_F(TextViewerKeysTest, OnlyANewSelectionOver100IsCounted) {
     const std::string hundred(100, 'y');
     auto viewer = make(hundred + "z");
     run_viewer(*viewer, [&] {
-        EXPECT_EQ(press(*viewer, GDK_KEY_a, kCtrl).speech, (Requests{kInt, said("101 characters selected.")}));
+        EXPECT_EQ(press(*viewer, GDK_KEY_a, kCtrl).speech, (Requests{kStop, purge("101 characters selected.")}));
         struct Case {
             const char* what;
             long caret;
@@ -201,7 +199,7 @@ TEST_F(TextViewerKeysTest, OnlyANewSelectionOver100IsCounted) {
             place(*viewer, c.caret, 0L);
             viewer->last_selection_from = c.remembered.from;
             viewer->last_selection_to = c.remembered.to;
-            EXPECT_EQ(press(*viewer, c.key, c.state).speech, (Requests{kInt, said(c.message)}));
+            EXPECT_EQ(press(*viewer, c.key, c.state).speech, (Requests{kStop, purge(c.message)}));
         }
     });
 }
@@ -245,7 +243,7 @@ TEST_F(TextViewerKeysTest, KeysThatOnlyCutTheRowLetReadingGoOn) {
             const KeyResult r = press(*viewer, c.key, c.state);
             // Ctrl+A's selection is spoken too; the row is cut first.
             ASSERT_FALSE(r.speech.empty());
-            EXPECT_EQ(r.speech.front(), kInt);
+            EXPECT_EQ(r.speech.front(), kStop);
             EXPECT_TRUE(interrupt.is_set());
             EXPECT_TRUE(viewer->reading());
             row();  // the worker ends the cut row
@@ -266,12 +264,12 @@ TEST_F(TextViewerKeysTest, KeysThatMoveStopReading) {
         Requests speech;  // after the row being read (r1, the caret on its second character)
     };
     const Case cases[] = {
-        {"Down: the row below", GDK_KEY_Down, 0, {kInt, kInt, said("r2")}},
-        {"Left: the character", GDK_KEY_Left, 0, {kInt, kInt, said("r")}},
-        {"Shift+Right: the selection", GDK_KEY_Right, kShift, {kInt, kInt, said("1 selected.")}},
-        {"Up: the row above", GDK_KEY_Up, 0, {kInt, kInt, said("r0")}},
-        {"Ctrl alone: the stop, then the interrupt 10 ms later", GDK_KEY_Control_L, 0, {kInt, kInt}},
-        {"Space: reading off", GDK_KEY_space, 0, {kInt, kInt}},
+        {"Down: the row below", GDK_KEY_Down, 0, {kStop, kStop, purge("r2")}},
+        {"Left: the character", GDK_KEY_Left, 0, {kStop, kStop, purge("r")}},
+        {"Shift+Right: the selection", GDK_KEY_Right, kShift, {kStop, kStop, purge("1 selected.")}},
+        {"Up: the row above", GDK_KEY_Up, 0, {kStop, kStop, purge("r0")}},
+        {"Ctrl alone: the stop, then the interrupt 10 ms later", GDK_KEY_Control_L, 0, {kStop, kStop}},
+        {"Space: reading off", GDK_KEY_space, 0, {kStop, kStop}},
     };
     auto viewer = make(kRows);
     run_viewer(*viewer, [&] {
@@ -299,10 +297,10 @@ TEST_F(TextViewerKeysTest, SpaceSpaceKeepsOneReadingChain) {
     run_viewer(*viewer, [&] {
         viewer->start_reading(2);
         auto old_row = take_row(speech, row_request(2));
-        EXPECT_EQ(press(*viewer, GDK_KEY_space).speech, (Requests{kInt, kInt}));
+        EXPECT_EQ(press(*viewer, GDK_KEY_space).speech, (Requests{kStop, kStop}));
         EXPECT_FALSE(viewer->reading());
         send_gdk_key(*viewer, GDK_KEY_space, 0);
-        take_row(speech, kInt);
+        take_row(speech, kStop);
         auto new_row = take_row(speech, row_request(2));
         EXPECT_TRUE(viewer->reading());
         // Reading cleared the event the key had set, so the row is not cut.
@@ -334,7 +332,7 @@ TEST_F(TextViewerKeysTest, EscapeWithAnyModifiersCloses) {
         EXPECT_FALSE(run.left_open);
         EXPECT_FALSE(viewer->reading());
         EXPECT_FALSE(r.passed_on);
-        EXPECT_EQ(r.speech, (Requests{kInt, kInt}));
+        EXPECT_EQ(r.speech, (Requests{kStop, kStop}));
     }
 }
 

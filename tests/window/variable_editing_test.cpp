@@ -19,8 +19,6 @@ namespace {
 
 using std::chrono::milliseconds;
 
-std::string purge(const std::string& text) { return "SPEAK_PURGE " + text; }
-
 // What to do with one dialog of the command, in the order they open.
 struct Step {
     enum Kind { list_keys, entry_ok, entry_cancel } kind;

@@ -26,8 +26,6 @@ using std::chrono::milliseconds;
 
 const std::string kBoundary = "SOUND 800/100/1";
 
-std::string purge(const std::string& text) { return "SPEAK_PURGE " + text; }
-
 // What one showing of the dialog gave.
 struct Outcome {
     int result = wxID_NONE;

@@ -13,7 +13,7 @@
 namespace tolvan::testing {
 namespace {
 
-const std::string kTone = "SOUND 290/100/5";
+const std::string kInvalidTone = "SOUND 290/100/5";
 const std::string kRefusal = "SPEAK_PURGE Invalid key in Braille keyboard mode.";
 
 class WindowKeysTest : public ProgramRunFixture {
@@ -175,9 +175,9 @@ TEST_F(WindowKeysTest, HeldUpOpensTheReviewAfterItsWaitAndTheReviewTakesEveryKey
     std::size_t from = mark();
     press_key(WXK_SHIFT);
     press_key(WXK_RETURN);
-    ASSERT_TRUE(wait_request_since(from, kTone));
+    ASSERT_TRUE(wait_request_since(from, kInvalidTone));
     pump_for(std::chrono::milliseconds(30));
-    EXPECT_EQ(count_since(from, kTone), 1) << "Shift alone plays no tone";
+    EXPECT_EQ(count_since(from, kInvalidTone), 1) << "Shift alone plays no tone";
     from = mark();
     press_key(WXK_CONTROL);
     ASSERT_TRUE(wait_request_since(from, "INTERRUPT"));
@@ -186,7 +186,7 @@ TEST_F(WindowKeysTest, HeldUpOpensTheReviewAfterItsWaitAndTheReviewTakesEveryKey
     ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE end of line"));
     EXPECT_EQ(frame->virtual_screen().cursor_col(), 0);
     pump_for(std::chrono::milliseconds(30));
-    EXPECT_EQ(count_since(from, kTone), 0) << "Ctrl and End play no tone";
+    EXPECT_EQ(count_since(from, kInvalidTone), 0) << "Ctrl and End play no tone";
     EXPECT_EQ(frame->keyboard().get_key_buffer(), "");
     press_key(WXK_ESCAPE);
     ASSERT_TRUE(pump_until([&] { return !frame->virtual_screen().active(); }));

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 // Keys F D S J K L write dots 1 to 6; the key codes of D (68) and F (70)
 // come in the other order than their dots, so "DF" shows the sorting.
-const char* kTable = R"({
+const char* kBrailleTable = R"({
   "wx_key_map": {"70": "F", "68": "D", "83": "S", "74": "J", "75": "K", "76": "L"},
   "key_to_dot_map": {"F": "1", "D": "2", "S": "3", "J": "4", "K": "5", "L": "6"},
   "modes": {
@@ -63,7 +63,7 @@ protected:
     std::vector<std::string> notes;
 };
 
-struct Chord {
+struct PressedChord {
     const char* keys;
     bool space;
     std::optional<std::string> expected;
@@ -71,7 +71,7 @@ struct Chord {
 
 struct Sequence {
     const char* name;
-    std::vector<Chord> chords;
+    std::vector<PressedChord> chords;
 };
 
 TEST_F(BrailleHandlerTest, ChordSequencesGiveTheirCharacters) {
@@ -104,16 +104,16 @@ TEST_F(BrailleHandlerTest, ChordSequencesGiveTheirCharacters) {
     };
     for (const Sequence& c : cases) {
         SCOPED_TRACE(c.name);
-        auto handler = make(kTable);
+        auto handler = make(kBrailleTable);
         ASSERT_TRUE(notes.empty());
-        for (const Chord& chord : c.chords) {
+        for (const PressedChord& chord : c.chords) {
             EXPECT_EQ(handler->process_chord(keys(chord.keys), chord.space), chord.expected) << chord.keys;
         }
     }
 }
 
 TEST_F(BrailleHandlerTest, SpaceConsumedOnlyByASpacePrefix) {
-    auto handler = make(kTable);
+    auto handler = make(kBrailleTable);
     handler->process_chord(keys("F"), true);
     EXPECT_TRUE(handler->space_consumed);
     EXPECT_EQ(handler->state, "NUMERIC");
@@ -147,7 +147,7 @@ TEST_F(BrailleHandlerTest, ResetEndsLocksAndCtrlButNotTheOneShotCapital) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prefix);
-        auto handler = make(kTable);
+        auto handler = make(kBrailleTable);
         handler->process_chord(keys(c.prefix), c.space);
         handler->reset_prefix_state();
         EXPECT_EQ(handler->process_chord(keys("F")), c.after_reset);
@@ -157,7 +157,7 @@ TEST_F(BrailleHandlerTest, ResetEndsLocksAndCtrlButNotTheOneShotCapital) {
 }
 
 TEST_F(BrailleHandlerTest, DerivedCapitalsHoldOnlyLetters) {
-    auto handler = make(kTable);
+    auto handler = make(kBrailleTable);
     const std::map<std::string, std::string> upper = {{"1", "A"}, {"12", "B"}, {"14", "C"}, {"16", "CH"},
                                                       {"4", "\u017d"}};
     // The file's own "UPPERCASE" is replaced; the comma and the apostrophe have no capital.
@@ -169,7 +169,7 @@ TEST_F(BrailleHandlerTest, DerivedCapitalsHoldOnlyLetters) {
 
 TEST_F(BrailleHandlerTest, PrefixChordsClickOnTheSoundQueue) {
     SoundQueue queue;
-    auto handler = make(kTable, &queue);
+    auto handler = make(kBrailleTable, &queue);
     handler->process_chord(keys("JL"));
     handler->process_chord(keys("L"));  // an unknown action clicks too
     handler->process_chord(keys("F"));  // a character does not

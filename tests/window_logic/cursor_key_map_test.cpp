@@ -29,7 +29,7 @@ std::string describe(const std::vector<int>& arrows, bool shift, bool space) {
     return text + (shift ? "+Shift" : "") + (space ? "+Space" : "");
 }
 
-constexpr int U = keys::UP, D = keys::DOWN, L = keys::LEFT, R = keys::RIGHT;
+constexpr int kUp = keys::UP, kDown = keys::DOWN, kLeft = keys::LEFT, kRight = keys::RIGHT;
 constexpr int NONE = -1;
 
 // One row per set of held arrows; columns: nothing, Shift, Space, Shift and
@@ -39,29 +39,29 @@ struct Row {
     std::vector<int> arrows;
     std::array<int, 4> codes;
 };
-const std::vector<Row> kTable = {
-    {{U}, {129, 145, 161, 177}},
-    {{D}, {130, 146, 162, 178}},
-    {{U, D}, {131, 147, 163, 179}},
-    {{L}, {132, 148, 164, 180}},
-    {{U, L}, {133, 149, 165, 181}},
-    {{D, L}, {134, 150, 166, 182}},
-    {{U, D, L}, {135, 151, 167, 183}},
-    {{R}, {136, 152, 168, 184}},
-    {{U, R}, {137, 153, 169, 185}},
-    {{D, R}, {138, 154, 170, 186}},
-    {{U, D, R}, {139, 155, 171, 187}},
-    {{L, R}, {140, 156, 172, 188}},
-    {{U, L, R}, {141, 157, 173, 189}},
-    {{D, L, R}, {142, 158, 174, 190}},
-    {{U, D, L, R}, {143, 159, 175, 191}},
+const std::vector<Row> kComboTable = {
+    {{kUp}, {129, 145, 161, 177}},
+    {{kDown}, {130, 146, 162, 178}},
+    {{kUp, kDown}, {131, 147, 163, 179}},
+    {{kLeft}, {132, 148, 164, 180}},
+    {{kUp, kLeft}, {133, 149, 165, 181}},
+    {{kDown, kLeft}, {134, 150, 166, 182}},
+    {{kUp, kDown, kLeft}, {135, 151, 167, 183}},
+    {{kRight}, {136, 152, 168, 184}},
+    {{kUp, kRight}, {137, 153, 169, 185}},
+    {{kDown, kRight}, {138, 154, 170, 186}},
+    {{kUp, kDown, kRight}, {139, 155, 171, 187}},
+    {{kLeft, kRight}, {140, 156, 172, 188}},
+    {{kUp, kLeft, kRight}, {141, 157, 173, 189}},
+    {{kDown, kLeft, kRight}, {142, 158, 174, 190}},
+    {{kUp, kDown, kLeft, kRight}, {143, 159, 175, 191}},
     {{}, {NONE, NONE, 32, 27}},
 };
 
 TEST(CursorKeyMap, EveryCellOfTheTable) {
     const CursorKeyMap map = build_cursor_key_map();
     int entries = 0;
-    for (const Row& row : kTable) {
+    for (const Row& row : kComboTable) {
         for (int column = 0; column < 4; ++column) {
             const bool shift = column == 1 || column == 3;
             const bool space = column >= 2;
@@ -78,14 +78,14 @@ TEST(CursorKeyMap, EveryCellOfTheTable) {
 
 TEST(CursorKeyMap, ArrowEntriesFollowTheBitRule) {
     const CursorKeyMap map = build_cursor_key_map();
-    const std::set<int> arrow_keys{U, D, L, R};
+    const std::set<int> arrow_keys{kUp, kDown, kLeft, kRight};
     for (const auto& [combo, code] : map) {
         if (combo.arrows.empty()) continue;
         int expected = 0x80;
-        if (combo.arrows.count(U)) expected |= 0x01;
-        if (combo.arrows.count(D)) expected |= 0x02;
-        if (combo.arrows.count(L)) expected |= 0x04;
-        if (combo.arrows.count(R)) expected |= 0x08;
+        if (combo.arrows.count(kUp)) expected |= 0x01;
+        if (combo.arrows.count(kDown)) expected |= 0x02;
+        if (combo.arrows.count(kLeft)) expected |= 0x04;
+        if (combo.arrows.count(kRight)) expected |= 0x08;
         if (combo.shift) expected |= 0x10;
         if (combo.space) expected |= 0x20;
         EXPECT_EQ(code, expected);
@@ -97,14 +97,14 @@ TEST(CursorKeyMap, ArrowEntriesFollowTheBitRule) {
 
 TEST(CursorKeyMap, AKeyThatIsNoArrowMakesTheSetUnknown) {
     const CursorKeyMap map = build_cursor_key_map();
-    EXPECT_EQ(code_of(map, {U, 32}, false, false), std::nullopt);
-    EXPECT_EQ(code_of(map, {U, D, L, R, 13}, true, true), std::nullopt);
+    EXPECT_EQ(code_of(map, {kUp, 32}, false, false), std::nullopt);
+    EXPECT_EQ(code_of(map, {kUp, kDown, kLeft, kRight, 13}, true, true), std::nullopt);
 }
 
 TEST(CursorKeyMap, TheOrderOfThePressesDoesNotMatter) {
     const CursorKeyMap map = build_cursor_key_map();
     // Each table row pressed in every order gives the row's byte.
-    for (const Row& row : kTable) {
+    for (const Row& row : kComboTable) {
         std::vector<int> pressed = row.arrows;
         std::sort(pressed.begin(), pressed.end());
         do {

@@ -24,6 +24,9 @@
 
 namespace tolvan::testing {
 
+// How a purging speech request of `text` is traced.
+inline std::string purge(const std::string& text) { return "SPEAK_PURGE " + text; }
+
 // Runs pending GUI events (posted calls, timers, X events) until `done`
 // holds or `limit` passes; true when it holds.
 bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10));
