@@ -48,5 +48,8 @@ std::unique_ptr<SettingsCommand> make_settings_command(MyFrame& frame);
 // window's subsystems.
 std::unique_ptr<MenuHost> make_menu_host(MyFrame& frame);
 std::vector<MenuRow> menu_table(MyFrame& frame);
+// The catalog: the download's host and the command's.
+class CatalogDownloadHost;
+std::unique_ptr<CatalogDownloadHost> make_catalog_download_host(MyFrame& frame);
 
 }  // namespace tolvan

@@ -10,7 +10,9 @@
 #include "app/my_frame.h"
 #include "console/interactive_console.h"
 #include "console/program_runs.h"
+#include "app/start_boxes_controller.h"
 #include "app/window_close.h"
+#include "console/virtual_screen.h"
 #include "editor/debugger.h"
 #include "editor/editor_commands.h"
 #include "input/keyboard.h"
@@ -25,6 +27,9 @@ class MenuWiring final : public MenuHost {
 public:
     explicit MenuWiring(MyFrame& frame) : f_(frame) {}
     void announce_current_mode() override { f_.console().announce_current_mode(); }
+    bool virtual_screen_active() override { return f_.virtual_screen().active(); }
+    void play_invalid_key_sound() override { f_.console().play_invalid_key_sound(); }
+    StartBoxes& start_boxes() override { return f_.start_boxes(); }
 
 private:
     MyFrame& f_;

@@ -37,6 +37,8 @@
 #include "app/start_boxes_host.h"
 #include "app/window_close.h"
 #include "editor/debugger.h"
+#include "online/catalog_download.h"
+#include "online/catalog_download_host.h"
 #include "online/online_services.h"
 #include "settings/settings_command.h"
 #include "editor/editor_commands.h"
@@ -148,6 +150,8 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     debugger_ = std::make_unique<Debugger>(*this, make_debugger_host(*this), *editor);
     about_box_ = std::make_unique<AboutBox>(*this);
     settings_command_ = make_settings_command(*this);
+    catalog_download_host_ = make_catalog_download_host(*this);
+    catalog_download_ = std::make_unique<CatalogDownload>(*this, *catalog_download_host_, *online_);
     // 27, 28: the menu bar, then the window's own two accelerators.
     menu_host_ = make_menu_host(*this);
     menu_ = std::make_unique<MainMenu>(*this, *this, *menu_host_, menu_table(*this));
@@ -260,6 +264,8 @@ void MyFrame::stop_workers() {
     runs_->join_run_thread();
     // A loader still reporting needs the speech to finish its line.
     if (program_loading_) program_loading_->join_program_loaders();
+    // A download under way gives up; a loader's interpreter work ends.
+    if (catalog_download_) catalog_download_->stop_and_join();
     if (tts_worker) tts_worker->shutdown();
     console_->join_loop();
     if (sound_manager) sound_manager->stop();

@@ -62,6 +62,8 @@ class SavedState;
 class TextClipboard;
 class VirtualScreen;
 class OnlineServices;
+class CatalogDownload;
+class CatalogDownloadHost;
 
 // What a test may replace when it builds a window; the program passes none.
 struct FrameOptions {
@@ -210,8 +212,12 @@ public:
     OnlineServices& online() { return *online_; }
     void delayed_update_check();
     void send_analytics(const std::string& action, const std::string& data);
+    // A program chosen in the catalog, downloaded and opened (src/online).
+    CatalogDownload& catalog_download() { return *catalog_download_; }
 private:
     std::unique_ptr<OnlineServices> online_;
+    std::unique_ptr<CatalogDownloadHost> catalog_download_host_;
+    std::unique_ptr<CatalogDownload> catalog_download_;
 public:
 
     // ---- program runs and the interactive console (src/console)
