@@ -44,6 +44,9 @@ std::unique_ptr<CloseHost> make_close_host(MyFrame& frame);
 // File > Settings with its host over `frame`.
 class SettingsCommand;
 std::unique_ptr<SettingsCommand> make_settings_command(MyFrame& frame);
+// The program catalog's host over `frame`.
+class CatalogHost;
+std::unique_ptr<CatalogHost> make_catalog_host(MyFrame& frame);
 // The menu: its host, and the table whose handlers and rules call the
 // window's subsystems.
 std::unique_ptr<MenuHost> make_menu_host(MyFrame& frame);
