@@ -18,6 +18,7 @@
 #include "input/keyboard.h"
 #include "editor/program_loading.h"
 #include "editor/program_saving.h"
+#include "online/catalog_command.h"
 #include "settings/settings_command.h"
 
 namespace tolvan {
@@ -54,7 +55,8 @@ std::vector<MenuRow> menu_table(MyFrame& f) {
         {.command = C::save_program_as, .place = P::file, .label = "Save program as", .shortcut = "Ctrl+Shift+S",
          .help = "Saves the current program under a new name.", .handler = [&f] { f.program_saving().on_save_program_as(); }},
         {.command = C::program_catalog, .place = P::file, .label = "Program catalog", .shortcut = "Ctrl+K",
-         .help = "Opens the catalog of available programs."},
+         .help = "Opens the catalog of available programs.",
+         .handler = [&f] { f.catalog_command().on_open_program_database(); }},
         {.command = C::settings, .place = P::file, .label = "Settings...", .shortcut = "Ctrl+P",
          .help = "Displays the settings dialog", .window_accelerator = true,
          .handler = [&f] { f.settings_command().on_show_settings(); }},

@@ -1,4 +1,4 @@
-// The catalog download's host over the frame.
+// The catalog command's host and the catalog download's over the frame.
 #include <wx/textctrl.h>
 
 #include "app/frame_wiring.h"
@@ -9,6 +9,9 @@
 #include "editor/program_loading.h"
 #include "editor/program_sync.h"
 #include "editor/saved_state.h"
+#include "app/start_boxes_controller.h"
+#include "app/window_close.h"
+#include "online/catalog_command_host.h"
 #include "online/catalog_download_host.h"
 
 namespace tolvan {
@@ -46,7 +49,26 @@ private:
     MyFrame& f_;
 };
 
+class CatalogCommandWiring final : public CatalogCommandHost {
+public:
+    explicit CatalogCommandWiring(MyFrame& frame) : f_(frame) {}
+
+    CatalogHost& catalog_host() override { return f_.catalog_host(); }
+    void register_startup_dialog(StartupDialog* dialog) override { f_.start_boxes().set_startup_modal_dlg(dialog); }
+    std::optional<PendingUpdate> startup_dialog_closed() override { return f_.start_boxes().startup_dialog_closed(); }
+    void post_update_offer(PendingUpdate offer) override { f_.start_boxes().post_update_offer(std::move(offer)); }
+    void close_main_window() override { f_.Close(); }
+    void reset_to_conversational_mode() override { f_.console().reset_to_conversational_mode(); }
+
+private:
+    MyFrame& f_;
+};
+
 }  // namespace
+
+std::unique_ptr<CatalogCommandHost> make_catalog_command_host(MyFrame& frame) {
+    return std::make_unique<CatalogCommandWiring>(frame);
+}
 
 std::unique_ptr<CatalogDownloadHost> make_catalog_download_host(MyFrame& frame) {
     return std::make_unique<CatalogDownloadWiring>(frame);
