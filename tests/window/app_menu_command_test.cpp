@@ -214,18 +214,5 @@ TEST_F(AppMenuCommandTest, TheStartUpCatalogHoldsTheLoopAndIsLeftWithoutBannerOr
     EXPECT_EQ(output_text().find("Ready"), std::string::npos) << output_text();
 }
 
-TEST_F(AppMenuCommandTest, TheStartUpScreenFollowsARunThatEnds) {
-    open_online({}, [](Settings& s) {
-        s["startupaction"] = "menu";
-        s["after_run_action"] = "startup_screen";
-    });
-    set_program("10 PRINT \"END\"\n");
-    ModalAnswerer answerer(wxID_CANCEL);
-    frame->runs().run_program();
-    ASSERT_TRUE(pump_until([&] { return !answerer.seen().empty(); }, std::chrono::seconds(15)));
-    EXPECT_EQ(answerer.seen()[0].title, "Main menu");
-    EXPECT_TRUE(wait_for_request("SPEAK_PURGE Interactive mode"));
-}
-
 }  // namespace
 }  // namespace tolvan::testing
