@@ -12,7 +12,8 @@ StartBoxes::StartBoxes(WindowServices& window, StartBoxesHost& host, bool is_pos
 void StartBoxes::decide(bool show_start_boxes, bool is_first_run) {
     // A start-up menu or catalog holds the conversational loop until it
     // first closes, and its closing is heard without a banner or "Ready".
-    const bool dialog_first = startup_action() != "conversational";
+    startup_action_of_start_ = startup_action();
+    const bool dialog_first = startup_action_of_start_ != "conversational";
     suppress_startup_ready_ = dialog_first;
     if (!dialog_first) startup_done_event_.set();
     // A first start never has the after-update flag, so at most one of the

@@ -70,6 +70,9 @@ public:
     // The start-up action the settings name: "menu", "catalog", or
     // "conversational" for any other value.
     std::string startup_action() const;
+    // The one this start began with (decide); a Yes to the first-run
+    // question changes the settings, not the start under way.
+    const std::string& startup_action_of_start() const { return startup_action_of_start_; }
     // The command a start-up action opens, set once by the window.
     void set_startup_commands(std::function<void()> show_menu, std::function<void()> open_catalog) {
         show_app_menu_ = std::move(show_menu);
@@ -108,6 +111,7 @@ private:
     std::optional<PendingUpdate> pending_update_args_;
     StartupDialog* startup_modal_dlg_ = nullptr;
     std::function<void(PendingUpdate)> show_update_offer_;
+    std::string startup_action_of_start_ = "conversational";
     std::function<void()> show_app_menu_;
     std::function<void()> open_program_database_;
     Event startup_done_event_;

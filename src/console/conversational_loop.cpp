@@ -11,7 +11,6 @@
 #include "language/exception_text.h"
 #include "language/lang.h"
 #include "language/message_format.h"
-#include "settings/logic/settings_choices.h"
 
 namespace tolvan {
 
@@ -28,10 +27,7 @@ void InteractiveConsole::join_loop() {
     if (loop_thread_.joinable()) loop_thread_.join();
 }
 
-std::string InteractiveConsole::startup_action() const {
-    const SettingsSnapshot settings = services_.settings();
-    return settings ? startup_action_of(*settings) : "conversational";
-}
+std::string InteractiveConsole::startup_action() const { return host_->startup_action(); }
 
 void InteractiveConsole::conversational_loop() {
     host_->wait_for_startup_done();

@@ -30,7 +30,8 @@ public:
 
     // ---- conversational loop and prompt
     void conversational_loop();
-    // The start-up action that applies: "conversational", "menu" or "catalog".
+    // The start-up action this start began with: "conversational", "menu"
+    // or "catalog".
     std::string startup_action() const;
     void prepare_gui_for_conversational_input(bool announce_ready = true);
     void reset_to_conversational_mode(bool speak_mode = true);

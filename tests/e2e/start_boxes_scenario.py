@@ -77,7 +77,7 @@ def first_run_yes(binary):
         # error box comes first, then the empty catalog, left with Escape.
         s.focus_box("Chyba")
         s.key("Return")
-        s.wait_spoken("Katalog programů")
+        s.wait_spoken("Katalog je prázdný")
         time.sleep(0.5)
         s.key("Escape")
         s.wait_spoken("Interaktivní režim")
@@ -85,7 +85,7 @@ def first_run_yes(binary):
                                  "Interaktivní režim"])
         heard = [e["text"] for e in s.spoken()]
         greeting = next(i for i, t in enumerate(heard) if "Připraven" in t)
-        catalog = next(i for i, t in enumerate(heard) if "Katalog programů" in t)
+        catalog = next(i for i, t in enumerate(heard) if "Chyba při načítání katalogu" in t)
         if not greeting < catalog:
             raise Failure("the catalog came before the greeting: %r" % heard)
     finally:

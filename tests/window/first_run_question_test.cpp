@@ -184,6 +184,9 @@ TEST_F(FirstRunQuestionTest, PlainKeysAnswerAndYesStoresTheGameProfile) {
             EXPECT_EQ(read_settings(), file_at_show);
         }
         EXPECT_EQ(catalog_opened, c.result == wxID_YES);
+        // The greeting of a conversational start, also when Yes made the
+        // catalog the start-up action of the next one.
+        EXPECT_TRUE(wait_for_spoken("Tolvan Basic Interpreter\nReady"));
         EXPECT_EQ(answerer.seen().size(), catalog_opened ? 2u : 1u);
     }
 }
