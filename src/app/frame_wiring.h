@@ -47,6 +47,9 @@ std::unique_ptr<SettingsCommand> make_settings_command(MyFrame& frame);
 // The program catalog's host over `frame`.
 class CatalogHost;
 std::unique_ptr<CatalogHost> make_catalog_host(MyFrame& frame);
+// Help > Open help and Open help in web browser, with their host over `frame`.
+class HelpCommands;
+std::unique_ptr<HelpCommands> make_help_commands(MyFrame& frame);
 // The menu: its host, and the table whose handlers and rules call the
 // window's subsystems.
 std::unique_ptr<MenuHost> make_menu_host(MyFrame& frame);

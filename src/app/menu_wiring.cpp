@@ -15,6 +15,7 @@
 #include "console/virtual_screen.h"
 #include "editor/debugger.h"
 #include "editor/editor_commands.h"
+#include "help/help_commands.h"
 #include "input/keyboard.h"
 #include "editor/program_loading.h"
 #include "editor/program_saving.h"
@@ -175,9 +176,10 @@ std::vector<MenuRow> menu_table(MyFrame& f) {
          .handler = [&f] { f.console().on_toggle_window(); }},
         // Help
         {.command = C::open_help, .place = P::help, .label = "Open help", .shortcut = "Ctrl+F1",
-         .help = "Opens the accessible help viewer"},
+         .help = "Opens the accessible help viewer", .handler = [&f] { f.help_commands().on_open_help_voiced(); }},
         {.command = C::open_help_in_browser, .place = P::help, .label = "Open help in web browser (unvoiced)",
-         .help = "Displays application help in the web browser", .stock_id = wxID_HELP},
+         .help = "Displays application help in the web browser", .stock_id = wxID_HELP,
+         .handler = [&f] { f.help_commands().on_open_help(); }},
         {.command = C::check_for_updates, .place = P::help, .label = "Check for updates", .shortcut = "Ctrl+U",
          .help = "Checks for application updates"},
         {.command = C::about, .place = P::help, .label = "About", .help = "Displays information about the application",

@@ -17,6 +17,7 @@
 #include <wx/thread.h>
 
 #include "app/about_box.h"
+#include "help/help_commands.h"
 #include "app/close_host.h"
 #include "app/frame_hosts.h"
 #include "app/frame_wiring.h"
@@ -158,6 +159,7 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     catalog_host_ = make_catalog_host(*this);
     catalog_command_host_ = make_catalog_command_host(*this);
     catalog_command_ = std::make_unique<CatalogCommand>(*this, *catalog_command_host_, *catalog_download_);
+    help_commands_ = make_help_commands(*this);
     // 27, 28: the menu bar, then the window's own two accelerators.
     menu_host_ = make_menu_host(*this);
     menu_ = std::make_unique<MainMenu>(*this, *this, *menu_host_, menu_table(*this));

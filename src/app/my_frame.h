@@ -28,6 +28,7 @@ class wxTextCtrl;
 namespace tolvan {
 
 class AboutBox;
+class HelpCommands;
 class CtrlKeyProbe;
 class FrontEnds;
 class InteractiveConsole;
@@ -208,6 +209,12 @@ public:
     AboutBox& about_box() { return *about_box_; }
 private:
     std::unique_ptr<AboutBox> about_box_;
+public:
+
+    // ---- Help > Open help, Open help in web browser (src/help/help_commands.h)
+    HelpCommands& help_commands() { return *help_commands_; }
+private:
+    std::unique_ptr<HelpCommands> help_commands_;
 public:
 
     // ---- online services (src/online): the HTTP client, the service host

@@ -64,7 +64,10 @@ ProgramDatabaseDialog::ProgramDatabaseDialog(wxWindow* parent, CatalogHost& host
     file_list_->SetFocus();
 }
 
-ProgramDatabaseDialog::~ProgramDatabaseDialog() { *alive_ = false; }
+ProgramDatabaseDialog::~ProgramDatabaseDialog() {
+    *alive_ = false;
+    download_cancel_->store(true);
+}
 
 int ProgramDatabaseDialog::ShowModal() {
     if (cancelled_ || ended_) return cancelled_ ? wxID_CANCEL : GetReturnCode();

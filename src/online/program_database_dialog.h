@@ -13,6 +13,7 @@
 //   case wxID_CANCEL: ...   // Escape, Close, a menu command, an update offer
 //   case wxID_ABORT: ...    // the close box
 //   }
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,6 +25,7 @@
 #include "app/accessible_error.h"
 #include "dialogs/startup_dialog.h"
 #include "online/logic/catalog_record.h"
+#include "platform/http_client.h"
 
 class wxButton;
 class wxCloseEvent;
@@ -157,6 +159,8 @@ private:
     std::unique_ptr<OneShotTimers> timers_;
     // Posted calls from other threads hold this weakly.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Set when the dialog goes: a download still running gives up.
+    CancelToken download_cancel_ = std::make_shared<std::atomic<bool>>(false);
 
     wxListCtrl* file_list_ = nullptr;
     wxStaticText* status_label_ = nullptr;

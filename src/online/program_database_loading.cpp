@@ -23,11 +23,11 @@ void ProgramDatabaseDialog::load_catalog_async() {
     auto done = std::make_shared<Event>();
     auto load = std::make_shared<CatalogLoad>();
     try {
-        std::thread([client = host_.http_client(), url = catalog_url_, done, load] {
+        std::thread([client = host_.http_client(), url = catalog_url_, cancel = download_cancel_, done, load] {
             // load_catalog reports its own failures; only a failed allocation
             // gets out of it. Whatever happens, `done` is set.
             try {
-                *load = load_catalog(*client, url);
+                *load = load_catalog(*client, url, cancel);
             } catch (...) {
                 load->records.clear();
                 try {

@@ -4,6 +4,7 @@
 // the keys and the boundary speech; F2's viewer and Ctrl+M's menu with what
 // is spoken when they close; the three close codes; and the end for an
 // update offer waiting for a box, viewer or menu above the catalog.
+#include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
@@ -14,12 +15,15 @@
 #include <fstream>
 #include <optional>
 
+#include "app/app.h"
 #include "app/frame_wiring.h"
+#include "app/logic/platform_helpers.h"
 #include "app/main_menu.h"
 #include "online/catalog_host.h"
 #include "online/logic/catalog_json.h"
 #include "online/logic/catalog_rows.h"
 #include "online/logic/catalog_seen_ids.h"
+#include "language/lang.h"
 #include "online/program_database_dialog.h"
 #include "settings/window_settings.h"
 #include "speech/request_trace.h"
@@ -75,7 +79,7 @@ protected:
         options.online.service_host = server.host();
         open_window(std::move(options));
         ASSERT_TRUE(pump_until([&] { return frame->console().prompts_prepared() > 0; }));
-        ASSERT_TRUE(wait_for_request("SPEAK_BLOCKING@56 Tolvan Basic Interpreter\nReady"));
+        ASSERT_TRUE(wait_for_request("SPEAK_BLOCKING@56 " + get_app_name() + "\n" + _("Ready")));
         pump_for(milliseconds(150));
         host = make_catalog_host(*frame);
         if (seen) set_seen_ids(*seen);
@@ -654,6 +658,84 @@ TEST_F(ProgramDatabaseDialogTest, FiveThousandProgramsListedAndTimed) {
     std::printf("5,000 programs: modal start to the first row's request %.0f ms; the sort alone %.1f ms; "
                 "longest GUI stall while loading %.0f ms\n",
                 first_ms, sort_ms, std::chrono::duration<double, std::milli>(longest).count());
+}
+
+// The text GTK shows inside a widget (a button's label).
+void gather_shown_text(GtkWidget* widget, std::string& out) {
+    if (!gtk_widget_get_visible(widget)) return;
+    if (GTK_IS_LABEL(widget)) {
+        out += gtk_label_get_text(GTK_LABEL(widget));
+        return;
+    }
+    if (GTK_IS_CONTAINER(widget))
+        gtk_container_forall(
+            GTK_CONTAINER(widget),
+            [](GtkWidget* child, gpointer data) { gather_shown_text(child, *static_cast<std::string*>(data)); }, &out);
+}
+
+std::string shown_button_text(wxWindow& parent, int id) {
+    for (wxWindow* child : parent.GetChildren()) {
+        if (auto* button = dynamic_cast<wxButton*>(child); button && (id == wxID_ANY || button->GetId() == id)) {
+            std::string text;
+            gather_shown_text(button->GetHandle(), text);
+            return text;
+        }
+        if (std::string inner = shown_button_text(*child, id); !inner.empty()) return inner;
+    }
+    return {};
+}
+
+void use_language(const std::string& code) {
+    // Our catalogs are staged beside the program, not beside the tests.
+    set_locale_dir_for_tests((std::filesystem::path(TOLVAN_STAGE_DIR) / "locales").string());
+    activate_language(code);
+    install_toolkit_translations(code);
+}
+
+TEST_F(ProgramDatabaseDialogTest, CzechWordsShownAndSpoken) {
+    use_language("cs");
+    struct Restore {
+        ~Restore() { use_language("en"); }
+    } restore;
+    open_catalog_window(R"([{"name": "Hrad", "url": "hrad.bas", "instructions": "h.txt"},
+                            {"name": "Chata", "url": "chata.bas", "year": 0}])",
+                        Ids{"chata.bas"});
+    const std::size_t before = requests().size();
+    std::vector<ModalAnswerer::Seen> boxes;
+    std::string ok_label, close_label, status_text;
+    std::vector<std::string> headers;
+    run_catalog([&](ProgramDatabaseDialog& d) {
+        ModalAnswerer answerer(wxID_NONE);
+        answerer.on_shown([&](wxDialog& box) {
+            ok_label = shown_button_text(box, wxID_OK);
+            give_x_focus(box);
+            pump_for(milliseconds(40));
+            press_key(WXK_RETURN);
+        });
+        wait_listed("Hrad, neznámý autor, . Pro návod stiskněte F2");
+        boxes = answerer.seen();
+        close_label = shown_button_text(d, d.close_button()->GetId());
+        status_text = status(d);
+        for (int i = 0; i < 3; ++i) {
+            wxListItem column;
+            column.SetMask(wxLIST_MASK_TEXT);
+            d.file_list()->GetColumn(i, column);
+            headers.push_back(column.GetText().utf8_string());
+        }
+        EXPECT_EQ(d.GetTitle().utf8_string(), "Katalog programů");
+        EXPECT_EQ(row_texts(d), (std::vector<std::string>{"Hrad|neznámý autor|", "Chata|neznámý autor|neznámý rok"}));
+        press_key(WXK_ESCAPE);
+    });
+    const std::string notice = "Do katalogu přibyl 1 nový program: Hrad.";
+    EXPECT_EQ(since(before), (Requests{purge(notice + " Stiskněte Enter."), "SPEAK_BLOCKING@56 Katalog programů",
+                                       purge("Hrad, neznámý autor, . Pro návod stiskněte F2")}));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Katalog programů");
+    EXPECT_EQ(boxes[0].message, notice);
+    EXPECT_EQ(ok_label, "OK");
+    EXPECT_EQ(close_label, "Zavřít katalog programů");
+    EXPECT_EQ(status_text, "Pro návod stiskněte F2");
+    EXPECT_EQ(headers, (std::vector<std::string>{"Název", "Autor", "Rok"}));
 }
 
 TEST_F(ProgramDatabaseDialogTest, CancelledBeforeItIsShown) {

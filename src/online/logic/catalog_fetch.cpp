@@ -7,8 +7,9 @@
 
 namespace tolvan {
 
-HttpOptions catalog_options() {
+HttpOptions catalog_options(CancelToken cancel) {
     HttpOptions options;
+    options.cancel = std::move(cancel);
     options.connect_timeout_ms = 10000;
     options.idle_timeout_s = 10;
     options.max_body = 16u * 1024 * 1024;
@@ -16,10 +17,10 @@ HttpOptions catalog_options() {
     return options;
 }
 
-CatalogLoad load_catalog(const HttpClient& client, const std::string& url) {
+CatalogLoad load_catalog(const HttpClient& client, const std::string& url, CancelToken cancel) {
     CatalogLoad load;
     try {
-        HttpResult result = client.get(url, catalog_options());
+        HttpResult result = client.get(url, catalog_options(std::move(cancel)));
         if (!result.ok()) {
             load.error = catalog_loading_error(result.description());
             return load;

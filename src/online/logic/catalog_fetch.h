@@ -8,12 +8,13 @@
 
 namespace tolvan {
 
-// 10 s to connect and 10 s without a byte; 16 MiB at most; https only.
-HttpOptions catalog_options();
+// 10 s to connect and 10 s without a byte; 16 MiB at most; https only;
+// given up when `cancel` is set.
+HttpOptions catalog_options(CancelToken cancel = nullptr);
 
 // Any thread; touches no control and never throws. The records sorted by
 // name (catalog_sort_collator), or the failure "Error loading the catalog:
 // %s" with the client's, the reader's or the library's description.
-CatalogLoad load_catalog(const HttpClient& client, const std::string& url);
+CatalogLoad load_catalog(const HttpClient& client, const std::string& url, CancelToken cancel = nullptr);
 
 }  // namespace tolvan
