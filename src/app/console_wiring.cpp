@@ -24,6 +24,7 @@ public:
     explicit ConsoleWiring(MyFrame& frame) : f(frame) {}
 
     void wait_for_startup_done() override { f.start_boxes().wait_for_startup_done(); }
+    std::string startup_action() override { return f.start_boxes().startup_action_of_start(); }
     void wait_for_start_boxes() override { f.start_boxes().wait_for_start_boxes(); }
     double greeting_pause_seconds() override { return f.options_.greeting_pause_seconds; }
     bool is_post_update_restart() override { return f.start_boxes().is_post_update_restart(); }

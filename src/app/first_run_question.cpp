@@ -94,15 +94,17 @@ void StartBoxes::show_first_run_dialog() {
         host_.apply_settings();
     }
 
-    // Until the program catalog exists, Yes goes on like No.
-    auto follow_up = [this] { host_.reset_to_conversational_mode(); };
-    if (pending_update_args_) {
-        const PendingUpdate offer = *pending_update_args_;
-        pending_update_args_.reset();
-        // The offer comes first; its dialog comes with the update check, so
-        // for now only the order is kept.
-        (void)offer;
-        post_after_greeting([this, follow_up] { window_.post(follow_up); });
+    // Yes (the Game profile) opens the program catalog; No returns to
+    // conversational mode.
+    std::function<void()> follow_up = [this] { host_.reset_to_conversational_mode(); };
+    if (yes && open_program_database_) follow_up = open_program_database_;
+    if (auto offer = take_pending_update()) {
+        // The offer found meanwhile comes first; the answer's action once it
+        // has closed.
+        post_after_greeting([this, offer = *offer, follow_up] {
+            offer_update(offer);
+            window_.post(follow_up);
+        });
     } else {
         post_after_greeting(follow_up);
     }

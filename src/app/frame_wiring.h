@@ -54,5 +54,10 @@ std::unique_ptr<HelpCommands> make_help_commands(MyFrame& frame);
 // window's subsystems.
 std::unique_ptr<MenuHost> make_menu_host(MyFrame& frame);
 std::vector<MenuRow> menu_table(MyFrame& frame);
+// The catalog command's host and the download's.
+class CatalogCommandHost;
+class CatalogDownloadHost;
+std::unique_ptr<CatalogCommandHost> make_catalog_command_host(MyFrame& frame);
+std::unique_ptr<CatalogDownloadHost> make_catalog_download_host(MyFrame& frame);
 
 }  // namespace tolvan

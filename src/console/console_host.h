@@ -18,6 +18,8 @@ public:
 
     // ---- the start (loop thread)
     virtual void wait_for_startup_done() = 0;
+    // The start-up action this start began with.
+    virtual std::string startup_action() = 0;
     virtual void wait_for_start_boxes() = 0;
     virtual double greeting_pause_seconds() = 0;
     virtual bool is_post_update_restart() = 0;

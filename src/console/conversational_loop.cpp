@@ -27,11 +27,7 @@ void InteractiveConsole::join_loop() {
     if (loop_thread_.joinable()) loop_thread_.join();
 }
 
-std::string InteractiveConsole::startup_action() const {
-    // The start-up menu and the program catalog come with their dialogs;
-    // until then, and for any value not known, the start is conversational.
-    return "conversational";
-}
+std::string InteractiveConsole::startup_action() const { return host_->startup_action(); }
 
 void InteractiveConsole::conversational_loop() {
     host_->wait_for_startup_done();
@@ -145,8 +141,29 @@ void InteractiveConsole::reset_to_conversational_mode(bool speak_mode) {
     if (speak_mode) services_.speak(_("Interactive mode"));
 }
 
-void InteractiveConsole::announce_current_mode() {
+void InteractiveConsole::speak_current_mode() {
     services_.speak(active_mode_ == "conversational" ? _("Interactive mode") : _("Editor mode"));
+}
+
+void InteractiveConsole::announce_current_mode() {
+    // The first row that holds decides what is said and which control is
+    // asked to take the keyboard.
+    if (active_mode_ == "editor") {
+        services_.speak(_("Editor mode"));
+        host_->focus_editor();
+        return;
+    }
+    const bool running = host_->interpreter_is_running();
+    if (running && host_->inline_input_active()) {
+        services_.speak(_("Input mode"));
+    } else if (running) {
+        services_.speak(_("Program is running"));
+    } else if (host_->line_edit_mode()) {
+        services_.speak(_("Line editing mode"));
+    } else {
+        services_.speak(_("Interactive mode"));
+    }
+    host_->focus_input_field();
 }
 
 }  // namespace tolvan
