@@ -97,12 +97,13 @@ void StartBoxes::show_first_run_dialog() {
     // Until the program catalog exists, Yes goes on like No.
     auto follow_up = [this] { host_.reset_to_conversational_mode(); };
     if (pending_update_args_) {
-        const PendingUpdate offer = *pending_update_args_;
+        PendingUpdate offer = *pending_update_args_;
         pending_update_args_.reset();
-        // The offer comes first; its dialog comes with the update check, so
-        // for now only the order is kept.
-        (void)offer;
-        post_after_greeting([this, follow_up] { window_.post(follow_up); });
+        // The offer comes first, then what the answer leads to.
+        post_after_greeting([this, offer = std::move(offer), follow_up] {
+            offer_update(offer);
+            window_.post(follow_up);
+        });
     } else {
         post_after_greeting(follow_up);
     }

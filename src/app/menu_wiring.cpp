@@ -17,6 +17,7 @@
 #include "editor/program_loading.h"
 #include "editor/program_saving.h"
 #include "settings/settings_command.h"
+#include "online/update_check.h"
 
 namespace tolvan {
 namespace {
@@ -171,7 +172,7 @@ std::vector<MenuRow> menu_table(MyFrame& f) {
         {.command = C::open_help_in_browser, .place = P::help, .label = "Open help in web browser (unvoiced)",
          .help = "Displays application help in the web browser", .stock_id = wxID_HELP},
         {.command = C::check_for_updates, .place = P::help, .label = "Check for updates", .shortcut = "Ctrl+U",
-         .help = "Checks for application updates"},
+         .help = "Checks for application updates", .handler = [&f] { f.update_check().on_check_update(); }},
         {.command = C::about, .place = P::help, .label = "About", .help = "Displays information about the application",
          .stock_id = wxID_ABOUT, .handler = [&f] { f.about_box().on_about(); }},
     };

@@ -62,6 +62,9 @@ class SavedState;
 class TextClipboard;
 class VirtualScreen;
 class OnlineServices;
+class UpdateCheck;
+class UpdateHost;
+class InstallerLauncher;
 
 // What a test may replace when it builds a window; the program passes none.
 struct FrameOptions {
@@ -77,6 +80,9 @@ struct FrameOptions {
     // The online services' trust store and host; the program's are the
     // system bundle and the build's (or the environment's) host.
     OnlineConfig online;
+    // What starts a verified installer; empty: this system's (which says
+    // that automatic installation is not supported).
+    std::function<std::unique_ptr<InstallerLauncher>()> make_installer_launcher;
 };
 
 class MyFrame : public wxFrame, public WindowServices, public SpeechServices, public KeyboardServices {
@@ -206,12 +212,16 @@ private:
 public:
 
     // ---- online services (src/online): the HTTP client, the service host
-    // and the usage ping; the update check's body comes with the update check
+    // and the usage ping; the update check and offer (UpdateCheck)
     OnlineServices& online() { return *online_; }
+    UpdateCheck& update_check() { return *update_check_; }
+    // The silent check, 0.8 s after the window is shown.
     void delayed_update_check();
     void send_analytics(const std::string& action, const std::string& data);
 private:
     std::unique_ptr<OnlineServices> online_;
+    std::unique_ptr<UpdateHost> update_host_;
+    std::unique_ptr<UpdateCheck> update_check_;
 public:
 
     // ---- program runs and the interactive console (src/console)
