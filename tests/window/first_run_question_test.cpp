@@ -251,15 +251,21 @@ TEST_F(FirstRunQuestionTest, CtrlHeldBeforeTheQuestionCountsAsOnePress) {
     EXPECT_EQ(later, 2);
 }
 
-// An update offer found while the question was open is taken off after the
+// An update offer found while the question was open is shown after the
 // answer, and the window still goes on to conversational mode.
 TEST_F(FirstRunQuestionTest, OfferFoundWhileOpenIsTakenThenTheWindowGoesOn) {
-    ModalAnswerer answerer(wxID_YES);
-    answerer.on_shown([&](wxDialog&) {
-        frame->start_boxes().set_pending_update(PendingUpdate{"2.1", "https://example.invalid/setup.exe"});
+    ModalAnswerer answerer(wxID_NONE);
+    answerer.on_shown([&](wxDialog& box) {
+        if (answerer.seen().size() == 1) {
+            frame->start_boxes().set_pending_update(PendingUpdate{"2.1", "https://example.invalid/setup.exe"});
+            box.EndModal(wxID_YES);
+        } else {
+            box.EndModal(wxID_NO);  // the offer
+        }
     });
     open_window();
-    ASSERT_TRUE(pump_until([&] { return !answerer.seen().empty() && answerer.seen()[0].result != wxID_NONE; }));
+    ASSERT_TRUE(pump_until([&] { return answerer.seen().size() >= 2 && answerer.seen()[1].result != wxID_NONE; }));
+    EXPECT_EQ(answerer.seen()[1].title, "Update");
     ASSERT_TRUE(wait_for_spoken("Interactive mode"));
     EXPECT_FALSE(frame->start_boxes().pending_update().has_value());
     EXPECT_EQ(frame->console().active_mode(), "conversational");
