@@ -94,13 +94,14 @@ void StartBoxes::show_first_run_dialog() {
         host_.apply_settings();
     }
 
-    // Until the program catalog exists, Yes goes on like No.
-    auto follow_up = [this] { host_.reset_to_conversational_mode(); };
-    if (pending_update_args_) {
-        PendingUpdate offer = *pending_update_args_;
-        pending_update_args_.reset();
-        // The offer comes first, then what the answer leads to.
-        post_after_greeting([this, offer = std::move(offer), follow_up] {
+    // Yes (the Game profile) opens the program catalog; No returns to
+    // conversational mode.
+    std::function<void()> follow_up = [this] { host_.reset_to_conversational_mode(); };
+    if (yes && open_program_database_) follow_up = open_program_database_;
+    if (auto offer = take_pending_update()) {
+        // The offer found meanwhile comes first; the answer's action once it
+        // has closed.
+        post_after_greeting([this, offer = *offer, follow_up] {
             offer_update(offer);
             window_.post(follow_up);
         });

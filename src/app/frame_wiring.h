@@ -48,9 +48,17 @@ std::unique_ptr<UpdateHost> make_update_host(MyFrame& frame, const FrameOptions&
 // File > Settings with its host over `frame`.
 class SettingsCommand;
 std::unique_ptr<SettingsCommand> make_settings_command(MyFrame& frame);
+// The program catalog's host over `frame`.
+class CatalogHost;
+std::unique_ptr<CatalogHost> make_catalog_host(MyFrame& frame);
 // The menu: its host, and the table whose handlers and rules call the
 // window's subsystems.
 std::unique_ptr<MenuHost> make_menu_host(MyFrame& frame);
 std::vector<MenuRow> menu_table(MyFrame& frame);
+// The catalog command's host and the download's.
+class CatalogCommandHost;
+class CatalogDownloadHost;
+std::unique_ptr<CatalogCommandHost> make_catalog_command_host(MyFrame& frame);
+std::unique_ptr<CatalogDownloadHost> make_catalog_download_host(MyFrame& frame);
 
 }  // namespace tolvan

@@ -2,11 +2,19 @@
 // What the main menu needs of the rest of the window beyond its table.
 namespace tolvan {
 
+class StartBoxes;
+
 class MenuHost {
 public:
     virtual ~MenuHost() = default;
-    // Said once the menus or the spoken application menu have closed.
+    // Said once the menus or the spoken application menu have closed: the
+    // mode, and the keyboard to its control.
     virtual void announce_current_mode() = 0;
+    // The spoken menu is refused while the output is reviewed.
+    virtual bool virtual_screen_active() = 0;
+    virtual void play_invalid_key_sound() = 0;
+    // Where the menu registers as the start-up dialog.
+    virtual StartBoxes& start_boxes() = 0;
 };
 
 }  // namespace tolvan

@@ -10,12 +10,15 @@
 #include "app/my_frame.h"
 #include "console/interactive_console.h"
 #include "console/program_runs.h"
+#include "app/start_boxes_controller.h"
 #include "app/window_close.h"
+#include "console/virtual_screen.h"
 #include "editor/debugger.h"
 #include "editor/editor_commands.h"
 #include "input/keyboard.h"
 #include "editor/program_loading.h"
 #include "editor/program_saving.h"
+#include "online/catalog_command.h"
 #include "settings/settings_command.h"
 #include "online/update_check.h"
 
@@ -26,6 +29,9 @@ class MenuWiring final : public MenuHost {
 public:
     explicit MenuWiring(MyFrame& frame) : f_(frame) {}
     void announce_current_mode() override { f_.console().announce_current_mode(); }
+    bool virtual_screen_active() override { return f_.virtual_screen().active(); }
+    void play_invalid_key_sound() override { f_.console().play_invalid_key_sound(); }
+    StartBoxes& start_boxes() override { return f_.start_boxes(); }
 
 private:
     MyFrame& f_;
@@ -50,7 +56,8 @@ std::vector<MenuRow> menu_table(MyFrame& f) {
         {.command = C::save_program_as, .place = P::file, .label = "Save program as", .shortcut = "Ctrl+Shift+S",
          .help = "Saves the current program under a new name.", .handler = [&f] { f.program_saving().on_save_program_as(); }},
         {.command = C::program_catalog, .place = P::file, .label = "Program catalog", .shortcut = "Ctrl+K",
-         .help = "Opens the catalog of available programs."},
+         .help = "Opens the catalog of available programs.",
+         .handler = [&f] { f.catalog_command().on_open_program_database(); }},
         {.command = C::settings, .place = P::file, .label = "Settings...", .shortcut = "Ctrl+P",
          .help = "Displays the settings dialog", .window_accelerator = true,
          .handler = [&f] { f.settings_command().on_show_settings(); }},

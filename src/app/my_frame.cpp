@@ -37,6 +37,11 @@
 #include "app/start_boxes_host.h"
 #include "app/window_close.h"
 #include "editor/debugger.h"
+#include "online/catalog_command.h"
+#include "online/catalog_command_host.h"
+#include "online/catalog_download.h"
+#include "online/catalog_host.h"
+#include "online/catalog_download_host.h"
 #include "online/online_services.h"
 #include "online/update_check.h"
 #include "online/update_host.h"
@@ -156,6 +161,11 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     debugger_ = std::make_unique<Debugger>(*this, make_debugger_host(*this), *editor);
     about_box_ = std::make_unique<AboutBox>(*this);
     settings_command_ = make_settings_command(*this);
+    catalog_download_host_ = make_catalog_download_host(*this);
+    catalog_download_ = std::make_unique<CatalogDownload>(*this, *catalog_download_host_, *online_);
+    catalog_host_ = make_catalog_host(*this);
+    catalog_command_host_ = make_catalog_command_host(*this);
+    catalog_command_ = std::make_unique<CatalogCommand>(*this, *catalog_command_host_, *catalog_download_);
     // 27, 28: the menu bar, then the window's own two accelerators.
     menu_host_ = make_menu_host(*this);
     menu_ = std::make_unique<MainMenu>(*this, *this, *menu_host_, menu_table(*this));
@@ -174,8 +184,9 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     interpreter->programs_folder = window_settings_->programs_folder();
     // 37
     bind_events();
-    // 38, 39: the start-up menu and the catalog come with their dialogs;
-    // until then every start-up action begins in conversational mode.
+    // 38, 39: the start-up action decides what the conversational loop waits for.
+    start_boxes_->set_startup_commands([this] { menu_->on_show_app_menu(); },
+                                       [this] { catalog_command_->on_open_program_database(); });
     start_boxes_->decide(options_.show_start_boxes, window_settings_->is_first_run());
     // 40
     console_->start_loop();
@@ -185,7 +196,7 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
         if (!runs_->interpreter_is_running()) input_field->SetFocus();
     });
     // 32, 33, posted after the focus above so that it cannot take the
-    // keyboard from the box.
+    // keyboard from the box; then the start-up action.
     start_boxes_->post_due_box();
 }
 
@@ -268,6 +279,8 @@ void MyFrame::stop_workers() {
     runs_->join_run_thread();
     // A loader still reporting needs the speech to finish its line.
     if (program_loading_) program_loading_->join_program_loaders();
+    // A download under way gives up; a loader's interpreter work ends.
+    if (catalog_download_) catalog_download_->stop_and_join();
     if (tts_worker) tts_worker->shutdown();
     console_->join_loop();
     if (sound_manager) sound_manager->stop();

@@ -65,6 +65,11 @@ class OnlineServices;
 class UpdateCheck;
 class UpdateHost;
 class InstallerLauncher;
+class CatalogCommand;
+class CatalogCommandHost;
+class CatalogDownload;
+class CatalogDownloadHost;
+class CatalogHost;
 
 // What a test may replace when it builds a window; the program passes none.
 struct FrameOptions {
@@ -218,10 +223,20 @@ public:
     // The silent check, 0.8 s after the window is shown.
     void delayed_update_check();
     void send_analytics(const std::string& action, const std::string& data);
+    // File > Program catalog, and the program chosen there downloaded and
+    // opened (src/online).
+    CatalogHost& catalog_host() { return *catalog_host_; }
+    CatalogCommand& catalog_command() { return *catalog_command_; }
+    CatalogDownload& catalog_download() { return *catalog_download_; }
 private:
     std::unique_ptr<OnlineServices> online_;
     std::unique_ptr<UpdateHost> update_host_;
     std::unique_ptr<UpdateCheck> update_check_;
+    std::unique_ptr<CatalogHost> catalog_host_;
+    std::unique_ptr<CatalogDownloadHost> catalog_download_host_;
+    std::unique_ptr<CatalogDownload> catalog_download_;
+    std::unique_ptr<CatalogCommandHost> catalog_command_host_;
+    std::unique_ptr<CatalogCommand> catalog_command_;
 public:
 
     // ---- program runs and the interactive console (src/console)

@@ -79,9 +79,13 @@ void StartBoxes::show_post_update_dialog() {
     post_update_speech_guard_ = guard_before;
     start_boxes_done_event_.set();
 
-    // The start-up menu and the program catalog come with their dialogs;
-    // until then every start-up action returns to conversational mode.
-    post_after_greeting([this] { host_.reset_to_conversational_mode(); });
+    // The start-up action runs now: the menu or the catalog, else the
+    // return to conversational mode once the greeting has been heard.
+    if (startup_action() == "conversational") {
+        post_after_greeting([this] { host_.reset_to_conversational_mode(); });
+    } else {
+        post_startup_action(true);
+    }
 }
 
 }  // namespace tolvan

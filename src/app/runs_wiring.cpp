@@ -4,6 +4,7 @@
 #include "app/frame_wiring.h"
 #include "app/main_menu.h"
 #include "app/my_frame.h"
+#include "app/start_boxes_controller.h"
 #include "console/interactive_console.h"
 #include "console/line_printer.h"
 #include "console/output_area.h"
@@ -59,6 +60,7 @@ public:
     void focus_input_field() override { f.input_field->SetFocus(); }
     void update_menu_state() override { f.menu().update_menu_state(); }
     void close_window() override { f.Close(); }
+    void show_startup_screen() override { f.start_boxes().run_startup_action(); }
     bool close_started() override { return f.tts_thread_stop_event && f.tts_thread_stop_event->is_set(); }
     bool tearing_down() override { return f.closing(); }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/start_boxes.h"
 #include "platform/event.h"
@@ -60,6 +61,26 @@ public:
     // Set each time such a dialog closes; the first time releases a
     // conversational loop that waits for the start-up action.
     void set_startup_done() { startup_done_event_.set(); }
+    // A command's dialog has returned from its modal loop: the slot is
+    // cleared and the start is done. Gives the update offer that ended the
+    // dialog, if one did; the command then posts it (post_update_offer)
+    // instead of acting on the dialog's result.
+    std::optional<PendingUpdate> startup_dialog_closed();
+    void post_update_offer(PendingUpdate offer);
+    // The start-up action the settings name: "menu", "catalog", or
+    // "conversational" for any other value.
+    std::string startup_action() const;
+    // The command a start-up action opens, set once by the window.
+    void set_startup_commands(std::function<void()> show_menu, std::function<void()> open_catalog) {
+        show_app_menu_ = std::move(show_menu);
+        open_program_database_ = std::move(open_catalog);
+    }
+    // Posts the start-up action's command; "conversational" posts the
+    // return to conversational mode when `or_conversational` is set.
+    void post_startup_action(bool or_conversational);
+    // GUI thread: opens the start-up action's menu or catalog at once; no
+    // effect for "conversational". The after-run action "startup_screen".
+    void run_startup_action();
 
     // ---- what the conversational loop waits for and reads (any thread)
     bool is_post_update_restart() const { return is_post_update_restart_; }
@@ -87,6 +108,8 @@ private:
     std::optional<PendingUpdate> pending_update_args_;
     StartupDialog* startup_modal_dlg_ = nullptr;
     std::function<void(PendingUpdate)> show_update_offer_;
+    std::function<void()> show_app_menu_;
+    std::function<void()> open_program_database_;
     Event startup_done_event_;
     Event start_boxes_done_event_;
     std::shared_ptr<Event> greeting_done_event_ = std::make_shared<Event>();

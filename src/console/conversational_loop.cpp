@@ -11,6 +11,7 @@
 #include "language/exception_text.h"
 #include "language/lang.h"
 #include "language/message_format.h"
+#include "settings/logic/settings_choices.h"
 
 namespace tolvan {
 
@@ -28,9 +29,8 @@ void InteractiveConsole::join_loop() {
 }
 
 std::string InteractiveConsole::startup_action() const {
-    // The start-up menu and the program catalog come with their dialogs;
-    // until then, and for any value not known, the start is conversational.
-    return "conversational";
+    const SettingsSnapshot settings = services_.settings();
+    return settings ? startup_action_of(*settings) : "conversational";
 }
 
 void InteractiveConsole::conversational_loop() {
@@ -146,7 +146,24 @@ void InteractiveConsole::reset_to_conversational_mode(bool speak_mode) {
 }
 
 void InteractiveConsole::announce_current_mode() {
-    services_.speak(active_mode_ == "conversational" ? _("Interactive mode") : _("Editor mode"));
+    // The first row that holds decides what is said and which control is
+    // asked to take the keyboard.
+    if (active_mode_ == "editor") {
+        services_.speak(_("Editor mode"));
+        host_->focus_editor();
+        return;
+    }
+    const bool running = host_->interpreter_is_running();
+    if (running && host_->inline_input_active()) {
+        services_.speak(_("Input mode"));
+    } else if (running) {
+        services_.speak(_("Program is running"));
+    } else if (host_->line_edit_mode()) {
+        services_.speak(_("Line editing mode"));
+    } else {
+        services_.speak(_("Interactive mode"));
+    }
+    host_->focus_input_field();
 }
 
 }  // namespace tolvan

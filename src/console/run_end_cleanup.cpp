@@ -159,10 +159,10 @@ void ProgramRuns::set_interpreter_running_state_on_main_thread(bool state, std::
         if (normal_end && after_run_action == "startup_screen" && (startup == "menu" || startup == "catalog")) {
             auto done = std::make_shared<Event>();
             services_.speech_queue().put(SpeakBlocking{SpeechPayload(message.spoken), kEndMessagePitch, done});
-            // The start-up menu and the catalog come with their dialogs; until
-            // then their start-up screen is the prompt, as at start-up.
+            // The start-up screen opens once the end message has been heard;
+            // a run started meanwhile keeps the window.
             services_.post_when_set(done, kEndMessageWait, [this] {
-                if (!interpreter_is_running_) host_->prepare_gui_for_conversational_input(false);
+                if (!interpreter_is_running_) host_->show_startup_screen();
             });
         } else {
             services_.speak(message.spoken);

@@ -44,6 +44,8 @@ public:
     virtual void focus_input_field() = 0;
     virtual void update_menu_state() = 0;
     virtual void close_window() = 0;
+    // The after-run action "startup_screen": the start-up menu or catalog.
+    virtual void show_startup_screen() = 0;
     // The window has begun to close (no run may start), and its teardown
     // is under way (waits end).
     virtual bool close_started() = 0;

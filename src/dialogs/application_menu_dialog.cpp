@@ -62,6 +62,12 @@ ApplicationMenuDialog::ApplicationMenuDialog(wxWindow* parent, SpeechQueue& tts_
 
 ApplicationMenuDialog::~ApplicationMenuDialog() { opening_timer_.Stop(); }
 
+void ApplicationMenuDialog::cancel_for_update() {
+    cancelled = true;
+    opening_timer_.Stop();
+    modal_end_.end(wxID_CANCEL);
+}
+
 std::vector<MenuNode> ApplicationMenuDialog::build_menu_structure() const {
     std::vector<MenuNode> tree;
     auto* frame = dynamic_cast<wxFrame*>(GetParent());

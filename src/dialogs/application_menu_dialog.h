@@ -10,7 +10,9 @@
 #include <wx/dialog.h>
 #include <wx/timer.h>
 
+#include "dialogs/innermost_modal_end.h"
 #include "dialogs/logic/menu_tree.h"
+#include "dialogs/startup_dialog.h"
 #include "speech/sound_manager.h"
 #include "speech/speech_requests.h"
 
@@ -22,13 +24,14 @@ namespace tolvan {
 
 class MixerSample;
 
-class ApplicationMenuDialog : public wxDialog {
+class ApplicationMenuDialog : public wxDialog, public StartupDialog {
 public:
     ApplicationMenuDialog(wxWindow* parent, SpeechQueue& tts_queue, SoundQueue& sound_queue);
     ~ApplicationMenuDialog() override;
 
-    // Set by the main window before it ends the dialog for an update offer.
+    // Set when an update offer ended the menu; the menu does not read it.
     bool cancelled = false;
+    void cancel_for_update() override;
 
     // For tests: the tree as read, the level shown and the stack depth.
     const std::vector<MenuNode>& root_menu_items() const { return root_menu_items_; }
@@ -78,6 +81,7 @@ private:
     std::shared_ptr<MixerSample> opening_sample_;
     int opening_delay_ms_ = 0;
     wxTimer opening_timer_;
+    InnermostModalEnd modal_end_{*this};
 };
 
 }  // namespace tolvan

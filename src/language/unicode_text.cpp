@@ -92,6 +92,16 @@ bool is_valid_utf8(std::string_view text) {
     return true;
 }
 
+std::string to_valid_utf8(std::string_view bytes) {
+    if (is_valid_utf8(bytes)) return std::string(bytes);
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 2);
+    std::size_t pos = 0;
+    char32_t cp = 0;
+    while (next_code_point(bytes, pos, cp)) append_utf8(out, cp);
+    return out;
+}
+
 std::u32string to_code_points(std::string_view text) {
     std::u32string out;
     out.reserve(text.size());

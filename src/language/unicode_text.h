@@ -21,6 +21,9 @@ std::optional<char32_t> decode_utf8(std::string_view text, std::size_t& pos);
 // True when the whole text is well-formed UTF-8 (no overlong forms, no
 // surrogates, nothing above U+10FFFF).
 bool is_valid_utf8(std::string_view text);
+// The bytes as UTF-8, each ill-formed sequence (its longest valid start, or
+// one byte) replaced by U+FFFD.
+std::string to_valid_utf8(std::string_view bytes);
 std::u32string to_code_points(std::string_view text);
 std::string from_code_points(std::u32string_view cps);
 std::size_t code_point_count(std::string_view text);

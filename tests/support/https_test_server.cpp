@@ -172,4 +172,18 @@ std::vector<LoggedRequest> HttpsTestServer::wait_for_requests(std::size_t count,
     return got;
 }
 
+std::string latin1_body(const std::string& bytes) {
+    std::string out;
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b < 0x80) {
+            out += ch;
+        } else {
+            out += static_cast<char>(0xC0 | (b >> 6));
+            out += static_cast<char>(0x80 | (b & 0x3F));
+        }
+    }
+    return out;
+}
+
 }  // namespace tolvan::test

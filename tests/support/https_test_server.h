@@ -28,6 +28,9 @@ struct LoggedRequest {
     std::optional<std::string> header(const std::string& name) const;
 };
 
+// Raw bytes for a route's body_latin1: each byte one character.
+std::string latin1_body(const std::string& bytes);
+
 class HttpsTestServer {
 public:
     enum class Cert { good, untrusted, wrong_name };

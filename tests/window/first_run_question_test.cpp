@@ -15,6 +15,7 @@
 
 #include "app/start_boxes.h"
 #include "app/start_boxes_controller.h"
+#include "online/program_database_dialog.h"
 #include "settings/logic/default_settings.h"
 #include "window/support/modal_answerer.h"
 #include "window/support/window_fixture.h"
@@ -107,7 +108,14 @@ TEST_F(FirstRunQuestionTest, PlainKeysAnswerAndYesStoresTheGameProfile) {
         bool yes_focused = false, window_enabled = true, active = false, critical = false, guard = false;
         std::vector<std::string> at_show;
         std::string file_at_show;
+        bool catalog_opened = false;
         answerer.on_shown([&](wxDialog& box) {
+            // Yes opens the program catalog; Escape leaves it.
+            if (dynamic_cast<ProgramDatabaseDialog*>(&box)) {
+                catalog_opened = true;
+                box.EndModal(wxID_CANCEL);
+                return;
+            }
             give_x_focus(box);
             pump_for(std::chrono::milliseconds(50));
             yes_focused = focus_within(box) == box.FindWindow(wxID_YES);
@@ -175,7 +183,8 @@ TEST_F(FirstRunQuestionTest, PlainKeysAnswerAndYesStoresTheGameProfile) {
         } else {
             EXPECT_EQ(read_settings(), file_at_show);
         }
-        EXPECT_EQ(answerer.seen().size(), 1u);
+        EXPECT_EQ(catalog_opened, c.result == wxID_YES);
+        EXPECT_EQ(answerer.seen().size(), catalog_opened ? 2u : 1u);
     }
 }
 
@@ -251,22 +260,22 @@ TEST_F(FirstRunQuestionTest, CtrlHeldBeforeTheQuestionCountsAsOnePress) {
     EXPECT_EQ(later, 2);
 }
 
-// An update offer found while the question was open is shown after the
+// An update offer found while the question was open is taken off after the
 // answer, and the window still goes on to conversational mode.
 TEST_F(FirstRunQuestionTest, OfferFoundWhileOpenIsTakenThenTheWindowGoesOn) {
-    ModalAnswerer answerer(wxID_NONE);
-    answerer.on_shown([&](wxDialog& box) {
-        if (answerer.seen().size() == 1) {
-            frame->start_boxes().set_pending_update(PendingUpdate{"2.1", "https://example.invalid/setup.exe"});
-            box.EndModal(wxID_YES);
-        } else {
-            box.EndModal(wxID_NO);  // the offer
-        }
+    ModalAnswerer answerer(wxID_YES);
+    std::vector<std::string> order;
+    answerer.on_shown([&](wxDialog& dialog) {
+        order.push_back(dialog.GetTitle().utf8_string());
+        if (order.size() > 1) return;
+        frame->start_boxes().set_update_offer([&](PendingUpdate offer) { order.push_back("offer " + offer.version); });
+        frame->start_boxes().set_pending_update(PendingUpdate{"2.1", "https://example.invalid/setup.exe"});
     });
     open_window();
-    ASSERT_TRUE(pump_until([&] { return answerer.seen().size() >= 2 && answerer.seen()[1].result != wxID_NONE; }));
-    EXPECT_EQ(answerer.seen()[1].title, "Update");
+    ASSERT_TRUE(pump_until([&] { return !answerer.seen().empty() && answerer.seen()[0].result != wxID_NONE; }));
     ASSERT_TRUE(wait_for_spoken("Interactive mode"));
+    // The offer first, then the answer's catalog.
+    EXPECT_EQ(order, (std::vector<std::string>{"First start", "offer 2.1", "Program catalog"}));
     EXPECT_FALSE(frame->start_boxes().pending_update().has_value());
     EXPECT_EQ(frame->console().active_mode(), "conversational");
     EXPECT_EQ(Settings::parse(read_settings())["startupaction"], "catalog");

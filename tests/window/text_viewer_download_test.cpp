@@ -24,20 +24,7 @@ using std::chrono::seconds;
 constexpr const char* PROGRAMS = "/tolvan/interpreter/programs/";
 constexpr std::size_t SIXTEEN_MIB = 16u * 1024 * 1024;
 
-// Raw bytes for the server's body_latin1: each byte one character.
-std::string latin1(const std::string& bytes) {
-    std::string out;
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x80) {
-            out += ch;
-        } else {
-            out += static_cast<char>(0xC0 | (b >> 6));
-            out += static_cast<char>(0x80 | (b & 0x3F));
-        }
-    }
-    return out;
-}
+std::string latin1(const std::string& bytes) { return test::latin1_body(bytes); }
 
 nlohmann::json routes() {
     const std::string p = PROGRAMS;

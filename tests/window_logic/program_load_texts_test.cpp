@@ -52,6 +52,22 @@ TEST(ProgramLoadTexts, BytesThatAreNotUtf8AreRefused) {
     }
 }
 
+TEST(ProgramLoadTexts, ADownloadedTextHasEachBadByteReplaced) {
+    struct Case {
+        std::string bytes;
+        std::string text;
+    };
+    const std::string fffd = "\xEF\xBF\xBD";
+    const std::vector<Case> cases{
+        {"10 PRINT \"\xE8\"\r\n20 END", "10 PRINT \"" + fffd + "\"\n20 END"},
+        {"10 REM \xC3", "10 REM " + fffd},
+        {"\xC0\xAF", fffd + fffd},
+        {"\xEF\xBB\xBF" "10 REM \xC5\xBE\r", "10 REM \xC5\xBE\n"},
+        {std::string("10 REM a\0b", 10), "10 REM a" + fffd + "b"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(program_text_from_bytes(c.bytes, InvalidUtf8::replace), c.text) << c.bytes;
+}
+
 TEST(ProgramLoadTexts, ReadingAFile) {
     const fs::path folder = fs::temp_directory_path() /
                             ("tolvan-load-texts-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));

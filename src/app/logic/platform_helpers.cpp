@@ -32,16 +32,6 @@ std::string user_collation_locale_name() {
     return {};
 }
 
-bool icu_has_collation_for(const std::string& locale_id) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu::Locale(locale_id.c_str()), status));
-    if (U_FAILURE(status) || !collator) return false;
-    // ICU hands out the root collation for a locale it does not know.
-    UErrorCode locale_status = U_ZERO_ERROR;
-    std::string valid = collator->getLocale(ULOC_VALID_LOCALE, locale_status).getName();
-    return U_SUCCESS(locale_status) && !valid.empty() && valid != "root";
-}
-
 }  // namespace
 
 fs::path get_app_path(const fs::path& relative) { return program_dir() / relative; }
@@ -109,7 +99,7 @@ bool init_czech_locale_for_sort() {
     std::string chosen;
     try {
         for (const std::string& candidate : collation_locale_candidates())
-            if (icu_has_collation_for(candidate)) {
+            if (make_collator_for(candidate)) {
                 chosen = candidate;
                 break;
             }
@@ -119,6 +109,17 @@ bool init_czech_locale_for_sort() {
     std::lock_guard lock(collation_mutex);
     chosen_collation_locale = chosen;
     return !chosen.empty();
+}
+
+std::unique_ptr<icu::Collator> make_collator_for(const std::string& locale_id) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu::Locale(locale_id.c_str()), status));
+    if (U_FAILURE(status) || !collator) return nullptr;
+    // ICU hands out the root collation for a locale it does not know.
+    UErrorCode locale_status = U_ZERO_ERROR;
+    const std::string valid = collator->getLocale(ULOC_VALID_LOCALE, locale_status).getName();
+    if (U_FAILURE(locale_status) || valid.empty() || valid == "root") return nullptr;
+    return collator;
 }
 
 std::string collation_locale() {

@@ -47,6 +47,10 @@ std::string collation_locale();
 // fails. Each caller gets its own (collators are not shared across threads).
 std::unique_ptr<icu::Collator> make_collator();
 
+// A collator of ICU's own for `locale_id` ("cs"); nullptr when ICU knows
+// only the root collation for it or fails.
+std::unique_ptr<icu::Collator> make_collator_for(const std::string& locale_id);
+
 // Set once by the start-up from init_czech_locale_for_sort; read by the
 // sorting of file and catalog lists.
 bool CZECH_LOCALE_OK();

@@ -62,14 +62,7 @@ bool is_program_file_name(std::string_view name) {
     return ends_with_ascii_nocase(name, ".bas") || ends_with_ascii_nocase(name, ".txt");
 }
 
-std::string displayable_file_name(std::string_view bytes) {
-    if (is_valid_utf8(bytes)) return std::string(bytes);
-    std::string shown;
-    std::size_t pos = 0;
-    char32_t cp = 0;
-    while (next_code_point(bytes, pos, cp)) append_utf8(shown, cp);
-    return shown;
-}
+std::string displayable_file_name(std::string_view bytes) { return to_valid_utf8(bytes); }
 
 std::unique_ptr<icu::Collator> file_sort_collator() {
     return CZECH_LOCALE_OK() ? make_collator() : nullptr;
@@ -97,10 +90,13 @@ std::string file_sort_key(std::string_view name, const icu::Collator* collator) 
 }
 
 std::vector<std::size_t> file_sort_order(const std::vector<std::string>& names) {
-    const std::unique_ptr<icu::Collator> collator = file_sort_collator();
+    return file_sort_order(names, file_sort_collator().get());
+}
+
+std::vector<std::size_t> file_sort_order(const std::vector<std::string>& names, const icu::Collator* collator) {
     std::vector<std::string> keys;
     keys.reserve(names.size());
-    for (const std::string& name : names) keys.push_back(file_sort_key(name, collator.get()));
+    for (const std::string& name : names) keys.push_back(file_sort_key(name, collator));
     std::vector<std::size_t> order(names.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });

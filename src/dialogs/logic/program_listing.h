@@ -49,6 +49,8 @@ std::string file_sort_key(std::string_view name, const icu::Collator* collator);
 // The stable ascending order of the names by file_sort_key (with
 // file_sort_collator()): indices into `names`, each key made once.
 std::vector<std::size_t> file_sort_order(const std::vector<std::string>& names);
+// The same under `collator` (null: the fold).
+std::vector<std::size_t> file_sort_order(const std::vector<std::string>& names, const icu::Collator* collator);
 
 // The regular files (links followed, folders never) of `folder` whose
 // names are program file names, sorted. A missing folder gives an empty

@@ -10,7 +10,7 @@
 
 namespace tolvan {
 
-std::string program_text_from_bytes(std::string_view bytes) {
+std::string program_text_from_bytes(std::string_view bytes, InvalidUtf8 invalid) {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     std::string text;
     text.reserve(bytes.size());
@@ -30,13 +30,18 @@ std::string program_text_from_bytes(std::string_view bytes) {
             continue;
         }
         const std::size_t start = pos;
-        if (!decode_utf8(bytes, pos)) throw std::runtime_error(_("The file is not UTF-8 text."));
-        text.append(bytes.substr(start, pos - start));
+        if (decode_utf8(bytes, pos)) {
+            text.append(bytes.substr(start, pos - start));
+        } else if (invalid == InvalidUtf8::replace) {
+            text += "\xEF\xBF\xBD";
+        } else {
+            throw std::runtime_error(_("The file is not UTF-8 text."));
+        }
     }
     return text;
 }
 
-std::string read_program_text_file(const std::filesystem::path& path) {
+std::string read_program_text_file(const std::filesystem::path& path, InvalidUtf8 invalid) {
     // Checked before reading: a huge file is refused without being held.
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
@@ -44,7 +49,7 @@ std::string read_program_text_file(const std::filesystem::path& path) {
         throw std::runtime_error(format_message(_("The file is too large: more than %s bytes."),
                                                 std::vector<MessageArg>{static_cast<std::int64_t>(
                                                     MAX_PROGRAM_TEXT_BYTES)}));
-    return program_text_from_bytes(read_file_bytes(path));
+    return program_text_from_bytes(read_file_bytes(path), invalid);
 }
 
 std::string program_text_of(const std::vector<TolvanBasicLine>& lines) {

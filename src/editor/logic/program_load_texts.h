@@ -20,12 +20,15 @@ inline constexpr std::size_t MAX_PROGRAM_TEXT_BYTES = 16 * 1024 * 1024;
 // A leading byte-order mark is dropped: kept, it would hide the first
 // line's number and that line would never reach the interpreter. U+0000
 // becomes U+FFFD, since the editor control would cut the text at it.
-std::string program_text_from_bytes(std::string_view bytes);
+// With `invalid` replace, an invalid sequence becomes U+FFFD instead (a
+// downloaded text is opened whatever it holds).
+enum class InvalidUtf8 { refuse, replace };
+std::string program_text_from_bytes(std::string_view bytes, InvalidUtf8 invalid = InvalidUtf8::refuse);
 
 // Reads the whole file and converts it as above. Failures to open or read
 // throw std::system_error; a file over MAX_PROGRAM_TEXT_BYTES throws
 // std::runtime_error.
-std::string read_program_text_file(const std::filesystem::path& path);
+std::string read_program_text_file(const std::filesystem::path& path, InvalidUtf8 invalid = InvalidUtf8::refuse);
 
 // Each line's text followed by a line feed, the last one too; the empty
 // text for no lines.

@@ -18,6 +18,11 @@ int key_index_or_first(const std::vector<std::string>& keys, const std::string& 
     return index < 0 && !keys.empty() ? 0 : index;
 }
 
+std::string startup_action_of(const Settings& settings) {
+    const std::string value = setting_text(settings, "startupaction", "conversational");
+    return key_index(STARTUP_KEYS, value) >= 0 ? value : "conversational";
+}
+
 std::string after_run_value(const Settings& settings) {
     const auto it = settings.find("after_run_action");
     if (it != settings.end() && !it->is_null()) return it->is_string() ? it->get<std::string>() : std::string();

@@ -28,6 +28,10 @@ int key_index(const std::vector<std::string>& keys, const std::string& value);
 // (a stored value no entry stands for shows the first).
 int key_index_or_first(const std::vector<std::string>& keys, const std::string& value);
 
+// The start-up action in effect: the stored value when it is one of
+// STARTUP_KEYS, else "conversational".
+std::string startup_action_of(const Settings& settings);
+
 // The after-run value the dialog shows: the stored one; when it is missing
 // or null, "close" after quit_after_run, else "conversational" after
 // set_conversational_after_run, else "startup_screen".

@@ -1,10 +1,8 @@
 #include "settings/logic/settings_file.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <system_error>
-#include <type_traits>
 #include <variant>
 
 #include "language/atomic_file.h"
@@ -12,8 +10,8 @@
 #include "language/file_backup.h"
 #include "language/file_bytes.h"
 #include "language/lang.h"
-#include "language/message_format.h"
 #include "language/unicode_text.h"
+#include "settings/logic/json_reader.h"
 #include "settings/logic/settings_json_writer.h"
 
 namespace tolvan {
@@ -23,97 +21,21 @@ namespace {
 // value's teardown recurse, and no setting needs more than two levels.
 constexpr int MAX_NESTING = 64;
 
-std::string json_error_at(std::string_view text, std::size_t offset) {
-    std::int64_t line = 1;
-    std::int64_t column = 1;
-    std::size_t pos = 0;
-    char32_t cp = 0;
-    while (pos < offset && pos < text.size() && next_code_point(text, pos, cp)) {
-        if (cp == U'\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return format_message(_("The file is not valid JSON (line %(line)d, column %(column)d)."),
-                          NamedArgs{{"line", line}, {"column", column}});
-}
-
-// Where the nesting first goes deeper than MAX_NESTING.
-std::optional<std::size_t> too_deep_at(std::string_view text) {
-    int depth = 0;
-    bool in_string = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (in_string) {
-            if (c == '\\') ++i;
-            else if (c == '"') in_string = false;
-            continue;
-        }
-        if (c == '"') in_string = true;
-        else if (c == '[' || c == '{') {
-            if (++depth > MAX_NESTING) return i;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return std::nullopt;
-}
-
-// The reader's own tree builder, made to say where reading failed instead of
-// throwing: a number beyond the range of a double otherwise fails with no
-// position at all.
-class PositionedParser : public nlohmann::detail::json_sax_dom_parser<Settings> {
-public:
-    explicit PositionedParser(Settings& result) : json_sax_dom_parser(result, /*allow_exceptions=*/false) {}
-    // `position` counts the bytes read, the failing one included.
-    template <class Exception>
-    bool parse_error(std::size_t position, const std::string& last_token, const Exception&) {
-        // Such a number fails once read whole: its first byte is the place.
-        if constexpr (std::is_base_of_v<nlohmann::json::out_of_range, Exception>)
-            failed_at = position - std::min(position, last_token.size());
-        else
-            failed_at = position > 0 ? position - 1 : 0;
-        return false;
-    }
-    // The byte (from 0) where reading failed.
-    std::size_t failed_at = 0;
-};
-
 // The stored object, or the translated reason why the text is damaged.
 std::variant<Settings, std::string> parse_settings_text(std::string_view text) {
     constexpr std::string_view bom = "\xEF\xBB\xBF";
     if (text.substr(0, bom.size()) == bom) text.remove_prefix(bom.size());
     if (!is_valid_utf8(text)) return _("The file is not UTF-8 text.");
-    // The parser would skip a second mark itself; it is not JSON text.
-    if (text.substr(0, bom.size()) == bom) return json_error_at(text, 0);
-    // The parser would stop at a NUL and take the text before it.
-    if (text.find('\0') != std::string_view::npos) return _("The file holds a NUL byte, which is not JSON text.");
-    if (auto deep = too_deep_at(text)) return json_error_at(text, *deep);
-    Settings parsed;
-    PositionedParser parser(parsed);
-    if (!Settings::sax_parse(text.begin(), text.end(), &parser)) return json_error_at(text, parser.failed_at);
-    if (!parsed.is_object()) return _("The file does not hold a JSON object.");
+    // A second mark is refused by the reader: it is not JSON text.
+    std::variant<Settings, std::string> parsed = read_json_text(text, MAX_NESTING);
+    if (auto* value = std::get_if<Settings>(&parsed); value && !value->is_object())
+        return _("The file does not hold a JSON object.");
     return parsed;
 }
 
-// Python's truth test, which the stored files were written against: null,
-// false, zero and empty texts, lists and objects count as not set.
 bool is_set(const Settings& settings, const char* key) {
     const auto it = settings.find(key);
-    if (it == settings.end()) return false;
-    const Settings& v = *it;
-    switch (v.type()) {
-        case Settings::value_t::boolean: return v.get<bool>();
-        case Settings::value_t::number_integer: return v.get<std::int64_t>() != 0;
-        case Settings::value_t::number_unsigned: return v.get<std::uint64_t>() != 0;
-        case Settings::value_t::number_float: return v.get<double>() != 0.0;
-        case Settings::value_t::string: return !v.get_ref<const std::string&>().empty();
-        case Settings::value_t::array:
-        case Settings::value_t::object: return !v.empty();
-        default: return false;
-    }
+    return it != settings.end() && json_is_set(*it);
 }
 
 }  // namespace

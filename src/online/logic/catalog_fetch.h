@@ -1,0 +1,19 @@
+#pragma once
+// The catalog's download: catalog.json fetched, parsed and sorted, on the
+// loading thread of the catalog dialog.
+#include <string>
+
+#include "online/logic/catalog_json.h"
+#include "platform/http_client.h"
+
+namespace tolvan {
+
+// 10 s to connect and 10 s without a byte; 16 MiB at most; https only.
+HttpOptions catalog_options();
+
+// Any thread; touches no control and never throws. The records sorted by
+// name (catalog_sort_collator), or the failure "Error loading the catalog:
+// %s" with the client's, the reader's or the library's description.
+CatalogLoad load_catalog(const HttpClient& client, const std::string& url);
+
+}  // namespace tolvan

@@ -1,0 +1,39 @@
+#pragma once
+// How the catalog dialog shows, speaks and orders its records.
+#include <unicode/coll.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "online/logic/catalog_record.h"
+
+namespace tolvan {
+
+// The Author column: "unknown author" for an author of blanks only (or
+// none); otherwise the author as it is, blanks kept.
+std::string fmt_author(const std::string& author);
+// The Year column: "unknown year" for "0"; otherwise the year as it is
+// (the empty text for none).
+std::string fmt_year(const std::string& year);
+
+// Name, author and year joined by ", " (an empty year leaves the text
+// ending in ", ").
+std::string catalog_row_text(const CatalogRecord& record);
+// True when the record's instructions hold more than blanks, so that F2
+// opens something; the hint and the status line promise only then.
+bool has_instructions(const CatalogRecord& record);
+// The instructions' address with blanks trimmed from both ends.
+std::string instructions_address(const CatalogRecord& record);
+// The row text, and with `with_hint` for a record with instructions
+// ". Press F2 for instructions".
+std::string catalog_row_speech(const CatalogRecord& record, bool with_hint);
+
+// The collator the catalog sorts by: Czech's, else the user's locale's; none
+// when no collation locale could be chosen at start-up (the fold of
+// file_sort_key then orders the names).
+std::unique_ptr<icu::Collator> catalog_sort_collator();
+// Sorts stably by the names' keys under `collator` (file_sort_key).
+void sort_catalog(std::vector<CatalogRecord>& records, const icu::Collator* collator);
+
+}  // namespace tolvan
