@@ -414,9 +414,13 @@ TEST_F(UpdateCheckTest, TheFirstRunQuestionHoldsTheOfferUntilItCloses) {
         EXPECT_EQ(answerer.seen()[0].title, "First start");
         EXPECT_EQ(answerer.seen()[1].title, "Update");
         EXPECT_EQ(answerer.seen()[1].message, kOfferText);
+        // Then what the answer leads to: Yes opens the program catalog.
+        const std::size_t dialogs = answer == wxID_YES ? 3u : 2u;
+        ASSERT_TRUE(pump_until([&] { return answerer.seen().size() >= dialogs && answerer.seen().back().result != wxID_NONE; }));
+        if (answer == wxID_YES) EXPECT_EQ(answerer.seen()[2].title, "Program catalog");
         EXPECT_TRUE(wait_for_spoken("Interactive mode"));
         pump_for(milliseconds(300));
-        EXPECT_EQ(answerer.seen().size(), 2u);
+        EXPECT_EQ(answerer.seen().size(), dialogs);
         EXPECT_FALSE(frame->start_boxes().pending_update().has_value());
     }
 }
