@@ -6,6 +6,8 @@
 #include <wx/uiaction.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -310,6 +312,63 @@ TEST_F(UpdateCheckTest, OnlyAFreshCtrlPressStopsTheOffersAnnouncement) {
     // The press ended the wait before its 2 s.
     EXPECT_LT(std::chrono::duration<double>(box_at - offered).count(), 2.0);
     std::printf("Ctrl press to the offer's INTERRUPT request (fake probe): %.2f ms\n", press_to_interrupt_ms);
+}
+
+// The display's own Ctrl through XTest (xdotool): the press stops the
+// offer's announcement. Prints the time from the moment the X server holds
+// Ctrl down to the INTERRUPT request.
+TEST_F(UpdateCheckTest, AnXTestCtrlPressStopsTheOffersAnnouncement) {
+    test::HttpsTestServer server;
+    RecordingOptions ro;
+    ro.ms_per_char = 40.0;
+    auto made = std::make_shared<RecordingSpeechPlatform>(ro);
+    speech_log = made->log();
+    FrameOptions options;
+    options.make_speech_platform = [made]() -> std::unique_ptr<SpeechPlatform> {
+        return std::make_unique<RecordingSpeechPlatform>(*made);
+    };
+    open_window(std::move(options));
+    ASSERT_TRUE(pump_until([&] { return frame->console().prompts_prepared() > 0; }));
+    pump_for(milliseconds(300));
+    const std::size_t from = mark();
+    double server_to_interrupt_ms = -1;
+    long interrupts_before_press = -1;
+    std::thread presser([&] {
+        const auto start = Clock::now();
+        while (count_since(from, kOfferSpoken) == 0 && Clock::now() - start < std::chrono::seconds(5))
+            std::this_thread::sleep_for(milliseconds(1));
+        std::this_thread::sleep_for(milliseconds(200));
+        interrupts_before_press = count_since(from, "INTERRUPT");
+        // Watched from before the press: when the X server holds Ctrl, and
+        // when the INTERRUPT is taken.
+        std::atomic<bool> watching{true};
+        Clock::time_point down{}, interrupted{};
+        std::thread watcher([&] {
+            auto probe = make_ctrl_key_probe();
+            const auto limit = Clock::now() + std::chrono::seconds(5);
+            while (watching && Clock::now() < limit && interrupted == Clock::time_point{}) {
+                if (down == Clock::time_point{} && probe->ctrl_down()) down = Clock::now();
+                if (count_since(from, "INTERRUPT") > interrupts_before_press) interrupted = Clock::now();
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            }
+        });
+        EXPECT_EQ(std::system("xdotool keydown Control_L"), 0);
+        std::this_thread::sleep_for(milliseconds(300));
+        watching = false;
+        watcher.join();
+        if (down != Clock::time_point{} && interrupted != Clock::time_point{})
+            server_to_interrupt_ms = std::chrono::duration<double, std::milli>(interrupted - down).count();
+        EXPECT_EQ(std::system("xdotool keyup Control_L"), 0);
+    });
+    ModalAnswerer answerer(wxID_NO);
+    frame->update_check().show_new_version_dialog({"2.1", server.url(INSTALLER)});
+    presser.join();
+    EXPECT_EQ(interrupts_before_press, 1);
+    EXPECT_EQ(count_since(from, "INTERRUPT"), 2);
+    ASSERT_EQ(answerer.seen().size(), 1u);
+    std::printf("XTest Ctrl press (held at the X server) to the offer's INTERRUPT request: %.2f ms\n",
+                server_to_interrupt_ms);
+    RecordProperty("ctrl_to_interrupt_ms", std::to_string(server_to_interrupt_ms));
 }
 
 TEST_F(UpdateCheckTest, TheSilentCheckOffersANewerVersionAndIsSilentOtherwise) {
