@@ -57,6 +57,8 @@ def main():
         return
     unsigned = a.out + ".unsigned"
     minimal_pe(unsigned, a.size)
+    if os.path.exists(a.out):
+        os.remove(a.out)  # osslsigncode does not overwrite
     subprocess.run(["osslsigncode", "sign", "-certs", os.path.join(a.pki, a.signer + ".pem"),
                     "-key", os.path.join(a.pki, a.signer + ".key"), "-h", "sha256",
                     "-in", unsigned, "-out", a.out], check=True, stdout=subprocess.DEVNULL)
