@@ -26,7 +26,7 @@ public:
     void switch_to_editor_mode() override { frame_.console().on_set_active_mode("editor"); }
     void announce_editor_current_line() override { frame_.editor_commands().announce_editor_current_line(); }
     void focus_input_field() override { frame_.input_field->SetFocus(); }
-    void announce_current_mode() override { frame_.console().announce_current_mode(); }
+    void announce_current_mode() override { frame_.console().speak_current_mode(); }
 
 private:
     MyFrame& frame_;

@@ -7,8 +7,10 @@ class StartBoxes;
 class MenuHost {
 public:
     virtual ~MenuHost() = default;
-    // Said once the menus or the spoken application menu have closed: the
-    // mode, and the keyboard to its control.
+    // Said once the menu bar has closed: the mode alone.
+    virtual void speak_current_mode() = 0;
+    // Said once the spoken application menu has closed: the mode, and the
+    // keyboard to its control.
     virtual void announce_current_mode() = 0;
     // The spoken menu is refused while the output is reviewed.
     virtual bool virtual_screen_active() = 0;

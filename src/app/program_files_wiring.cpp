@@ -28,7 +28,7 @@ public:
     int mode_switches() const override { return f_.console().mode_switches(); }
     bool editor_mode_active() const override { return f_.console().active_mode() == "editor"; }
     void reset_to_conversational_mode() override { f_.console().reset_to_conversational_mode(); }
-    void announce_current_mode() override { f_.console().announce_current_mode(); }
+    void announce_current_mode() override { f_.console().speak_current_mode(); }
     void display_output(const std::string& line) override { f_.output_area().display_output(line); }
     void erase_output() override { f_.output_area().erase_output(); }
     bool speak_with_done(const std::string& text, std::function<void()> on_done) override {

@@ -18,7 +18,7 @@ public:
     void replace_settings(Settings settings) override { f_.window_settings().replace_settings(std::move(settings)); }
     bool save_settings() override { return f_.window_settings().save_settings(); }
     void apply_settings() override { f_.window_settings().apply_settings(); }
-    void announce_current_mode() override { f_.console().announce_current_mode(); }
+    void announce_current_mode() override { f_.console().speak_current_mode(); }
     void speak_nonblocking_with_done(const std::string& text, std::function<void()> on_done) override {
         if (f_.front_ends) f_.front_ends->speak_nonblocking_with_done(text, std::move(on_done));
     }

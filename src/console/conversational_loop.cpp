@@ -145,6 +145,10 @@ void InteractiveConsole::reset_to_conversational_mode(bool speak_mode) {
     if (speak_mode) services_.speak(_("Interactive mode"));
 }
 
+void InteractiveConsole::speak_current_mode() {
+    services_.speak(active_mode_ == "conversational" ? _("Interactive mode") : _("Editor mode"));
+}
+
 void InteractiveConsole::announce_current_mode() {
     // The first row that holds decides what is said and which control is
     // asked to take the keyboard.

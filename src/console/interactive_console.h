@@ -34,7 +34,14 @@ public:
     std::string startup_action() const;
     void prepare_gui_for_conversational_input(bool announce_ready = true);
     void reset_to_conversational_mode(bool speak_mode = true);
+    // The mode re-announcement after the spoken menu or the voiced help:
+    // the first that holds of "Editor mode" (the editor takes the keyboard),
+    // "Input mode", "Program is running", "Line editing mode" and
+    // "Interactive mode" (the input field takes it). GUI thread.
     void announce_current_mode();
+    // Only "Interactive mode" or "Editor mode", the focus left where it is:
+    // after a save, the settings, a debugger list or the menu bar.
+    void speak_current_mode();
     // Prompts prepared so far (any thread): the first one ends the start-up
     // greeting; tests wait for it before they type.
     int prompts_prepared() const { return prompts_prepared_.load(); }

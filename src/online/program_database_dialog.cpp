@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 
 #include "app/one_shot_timers.h"
+#include "online/catalog_list_ctrl.h"
 #include "dialogs/spoken_list.h"
 #include "language/lang.h"
 #include "online/catalog_host.h"
@@ -32,8 +33,8 @@ ProgramDatabaseDialog::ProgramDatabaseDialog(wxWindow* parent, CatalogHost& host
       timers_(std::make_unique<OneShotTimers>()) {
     auto* panel = new wxPanel(this);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    file_list_ = new wxListCtrl(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
+    file_list_ = new CatalogListCtrl(panel, wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES,
+                                     [this](long row, long column) { return cell_text(row, column); });
     file_list_->InsertColumn(0, wx_text(_("Name")), wxLIST_FORMAT_LEFT, 340);
     file_list_->InsertColumn(1, wx_text(_("Author")), wxLIST_FORMAT_LEFT, 230);
     file_list_->InsertColumn(2, wx_text(_("Year")), wxLIST_FORMAT_LEFT, 80);

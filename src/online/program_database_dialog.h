@@ -92,6 +92,8 @@ private:
     void load_catalog_async();
     void finish(CatalogLoad load);
     void populate();
+    // The text of one cell of the list, as the control shows it.
+    wxString cell_text(long row, long column) const;
     void after_title();
     void check_and_notify_new_catalog_items();
     void store_seen_ids(std::vector<std::string> ids);

@@ -19,12 +19,6 @@
 
 namespace tolvan {
 
-namespace {
-
-wxString cell_text(const std::string& text) { return wxString::FromUTF8(viewer_control_text(text)); }
-
-}  // namespace
-
 void ProgramDatabaseDialog::load_catalog_async() {
     auto done = std::make_shared<Event>();
     auto load = std::make_shared<CatalogLoad>();
@@ -87,15 +81,17 @@ void ProgramDatabaseDialog::finish(CatalogLoad load) {
 }
 
 void ProgramDatabaseDialog::populate() {
-    file_list_->Freeze();
-    file_list_->DeleteAllItems();
-    for (std::size_t i = 0; i < data_.size(); ++i) {
-        const CatalogRecord& record = data_[i];
-        const long row = file_list_->InsertItem(static_cast<long>(i), cell_text(record.name));
-        file_list_->SetItem(row, 1, cell_text(fmt_author(record.author)));
-        file_list_->SetItem(row, 2, cell_text(fmt_year(record.year)));
-    }
-    file_list_->Thaw();
+    // The list is virtual: its rows are read from data_ as they are shown.
+    file_list_->SetItemCount(0);
+    file_list_->SetItemCount(static_cast<long>(data_.size()));
+    file_list_->Refresh();
+}
+
+wxString ProgramDatabaseDialog::cell_text(long row, long column) const {
+    if (!valid_index(row)) return {};
+    const CatalogRecord& record = data_[static_cast<std::size_t>(row)];
+    const std::string text = column == 0 ? record.name : column == 1 ? fmt_author(record.author) : fmt_year(record.year);
+    return wxString::FromUTF8(viewer_control_text(text));
 }
 
 void ProgramDatabaseDialog::after_title() {

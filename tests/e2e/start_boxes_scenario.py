@@ -1,6 +1,6 @@
 """The boxes of a start. Without settings.json the first-run question is
 spoken (in Czech: no language is stored yet), A (the initial of "Ano") answers
-Yes and settings.json holds the Game profile. With last_run_version "1.9" the
+Yes, settings.json holds the Game profile and the program catalog opens. With last_run_version "1.9" the
 after-update notice is spoken instead, and after Enter settings.json holds
 the new version with the flag cleared. Either way the box is heard first,
 then the greeting, then what the answer announces, none of them cut off (the
@@ -73,9 +73,21 @@ def first_run_yes(binary):
             raise Failure("settings.json after Yes: %r" % wrong)
         if any("The application has been" in e["text"] for e in s.spoken()):
             raise Failure("a first start spoke the after-update notice")
+        # Yes opens the program catalog. Its host never resolves here: the
+        # error box comes first, then the empty catalog, left with Escape.
+        s.focus_box("Chyba")
+        s.key("Return")
+        s.wait_spoken("Katalog programů")
+        time.sleep(0.5)
+        s.key("Escape")
         s.wait_spoken("Interaktivní režim")
         heard_whole_in_order(s, ["První spuštění: Vítejte", "Překladač Tolvan Basicu\nPřipraven",
                                  "Interaktivní režim"])
+        heard = [e["text"] for e in s.spoken()]
+        greeting = next(i for i, t in enumerate(heard) if "Připraven" in t)
+        catalog = next(i for i, t in enumerate(heard) if "Katalog programů" in t)
+        if not greeting < catalog:
+            raise Failure("the catalog came before the greeting: %r" % heard)
     finally:
         s.close()
 

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <wx/generic/msgdlgg.h>
+
 #include "app/main_menu.h"
 #include "app/start_boxes_controller.h"
 #include "console/virtual_screen.h"
@@ -157,6 +159,36 @@ TEST_F(AppMenuCommandTest, AnUpdateFoundWhileTheMenuIsOpenTakesOverSilently) {
     EXPECT_TRUE(speech_since(from).empty()) << ::testing::PrintToString(speech_since(from));
 }
 
+TEST_F(AppMenuCommandTest, AnUpdateEndsTheMenuOnlyOnceABoxAboveItHasClosed) {
+    open_online({});
+    std::vector<PendingUpdate> offered;
+    frame->start_boxes().set_update_offer([&](PendingUpdate offer) { offered.push_back(offer); });
+    ModalAnswerer answerer(wxID_NONE);
+    const std::size_t opened = mark();
+    ApplicationMenuDialog* menu = nullptr;
+    bool modal_under_the_box = false;
+    answerer.on_shown([&](wxDialog& shown) {
+        if (auto* m = dynamic_cast<ApplicationMenuDialog*>(&shown)) {
+            menu = m;
+            ASSERT_TRUE(wait_opened_since(opened));
+            wxGenericMessageDialog box(m, "Above the menu", "Box");
+            box.ShowModal();
+            return;
+        }
+        // The update comes while the box is up: the menu stays until it closes.
+        frame->start_boxes().set_startup_modal_dlg(nullptr);
+        frame->start_boxes().set_pending_update({"2.2", "https://example.test/tbisetup.exe"});
+        menu->cancel_for_update();
+        pump_for(milliseconds(300));
+        modal_under_the_box = menu->IsModal();
+        shown.EndModal(wxID_OK);
+    });
+    frame->menu().on_show_app_menu();
+    EXPECT_TRUE(modal_under_the_box);
+    ASSERT_TRUE(pump_until([&] { return !offered.empty(); }));
+    EXPECT_EQ(offered[0].version, "2.2");
+}
+
 TEST_F(AppMenuCommandTest, TheStartUpMenuHoldsTheLoopAndIsLeftWithoutBannerOrReady) {
     const std::vector<std::string> all = start_with("menu", "Main menu", [&](wxDialog&) { press_key(WXK_ESCAPE); });
     for (const std::string& r : all) {
@@ -180,19 +212,6 @@ TEST_F(AppMenuCommandTest, TheStartUpCatalogHoldsTheLoopAndIsLeftWithoutBannerOr
         EXPECT_EQ(r.find("Tolvan Basic Interpreter"), std::string::npos) << r;
     }
     EXPECT_EQ(output_text().find("Ready"), std::string::npos) << output_text();
-}
-
-TEST_F(AppMenuCommandTest, TheStartUpScreenFollowsARunThatEnds) {
-    open_online({}, [](Settings& s) {
-        s["startupaction"] = "menu";
-        s["after_run_action"] = "startup_screen";
-    });
-    set_program("10 PRINT \"END\"\n");
-    ModalAnswerer answerer(wxID_CANCEL);
-    frame->runs().run_program();
-    ASSERT_TRUE(pump_until([&] { return !answerer.seen().empty(); }, std::chrono::seconds(15)));
-    EXPECT_EQ(answerer.seen()[0].title, "Main menu");
-    EXPECT_TRUE(wait_for_request("SPEAK_PURGE Interactive mode"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <wx/menu.h>
 
 #include "app/main_menu.h"
+#include "window/support/modal_answerer.h"
 #include "window/support/program_run_fixture.h"
 
 namespace tolvan::testing {
@@ -172,19 +173,23 @@ TEST_F(RunEndCleanupTest, CloseWaitingForTheStopClosesWithoutAnEndMessage) {
     for (const std::string& r : requests_since(from)) EXPECT_EQ(r.find("interrupted"), std::string::npos) << r;
 }
 
-TEST_F(RunEndCleanupTest, StartupScreenWithAMenuStartWaitsForReadyThenShowsThePrompt) {
+TEST_F(RunEndCleanupTest, StartupScreenWithAMenuStartOpensTheMenuOnceTheEndIsHeard) {
     open_ready([](Settings& s) {
         s["startupaction"] = "menu";
         s["announce_running_on_start"] = false;
     });
     set_program("10 PRINT \"A\"");
     const std::size_t from = mark();
+    ModalAnswerer answerer(wxID_CANCEL);
+    bool end_heard_first = false;
+    answerer.on_shown([&](wxDialog&) { end_heard_first = requested_since(from, "SPEAK_BLOCKING@56 Ready"); });
     frame->runs().run_program();
     ASSERT_TRUE(wait_run_over());
-    const int prompts = frame->console().prompts_prepared();
-    ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 Ready"));
+    ASSERT_TRUE(pump_until([&] { return !answerer.seen().empty(); }, std::chrono::seconds(15)));
+    EXPECT_EQ(answerer.seen()[0].title, "Main menu");
+    EXPECT_TRUE(end_heard_first);
+    EXPECT_TRUE(wait_request_since(from, "SPEAK_PURGE Interactive mode"));
     EXPECT_FALSE(requested_since(from, "SPEAK_PURGE Ready"));
-    EXPECT_TRUE(pump_until([&] { return frame->console().prompts_prepared() > prompts; }));
 }
 
 }  // namespace
