@@ -9,6 +9,8 @@ packages=(
   libwxgtk3.2-dev wx3.2-i18n libgtk-3-dev libx11-dev libcups2-dev nlohmann-json3-dev
   libcurl4-openssl-dev libssl-dev ca-certificates
   libcmark-dev
+  # The update's installer is checked with it before anything else happens.
+  osslsigncode
 )
 if [ "$mode" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev sox python3 openssl

@@ -41,6 +41,10 @@ class StartBoxesHost;
 std::unique_ptr<StartBoxesHost> make_start_boxes_host(MyFrame& frame);
 class CloseHost;
 std::unique_ptr<CloseHost> make_close_host(MyFrame& frame);
+// The update check's host, with the installer layers the options name.
+class UpdateHost;
+struct FrameOptions;
+std::unique_ptr<UpdateHost> make_update_host(MyFrame& frame, const FrameOptions& options);
 // File > Settings with its host over `frame`.
 class SettingsCommand;
 std::unique_ptr<SettingsCommand> make_settings_command(MyFrame& frame);

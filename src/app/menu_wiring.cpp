@@ -21,6 +21,7 @@
 #include "editor/program_saving.h"
 #include "online/catalog_command.h"
 #include "settings/settings_command.h"
+#include "online/update_check.h"
 
 namespace tolvan {
 namespace {
@@ -181,7 +182,7 @@ std::vector<MenuRow> menu_table(MyFrame& f) {
          .help = "Displays application help in the web browser", .stock_id = wxID_HELP,
          .handler = [&f] { f.help_commands().on_open_help(); }},
         {.command = C::check_for_updates, .place = P::help, .label = "Check for updates", .shortcut = "Ctrl+U",
-         .help = "Checks for application updates"},
+         .help = "Checks for application updates", .handler = [&f] { f.update_check().on_check_update(); }},
         {.command = C::about, .place = P::help, .label = "About", .help = "Displays information about the application",
          .stock_id = wxID_ABOUT, .handler = [&f] { f.about_box().on_about(); }},
     };

@@ -44,6 +44,8 @@
 #include "online/catalog_host.h"
 #include "online/catalog_download_host.h"
 #include "online/online_services.h"
+#include "online/update_check.h"
+#include "online/update_host.h"
 #include "settings/settings_command.h"
 #include "editor/editor_commands.h"
 #include "editor/program_files_host.h"
@@ -130,6 +132,12 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     window_settings_->init_settings();
     const std::filesystem::path config_dir = window_settings_->settings_file().parent_path();
     online_ = std::make_unique<OnlineServices>(*this, options_.online);
+    update_host_ = make_update_host(*this, options_);
+    update_check_ = std::make_unique<UpdateCheck>(*this, *update_host_, *online_);
+    // A command whose start-up dialog an update ended offers it through here.
+    start_boxes_->set_update_offer([this](PendingUpdate offer) {
+        update_check_->show_new_version_dialog({std::move(offer.version), std::move(offer.installer_url)});
+    });
     // 9: the mode a run returns to starts as conversational (the runs' own).
     // 10: a program may run until the window pauses it (the runs' own start).
     // 11
@@ -318,7 +326,7 @@ std::unique_ptr<CtrlKeyProbe> MyFrame::make_box_ctrl_key_probe() const {
     return options_.make_ctrl_key_probe ? options_.make_ctrl_key_probe() : make_ctrl_key_probe();
 }
 
-void MyFrame::delayed_update_check() {}
+void MyFrame::delayed_update_check() { update_check_->start_silent_check(); }
 
 void MyFrame::send_analytics(const std::string& action, const std::string& data) {
     online_->send_analytics(action, data);

@@ -63,6 +63,9 @@ class SavedState;
 class TextClipboard;
 class VirtualScreen;
 class OnlineServices;
+class UpdateCheck;
+class UpdateHost;
+class InstallerLauncher;
 class CatalogCommand;
 class CatalogCommandHost;
 class CatalogDownload;
@@ -83,6 +86,9 @@ struct FrameOptions {
     // The online services' trust store and host; the program's are the
     // system bundle and the build's (or the environment's) host.
     OnlineConfig online;
+    // What starts a verified installer; empty: this system's (which says
+    // that automatic installation is not supported).
+    std::function<std::unique_ptr<InstallerLauncher>()> make_installer_launcher;
 };
 
 class MyFrame : public wxFrame, public WindowServices, public SpeechServices, public KeyboardServices {
@@ -218,8 +224,10 @@ private:
 public:
 
     // ---- online services (src/online): the HTTP client, the service host
-    // and the usage ping; the update check's body comes with the update check
+    // and the usage ping; the update check and offer (UpdateCheck)
     OnlineServices& online() { return *online_; }
+    UpdateCheck& update_check() { return *update_check_; }
+    // The silent check, 0.8 s after the window is shown.
     void delayed_update_check();
     void send_analytics(const std::string& action, const std::string& data);
     // File > Program catalog, and the program chosen there downloaded and
@@ -229,6 +237,8 @@ public:
     CatalogDownload& catalog_download() { return *catalog_download_; }
 private:
     std::unique_ptr<OnlineServices> online_;
+    std::unique_ptr<UpdateHost> update_host_;
+    std::unique_ptr<UpdateCheck> update_check_;
     std::unique_ptr<CatalogHost> catalog_host_;
     std::unique_ptr<CatalogDownloadHost> catalog_download_host_;
     std::unique_ptr<CatalogDownload> catalog_download_;

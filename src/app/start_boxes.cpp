@@ -99,34 +99,4 @@ std::unique_ptr<wxGenericMessageDialog> make_yes_no_box(wxWindow* owner, const s
     return box;
 }
 
-CtrlMonitor::CtrlMonitor(std::atomic<bool>& active, std::unique_ptr<CtrlKeyProbe> probe,
-                         std::function<void()> on_press)
-    : active_(active) {
-    active_ = true;
-    thread_ = std::thread([&active = active_, probe = std::move(probe), on_press = std::move(on_press)] {
-        // Ctrl already down at the first read counts as a new press.
-        bool was_down = false;
-        while (active.load()) {
-            bool down = false;
-            try {
-                down = probe && probe->ctrl_down();
-            } catch (...) {
-            }
-            if (down && !was_down) {
-                try {
-                    on_press();
-                } catch (...) {
-                }
-            }
-            was_down = down;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    });
-}
-
-CtrlMonitor::~CtrlMonitor() {
-    active_ = false;
-    if (thread_.joinable()) thread_.join();
-}
-
 }  // namespace tolvan

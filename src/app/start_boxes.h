@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/ctrl_key_probe.h"
+#include "platform/ctrl_monitor.h"
 
 class wxDialog;
 class wxGenericMessageDialog;
@@ -41,21 +42,5 @@ std::unique_ptr<wxGenericMessageDialog> make_yes_no_box(wxWindow* owner, const s
 // were told meanwhile (the toolkit's own focus record is shared by all of
 // them); null when none.
 wxWindow* focus_within(wxDialog& box);
-
-// Watches Ctrl while a box has the keyboard: each press (a change from up to
-// down; down at the first read counts) calls `on_press` once. Polls every
-// 10 ms on its own thread while `active` is set.
-class CtrlMonitor {
-public:
-    CtrlMonitor(std::atomic<bool>& active, std::unique_ptr<CtrlKeyProbe> probe, std::function<void()> on_press);
-    // Clears the flag and waits for the thread, which ends within one poll.
-    ~CtrlMonitor();
-    CtrlMonitor(const CtrlMonitor&) = delete;
-    CtrlMonitor& operator=(const CtrlMonitor&) = delete;
-
-private:
-    std::atomic<bool>& active_;
-    std::thread thread_;
-};
 
 }  // namespace tolvan

@@ -69,7 +69,9 @@ def choose_and_run(binary, pki):
         time.sleep(0.3)
         s.key("F1")
         s.wait_spoken("HELLO FROM THE CATALOG", limit=20.0)
-        gets = [r["path"] for r in server.requests() if r["method"] == "GET"]
+        # Leaving out the version file the update check reads at the start.
+        gets = [r["path"] for r in server.requests()
+                if r["method"] == "GET" and r["path"] != "/tolvan/interpreter/version.txt"]
         if gets != ["/tolvan/interpreter/catalog.json", PROGRAMS + "games/hello.bas"]:
             raise Failure("fetched %r" % gets)
         pings = [r["body"] for r in server.requests() if r["method"] == "POST" and "play_game" in r["body"]]

@@ -77,6 +77,7 @@ class Session:
         self.env.update({
             "HOME": self.home,
             "XDG_CONFIG_HOME": self.config,
+            "XDG_CACHE_HOME": os.path.join(self.dir, "cache"),
             "TOLVAN_SPEECH": "record:" + self.speech_file,
             "TOLVAN_TRACE": self.trace_file,
             "SDL_AUDIODRIVER": "dummy",

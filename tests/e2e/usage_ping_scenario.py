@@ -19,6 +19,8 @@ USER_ID = "3b241101-e2bb-4255-8caf-4136c566a962"
 
 
 def session(binary, server, settings, trusted=True):
+    # The silent update check would be another request to the server.
+    settings = dict(settings, check_updates_on_start=False)
     return Session(binary, settings=settings, extra_env={"TOLVAN_SERVICE_HOST": server.host},
                    wrapper=server.trusting_wrapper() if trusted else None)
 

@@ -8,6 +8,10 @@ yet: ca.pem (the CA the client is told to trust), server.pem/.key (for
 localhost and 127.0.0.1, signed by that CA), untrusted.pem/.key (the same
 names, signed by a CA the client never sees) and wrong_name.pem/.key (the
 trusted CA, for "other.test" only). --cert picks what the server presents.
+For signed installers (tests/support/signed_installer.py) it also holds a
+code-signing CA (codesign-ca.pem) with two signers, publisher.pem/.key and
+other-signer.pem/.key, and publisher.sha256: the publisher certificate's
+SHA-256, the pin the verifier is given.
 
 The server listens on 127.0.0.1 on two ephemeral ports, HTTPS and plain
 HTTP, and prints one line "PORTS <https> <http>" when it is ready.
@@ -18,6 +22,7 @@ unknown paths answer 404. Every field is optional:
   body         the body text (UTF-8)
   body_size    a body of this many "x" bytes instead
   body_latin1  a body of raw bytes instead, one per character (U+0000..U+00FF)
+  body_file    a body read from this file instead (read per request)
   headers      extra response headers {name: value}
   redirect     the Location; "{https}" and "{http}" become this server's
                bases, e.g. "{http}/plain"
@@ -71,9 +76,37 @@ def make_leaf(d, ca, out, alt_names):
             "-days", "3650", "-extfile", ext)
 
 
+def make_code_signer(d, out):
+    key, csr, pem = (os.path.join(d, out + ext) for ext in (".key", ".csr", ".pem"))
+    ext = os.path.join(d, out + ".ext")
+    with open(ext, "w") as f:
+        f.write("basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=codeSigning\n")
+    openssl("req", "-new", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", csr, "-subj", "/CN=Tolvan test " + out)
+    openssl("x509", "-req", "-in", csr, "-CA", os.path.join(d, "codesign-ca.pem"),
+            "-CAkey", os.path.join(d, "codesign-ca.key"), "-CAcreateserial", "-out", pem,
+            "-days", "3650", "-extfile", ext)
+
+
+def make_code_signing(d):
+    openssl("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", os.path.join(d, "codesign-ca.key"),
+            "-out", os.path.join(d, "codesign-ca.pem"), "-days", "3650", "-subj", "/CN=Tolvan test code-signing CA",
+            "-addext", "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign")
+    make_code_signer(d, "publisher")
+    make_code_signer(d, "other-signer")
+    der = subprocess.run(["openssl", "x509", "-in", os.path.join(d, "publisher.pem"), "-outform", "DER"],
+                         check=True, capture_output=True).stdout
+    import hashlib
+    with open(os.path.join(d, "publisher.sha256"), "w") as f:
+        f.write(hashlib.sha256(der).hexdigest())
+
+
+# Bumped when the PKI gains files: an older one is made anew.
+PKI_MARK = "done-2"
+
+
 def ensure_pki(d):
     """Makes the PKI in DIR once; servers started side by side share it."""
-    if os.path.exists(os.path.join(d, "done")):
+    if os.path.exists(os.path.join(d, PKI_MARK)):
         return
     os.makedirs(os.path.dirname(os.path.abspath(d)), exist_ok=True)
     work = tempfile.mkdtemp(prefix=".pki-", dir=os.path.dirname(os.path.abspath(d)))
@@ -82,13 +115,21 @@ def ensure_pki(d):
     make_leaf(work, "trusted", "server", "DNS:localhost,IP:127.0.0.1")
     make_leaf(work, "other", "untrusted", "DNS:localhost,IP:127.0.0.1")
     make_leaf(work, "trusted", "wrong_name", "DNS:other.test")
+    make_code_signing(work)
     shutil.copy(os.path.join(work, "trusted-ca.pem"), os.path.join(work, "ca.pem"))
-    open(os.path.join(work, "done"), "w").close()
+    open(os.path.join(work, PKI_MARK), "w").close()
+    if os.path.isdir(d) and not os.path.exists(os.path.join(d, PKI_MARK)):
+        old = work + ".old"
+        try:
+            os.rename(d, old)  # an older PKI: set aside, then gone
+            shutil.rmtree(old, ignore_errors=True)
+        except OSError:
+            pass
     try:
         os.rename(work, d)
     except OSError:
         shutil.rmtree(work, ignore_errors=True)  # another server made it first
-        if not os.path.exists(os.path.join(d, "done")):
+        if not os.path.exists(os.path.join(d, PKI_MARK)):
             raise
 
 
@@ -128,6 +169,9 @@ class Handler(BaseHTTPRequestHandler):
             payload = b"x" * int(route["body_size"])
         if "body_latin1" in route:
             payload = route["body_latin1"].encode("latin-1")
+        if "body_file" in route:
+            with open(route["body_file"], "rb") as f:
+                payload = f.read()
         status = int(route.get("status", 302 if "redirect" in route else 200))
         self.send_response(status)
         if "redirect" in route:

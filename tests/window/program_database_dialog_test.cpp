@@ -159,11 +159,13 @@ protected:
                            "|" + list->GetItemText(i, 2).utf8_string());
         return rows;
     }
-    // The paths the server was asked for, the window's usage ping left out.
+    // The paths the server was asked for, the window's usage ping and the
+    // update check's version file left out.
     std::vector<std::string> fetched() const {
         std::vector<std::string> paths;
         for (const auto& r : server.requests())
-            if (r.path.find("/analytics/") == std::string::npos) paths.push_back(r.path);
+            if (r.path.find("/analytics/") == std::string::npos && r.path != "/tolvan/interpreter/version.txt")
+                paths.push_back(r.path);
         return paths;
     }
     static long selected(const ProgramDatabaseDialog& d) {

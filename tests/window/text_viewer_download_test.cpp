@@ -195,10 +195,11 @@ TEST_F(TextViewerDownloadTest, ReadsADownloadThroughTheWindowsSpeechWorker) {
               (std::vector<std::string>{"SPEAK_PURGE_WITH_HANDLE \xC4\x8Cten\xC3\xAD",
                                         "SPEAK_PURGE_WITH_HANDLE konec hry"}));
     EXPECT_TRUE(wait_for_spoken("konec hry"));
-    // The window's start ping may be logged too (a POST).
+    // The window's start ping may be logged too (a POST), and the update
+    // check's version file.
     std::vector<std::string> gets;
     for (const auto& r : server.requests()) {
-        if (r.method == "GET") gets.push_back(r.path);
+        if (r.method == "GET" && r.path != "/tolvan/interpreter/version.txt") gets.push_back(r.path);
     }
     EXPECT_EQ(gets, std::vector<std::string>{std::string(PROGRAMS) + "my%20game/read%20me.txt"});
 }

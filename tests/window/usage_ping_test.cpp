@@ -23,7 +23,9 @@ protected:
     void open_with_server(test::HttpsTestServer& server) {
         const fs::path settings = temp_dir / "config" / "Fendor" / "TolvanBasicInterpreter" / "settings.json";
         fs::create_directories(settings.parent_path());
-        std::ofstream(settings, std::ios::binary) << "{\"language\": \"en\", \"user_id\": \"" << USER_ID << "\"}";
+        // The silent update check would be another request to the server.
+        std::ofstream(settings, std::ios::binary) << "{\"language\": \"en\", \"check_updates_on_start\": false, \"user_id\": \""
+                                                  << USER_ID << "\"}";
         FrameOptions options;
         options.online.http.ca_file = server.ca_file();
         options.online.service_host = server.host();

@@ -61,11 +61,14 @@ protected:
         frame->runs().interpreter()->programs_folder = folder;
         pump_for(std::chrono::milliseconds(50));
     }
-    // The paths fetched with GET, in order.
+    // The paths fetched with GET, in order, without the version files the
+    // update check reads at the start.
     std::vector<std::string> fetched() const {
         std::vector<std::string> paths;
         for (const auto& r : server->requests())
-            if (r.method == "GET") paths.push_back(r.path);
+            if (r.method == "GET" && r.path != "/tolvan/interpreter/version.txt" &&
+                r.path != "/tolvan/interpreter/beta.txt")
+                paths.push_back(r.path);
         return paths;
     }
     // The bodies of the "play_game" pings, in order.

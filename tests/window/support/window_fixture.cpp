@@ -40,12 +40,14 @@ void WindowTest::SetUp() {
     std::filesystem::remove_all(temp_dir);
     std::filesystem::create_directories(temp_dir / "home" / "Documents");
     std::filesystem::create_directories(temp_dir / "config");
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
         const char* v = std::getenv(name);
         saved_env_.emplace_back(name, v ? v : "");
     }
     ::setenv("HOME", (temp_dir / "home").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (temp_dir / "config").c_str(), 1);
+    // A downloaded installer's folder.
+    ::setenv("XDG_CACHE_HOME", (temp_dir / "cache").c_str(), 1);
     set_program_dir_for_tests(TOLVAN_STAGE_DIR);
     listener_ = request_trace_add_listener([this](const TraceEntry& e) {
         if (e.source != "speech" && e.source != "sound") return;
