@@ -79,15 +79,38 @@ endfunction()
 # checks over the assertion macros' code make an optimised test file take
 # up to twice as long to compile, while the code under test keeps -O1.
 function(tolvan_test_code_options target)
-  # A fresh build spends most of its time on test files, each compiling the
-  # same test-framework and library templates again: six to a unit, about a
-  # third of that time.
   if(TOLVAN_TEST_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
+    tolvan_unity_groups(${target})
   endif()
   if(TOLVAN_SANITIZE)
     target_compile_options(${target} PRIVATE -O0)
   else()
     target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
   endif()
+endfunction()
+
+# tolvan_unity_groups(<target>): a fresh build spends most of its time on
+# test files, each compiling the same test-framework and library templates
+# again; compiled about six to a unit they take a third of that time. A
+# file's unit comes from a hash of its name, and the number of units is a
+# power of two: a new file joins one unit, and when the count doubles every
+# unit splits in two, so files that compiled apart never meet later. Files
+# in one unit share one translation unit: their file-local names must differ.
+function(tolvan_unity_groups target)
+  get_target_property(_sources ${target} SOURCES)
+  list(FILTER _sources INCLUDE REGEX "\\.cpp$")
+  list(LENGTH _sources _count)
+  math(EXPR _wanted "(${_count} + 5) / 6")
+  set(_groups 1)
+  while(_groups LESS _wanted)
+    math(EXPR _groups "${_groups} * 2")
+  endwhile()
+  foreach(_source IN LISTS _sources)
+    get_filename_component(_name "${_source}" NAME)
+    string(MD5 _hash "${_name}")
+    string(SUBSTRING "${_hash}" 0 6 _hex)
+    math(EXPR _group "0x${_hex} % ${_groups}")
+    set_source_files_properties("${_source}" PROPERTIES UNITY_GROUP "${target}_${_group}")
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endfunction()

@@ -21,7 +21,7 @@ using Strings = std::vector<std::string>;
 
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-const std::string kBreak(SEMICOLON_BREAK);
+const std::string kPause(SEMICOLON_BREAK);
 
 class SpeechOutputTest : public ::testing::Test {
 protected:
@@ -118,13 +118,13 @@ struct WalkCase {
 };
 
 TEST_F(SpeechOutputTest, OutputTextIsShownWithoutSequencesAndSpokenPieceByPiece) {
-    const std::string pitch80_markup = markup_envelope(-10, "a" + kBreak + "b");
+    const std::string pitch80_markup = markup_envelope(-10, "a" + kPause + "b");
     const std::vector<WalkCase> cases = {
         {"Hello !%W10 world", 56, "Hello  world",
          {"SPEAK_BLOCKING@56 Hello", "SOUND [] 500 5", "SPEAK_BLOCKING@56 world"}, {"[0] Hello", "[0] world"}, 56},
         {"!%p80Hi", 56, "Hi", {"SPEAK_BLOCKING@80 Hi"}, {"[-10] Hi"}, 80},
         {"!%P80!%E3a;b", 56, "a;b", {"CLICK 3@80", "SPEAK_BLOCKING@80 markup:" + pitch80_markup},
-         {"[-10] a" + kBreak + "b"}, 80},
+         {"[-10] a" + kPause + "b"}, 80},
         {"Wait!%W10.", 56, "Wait", {"SPEAK_BLOCKING@56 Wait"}, {"[0] Wait"}, 56},
         {"x!%Q5y", 56, "xy", {"SPEAK_BLOCKING@56 x", "SPEAK_BLOCKING@56 y"}, {"[0] x", "[0] y"}, 56},
         {"50!% off", 56, "50!% off", {"SPEAK_BLOCKING@56 50!% off"}, {"[0] 50!% off"}, 56},
@@ -132,11 +132,11 @@ TEST_F(SpeechOutputTest, OutputTextIsShownWithoutSequencesAndSpokenPieceByPiece)
          {"SPEAK_BLOCKING@56 One", "SOUND [440] 100 0", "SOUND [] 250 5", "CLICK 0@56", "SPEAK_BLOCKING@56 Two"},
          {"[0] One", "[0] Two"}, 56},
         {"Sum: 5.", 66, "Sum: 5.", {"SPEAK_BLOCKING@66 Sum: 5"}, {"[-5] Sum: 5"}, 66},
-        {"a; b", 66, "a; b", {"SPEAK_BLOCKING@66 markup:" + markup_envelope(-5, "a" + kBreak + "b")},
-         {"[-5] a" + kBreak + "b"}, 66},
+        {"a; b", 66, "a; b", {"SPEAK_BLOCKING@66 markup:" + markup_envelope(-5, "a" + kPause + "b")},
+         {"[-5] a" + kPause + "b"}, 66},
         {"Tom & Jerry", 56, "Tom & Jerry", {"SPEAK_BLOCKING@56 Tom & Jerry"}, {"[0] Tom &amp; Jerry"}, 56},
-        {"x<y; z", 56, "x<y; z", {"SPEAK_BLOCKING@56 markup:" + markup_envelope(0, "x&lt;y" + kBreak + "z")},
-         {"[0] x&lt;y" + kBreak + "z"}, 56},
+        {"x<y; z", 56, "x<y; z", {"SPEAK_BLOCKING@56 markup:" + markup_envelope(0, "x&lt;y" + kPause + "z")},
+         {"[0] x&lt;y" + kPause + "z"}, 56},
         {"?!", 56, "?!", {"SOUND [] 250 5"}, {}, 56},
         {"....", 56, "....", {}, {}, 56},
         {"   ", 56, "   ", {}, {}, 56},

@@ -107,7 +107,7 @@ protected:
     std::shared_ptr<TestClipboard> clipboard;
 };
 
-struct KeyCase {
+struct EditorKeyCase {
     const char* what;
     std::string text;
     long caret;
@@ -125,7 +125,7 @@ TEST_F(EditorKeysTest, EachKeyOfTheMapAtTheEdgesAndInside) {
     const auto say = [&](const std::string& ch) { return "SPEAK_PURGE " + name(ch); };
     const std::string joined = "10 PRINT 120 GOTO 10";
     const std::string hundred(100, 'h'), hundred_one(101, 'o');
-    const KeyCase cases[] = {
+    const EditorKeyCase cases[] = {
         // The empty editor: every move and deletion is refused by a sound.
         {"Left, empty", "", 0, -1, WXK_LEFT, 0, kLeftRightEdge, {}, "", 0},
         {"Right, empty", "", 0, -1, WXK_RIGHT, 0, kLeftRightEdge, {}, "", 0},
@@ -206,7 +206,7 @@ TEST_F(EditorKeysTest, EachKeyOfTheMapAtTheEdgesAndInside) {
         {"F8 as Enter", kProgram, 10, -1, WXK_F8, 0, {kLineEnd}, {}, "10 PRINT 1\n\n20 GOTO 10", 11},
         {"Tab", kProgram, 3, -1, WXK_TAB, 0, {}, {}, kProgram, 3},
     };
-    for (const KeyCase& c : cases) {
+    for (const EditorKeyCase& c : cases) {
         SCOPED_TRACE(c.what);
         put(c.text, c.caret, c.anchor);
         const std::size_t from = mark();

@@ -30,7 +30,7 @@ namespace {
 using std::chrono::milliseconds;
 using Requests = std::vector<std::string>;
 
-const char* const kBoundary = "SOUND 800/100/1";
+const char* const kListEnd = "SOUND 800/100/1";
 
 class FakeOpener final : public ShellOpener {
 public:
@@ -163,14 +163,14 @@ TEST_F(HelpTopicsDialogTest, TheListsEndsPlayTheBoundaryAndSpeakTheRowAgain) {
         std::size_t first = requests().size();
         press_key(WXK_UP);
         ASSERT_TRUE(wait_since(first, "SPEAK_PURGE Keys, Expandable"));
-        EXPECT_EQ(since(first), (Requests{kBoundary, "SPEAK_PURGE Keys, Expandable"}));
+        EXPECT_EQ(since(first), (Requests{kListEnd, "SPEAK_PURGE Keys, Expandable"}));
         EXPECT_EQ(selected_row(*d.item_list()), 0);
         press_key(WXK_END);
         ASSERT_TRUE(wait_for_request("SPEAK_PURGE Gone"));
         first = requests().size();
         press_key(WXK_DOWN);
         ASSERT_TRUE(wait_since(first, "SPEAK_PURGE Gone"));
-        EXPECT_EQ(since(first), (Requests{kBoundary, "SPEAK_PURGE Gone"}));
+        EXPECT_EQ(since(first), (Requests{kListEnd, "SPEAK_PURGE Gone"}));
         // A bare Ctrl stops the voice and changes nothing else.
         first = requests().size();
         press_key(WXK_CONTROL);
@@ -267,10 +267,10 @@ TEST_F(HelpTopicsDialogTest, AnEmptyIndexSaysHelpAlone) {
         EXPECT_EQ(since(first), Requests{});
         // Down: the selected row -1 is the last row of none.
         press_key(WXK_DOWN);
-        ASSERT_TRUE(wait_since(first, kBoundary));
+        ASSERT_TRUE(wait_since(first, kListEnd));
         // 150 ms later a purge with nothing to say.
         ASSERT_TRUE(wait_since(first, "SPEAK_PURGE "));
-        EXPECT_EQ(since(first), (Requests{kBoundary, "SPEAK_PURGE "}));
+        EXPECT_EQ(since(first), (Requests{kListEnd, "SPEAK_PURGE "}));
         press_key(WXK_ESCAPE);
     });
     EXPECT_EQ(result, wxID_CANCEL);

@@ -298,7 +298,7 @@ TEST_F(SpokenFieldTest, ShiftLeftAndRightFollowEachHostsRule) {
     }
 }
 
-struct Step {
+struct FieldStep {
     int key;
     int modifiers;
     std::vector<std::string> sounds;
@@ -313,7 +313,7 @@ TEST_F(SpokenFieldTest, SelectionSpeechSaysOnlyTheDifferenceWithEachCollapseWord
         const char* what;
         std::string text;
         long caret;
-        std::vector<Step> steps;
+        std::vector<FieldStep> steps;
     } scripts[] = {
         {"Shift+Left collapses with \"not selected\"", "ABC", 0,
          {
@@ -344,7 +344,7 @@ TEST_F(SpokenFieldTest, SelectionSpeechSaysOnlyTheDifferenceWithEachCollapseWord
         put(s.text, s.caret);
         for (std::size_t i = 0; i < s.steps.size(); ++i) {
             SCOPED_TRACE(i);
-            const Step& step = s.steps[i];
+            const FieldStep& step = s.steps[i];
             const FieldHeard heard = press(step.key, step.modifiers, step.sounds.size(), step.speech.size());
             EXPECT_EQ(heard.sounds, step.sounds);
             EXPECT_EQ(heard.speech, step.speech);

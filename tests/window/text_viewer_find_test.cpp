@@ -14,7 +14,7 @@ namespace {
 using std::chrono::milliseconds;
 
 const std::string kInt = "INTERRUPT";
-const std::string kPrompt = "SPEAK_PURGE Find text. Enter search text and press Enter.";
+const std::string kFindPrompt = "SPEAK_PURGE Find text. Enter search text and press Enter.";
 class TextViewerFindTest : public TextViewerKeysTest {
 protected:
     // Ctrl+F, answered with `entry` typed over the offered text (none:
@@ -59,7 +59,7 @@ TEST_F(TextViewerFindTest, FindRepeatAndWrap) {
             {"F3 before any search does nothing", 3, GDK_KEY_F3, 0, {}, {kInt}, 3},
             {"Shift+F3 before any search does nothing", 3, GDK_KEY_F3, kShift, {}, {kInt}, 3},
             {"Ctrl+F at a match finds it again, in any letter case", 6, GDK_KEY_f, kCtrl, "bETA",
-             {kInt, kPrompt, purge("alpha Beta")}, 6},
+             {kInt, kFindPrompt, purge("alpha Beta")}, 6},
             {"F3 goes on one column after the caret", 6, GDK_KEY_F3, 0, {}, {kInt, purge("gamma beta delta")}, 17},
             {"F3 again", 17, GDK_KEY_F3, 0, {}, {kInt, purge("beta")}, 28},
             {"F3 on the last one wraps to the first, without a word", 28, GDK_KEY_F3, 0, {}, {kInt, purge("alpha Beta")},
@@ -72,7 +72,7 @@ TEST_F(TextViewerFindTest, FindRepeatAndWrap) {
             {"Shift+F3 in the middle of a match: the one that ends before", 30, GDK_KEY_F3, kShift, {},
              {kInt, purge("gamma beta delta")}, 17},
             {"a miss says the text as typed; the caret stays", 12, GDK_KEY_f, kCtrl, "  Zeta ",
-             {kInt, kPrompt, purge("text 'Zeta' not found")}, 12},
+             {kInt, kFindPrompt, purge("text 'Zeta' not found")}, 12},
             {"F3 repeats the miss after wrapping", 12, GDK_KEY_F3, 0, {}, {kInt, purge("text 'Zeta' not found")}, 12},
         };
         for (const Step& s : steps) {
@@ -94,7 +94,7 @@ TEST_F(TextViewerFindTest, F3OntoTheOnlyMatchSpeaksItsRowAgain) {
     auto viewer = make("x\nonly HERE now\ny");
     run_viewer(*viewer, [&] {
         place(*viewer, 7);
-        EXPECT_EQ(ctrl_f(*viewer, "here").speech, (Requests{kInt, kPrompt, purge("only HERE now")}));
+        EXPECT_EQ(ctrl_f(*viewer, "here").speech, (Requests{kInt, kFindPrompt, purge("only HERE now")}));
         EXPECT_EQ(viewer->text_ctrl()->GetInsertionPoint(), 7);
         for (int state : {0, kShift}) {
             const KeyResult r = press(*viewer, GDK_KEY_F3, state);
@@ -119,7 +119,7 @@ TEST_F(TextViewerFindTest, CancelAndTheOfferedTextAndTheSelection) {
         place(*viewer, 3);
         const KeyResult cancelled = ctrl_f(*viewer, std::nullopt, &offered);
         EXPECT_EQ(offered, "delta");
-        ASSERT_EQ(cancelled.speech, (Requests{kInt, kPrompt, "SPEAK_PURGE_WITH_HANDLE Cancelled"}));
+        ASSERT_EQ(cancelled.speech, (Requests{kInt, kFindPrompt, "SPEAK_PURGE_WITH_HANDLE Cancelled"}));
         EXPECT_EQ(viewer->search_text, "delta");
         EXPECT_EQ(cancelled.caret, 3);
         EXPECT_EQ(wxWindow::FindFocus(), viewer->text_ctrl());
@@ -173,7 +173,7 @@ TEST_F(TextViewerFindTest, AnEmptyTextFindsNothing) {
     set_language("en");
     auto viewer = make("");
     run_viewer(*viewer, [&] {
-        EXPECT_EQ(ctrl_f(*viewer, "abc").speech, (Requests{kInt, kPrompt, purge("text 'abc' not found")}));
+        EXPECT_EQ(ctrl_f(*viewer, "abc").speech, (Requests{kInt, kFindPrompt, purge("text 'abc' not found")}));
         EXPECT_EQ(press(*viewer, GDK_KEY_F3).speech, (Requests{kInt, purge("text 'abc' not found")}));
     });
 }
@@ -189,7 +189,7 @@ TEST_F(TextViewerFindTest, FindStopsReading) {
         EXPECT_TRUE(viewer->reading());
         const KeyResult r = ctrl_f(*viewer, "gamma");
         EXPECT_FALSE(viewer->reading());
-        EXPECT_EQ(r.speech, (Requests{kInt, kInt, kPrompt, purge("gamma beta delta")}));
+        EXPECT_EQ(r.speech, (Requests{kInt, kInt, kFindPrompt, purge("gamma beta delta")}));
         viewer->start_reading(0);
         speech.try_get();
         EXPECT_EQ(press(*viewer, GDK_KEY_F3).speech, (Requests{kInt, kInt, purge("gamma beta delta")}));
@@ -202,7 +202,7 @@ TEST_F(TextViewerFindTest, ANewTextIsSearchedAnew) {
     set_language("en");
     auto viewer = make("nothing here");
     run_viewer(*viewer, [&] {
-        EXPECT_EQ(ctrl_f(*viewer, "zeta").speech, (Requests{kInt, kPrompt, purge("text 'zeta' not found")}));
+        EXPECT_EQ(ctrl_f(*viewer, "zeta").speech, (Requests{kInt, kFindPrompt, purge("text 'zeta' not found")}));
         viewer->set_text("first\nZeta at last");
         pump_for(milliseconds(50));
         drain_speech();
