@@ -68,7 +68,8 @@ protected:
         const fs::path file = temp_dir / "config" / "Fendor" / "TolvanBasicInterpreter" / "settings.json";
         fs::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary)
-            << "{\"language\": \"en\", \"check_updates_on_start\": false" << (settings.empty() ? "" : ", ") << settings
+            << "{\"language\": \"en\", \"check_updates_on_start\": false, \"collect_analytics\": false"
+            << (settings.empty() ? "" : ", ") << settings
             << "}";
         FrameOptions options;
         options.online.http.ca_file = server.ca_file();
@@ -159,7 +160,9 @@ TEST_F(UpdateCheckTest, EachFailureGivesItsBoxAndTheModeStays) {
         EXPECT_FALSE(requested_since(from, "SPEAK_PURGE Interactive mode"));
         // A failed stable file is the end: the beta file is not asked for.
         const auto log = server.requests();
-        ASSERT_EQ(log.size(), logged + 1);
+        std::string paths;
+        for (const auto& r : log) paths += r.method + " " + r.path + "; ";
+        ASSERT_EQ(log.size(), logged + 1) << paths;
         EXPECT_EQ(log.back().path, VERSION);
     }
 }
