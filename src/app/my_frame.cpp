@@ -178,7 +178,7 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     window_settings_->show_startup_errors();
     // 30, 31: one-shot timers after the window is shown.
     if (setting_bool(*settings(), "check_updates_on_start", true)) {
-        post_delayed(800, [this] { delayed_update_check(); });
+        post_delayed(800, [this] { update_check_->start_silent_check(); });
     }
     post_delayed(2000, [this] { send_analytics("app_start", std::string(APP_VERSION)); });
     // 34, 35
@@ -325,8 +325,6 @@ std::unique_ptr<SpeechPlatform> MyFrame::make_speech_platform() const {
 std::unique_ptr<CtrlKeyProbe> MyFrame::make_box_ctrl_key_probe() const {
     return options_.make_ctrl_key_probe ? options_.make_ctrl_key_probe() : make_ctrl_key_probe();
 }
-
-void MyFrame::delayed_update_check() { update_check_->start_silent_check(); }
 
 void MyFrame::send_analytics(const std::string& action, const std::string& data) {
     online_->send_analytics(action, data);

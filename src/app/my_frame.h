@@ -227,8 +227,6 @@ public:
     // and the usage ping; the update check and offer (UpdateCheck)
     OnlineServices& online() { return *online_; }
     UpdateCheck& update_check() { return *update_check_; }
-    // The silent check, 0.8 s after the window is shown.
-    void delayed_update_check();
     void send_analytics(const std::string& action, const std::string& data);
     // File > Program catalog, and the program chosen there downloaded and
     // opened (src/online).
