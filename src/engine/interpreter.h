@@ -11,6 +11,7 @@
 // callback runs). Everything else belongs to the thread that runs the
 // interpreter.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -359,6 +360,10 @@ public:
     static constexpr int TARGET_IPS = 40000;
     // Tests and benchmarks only: false runs the loop without its pacing wait.
     std::atomic<bool> run_pacing_enabled{true};
+    // Tests and benchmarks only: called on the running thread after every
+    // chunk with the moment the chunk started (after the pause wait) and the
+    // number of steps it ran. Set it before the run starts.
+    std::function<void(std::chrono::steady_clock::time_point, int)> chunk_observer;
 
     // Runs the program from current_line_idx until it ends. Errors of
     // statements never leave it. True when the run started (false for an

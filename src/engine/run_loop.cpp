@@ -219,11 +219,13 @@ void TolvanInterpreter::run_main_loop(const std::vector<std::int64_t>& sorted_li
         }
 
         const bool paced = run_pacing_enabled.load(std::memory_order_relaxed);
-        const Clock::time_point start_time = paced ? Clock::now() : Clock::time_point();
+        const Clock::time_point start_time = paced || chunk_observer ? Clock::now() : Clock::time_point();
+        int steps_run = 0;
         for (int step = 0; step < CHUNK_SIZE; ++step) {
             if (!line_ahead() || !is_running_) break;
             apply_pending_stop_cleanup();
             if (then_context) {
+                ++steps_run;
                 // A THEN statement may change the program too; telling which
                 // costs more than looking the next lines up again.
                 ++program_change_count_;
@@ -245,6 +247,7 @@ void TolvanInterpreter::run_main_loop(const std::vector<std::int64_t>& sorted_li
                 }
             }
             const TolvanBasicLine* line = line_at(static_cast<std::size_t>(*current_line_idx));
+            ++steps_run;
             try {
                 // A line gone from the program is reached like a missing jump
                 // target: the error steps report it (or ON ERROR GOTO takes it).
@@ -259,6 +262,7 @@ void TolvanInterpreter::run_main_loop(const std::vector<std::int64_t>& sorted_li
             }
         }
 
+        if (chunk_observer) chunk_observer(start_time, steps_run);
         if (paced) {
             const Clock::time_point deadline = start_time + CHUNK_DURATION;
             while (Clock::now() < deadline) {
