@@ -353,8 +353,9 @@ public:
     // def_fn.cpp, print_output.cpp, lprint_output.cpp, standard_statements.cpp,
     // misc_statements.cpp, data_prepass.cpp, program_image_members.cpp.
 
-    // The run loop's pace: chunks of CHUNK_SIZE steps, each at least
-    // TARGET_SECONDS_PER_CHUNK long, so at most TARGET_IPS steps a second.
+    // The run loop's pace: chunks of CHUNK_SIZE steps on a schedule of one
+    // chunk per TARGET_SECONDS_PER_CHUNK (run_pacing.h), so at most
+    // TARGET_IPS steps a second.
     static constexpr int CHUNK_SIZE = 5;
     static constexpr double TARGET_SECONDS_PER_CHUNK = 0.000125;
     static constexpr int TARGET_IPS = 40000;

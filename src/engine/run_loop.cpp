@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "engine/interpreter.h"
+#include "engine/run_pacing.h"
 #include "language/errors.h"
 #include "language/exception_text.h"
 #include "language/lang.h"
@@ -206,6 +207,7 @@ void TolvanInterpreter::run_main_loop(const std::vector<std::int64_t>& sorted_li
         is_running_ = false;
     };
 
+    RunPacer pacer(CHUNK_DURATION);
     while (line_ahead() && is_running_) {
         apply_pending_stop_cleanup();
         if (!watch_pending.empty()) flush_watch(pause_event != nullptr && !pause_event->is_set());
@@ -220,6 +222,7 @@ void TolvanInterpreter::run_main_loop(const std::vector<std::int64_t>& sorted_li
 
         const bool paced = run_pacing_enabled.load(std::memory_order_relaxed);
         const Clock::time_point start_time = paced || chunk_observer ? Clock::now() : Clock::time_point();
+        if (paced) pacer.chunk_started(start_time);
         int steps_run = 0;
         for (int step = 0; step < CHUNK_SIZE; ++step) {
             if (!line_ahead() || !is_running_) break;
@@ -263,12 +266,8 @@ void TolvanInterpreter::run_main_loop(const std::vector<std::int64_t>& sorted_li
         }
 
         if (chunk_observer) chunk_observer(start_time, steps_run);
-        if (paced) {
-            const Clock::time_point deadline = start_time + CHUNK_DURATION;
-            while (Clock::now() < deadline) {
-                // Busy wait: a sleep would overshoot the chunk's 125 microseconds.
-            }
-        }
+        // A run about to end has nothing to wait for.
+        if (paced && is_running_ && line_ahead()) pacer.chunk_ended();
     }
 }
 
