@@ -28,15 +28,6 @@ gboolean present_when_mapped(GtkWidget* widget, GdkEvent*, gpointer) {
 
 }  // namespace
 
-void take_keyboard(wxTopLevelWindow& window) {
-    try {
-        GtkWidget* widget = window.GetHandle();
-        if (widget && GTK_IS_WINDOW(widget) && gtk_widget_get_mapped(widget))
-            gtk_window_present_with_time(GTK_WINDOW(widget), server_time_now(widget));
-    } catch (...) {
-    }
-}
-
 void take_keyboard_when_shown(wxTopLevelWindow& window) {
     GtkWidget* widget = window.GetHandle();
     if (widget && GTK_IS_WINDOW(widget)) g_signal_connect(widget, "map-event", G_CALLBACK(present_when_mapped), nullptr);

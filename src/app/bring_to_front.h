@@ -9,13 +9,9 @@ namespace tolvan {
 
 void bring_to_front_safely(wxTopLevelWindow& frame);
 
-// Asks for the keyboard for `window` at once (present, with the server's
-// time of now); without a window manager GDK focuses it itself. Failures
-// are ignored.
-void take_keyboard(wxTopLevelWindow& window);
-
-// `window` takes the keyboard each time it is mapped, as a dialog must when
-// no window manager gives it.
+// `window` takes the keyboard each time it is mapped (present, with the
+// server's time of now), as a dialog must when no window manager gives it;
+// without one, GDK focuses it itself.
 void take_keyboard_when_shown(wxTopLevelWindow& window);
 
 // On every show and activation of `box`, its button `id` becomes the

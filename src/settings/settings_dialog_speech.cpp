@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/bring_to_front.h"
 #include "app/key_helpers.h"
 #include "dialogs/spoken_list.h"
 #include "language/lang.h"
@@ -218,8 +217,6 @@ void SettingsDialog::on_select_folder(wxCommandEvent& event) {
                               *services_.tts_queue, *services_.tts_interrupt_event, *services_.sound_queue,
                               services_.folder_sources);
     announce_title_then(*services_.tts_queue, title, &picker, [&picker] { picker.announce_and_select_first_item(); });
-    // Without a window manager no one hands the keyboard back.
-    take_keyboard(*this);
     // The field's change and the focus coming back are said once, here:
     // neither the change event nor the focus events that follow speak.
     if (picker.ShowModal() == wxID_OK) {
