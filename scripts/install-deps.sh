@@ -15,6 +15,8 @@ packages=(
 if [ "$mode" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev sox python3 openssl
              xvfb xauth xdotool x11-xkb-utils xkb-data)
+  # The dialogs' focus is tested with a window manager too.
+  packages+=(openbox)
 else
   # The build configures the test programs too.
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev)

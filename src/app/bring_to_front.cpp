@@ -7,6 +7,31 @@
 #endif
 
 namespace tolvan {
+namespace {
+
+// The X server ignores a focus request older than the last focus change,
+// so the request carries the server's time of now.
+guint32 server_time_now(GtkWidget* widget) {
+    guint32 when = GDK_CURRENT_TIME;
+#ifdef GDK_WINDOWING_X11
+    GdkWindow* gdk = gtk_widget_get_window(widget);
+    if (gdk && GDK_IS_X11_WINDOW(gdk)) when = gdk_x11_get_server_time(gdk);
+#endif
+    return when;
+}
+
+gboolean present_when_mapped(GtkWidget* widget, GdkEvent*, gpointer) {
+    // Focusing an unmapped window would fail: only now is it viewable.
+    if (GTK_IS_WINDOW(widget)) gtk_window_present_with_time(GTK_WINDOW(widget), server_time_now(widget));
+    return FALSE;
+}
+
+}  // namespace
+
+void take_keyboard_when_shown(wxTopLevelWindow& window) {
+    GtkWidget* widget = window.GetHandle();
+    if (widget && GTK_IS_WINDOW(widget)) g_signal_connect(widget, "map-event", G_CALLBACK(present_when_mapped), nullptr);
+}
 
 void bring_to_front_safely(wxTopLevelWindow& frame) {
     try {
@@ -16,14 +41,7 @@ void bring_to_front_safely(wxTopLevelWindow& frame) {
             // window; without one, GDK focuses it itself. The toolkit's own
             // idea of the active window is not asked: without a window
             // manager it can be stale.
-            // The X server ignores a focus request older than the last focus
-            // change, so the request carries the server's time of now.
-            guint32 when = GDK_CURRENT_TIME;
-#ifdef GDK_WINDOWING_X11
-            GdkWindow* gdk = gtk_widget_get_window(widget);
-            if (gdk && GDK_IS_X11_WINDOW(gdk)) when = gdk_x11_get_server_time(gdk);
-#endif
-            gtk_window_present_with_time(GTK_WINDOW(widget), when);
+            gtk_window_present_with_time(GTK_WINDOW(widget), server_time_now(widget));
         }
         frame.Raise();
         frame.SetFocus();

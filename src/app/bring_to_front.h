@@ -9,6 +9,11 @@ namespace tolvan {
 
 void bring_to_front_safely(wxTopLevelWindow& frame);
 
+// `window` takes the keyboard each time it is mapped (present, with the
+// server's time of now), as a dialog must when no window manager gives it;
+// without one, GDK focuses it itself.
+void take_keyboard_when_shown(wxTopLevelWindow& window);
+
 // On every show and activation of `box`, its button `id` becomes the
 // default and takes the keyboard: the owner's activation would otherwise
 // hand its own controls the focus and leave Enter no button. Failures are

@@ -17,6 +17,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "app/bring_to_front.h"
 #include "app/one_shot_timers.h"
 #include "language/lang.h"
 #include "platform/printer_source.h"
@@ -82,6 +83,16 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const Settings& settings, Voice
     buttons->Add(cancel, 0, wxALL, 5);
     column->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
     panel->SetSizer(column);
+    // 600 by 400 at the least; the longer words of some languages widen it
+    // so that every label of every page is shown whole.
+    auto* whole = new wxBoxSizer(wxVERTICAL);
+    whole->Add(panel, 1, wxEXPAND);
+    SetSizer(whole);
+    wxSize size = whole->ComputeFittingWindowSize(this);
+    size.IncTo(wxSize(600, 400));
+    SetMinSize(size);
+    SetSize(size);
+    take_keyboard_when_shown(*this);
 
     category_list->Bind(wxEVT_LISTBOX, &SettingsDialog::on_category_selected, this);
     ok->Bind(wxEVT_BUTTON, &SettingsDialog::on_ok, this);

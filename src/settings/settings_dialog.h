@@ -145,6 +145,9 @@ private:
     // (numbered, so that only the latest Enter's timer clears it).
     int enter_on_categories_ = 0;
     std::map<wxWindow*, std::string> a11y_labels_;
+    // The control the folder picker's close gave the focus and announced;
+    // its late focus events are silent until the next key.
+    wxWindow* said_focus_ = nullptr;
     // The information bar's and Enter's timers; gone with the dialog.
     std::unique_ptr<OneShotTimers> toast_timers_;
 };

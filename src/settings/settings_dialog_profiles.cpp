@@ -1,5 +1,6 @@
 // The profile page: a profile sets its group of controls in one step,
 // silently, and the confirmation is spoken and shown for 3 s.
+#include <gtk/gtk.h>
 #include <wx/infobar.h>
 #include <wx/listbox.h>
 
@@ -12,8 +13,15 @@
 namespace tolvan {
 
 namespace {
+
 constexpr int kToastMs = 3000;
+
+void no_tab_stop(GtkWidget* widget, gpointer) {
+    if (GTK_IS_BUTTON(widget)) gtk_widget_set_can_focus(widget, FALSE);
+    if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), no_tab_stop, nullptr);
 }
+
+}  // namespace
 
 void SettingsDialog::on_profiles_selection_changed(wxCommandEvent& event) {
     event.Skip();
@@ -35,6 +43,9 @@ void SettingsDialog::on_activate_profile(wxCommandEvent&) {
 void SettingsDialog::show_toast(const std::string& text) {
     speak(text);
     info_bar->ShowMessage(wxString::FromUTF8(text.c_str()), wxICON_INFORMATION);
+    // GTK's own Close button would be a silent Tab stop in the toolkit's
+    // words; the message goes by itself, and the mouse still closes it.
+    if (GtkWidget* bar = info_bar->GetHandle()) no_tab_stop(bar, nullptr);
     toast_timers_->start(kToastMs, [this] { dismiss_info_bar(); });
 }
 

@@ -95,7 +95,11 @@ std::string SettingsDialog::describe_control(wxWindow* ctrl, bool include_label)
 void SettingsDialog::on_any_focus(wxFocusEvent& event) {
     event.Skip();
     if (suppress_focus_speech_) return;
-    speak(describe_control(dynamic_cast<wxWindow*>(event.GetEventObject()), true));
+    auto* ctrl = dynamic_cast<wxWindow*>(event.GetEventObject());
+    // The focus given back after the folder picker comes once or twice,
+    // late, as the dialog is activated again: it has been said already.
+    if (ctrl && ctrl == said_focus_) return;
+    speak(describe_control(ctrl, true));
 }
 
 void SettingsDialog::on_any_changed(wxCommandEvent& event) {
@@ -141,7 +145,16 @@ void collect_focusable(wxWindow* parent, std::vector<wxWindow*>& out) {
 // the Program start box would be skipped. Tab goes through the dialog's
 // controls in creation order instead.
 void SettingsDialog::on_choice_key_down(wxKeyEvent& event) {
-    if (event.GetKeyCode() != WXK_TAB || event.ControlDown() || event.AltDown()) {
+    // An empty choice (no printer, no voice yet) has nothing to move to:
+    // the combo control would hand the key on and move the focus.
+    const int code = event.GetKeyCode();
+    auto* choice = dynamic_cast<wxOwnerDrawnComboBox*>(event.GetEventObject());
+    if (choice && choice->GetCount() == 0 && !event.ControlDown() && !event.AltDown() &&
+        (code == WXK_DOWN || code == WXK_UP || code == WXK_NUMPAD_DOWN || code == WXK_NUMPAD_UP)) {
+        if (services_.sound_queue) play_boundary_sound(*services_.sound_queue);
+        return;
+    }
+    if (code != WXK_TAB || event.ControlDown() || event.AltDown()) {
         event.Skip();
         return;
     }
@@ -169,6 +182,7 @@ void SettingsDialog::focus_first_control_in_current_page() {
 }
 
 void SettingsDialog::on_char_hook(wxKeyEvent& event) {
+    said_focus_ = nullptr;
     if (event.GetKeyCode() == WXK_CONTROL) {
         if (services_.tts_interrupt_event) services_.tts_interrupt_event->set();
         if (services_.tts_queue) services_.tts_queue->put(Interrupt{});
@@ -203,15 +217,22 @@ void SettingsDialog::on_select_folder(wxCommandEvent& event) {
                               *services_.tts_queue, *services_.tts_interrupt_event, *services_.sound_queue,
                               services_.folder_sources);
     announce_title_then(*services_.tts_queue, title, &picker, [&picker] { picker.announce_and_select_first_item(); });
+    // The field's change and the focus coming back are said once, here:
+    // neither the change event nor the focus events that follow speak.
     if (picker.ShowModal() == wxID_OK) {
         // At the drive level there is no folder to choose: the field keeps
         // what it held.
-        if (!picker.get_path().empty()) txt_programs_folder->SetValue(from_utf8(picker.get_path()));
+        if (!picker.get_path().empty()) txt_programs_folder->ChangeValue(from_utf8(picker.get_path()));
+        said_focus_ = txt_programs_folder;
         txt_programs_folder->SetFocus();
         txt_programs_folder->SetInsertionPointEnd();
         speak(describe_control(txt_programs_folder, true));
     } else {
-        if (auto* source = dynamic_cast<wxWindow*>(event.GetEventObject())) source->SetFocus();
+        if (auto* source = dynamic_cast<wxWindow*>(event.GetEventObject())) {
+            said_focus_ = source;
+            source->SetFocus();
+            speak(describe_control(source, true));
+        }
         speak(_("Cancelled"));
     }
 }

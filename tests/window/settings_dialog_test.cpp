@@ -21,7 +21,12 @@
 #include <functional>
 #include <iterator>
 
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
+#include "app/app.h"
 #include "dialogs/folder_picker_dialog.h"
+#include "language/lang.h"
 #include "platform/printer_source.h"
 #include "settings/settings_dialog.h"
 #include "settings/window_settings.h"
@@ -35,6 +40,36 @@ namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 using Heard = std::vector<std::string>;
 
+// The controls of a page that are shown, with the texts they show: static
+// texts, check boxes, buttons, choices and the boxes' titles.
+std::vector<wxWindow*> shown_controls(wxWindow& page) {
+    std::vector<wxWindow*> out;
+    for (wxWindow* child : page.GetChildren()) {
+        if (!child->IsShown()) continue;
+        out.push_back(child);
+        for (wxWindow* inner : shown_controls(*child)) out.push_back(inner);
+    }
+    return out;
+}
+
+// The X focus is on `window` or one of its own X windows.
+bool x_focus_is_in(wxWindow& window) {
+    GtkWidget* widget = window.GetHandle();
+    GdkWindow* gdk = widget ? gtk_widget_get_window(widget) : nullptr;
+    if (!gdk) return false;
+    Display* display = GDK_WINDOW_XDISPLAY(gdk);
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus == GDK_WINDOW_XID(gdk);
+}
+
+void use_window_language(const std::string& code) {
+    set_locale_dir_for_tests((fs::path(TOLVAN_STAGE_DIR) / "locales").string());
+    activate_language(code);
+    install_toolkit_translations(code);
+}
+
 class SettingsDialogTest : public WindowTest {
 protected:
     void SetUp() override {
@@ -44,6 +79,7 @@ protected:
     void TearDown() override {
         WindowTest::TearDown();
         set_printer_source(nullptr);
+        use_window_language("en");
     }
     fs::path settings_path() const { return temp_dir / "config" / "Fendor" / "TolvanBasicInterpreter" / "settings.json"; }
     void write_settings(const std::string& text) {
@@ -301,6 +337,12 @@ TEST_F(SettingsDialogTest, GameProfileSetsItsControlsSilentlyAndTheBarHides) {
         EXPECT_EQ(d.choice_after_run->GetSelection(), 0);
         EXPECT_EQ(d.slider_rate->GetValue(), rate) << "not the game profile's";
         EXPECT_EQ(d.choice_language->GetSelection(), 0);
+        // The bar's own Close button is no silent stop on the way to OK.
+        const std::size_t tabbed = requests().size();
+        key(WXK_TAB);
+        ASSERT_TRUE(heard(purge("OK"), tabbed));
+        EXPECT_EQ(wxWindow::FindFocus(), d.FindWindow(wxID_OK));
+        EXPECT_TRUE(d.info_bar->IsShown());
         EXPECT_TRUE(pump_until([&] { return !d.info_bar->IsShown(); }, milliseconds(6000)));
     });
     // Cancelled: nothing of the profile stays.
@@ -386,35 +428,43 @@ TEST_F(SettingsDialogTest, FolderButtonOpensThePickerAndWritesTheChosenFolder) {
         bool drive_level;
         std::string start;        // the field's text when the button is pressed
         std::string field_after;
-        std::string heard;
+        Heard heard;  // said once the picker has closed
     };
     start();
     const std::string roundabout = (temp_dir / "chosen" / ".." / "chosen").string();
+    // Once each, also when the focus comes back to the dialog late.
     const std::vector<Case> cases{
         {"chosen", wxID_OK, false, roundabout, chosen.string(),
-         purge("Folder with saved programs: " + chosen.string())},
-        {"cancelled", wxID_CANCEL, false, roundabout, roundabout, purge("Cancelled")},
-        {"drive level", wxID_OK, true, "/", "/", purge("Folder with saved programs: /")},
+         {purge("Folder with saved programs: " + chosen.string())}},
+        {"cancelled", wxID_CANCEL, false, roundabout, roundabout, {purge("Select folder..."), purge("Cancelled")}},
+        {"drive level", wxID_OK, true, "/", "/", {purge("Folder with saved programs: /")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string field;
         wxWindow* focus = nullptr;
         wxWindow* button = nullptr;
+        wxWindow* field_ctrl = nullptr;
         bool picker_seen = false;
         std::size_t pressed = 0;
+        std::size_t closed = 0;
+        Heard said;
         open_settings(
             [&](SettingsDialog& d) {
                 d.book->ChangeSelection(3);  // Storage
                 d.txt_programs_folder->ChangeValue(c.start);
                 button = d.btn_select_folder;
+                field_ctrl = d.txt_programs_folder;
                 button->SetFocus();
                 pump_for(milliseconds(80));
                 pressed = requests().size();
                 key(WXK_SPACE);
-                pump_for(milliseconds(150));
+                // The dialog is activated again, and its focus events come, late.
+                pump_for(milliseconds(600));
                 field = d.txt_programs_folder->GetValue().utf8_string();
                 focus = wxWindow::FindFocus();
+                for (const std::string& r : requests_since(closed))
+                    if (r.starts_with("SPEAK")) said.push_back(r);
             },
             [&](wxDialog& box) {
                 auto* picker = dynamic_cast<FolderPickerDialog*>(&box);
@@ -428,13 +478,90 @@ TEST_F(SettingsDialogTest, FolderButtonOpensThePickerAndWritesTheChosenFolder) {
                     key(WXK_BACK);
                     EXPECT_EQ(picker->get_path(), "");
                 }
+                closed = requests().size();
                 box.EndModal(c.answer);
             });
         EXPECT_TRUE(picker_seen);
         EXPECT_EQ(field, c.field_after);
-        const Heard after_press = requests_since(pressed);
-        EXPECT_NE(std::find(after_press.begin(), after_press.end(), c.heard), after_press.end());
+        EXPECT_EQ(said, c.heard);
         if (c.answer == wxID_CANCEL) EXPECT_EQ(focus, button);
+        else EXPECT_EQ(focus, field_ctrl);
+    }
+}
+
+// An empty printer choice has nowhere to go: Up and Down give the boundary
+// sound and the focus stays (the combo would hand Down on, to OK).
+TEST_F(SettingsDialogTest, UpAndDownOnAnEmptyPrinterChoiceGiveTheBoundarySound) {
+    set_printer_source(std::make_shared<FakePrinterSource>(std::vector<std::string>{}, ""));
+    start();
+    open_settings([&](SettingsDialog& d) {
+        for (int i = 0; i < 4; ++i) key(WXK_DOWN);
+        ASSERT_TRUE(heard(purge("Printing"), 0));
+        const std::size_t inside = requests().size();
+        key(WXK_RETURN);
+        ASSERT_TRUE(heard(purge("Printer: "), inside));
+        ASSERT_EQ(wxWindow::FindFocus(), d.choice_printer);
+        for (const int code : {WXK_DOWN, WXK_UP, WXK_DOWN}) {
+            const std::size_t pressed = requests().size();
+            key(code);
+            ASSERT_TRUE(heard("SOUND 800/100/1", pressed));
+            pump_for(milliseconds(100));
+            EXPECT_EQ(wxWindow::FindFocus(), d.choice_printer);
+            for (const std::string& r : requests_since(pressed)) EXPECT_FALSE(r.starts_with("SPEAK")) << r;
+        }
+    });
+}
+
+// No window manager gives the dialog the keyboard: it takes it itself as
+// it opens, and so do the keys typed next.
+TEST_F(SettingsDialogTest, TakesTheKeyboardWithoutAWindowManager) {
+    start();
+    ModalAnswerer answerer(wxID_NONE);
+    SettingsDialog* dialog = nullptr;
+    bool focused = false;
+    const std::size_t opened = requests().size();
+    answerer.on_shown([&](wxDialog& shown) {
+        dialog = dynamic_cast<SettingsDialog*>(&shown);
+        if (!dialog) return;
+        focused = pump_until([&] { return x_focus_is_in(*dialog); }, milliseconds(3000));
+        ASSERT_TRUE(heard(purge("Categories: General"), opened));
+        const std::size_t walked = requests().size();
+        key(WXK_DOWN);
+        EXPECT_TRUE(heard(purge("Voice"), walked));
+        dialog->EndModal(wxID_CANCEL);
+    });
+    key('P', wxMOD_CONTROL);
+    ASSERT_TRUE(pump_until([&] { return dialog != nullptr; }));
+    EXPECT_TRUE(focused) << "the X focus stayed elsewhere";
+}
+
+// Every label and control of every page is shown whole, in each language:
+// the dialog is 600 by 400 at the least and as large as its words need.
+TEST_F(SettingsDialogTest, EveryLabelIsShownWholeInEachLanguage) {
+    open_window();
+    for (const char* lang : {"cs", "en", "es", "sk"}) {
+        SCOPED_TRACE(lang);
+        use_window_language(lang);
+        auto* d = new SettingsDialog(frame, *frame->settings(), VoiceList{{"Microsoft Zira Desktop"}, {"zira"}}, {});
+        d->Show();
+        pump_for(milliseconds(100));
+        EXPECT_GE(d->GetSize().GetWidth(), 600);
+        EXPECT_GE(d->GetSize().GetHeight(), 400);
+        const wxRect area(d->ClientToScreen(wxPoint(0, 0)), d->GetClientSize());
+        for (std::size_t page = 0; page < d->book->GetPageCount(); ++page) {
+            d->book->ChangeSelection(page);
+            pump_for(milliseconds(30));
+            for (wxWindow* ctrl : shown_controls(*d)) {
+                if (!ctrl->IsShownOnScreen() || ctrl == d->info_bar) continue;
+                SCOPED_TRACE(::testing::Message() << "page " << page << ": " << ctrl->GetLabel().utf8_string());
+                const wxRect rect(ctrl->GetScreenPosition(), ctrl->GetSize());
+                EXPECT_GE(ctrl->GetSize().GetWidth(), ctrl->GetBestSize().GetWidth());
+                EXPECT_GE(ctrl->GetSize().GetHeight(), ctrl->GetBestSize().GetHeight());
+                EXPECT_TRUE(area.Contains(rect)) << "outside the dialog";
+            }
+        }
+        d->Destroy();
+        pump_for(milliseconds(30));
     }
 }
 
