@@ -689,7 +689,7 @@ TEST_F(ProgramDatabaseDialogTest, LongNamesAreShownCutAndSpokenWhole) {
         rows = row_texts(d);
         press_key(WXK_ESCAPE);
     });
-    const std::string notice = "2 new programs were added to the catalog: " + b_name + " and " + a_name + ".";
+    const std::string notice = "2 new programs were added to the catalog: " + a_name + " and " + b_name + ".";
     EXPECT_EQ(since(before), (Requests{purge(notice + " Press Enter."), kTitle, purge(a_name + ", Ann, ")}));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].message, shown_text(notice, CATALOG_BOX_CHARS));
