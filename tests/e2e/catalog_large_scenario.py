@@ -116,17 +116,19 @@ def megabyte_names_answer_every_key(binary, pki):
         mark = start_ready(s, first=True)
         t0 = time.time()
         s.key("ctrl+k")
-        heard_since(s, mark, names[0] + ", Author, 1990", limit=20.0)
+        heard_since(s, mark, names[0] + ", Author, 1990", limit=10.0)
         first_row = time.time() - t0
         times = []
         for key, name in (("Down", names[1]), ("Down", names[2]), ("Up", names[1]), ("Up", names[0])):
             time.sleep(0.4)
             before = len(s.spoken())
-            times.append((key, answered_in(s, key, limit=5.0)))
+            # The window answers within 100 ms; a window that lays out the
+            # whole name takes seconds.
+            times.append((key, answered_in(s, key, limit=0.6)))
             heard_since(s, before, name + ", Author, 1990", limit=5.0)
         time.sleep(0.4)
         before = len(s.spoken())
-        times.append(("Escape", answered_in(s, "Escape", limit=5.0)))
+        times.append(("Escape", answered_in(s, "Escape", limit=0.6)))
         heard_since(s, before, "Interactive mode", limit=5.0)
         print("1 MB names: Ctrl+K to the first row spoken %.2f s; keys answered in %s" % (
             first_row, ", ".join("%s %.0f ms" % (k, t * 1000) for k, t in times)))
@@ -156,7 +158,8 @@ def notice_of_a_hundred_thousand_names(binary, pki):
                      if xdotool("getwindowname", w) == "Program catalog"]
             return found if len(found) >= 2 else None
         # The catalog and, above it, the box under the same caption.
-        box = wait_until("the notice's box", catalog_windows, limit=30.0, step=0.01)[-1]
+        # Laying out the whole notice held the window for many seconds.
+        box = wait_until("the notice's box", catalog_windows, limit=8.0, step=0.01)[-1]
         shown = time.time() - t0
         notice = heard_since(s, mark, "A total of 100000 new programs were added to the catalog: Program 000000, ",
                              limit=10.0)
