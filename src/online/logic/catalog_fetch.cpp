@@ -21,16 +21,21 @@ HttpOptions catalog_options(CancelToken cancel) {
 
 CatalogLoad load_catalog(const HttpClient& client, const std::string& url, CancelToken cancel) {
     CatalogLoad load;
+    // Nobody waits for a cancelled load: nothing of it is handed on.
+    const auto given_up = [&cancel] { return cancel && cancel->load(); };
     try {
         HttpResult result = client.get(url, catalog_options(cancel));
+        if (given_up()) {
+            load.error.emplace();
+            return load;
+        }
         if (!result.ok()) {
             load.error = catalog_loading_error(result.description());
             return load;
         }
         load = parse_catalog(result.body, cancel.get());
         if (!load.failed()) sort_catalog(load.records, catalog_sort_collator().get());
-        if (cancel && cancel->load()) {
-            // Nobody waits for it: nothing of it is handed on.
+        if (given_up()) {
             load = CatalogLoad{};
             load.error.emplace();
         }
