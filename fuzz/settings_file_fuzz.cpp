@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,11 +13,18 @@
 
 namespace {
 
+std::filesystem::path folder_of_this_run() {
+    return std::filesystem::temp_directory_path() / ("tolvan-settings-fuzz-" + std::to_string(::getpid()));
+}
+
 const std::filesystem::path& folder() {
     static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("tolvan-settings-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d;
+        std::filesystem::create_directories(folder_of_this_run());
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(folder_of_this_run(), ec);
+        });
+        return folder_of_this_run();
     }();
     return dir;
 }
