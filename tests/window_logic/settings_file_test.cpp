@@ -214,29 +214,58 @@ TEST_F(SettingsFileTest, FileTooLargeIsDamagedAndMovedToTheBackup) {
     EXPECT_EQ(read(dir_ / "settings.json.bak"), bytes);
 }
 
-// What the program writes after listing a catalog at its cap, of the shape
-// that grows most in settings.json (bytes that are not UTF-8 are read as
-// U+FFFD, written as \ufffd), is read back at the next start whole.
-TEST_F(SettingsFileTest, FileWrittenAfterTheLargestCatalogLoadsWithEveryValue) {
-    const std::string head = R"([{"name": "Big", "url": ")";
-    const std::string tail = R"("}, {"name": "Small", "url": "small.bas"}])";
-    const std::string body = head + std::string(MAX_CATALOG_BODY_BYTES - head.size() - tail.size(), '\xFF') + tail;
-    ASSERT_EQ(body.size(), MAX_CATALOG_BODY_BYTES);
-    const CatalogLoad catalog = parse_catalog(body);
-    ASSERT_FALSE(catalog.failed());
-    Settings s = load().settings;
-    s["language"] = "en";
-    s["voice_rate"] = 4;
-    s["programs_folder"] = "/home/u/Moje programy";
-    s[CATALOG_SEEN_IDS_KEY] = check_new_catalog_items(catalog.records, {}).seen_ids;
-    save_settings_file(file_, s);
-    EXPECT_GT(fs::file_size(file_), 5 * MAX_CATALOG_BODY_BYTES);
-
-    const SettingsLoad l = load();
-    EXPECT_FALSE(l.error) << *l.error;
-    EXPECT_EQ(l.settings, s);
-    EXPECT_FALSE(fs::exists(dir_ / "settings.json.bak"));
-    EXPECT_EQ(read_language_setting(file_), "en");
+// Catalogs of the shapes that grow most in settings.json: the seen
+// identities they leave take at most six bytes for each byte of the body
+// (a byte that is not UTF-8 is read as U+FFFD and written as \ufffd), and
+// the file is read back at the next start with every value. The cap admits
+// six times a catalog at its own cap, with room for the other settings.
+TEST_F(SettingsFileTest, FileWrittenAfterAnyCatalogLoadsWithEveryValue) {
+    const std::size_t mib = 1u << 20;
+    const auto one_record = [&](const std::string& head, char filler, const std::string& tail) {
+        return head + std::string(mib - head.size() - tail.size(), filler) + tail;
+    };
+    std::string small_records = "[";
+    for (int i = 0; small_records.size() + 32 < mib; ++i)
+        small_records += (i ? "," : "") + std::string(R"({"name":0,"url":")") + std::to_string(i) + R"("})";
+    small_records += "]";
+    std::string quotes = R"([{"name": "Q", "url": [)";
+    while (quotes.size() + 8 < mib) quotes += R"("",)";
+    quotes += R"(""]}])";
+    std::string accents = R"([{"name": "E", "url": ")";
+    while (accents.size() + 8 < mib) accents += "\xC3\xA9";
+    accents += R"("}])";
+    struct Case {
+        const char* what;
+        std::string body;
+    };
+    const std::vector<Case> cases = {
+        {"an address of bytes that are not UTF-8", one_record(R"([{"name": "Big", "url": ")", '\xFF', R"("}])")},
+        {"a name of such bytes as the identity", one_record(R"([{"url": "", "name": ")", '\xFE', R"("}])")},
+        {"an address whose text form is quotes", quotes},
+        {"an address of two-byte characters", accents},
+        {"many small records", small_records},
+    };
+    const Settings defaults = load().settings;
+    save_settings_file(file_, defaults);
+    const std::uintmax_t defaults_size = fs::file_size(file_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CatalogLoad catalog = parse_catalog(c.body);
+        ASSERT_FALSE(catalog.failed()) << *catalog.error;
+        ASSERT_FALSE(catalog.records.empty());
+        Settings s = defaults;
+        s["language"] = "en";
+        s["programs_folder"] = "/home/u/Moje programy";
+        s[CATALOG_SEEN_IDS_KEY] = check_new_catalog_items(catalog.records, {}).seen_ids;
+        save_settings_file(file_, s);
+        EXPECT_LE(fs::file_size(file_) - defaults_size, 6 * c.body.size());
+        const SettingsLoad l = load();
+        EXPECT_FALSE(l.error) << *l.error;
+        EXPECT_EQ(l.settings, s);
+        EXPECT_FALSE(fs::exists(dir_ / "settings.json.bak"));
+        EXPECT_EQ(read_language_setting(file_), "en");
+    }
+    EXPECT_GE(MAX_SETTINGS_FILE_BYTES, 6 * MAX_CATALOG_BODY_BYTES + mib);
 }
 
 // Once the backup holds the user's damaged file, later damage (of a file
