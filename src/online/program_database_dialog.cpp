@@ -129,6 +129,8 @@ void ProgramDatabaseDialog::interrupt_speech() {
 void ProgramDatabaseDialog::end_with(int result) {
     if (ended_) return;
     ended_ = true;
+    // Nobody will see the catalog: its download and reading give up.
+    download_cancel_->store(true);
     if (nested_modals_ > 0) {
         pending_end_ = result;
         return;

@@ -6,12 +6,14 @@
 #include "help/text_viewer_dialog.h"
 #include "language/lang.h"
 #include "online/catalog_host.h"
+#include "online/logic/catalog_rows.h"
 #include "online/program_database_dialog.h"
 
 namespace tolvan {
 
 void ProgramDatabaseDialog::open_instructions(const std::string& instr_url, const std::string& program_name) {
-    const std::string title = program_name.empty() ? _("Instructions") : program_name;
+    // Only shown, never spoken: a megabyte of it would hold the window.
+    const std::string title = program_name.empty() ? _("Instructions") : shown_text(program_name, CATALOG_CELL_CHARS);
     try {
         NestedModal above(*this);
         TextDownload download{instr_url, host_.http_client(), host_.service_host(), instruction_text_options()};

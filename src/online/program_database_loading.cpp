@@ -91,7 +91,7 @@ wxString ProgramDatabaseDialog::cell_text(long row, long column) const {
     if (!valid_index(row)) return {};
     const CatalogRecord& record = data_[static_cast<std::size_t>(row)];
     const std::string text = column == 0 ? record.name : column == 1 ? fmt_author(record.author) : fmt_year(record.year);
-    return wxString::FromUTF8(viewer_control_text(text));
+    return wxString::FromUTF8(viewer_control_text(shown_text(text, CATALOG_CELL_CHARS)));
 }
 
 void ProgramDatabaseDialog::after_title() {
@@ -113,7 +113,8 @@ void ProgramDatabaseDialog::check_and_notify_new_catalog_items() {
         try {
             NestedModal above(*this);
             // The generic box: GTK's native one gives no key or show events.
-            wxGenericMessageDialog box(this, wxString::FromUTF8(*check.message),
+            // Spoken whole above; the box shows what it can lay out at once.
+            wxGenericMessageDialog box(this, wxString::FromUTF8(shown_text(*check.message, CATALOG_BOX_CHARS)),
                                        wxString::FromUTF8(_("Program catalog")), wxOK | wxICON_INFORMATION);
             answer_plain_keys(box);
             box.ShowModal();

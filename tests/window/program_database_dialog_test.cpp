@@ -24,6 +24,7 @@
 #include "online/logic/catalog_rows.h"
 #include "online/logic/catalog_seen_ids.h"
 #include "language/lang.h"
+#include "language/unicode_text.h"
 #include "online/program_database_dialog.h"
 #include "settings/window_settings.h"
 #include "speech/request_trace.h"
@@ -660,6 +661,47 @@ TEST_F(ProgramDatabaseDialogTest, FiveThousandProgramsListedAndTimed) {
     std::printf("5,000 programs: modal start to the first row's request %.0f ms; the sort alone %.1f ms; "
                 "longest GUI stall while loading %.0f ms\n",
                 first_ms, sort_ms, std::chrono::duration<double, std::milli>(longest).count());
+}
+
+// Names of 200,000 characters: the rows and the notice's box show them
+// cut, ending in "…", so that drawing them does not hold the window; what
+// is spoken keeps every word.
+TEST_F(ProgramDatabaseDialogTest, LongNamesAreShownCutAndSpokenWhole) {
+    const std::string a_name = "A" + std::string(200000, 'a');
+    const std::string b_name = "B" + std::string(200000, 'b');
+    const nlohmann::json catalog = nlohmann::json::array({
+        {{"name", b_name}, {"author", std::string(300, 'w')}, {"year", 1990}, {"url", "b.bas"}},
+        {{"name", a_name}, {"author", "Ann"}, {"url", ""}},
+    });
+    open_catalog_window(catalog.dump(), Ids{"old.bas"});
+    const std::size_t before = requests().size();
+    std::vector<ModalAnswerer::Seen> boxes;
+    std::vector<std::string> rows;
+    run_catalog([&](ProgramDatabaseDialog& d) {
+        ModalAnswerer answerer(wxID_NONE);
+        answerer.on_shown([&](wxDialog& box) {
+            give_x_focus(box);
+            pump_for(milliseconds(40));
+            press_key(WXK_RETURN);
+        });
+        wait_listed(a_name + ", Ann, ");
+        boxes = answerer.seen();
+        rows = row_texts(d);
+        press_key(WXK_ESCAPE);
+    });
+    const std::string notice = "2 new programs were added to the catalog: " + a_name + " and " + b_name + ".";
+    EXPECT_EQ(since(before), (Requests{purge(notice + " Press Enter."), kTitle, purge(a_name + ", Ann, ")}));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].message, shown_text(notice, CATALOG_BOX_CHARS));
+    EXPECT_EQ(boxes[0].message.substr(0, 60), notice.substr(0, 60));
+    EXPECT_EQ(code_point_count(boxes[0].message), CATALOG_BOX_CHARS + 1);
+    const std::string cut = "\u2026";
+    EXPECT_EQ(rows, (std::vector<std::string>{
+                        "A" + std::string(CATALOG_CELL_CHARS - 1, 'a') + cut + "|Ann|",
+                        "B" + std::string(CATALOG_CELL_CHARS - 1, 'b') + cut + "|" + std::string(CATALOG_CELL_CHARS, 'w') + cut + "|1990",
+                    }));
+    // The identity of the record without an address is its whole name.
+    EXPECT_EQ(seen_ids(), nlohmann::ordered_json(Ids{a_name, "b.bas"}));
 }
 
 // The text GTK shows inside a widget (a button's label).

@@ -3,12 +3,14 @@
 // and the programs folder is made.
 #include <filesystem>
 #include <fstream>
+#include <cstdint>
 #include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
 
 #include "settings/logic/default_settings.h"
+#include "settings/logic/settings_file.h"
 #include "settings/window_settings.h"
 #include "window/support/modal_answerer.h"
 #include "window/support/window_fixture.h"
@@ -129,6 +131,8 @@ struct HostileSettings {
     std::string bytes;
     // The damage the box names; none: the file is used and no box shows.
     std::optional<std::string> damage;
+    // When set, the file is made this long (its bytes then begin it).
+    std::uintmax_t size = 0;
 };
 
 // Names the case when a test fails.
@@ -139,6 +143,7 @@ class HostileSettingsTest : public SettingsLoadTest, public ::testing::WithParam
 TEST_P(HostileSettingsTest, WindowStartsAndDamageIsHeard) {
     const HostileSettings& c = GetParam();
     write_settings(c.bytes);
+    if (c.size) fs::resize_file(settings_path(), c.size);
     ModalAnswerer answerer(wxID_OK);
     open_window();
     EXPECT_TRUE(frame->IsShown());
@@ -153,8 +158,12 @@ TEST_P(HostileSettingsTest, WindowStartsAndDamageIsHeard) {
     ASSERT_FALSE(answerer.seen().empty());
     EXPECT_EQ(answerer.seen().front().message, message);
     EXPECT_TRUE(wait_for_spoken(message));
-    std::ifstream kept(backup, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), c.bytes);
+    if (c.size) {
+        EXPECT_EQ(fs::file_size(backup), c.size);
+    } else {
+        std::ifstream kept(backup, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), c.bytes);
+    }
     EXPECT_EQ(Settings::parse(read_settings()).size(), 20u) << "the defaults replace the file";
 }
 
@@ -168,7 +177,10 @@ const HostileSettings kHostileSettings[] = {
     {"nul_byte", std::string("{}\0", 3), "The file holds a NUL byte, which is not JSON text."},
     {"nested_deep", std::string(5000, '[') + std::string(5000, ']'), "The file is not valid JSON (line 1, column 65)."},
     {"cut_short", "{\"voice_rate\": ", "The file is not valid JSON (line 1, column 16)."},
-    {"too_large", "{\"a\": \"" + std::string(300000, 'x') + "\"}", "The file is too large: more than 262144 bytes."},
+    {"too_large", "{\"a\": \"", "The file is too large: more than " + std::to_string(MAX_SETTINGS_FILE_BYTES) + " bytes.",
+     MAX_SETTINGS_FILE_BYTES + 1},
+    // What the writer makes of a large catalog is no damage.
+    {"large_file_of_ours", "{\"a\": \"" + std::string(300000, 'x') + "\"}", std::nullopt},
     // Values of the wrong type or out of range are no damage: each reader
     // takes its default.
     {"wrong_types",

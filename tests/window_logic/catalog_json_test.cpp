@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,21 @@ TEST(CatalogJsonTest, FailuresSayWhereTheTextWentWrong) {
     }
     // Nesting up to the cap is read.
     EXPECT_FALSE(parse_catalog(nested_ok).failed());
+}
+
+// Cancelled (the dialog has closed): the reading gives up, and what it
+// hands on is a failure without a description or records.
+TEST(CatalogJsonTest, CancelledParsingGivesNoRecordsAndNoMessage) {
+    std::string body = "[";
+    for (int i = 0; i < 20000; ++i) body += (i ? "," : "") + std::string(R"({"name": "P", "url": "p.bas"})");
+    body += "]";
+    std::atomic<bool> cancel{false};
+    EXPECT_EQ(parse_catalog(body, &cancel).records.size(), 20000u);
+    cancel = true;
+    const CatalogLoad load = parse_catalog(body, &cancel);
+    ASSERT_TRUE(load.failed());
+    EXPECT_EQ(*load.error, "");
+    EXPECT_TRUE(load.records.empty());
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/logic/platform_helpers.h"
 
@@ -38,6 +40,29 @@ TEST(CatalogRowsTest, AuthorYearRowTextAndHint) {
     EXPECT_EQ(fmt_author("\xE2\x80\x83"), "unknown author");  // an em space is a blank too
     EXPECT_EQ(fmt_year("1991"), "1991");
     EXPECT_EQ(fmt_year(""), "");
+}
+
+// A control shows a long text cut, by characters, ending in "…".
+TEST(CatalogRowsTest, ShownTextIsCutAfterItsLengthInCharacters) {
+    struct Case {
+        std::string text;
+        std::size_t max;
+        std::string shown;
+    };
+    const std::string czech = "\xC4\x8D\xC5\x99";  // čř
+    const std::vector<Case> cases = {
+        {"", 3, ""},
+        {"abc", 3, "abc"},
+        {"abcd", 3, "abc\xE2\x80\xA6"},
+        {czech + czech, 4, czech + czech},
+        {czech + czech + "x", 4, czech + czech + "\xE2\x80\xA6"},
+        {"a" + czech, 2, "a\xC4\x8D\xE2\x80\xA6"},
+        {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 1, "\xF0\x9F\x98\x80\xE2\x80\xA6"},
+        {"abc", 0, "\xE2\x80\xA6"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(shown_text(c.text, c.max), c.shown) << c.text << " " << c.max;
+    const std::string megabyte(1 << 20, 'n');
+    EXPECT_EQ(shown_text(megabyte, CATALOG_CELL_CHARS), std::string(CATALOG_CELL_CHARS, 'n') + "\xE2\x80\xA6");
 }
 
 TEST(CatalogRowsTest, InstructionsAreTestedAndOpenedTrimmed) {

@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "app/logic/startup_language.h"
 #include "language/lang.h"
+#include "online/logic/catalog_json.h"
+#include "online/logic/catalog_seen_ids.h"
 
 namespace tolvan {
 namespace {
@@ -205,10 +208,111 @@ TEST_F(SettingsFileTest, FileTooLargeIsDamagedAndMovedToTheBackup) {
     write(bytes);
     const SettingsLoad l = load();
     ASSERT_TRUE(l.error);
-    EXPECT_EQ(*l.error, "The file is too large: more than 262144 bytes.");
+    EXPECT_EQ(*l.error, "The file is too large: more than " + std::to_string(MAX_SETTINGS_FILE_BYTES) + " bytes.");
     EXPECT_TRUE(l.needs_save);
     EXPECT_EQ(keys_of(l.settings), DEFAULT_KEYS);
     EXPECT_EQ(read(dir_ / "settings.json.bak"), bytes);
+}
+
+// Catalogs of the shapes that grow most in settings.json: the seen
+// identities they leave take at most six bytes for each byte of the body
+// (a byte that is not UTF-8 is read as U+FFFD and written as \ufffd), and
+// the file is read back at the next start with every value. The cap admits
+// six times a catalog at its own cap, with room for the other settings.
+TEST_F(SettingsFileTest, FileWrittenAfterAnyCatalogLoadsWithEveryValue) {
+    const std::size_t mib = 1u << 20;
+    const auto one_record = [&](const std::string& head, char filler, const std::string& tail) {
+        return head + std::string(mib - head.size() - tail.size(), filler) + tail;
+    };
+    std::string small_records = "[";
+    for (int i = 0; small_records.size() + 32 < mib; ++i)
+        small_records += (i ? "," : "") + std::string(R"({"name":0,"url":")") + std::to_string(i) + R"("})";
+    small_records += "]";
+    std::string quotes = R"([{"name": "Q", "url": [)";
+    while (quotes.size() + 8 < mib) quotes += R"("",)";
+    quotes += R"(""]}])";
+    std::string accents = R"([{"name": "E", "url": ")";
+    while (accents.size() + 8 < mib) accents += "\xC3\xA9";
+    accents += R"("}])";
+    struct Case {
+        const char* what;
+        std::string body;
+    };
+    const std::vector<Case> cases = {
+        {"an address of bytes that are not UTF-8", one_record(R"([{"name": "Big", "url": ")", '\xFF', R"("}])")},
+        {"a name of such bytes as the identity", one_record(R"([{"url": "", "name": ")", '\xFE', R"("}])")},
+        {"an address whose text form is quotes", quotes},
+        {"an address of two-byte characters", accents},
+        {"many small records", small_records},
+    };
+    const Settings defaults = load().settings;
+    save_settings_file(file_, defaults);
+    const std::uintmax_t defaults_size = fs::file_size(file_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CatalogLoad catalog = parse_catalog(c.body);
+        ASSERT_FALSE(catalog.failed()) << *catalog.error;
+        ASSERT_FALSE(catalog.records.empty());
+        Settings s = defaults;
+        s["language"] = "en";
+        s["programs_folder"] = "/home/u/Moje programy";
+        s[CATALOG_SEEN_IDS_KEY] = check_new_catalog_items(catalog.records, {}).seen_ids;
+        save_settings_file(file_, s);
+        EXPECT_LE(fs::file_size(file_) - defaults_size, 6 * c.body.size());
+        const SettingsLoad l = load();
+        EXPECT_FALSE(l.error) << *l.error;
+        EXPECT_EQ(l.settings, s);
+        EXPECT_FALSE(fs::exists(dir_ / "settings.json.bak"));
+        EXPECT_EQ(read_language_setting(file_), "en");
+    }
+    EXPECT_GE(MAX_SETTINGS_FILE_BYTES, 6 * MAX_CATALOG_BODY_BYTES + mib);
+}
+
+// Once the backup holds the user's damaged file, later damage (of a file
+// the program made of defaults) goes beside it, never over it.
+TEST_F(SettingsFileTest, EarlierBackupIsNeverWrittenOver) {
+    const std::vector<std::string> damaged = {"{\"language\": \"en\", oops", "[]", "{\"x\": 1e999}"};
+    const std::vector<std::string> backups = {"settings.json.bak", "settings.json.bak.2", "settings.json.bak.3"};
+    for (std::size_t i = 0; i < damaged.size(); ++i) {
+        write(damaged[i]);
+        SettingsLoad l = load();
+        ASSERT_TRUE(l.error) << i;
+        save_settings_file(file_, l.settings);
+        EXPECT_FALSE(load().error) << i << ": the defaults are read back";
+        for (std::size_t j = 0; j <= i; ++j) EXPECT_EQ(read(dir_ / backups[j]), damaged[j]) << i << " " << j;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "settings.json.bak.4"));
+    // A file that cannot be read is moved aside under the next free name.
+    fs::remove(file_);
+    fs::create_directory(dir_ / "settings.json.bak.4");
+    write("{");
+    fs::resize_file(file_, MAX_SETTINGS_FILE_BYTES + 1);
+    ASSERT_TRUE(load().error);
+    EXPECT_FALSE(fs::exists(file_));
+    EXPECT_EQ(fs::file_size(dir_ / "settings.json.bak.5"), MAX_SETTINGS_FILE_BYTES + 1);
+    EXPECT_EQ(read(dir_ / "settings.json.bak"), damaged[0]);
+}
+
+// Many keys, repeated ones among them: the defaults keep their order and
+// take the stored values, the other keys follow in the file's order, and a
+// key given twice keeps its first place and its last value.
+TEST_F(SettingsFileTest, ManyKeysKeepTheirOrderAndTheRepeatedKeyRule) {
+    std::string text = "{\"zz_first\": 0, \"voice_rate\": 1";
+    for (int i = 0; i < 30000; ++i) text += ", \"key" + std::to_string(i) + "\": " + std::to_string(i);
+    text += ", \"zz_first\": \"last\", \"voice_rate\": 7, \"key5\": -5}";
+    write(text);
+    const SettingsLoad l = load();
+    ASSERT_FALSE(l.error) << *l.error;
+    const std::vector<std::string> keys = keys_of(l.settings);
+    ASSERT_EQ(keys.size(), DEFAULT_KEYS.size() + 1 + 30000);
+    EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + DEFAULT_KEYS.size()), DEFAULT_KEYS);
+    EXPECT_EQ(keys[DEFAULT_KEYS.size()], "zz_first");
+    EXPECT_EQ(keys[DEFAULT_KEYS.size() + 1], "key0");
+    EXPECT_EQ(keys.back(), "key29999");
+    EXPECT_EQ(l.settings["zz_first"], "last");
+    EXPECT_EQ(l.settings["voice_rate"], 7);
+    EXPECT_EQ(l.settings["key5"], -5);
+    EXPECT_EQ(l.settings["key29999"], 29999);
 }
 
 // Values of any type or size that a settings file can hold are no damage:

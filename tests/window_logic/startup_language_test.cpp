@@ -88,15 +88,16 @@ TEST_F(StartupLanguageTest, LanguageFromTheFileContents) {
     }
 }
 
-// A file of any size up to 16 MiB is read in one pass, however many keys
+// A file of any size up to the limit is read in one pass, however many keys
 // its objects hold; a larger one is no settings file.
 TEST_F(StartupLanguageTest, LargeFilesAreReadUpToALimit) {
     std::string many = "{";
     for (int i = 0; i < 300000; ++i) many += "\"k" + std::to_string(i) + "\": 0, ";
     EXPECT_EQ(read_language_setting(write(many + "\"language\": \"en\"}")), "en");
     const std::string object = "{\"language\": \"en\"}";
-    EXPECT_EQ(read_language_setting(write(object + std::string((16u << 20) - object.size(), ' '))), "en");
-    EXPECT_EQ(read_language_setting(write(object + std::string((16u << 20) - object.size() + 1, ' '))), "cs");
+    EXPECT_EQ(read_language_setting(write(object + std::string(MAX_SCANNED_SETTINGS_BYTES - object.size(), ' '))), "en");
+    EXPECT_EQ(read_language_setting(write(object + std::string(MAX_SCANNED_SETTINGS_BYTES - object.size() + 1, ' '))),
+              "cs");
 }
 
 TEST_F(StartupLanguageTest, FileThatCannotBeReadGivesCzech) {

@@ -10,6 +10,7 @@
 #include "language/lang.h"
 #include "language/message_format.h"
 #include "language/unicode_text.h"
+#include "settings/logic/json_reader.h"
 
 namespace tolvan {
 
@@ -28,7 +29,7 @@ bool parse_map(std::string_view body, PronunciationMap& map, std::string& error)
     }
     nlohmann::ordered_json data;
     try {
-        data = nlohmann::ordered_json::parse(body);
+        data = parse_json(body);
     } catch (const nlohmann::json::exception& e) {
         error = json_error_text(e);
         return false;

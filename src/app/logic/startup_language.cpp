@@ -16,7 +16,6 @@ namespace {
 // Before the window exists nothing may hold the start: the file is only
 // scanned for its top-level "language", so neither the size of its lists
 // and objects nor their nesting costs more than one pass.
-constexpr std::size_t MAX_SCANNED_BYTES = 16u << 20;
 
 class LanguageFinder {
 public:
@@ -71,7 +70,7 @@ private:
 std::string read_language_setting(const std::filesystem::path& settings_path) {
     const std::string fallback = "cs";
     try {
-        const std::string text = read_file_bytes(settings_path, MAX_SCANNED_BYTES);
+        const std::string text = read_file_bytes(settings_path, MAX_SCANNED_SETTINGS_BYTES);
         std::string_view body = text;
         constexpr std::string_view bom = "\xEF\xBB\xBF";
         if (body.substr(0, bom.size()) == bom) body.remove_prefix(bom.size());

@@ -14,6 +14,7 @@
 #include "language/lang.h"
 #include "language/message_format.h"
 #include "language/unicode_text.h"
+#include "settings/logic/json_reader.h"
 
 namespace tolvan {
 namespace {
@@ -94,7 +95,7 @@ void BrailleInputHandler::load_table(const std::filesystem::path& table_path) {
         if (body.find('\0') != std::string::npos) throw UnusableTable{_("The file holds a NUL byte, which is not JSON text.")};
         Json data;
         try {
-            data = Json::parse(body);
+            data = parse_json(body);
         } catch (const nlohmann::json::exception& e) {
             throw UnusableTable{json_error_text(e)};
         }

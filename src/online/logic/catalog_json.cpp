@@ -68,17 +68,28 @@ std::string catalog_loading_error(const std::string& description) {
 
 std::string catalog_text(std::string_view body) { return to_valid_utf8(body); }
 
-CatalogLoad parse_catalog(std::string_view body) {
+CatalogLoad parse_catalog(std::string_view body, const std::atomic<bool>* cancel) {
     CatalogLoad load;
-    std::variant<JsonValue, std::string> parsed = read_json_text(catalog_text(body), CATALOG_MAX_NESTING);
+    const auto cancelled = [&] { return cancel && cancel->load(std::memory_order_relaxed); };
+    std::variant<JsonValue, std::string> parsed = read_json_text(catalog_text(body), CATALOG_MAX_NESTING, cancel);
+    if (cancelled()) {
+        load.error.emplace();
+        return load;
+    }
     if (const auto* reason = std::get_if<std::string>(&parsed)) {
         load.error = catalog_loading_error(*reason);
         return load;
     }
     const JsonValue& top = std::get<JsonValue>(parsed);
     if (!top.is_array()) return load;
-    for (const JsonValue& element : top)
+    for (const JsonValue& element : top) {
+        if (cancelled()) {
+            load.records.clear();
+            load.error.emplace();
+            return load;
+        }
         if (accepted(element)) load.records.push_back(make_record(element));
+    }
     return load;
 }
 

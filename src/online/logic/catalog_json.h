@@ -1,6 +1,7 @@
 #pragma once
 // catalog.json as catalog records: the body decoded, parsed, and each
 // usable element made a record, in the file's order.
+#include <atomic>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -36,7 +37,9 @@ std::string catalog_text(std::string_view body);
 // records and no error. An element is taken when it is an object with the
 // key "name" and at least one of "url" and "file" (their values do not
 // matter); every other element is skipped. Text that is no JSON fails with
-// the reader's description.
-CatalogLoad parse_catalog(std::string_view body);
+// the reader's description. Once `cancel` is set, parsing gives up between
+// records or within a few milliseconds of reading: a failure without a
+// description and without records.
+CatalogLoad parse_catalog(std::string_view body, const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace tolvan

@@ -37,6 +37,16 @@ std::unique_ptr<icu::Collator> catalog_sort_collator() {
     return make_collator();
 }
 
+std::string shown_text(std::string_view text, std::size_t max_chars) {
+    std::size_t chars = 0;
+    for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        // A character starts at every byte that does not continue one.
+        if ((static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) continue;
+        if (chars++ == max_chars) return std::string(text.substr(0, pos)) + "\u2026";
+    }
+    return std::string(text);
+}
+
 void sort_catalog(std::vector<CatalogRecord>& records, const icu::Collator* collator) {
     std::vector<std::string> names;
     names.reserve(records.size());

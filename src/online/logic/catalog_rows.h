@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "online/logic/catalog_record.h"
@@ -28,6 +29,17 @@ std::string instructions_address(const CatalogRecord& record);
 // The row text, and with `with_hint` for a record with instructions
 // ". Press F2 for instructions".
 std::string catalog_row_speech(const CatalogRecord& record, bool with_hint);
+
+// What a row of the list shows of a column's text, and what the new-items
+// box shows of its message: a control lays out its whole text each time it
+// is drawn or measured, and a catalog may name a program with a megabyte.
+inline constexpr std::size_t CATALOG_CELL_CHARS = 256;
+inline constexpr std::size_t CATALOG_BOX_CHARS = 2000;
+
+// The text as a control shows it: whole when it has at most `max_chars`
+// characters, else its first `max_chars` characters and "…". Speech keeps
+// the whole text.
+std::string shown_text(std::string_view text, std::size_t max_chars);
 
 // The collator the catalog sorts by: Czech's, else the user's locale's; none
 // when no collation locale could be chosen at start-up (the fold of

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <random>
 #include <system_error>
+#include <unordered_set>
 #include <variant>
 
+#include "app/logic/startup_language.h"
 #include "language/atomic_file.h"
 #include "language/exception_text.h"
 #include "language/file_backup.h"
@@ -16,6 +18,9 @@
 
 namespace tolvan {
 namespace {
+
+// The start-up reads the language of every file this reader accepts.
+static_assert(MAX_SCANNED_SETTINGS_BYTES >= MAX_SETTINGS_FILE_BYTES);
 
 // Nesting deeper than this is refused before parsing: the writer and the
 // value's teardown recurse, and no setting needs more than two levels.
@@ -103,7 +108,14 @@ SettingsLoad load_settings_file(const std::filesystem::path& settings_file,
         }
         if (auto* stored = std::get_if<Settings>(&parsed)) {
             // A stored value takes its default's place; other keys follow.
-            for (auto it = stored->begin(); it != stored->end(); ++it) load.settings[it.key()] = std::move(*it);
+            // The defaults come first, so finding one scans only them; the
+            // reader left no key twice, so the others are appended unsought.
+            std::unordered_set<std::string> defaults;
+            for (auto it = load.settings.begin(); it != load.settings.end(); ++it) defaults.insert(it.key());
+            for (auto it = stored->begin(); it != stored->end(); ++it) {
+                if (defaults.count(it.key())) load.settings[it.key()] = std::move(*it);
+                else append_member(load.settings, it.key(), std::move(*it));
+            }
         } else {
             load.error = std::get<std::string>(parsed);
             keep_damaged_file(settings_file, bytes);

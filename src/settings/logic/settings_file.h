@@ -12,10 +12,18 @@
 
 namespace tolvan {
 
-// A settings file this large is no file of ours: it is damaged. Keeps a
-// hostile file from holding the start (the reader's objects look names up
-// one by one).
-inline constexpr std::size_t MAX_SETTINGS_FILE_BYTES = 256 * 1024;
+// The largest catalog body the program reads. settings.json holds the
+// identities of every program of the last catalog listed
+// ("catalog_last_seen_ids"), so the settings reader must admit what such a
+// catalog makes of it.
+inline constexpr std::size_t MAX_CATALOG_BODY_BYTES = 16u * 1024 * 1024;
+
+// A settings file larger than this is no file of ours: it is damaged. Each
+// byte of a catalog becomes at most six bytes of settings.json (a byte that
+// is not UTF-8 is read as U+FFFD, which the writer escapes as \ufffd; a
+// record's shortest text outweighs the writer's indent, quotes and comma),
+// and 16 MiB more leave room for every other setting.
+inline constexpr std::size_t MAX_SETTINGS_FILE_BYTES = 6 * MAX_CATALOG_BODY_BYTES + 16u * 1024 * 1024;
 
 struct SettingsLoad {
     Settings settings;
@@ -32,8 +40,9 @@ struct SettingsLoad {
 
 // The defaults with the file laid over them, then the user id and the
 // version tracking against `app_version`. A damaged file is first kept as
-// <name>.bak beside it (best effort, see keep_damaged_file), so nothing the
-// user had is lost when the defaults replace it. A leading UTF-8 byte-order
+// <name>.bak beside it, or under the next free backup name when an earlier
+// backup is there (best effort, see keep_damaged_file), so nothing the user
+// had is lost when the defaults replace it. A leading UTF-8 byte-order
 // mark is skipped. The file itself is not written here. Never throws but for
 // a failed allocation outside the reading.
 SettingsLoad load_settings_file(const std::filesystem::path& settings_file,
