@@ -130,7 +130,27 @@ TEST_F(FrontEndsTest, NotifyLeavesSpeechControlSequencesAlone) {
     ASSERT_TRUE(rig_.wait_until_quiet());
     rig_.gui().drain();
     EXPECT_EQ(rig_.window().appended(), Strings{"Done !%W10 now\n"});
-    EXPECT_EQ(rig_.requests(), Strings{"SPEAK_PURGE Done !%W10 now\n"});
+    EXPECT_EQ(rig_.requests(), Strings{"SPEAK_PURGE Done !%W10 now"});
+}
+
+// The callback's own speech (a return to conversational mode saying the
+// mode) comes after "Ready" even when the GUI thread runs the callback the
+// moment it is posted; the line break that ends a shown message is not
+// spoken.
+TEST_F(FrontEndsTest, NotifysAnnouncementPrecedesWhatItsCallbackSays) {
+    rig_.window().post_waits_for_call = true;
+    for (const char* after : {"ready", "mode"}) {
+        rig_.clear();
+        rig_.front().notify("ERROR: Record has no URL.\n", [this] { rig_.front().speak("Interactive mode"); }, after);
+        ASSERT_TRUE(rig_.wait_for_requests(3)) << after;
+        ASSERT_TRUE(rig_.wait_until_quiet()) << after;
+        rig_.gui().drain();
+        const std::string announced = std::string(after) == "ready" ? "SPEAK_PURGE Ready" : "SPEAK_PURGE Interactive mode";
+        EXPECT_EQ(rig_.requests(), (Strings{"SPEAK_BLOCKING@56 ERROR: Record has no URL.", announced,
+                                            "SPEAK_PURGE Interactive mode"}))
+            << after;
+        EXPECT_EQ(rig_.window().appended().back(), "ERROR: Record has no URL.\n") << after;
+    }
 }
 
 TEST_F(FrontEndsTest, PitchOfEachFrontEnd) {

@@ -347,7 +347,7 @@ TEST_F(ProgramRunsTest, ClearMemoryDuringARunEmptiesItUnderTheProgram) {
     ASSERT_TRUE(wait_run_over());
     ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 gone"));
     ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Interactive mode"));
-    EXPECT_TRUE(requested_since(from, "SPEAK_BLOCKING@56 RAM has been cleared.\n"));
+    EXPECT_TRUE(requested_since(from, "SPEAK_BLOCKING@56 RAM has been cleared."));
     EXPECT_NE(output_text().find("RAM has been cleared.\n"), std::string::npos) << output_text();
 }
 
