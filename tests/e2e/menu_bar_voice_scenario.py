@@ -71,10 +71,25 @@ def f10_and_letters_of_no_menu(binary):
         s.type("PRINT 3")
         s.key("Return")
         s.wait_screen(GREETING + "PRINT 3\n 3\nReady\n")
-        # From the editor as well.
-        s.key("ctrl+F6")
-        wait_until("the editor", lambda: "SPEAK_PURGE Blank" in s.requests())
+        # From the window's own keys, which have the keyboard while a
+        # program runs.
+        s.type("10 GOTO 10")
+        s.key("Return")
         time.sleep(0.3)
+        s.type("RUN")
+        s.key("Return")
+        s.wait_focus("other", len(s.focus_changes()) - 1)
+        time.sleep(0.3)
+        press(s, "F10", ["SPEAK_PURGE Main menu. File, Submenu. Open program, Ctrl+O"])
+        press(s, "Escape", ["SPEAK_PURGE Interactive mode"])
+        s.key("shift+F1")
+        wait_until("the stop", lambda: s.screen().endswith("Ready\n"))
+        time.sleep(0.3)
+        # And from the editor.
+        focus = len(s.focus_changes())
+        s.key("ctrl+F6")
+        s.wait_focus("editor", focus)
+        time.sleep(0.5)
         press(s, "F10", ["SPEAK_PURGE Main menu. File, Submenu. Open program, Ctrl+O"])
         press(s, "Escape", ["SPEAK_PURGE Editor mode"])
     finally:

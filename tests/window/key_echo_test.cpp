@@ -125,6 +125,8 @@ TEST_F(KeyEchoTest, AKeyThatTypesNothingNeverEntersTheWord) {
             press_key(c.key, c.modifiers);
             type_text("300 ");
             ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 300"));
+            // The sound worker takes each echo sound once the one before has played.
+            ASSERT_TRUE(pump_until([&] { return with_prefix(from, "PLAY_ECHO ").size() >= 4; }));
             settle();
             EXPECT_EQ(with_prefix(from, "SPEAK"), std::vector<std::string>{"SPEAK_BLOCKING@56 300"});
             EXPECT_EQ(count_since(from, "SOUND 290/100/5"), c.tone ? 1u : 0u);
