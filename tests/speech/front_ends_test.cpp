@@ -145,7 +145,8 @@ TEST_F(FrontEndsTest, NotifysAnnouncementPrecedesWhatItsCallbackSays) {
         ASSERT_TRUE(rig_.wait_for_requests(3)) << after;
         ASSERT_TRUE(rig_.wait_until_quiet()) << after;
         rig_.gui().drain();
-        const std::string announced = std::string(after) == "ready" ? "SPEAK_PURGE Ready" : "SPEAK_PURGE Interactive mode";
+        const std::string announced =
+            std::string(after) == "ready" ? "SPEAK_PURGE Ready" : "SPEAK_PURGE Interactive mode";
         EXPECT_EQ(rig_.requests(), (Strings{"SPEAK_BLOCKING@56 ERROR: Record has no URL.", announced,
                                             "SPEAK_PURGE Interactive mode"}))
             << after;
