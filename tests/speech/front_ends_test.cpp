@@ -210,6 +210,9 @@ TEST(FrontEndsLifetime, AWaiterStillRunningCompletesItsWork) {
     ASSERT_TRUE(ready.has_value());
     ASSERT_TRUE(std::holds_alternative<SpeakPurge>(*ready));
     EXPECT_EQ(std::get<SpeakPurge>(*ready).text->text, "Interactive mode");
+    // The callback is posted right after the announcement is queued.
+    const auto limit = std::chrono::steady_clock::now() + 2s;
+    while (host.posts.load() < 2 && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(1ms);
     EXPECT_EQ(host.posts.load(), 2);  // simple_append and the callback
 }
 
