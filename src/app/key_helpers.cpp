@@ -65,6 +65,8 @@ void pass_key_to_text_ctrl(wxKeyEvent& event, wxTextCtrl& ctrl, int key_code) {
     if (pass_key_to_text_ctrl(key_press_of(event), adapted, key_code) == KeyPassing::to_control) event.Skip();
 }
 
+bool types_nothing(const wxKeyEvent& event) { return event.ControlDown() || event.AltDown(); }
+
 bool is_gtk_text_binding(const wxKeyEvent& event) {
     if (!event.ControlDown() || event.AltDown()) return false;
     const int raw = event.GetKeyCode();

@@ -43,6 +43,10 @@ int get_mapped_key_code(const wxKeyEvent& event);
 // menu keys.
 bool is_gtk_text_binding(const wxKeyEvent& event);
 
+// A character event with Ctrl or Alt held: GTK's text widgets insert
+// nothing for it, so it is neither echoed nor collected into a word.
+bool types_nothing(const wxKeyEvent& event);
+
 // A key of the main block or its keypad twin.
 inline bool is_left(int code) { return code == WXK_LEFT || code == WXK_NUMPAD_LEFT; }
 inline bool is_right(int code) { return code == WXK_RIGHT || code == WXK_NUMPAD_RIGHT; }

@@ -62,13 +62,25 @@ void on_bar_move_current(GtkMenuShell* bar, GtkMenuDirectionType direction, gpoi
         g_signal_stop_emission_by_name(bar, "move-current");
 }
 
-// Enter there would select the menu's first item: it does nothing, as on
-// a disabled item of the spoken application menu.
-void on_bar_activate_current(GtkMenuShell* bar, gboolean, gpointer) {
-    if (open_menu_without_selection(bar)) g_signal_stop_emission_by_name(bar, "activate-current");
+// Enter there would select the menu's first item; no command runs, as on
+// a disabled item of the spoken application menu, but the user hears why.
+void on_bar_activate_current(GtkMenuShell* bar, gboolean, gpointer voice) {
+    GtkWidget* shell = open_menu_without_selection(bar);
+    if (!shell) return;
+    g_signal_stop_emission_by_name(bar, "activate-current");
+    static_cast<MenuBarVoice*>(voice)->activate_without_selection(shell);
+}
+
+// A menu whose rows are all disabled keeps Enter to itself.
+void on_menu_activate_current(GtkMenuShell* shell, gboolean, gpointer voice) {
+    if (gtk_menu_shell_get_selected_item(shell)) return;
+    g_signal_stop_emission_by_name(shell, "activate-current");
+    static_cast<MenuBarVoice*>(voice)->activate_without_selection(shell);
 }
 
 void on_deactivate(GtkMenuShell*, gpointer voice) { static_cast<MenuBarVoice*>(voice)->menus_deactivated(); }
+
+void on_item_activate(GtkMenuItem*, gpointer voice) { static_cast<MenuBarVoice*>(voice)->command_chosen(); }
 
 }  // namespace
 
@@ -90,14 +102,23 @@ MenuBarVoice::~MenuBarVoice() {
     frame_.Unbind(wxEVT_MENU_HIGHLIGHT, &MenuBarVoice::on_menu_highlight, this);
     if (bar_ && bar_->GetHandle()) g_signal_handlers_disconnect_by_data(bar_->GetHandle(), this);
     for (const auto& [shell, menu] : shells_) g_signal_handlers_disconnect_by_data(shell, this);
+    for (void* item : items_) g_signal_handlers_disconnect_by_data(item, this);
 }
 
 void MenuBarVoice::connect_menus(wxMenu* menu) {
     if (!menu || !menu->m_menu) return;
     g_signal_connect(menu->m_menu, "move-current", G_CALLBACK(on_move_current), this);
+    g_signal_connect(menu->m_menu, "activate-current", G_CALLBACK(on_menu_activate_current), this);
     shells_.emplace_back(menu->m_menu, menu);
-    for (wxMenuItem* item : menu->GetMenuItems())
-        if (item && item->GetSubMenu()) connect_menus(item->GetSubMenu());
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+        if (!item || item->IsSeparator()) continue;
+        if (item->GetSubMenu()) {
+            connect_menus(item->GetSubMenu());
+        } else if (GtkWidget* widget = item->GetMenuItem()) {
+            g_signal_connect(widget, "activate", G_CALLBACK(on_item_activate), this);
+            items_.push_back(widget);
+        }
+    }
 }
 
 bool MenuBarVoice::move_current(void* shell, int step) {
@@ -147,7 +168,26 @@ void MenuBarVoice::leave_submenu(void* shell) {
 
 void MenuBarVoice::menus_deactivated() {
     rows_.clear();
-    if (speech_.menus_closed() && host_.announce_closed) host_.announce_closed();
+    if (!speech_.menus_closed()) return;
+    // GTK closes the menus before it activates the chosen item: whether a
+    // command follows is known once the toolkit is done.
+    CallAfter([this] {
+        const bool chosen = command_chosen_;
+        command_chosen_ = false;
+        if (!chosen && !speech_.is_open() && host_.announce_closed) host_.announce_closed();
+    });
+}
+
+void MenuBarVoice::activate_without_selection(void* shell) {
+    wxMenu* menu = menu_of(shell);
+    if (!menu) return;
+    const auto at = rows_.find(menu);
+    const std::vector<wxMenuItem*> rows = rows_of(*menu);
+    if (at != rows_.end() && at->second >= 0 && at->second < static_cast<long>(rows.size())) {
+        hear(*rows[static_cast<std::size_t>(at->second)]);
+        return;
+    }
+    move_current(shell, 1);
 }
 
 void MenuBarVoice::on_menu_open(wxMenuEvent& event) {
@@ -157,6 +197,8 @@ void MenuBarVoice::on_menu_open(wxMenuEvent& event) {
     rows_.erase(menu);
     for (std::size_t i = 0; i < bar_->GetMenuCount(); ++i) {
         if (bar_->GetMenu(i) != menu) continue;
+        // A radio mark set while the menus were closed activates its item.
+        if (!speech_.is_open()) command_chosen_ = false;
         speech_.menu_opened(menu_item_text(menu_bar_node(*bar_, i)));
         say_soon();
         return;

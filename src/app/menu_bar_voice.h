@@ -2,10 +2,11 @@
 // The voice of the window's own menu bar. GTK's menus (Alt and a title's
 // letter, or a click) say nothing by themselves: this says the menu and
 // item that become current in the spoken application menu's words,
-// introduces a visit to the bar and has its end announced. GTK's Up and
-// Down skip disabled items; here they stop on them too, so a disabled
-// command is heard as unavailable (Enter there does nothing, as GTK has
-// no item selected).
+// introduces a visit to the bar and has its end announced, unless the
+// visit ends by choosing a command, whose own answer is then the first
+// thing heard. GTK's Up and Down skip disabled items; here they stop on
+// them too, so a disabled command is heard as unavailable, and Enter there
+// says it again (GTK has no item selected, so nothing runs).
 #include <functional>
 #include <map>
 #include <string>
@@ -42,6 +43,12 @@ public:
     bool move_current(void* shell, int step);
     void leave_submenu(void* shell);
     void menus_deactivated();
+    // Enter in the menu `shell` while it has no item selected: its current
+    // (disabled) row is said again, or with none yet its first row becomes
+    // current.
+    void activate_without_selection(void* shell);
+    // A command item was activated: the visit ends with its command.
+    void command_chosen() { command_chosen_ = true; }
 
 private:
     void on_menu_open(wxMenuEvent& event);
@@ -60,7 +67,10 @@ private:
     std::map<const wxMenu*, long> rows_;
     // The connected GtkMenus and their menus.
     std::vector<std::pair<void*, wxMenu*>> shells_;
+    // The connected GtkMenuItems of the commands.
+    std::vector<void*> items_;
     bool saying_ = false;
+    bool command_chosen_ = false;
 };
 
 }  // namespace tolvan

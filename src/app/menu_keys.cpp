@@ -2,9 +2,11 @@
 // GTK alone would lose some: it tries only the first accelerator of a key
 // that two items carry (F2), even when that item is disabled; every widget
 // binds Ctrl+F1 and Shift+F1 to its own help, and the one-line entry takes
-// Ctrl+U. F10 (the bar), Shift+F10 and the Menu key (context menus) are
-// swallowed. Alt and a menu title's marked letter opens that menu here, as
-// GTK's mnemonic would, so that the letter is not echoed or typed as well.
+// Ctrl+U. Shift+F10 and the Menu key (context menus) are swallowed. Alt and
+// a menu title's marked letter opens that menu here, as GTK's mnemonic
+// would, so that the letter is not echoed or typed as well; F10 opens the
+// first menu. Alt with a character that opens no menu answers with the
+// invalid-key tone and goes no further: it types nothing.
 #include <memory>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include <wx/menu.h>
 
 #include "app/main_menu.h"
+#include "app/menu_host.h"
 #include "dialogs/logic/menu_tree.h"
 #include "language/unicode_text.h"
 
@@ -38,19 +41,31 @@ int accel_flags(const wxKeyEvent& event) {
     return flags;
 }
 
+// Opens the bar's menu `index` as its mnemonic does: the menu with its
+// first item selected.
+bool open_menu(wxMenuBar& bar, size_t index) {
+    wxMenu* menu = index < bar.GetMenuCount() ? bar.GetMenu(index) : nullptr;
+    GtkWidget* title = menu && menu->m_menu ? gtk_menu_get_attach_widget(GTK_MENU(menu->m_menu)) : nullptr;
+    if (!title) return false;
+    gtk_widget_mnemonic_activate(title, FALSE);
+    return true;
+}
+
 bool open_menu_by_mnemonic(wxMenuBar& bar, const wxKeyEvent& event) {
     const wxChar key = event.GetUnicodeKey();
     if (key == WXK_NONE) return false;
     const std::string letter = to_upper(utf8_from_code_point(static_cast<char32_t>(key)));
     for (size_t i = 0; i < bar.GetMenuCount(); ++i) {
-        if (to_upper(menu_title_mnemonic(bar.GetMenuLabel(i).utf8_string())) != letter) continue;
-        wxMenu* menu = bar.GetMenu(i);
-        GtkWidget* title = menu && menu->m_menu ? gtk_menu_get_attach_widget(GTK_MENU(menu->m_menu)) : nullptr;
-        if (!title) return false;
-        gtk_widget_mnemonic_activate(title, FALSE);
-        return true;
+        if (to_upper(menu_title_mnemonic(bar.GetMenuLabel(i).utf8_string())) == letter) return open_menu(bar, i);
     }
     return false;
+}
+
+// Alt (Shift allowed) with a key that would give a character.
+bool is_alt_character(const wxKeyEvent& event, int flags) {
+    if ((flags & ~wxACCEL_SHIFT) != wxACCEL_ALT) return false;
+    const wxChar key = event.GetUnicodeKey();
+    return key != WXK_NONE && key > WXK_SPACE && key != WXK_DELETE;
 }
 
 }  // namespace
@@ -58,9 +73,13 @@ bool open_menu_by_mnemonic(wxMenuBar& bar, const wxKeyEvent& event) {
 bool MainMenu::handle_menu_keys(wxKeyEvent& event) {
     const int code = event.GetKeyCode();
     const int flags = accel_flags(event);
-    if (code == WXK_F10 && (flags == 0 || flags == wxACCEL_SHIFT)) return true;
-    if (code == WXK_MENU || code == WXK_WINDOWS_MENU) return true;
     wxMenuBar* bar = frame_.GetMenuBar();
+    if (code == WXK_F10 && flags == 0) {
+        if (bar) open_menu(*bar, 0);
+        return true;
+    }
+    if (code == WXK_F10 && flags == wxACCEL_SHIFT) return true;
+    if (code == WXK_MENU || code == WXK_WINDOWS_MENU) return true;
     if (!bar || code == 0) return false;
     if (flags == wxACCEL_ALT && open_menu_by_mnemonic(*bar, event)) return true;
     std::vector<wxMenuItem*> items;
@@ -78,6 +97,10 @@ bool MainMenu::handle_menu_keys(wxKeyEvent& event) {
     // A menu key whose item is disabled does nothing; the help bindings of
     // the widgets must not have it either.
     if (code == WXK_F1 && (flags == wxACCEL_CTRL || flags == wxACCEL_SHIFT)) return true;
+    if (is_alt_character(event, flags)) {
+        host_.play_invalid_key_sound();
+        return true;
+    }
     return false;
 }
 

@@ -12,8 +12,25 @@
 #include "editor/logic/dirty_rule.h"
 
 namespace tolvan {
+namespace {
+
+// The longest a saved close waits for "Program saved to …" to be heard.
+constexpr int kSavedAnnouncementLimitMs = 3000;
+
+}  // namespace
 
 WindowClose::WindowClose(WindowServices& window, CloseHost& host) : window_(window), host_(host) {}
+
+void WindowClose::set_save_on_close(std::function<void()> save) {
+    if (!save) {
+        save_program_on_close_ = nullptr;
+        return;
+    }
+    save_program_on_close_ = [save = std::move(save)](std::function<void()> heard) {
+        save();
+        if (heard) heard();
+    };
+}
 
 void WindowClose::on_close(wxCloseEvent& event) { close_request(&event); }
 
@@ -30,16 +47,43 @@ void WindowClose::close_request(wxCloseEvent* event) {
         if (event && event->CanVeto()) event->Veto();
         return;
     }
+    const bool can_wait = !event || event->CanVeto();
+    // The program is saved and the close under way; it ends in its time
+    // unless this close cannot wait.
+    if (awaiting_saved_announcement_) {
+        if (can_wait) {
+            if (event) event->Veto();
+            return;
+        }
+        saved_announcement_done(saved_close_);
+        return;
+    }
     if (host_.interpreter_busy()) {
         stop_for_close();
         if (event && event->CanVeto()) event->Veto();
         return;
     }
-    if (!ask_to_save_before_close()) {
+    const SaveAnswer answer = ask_to_save_before_close();
+    if (answer == SaveAnswer::refuse) {
         if (event && event->CanVeto()) event->Veto();
         restore_after_refused_close();
         return;
     }
+    if (answer == SaveAnswer::close || saved_announcement_heard_ || !can_wait) {
+        shut_down();
+        return;
+    }
+    // The user hears that the program was saved before the window goes.
+    if (event) event->Veto();
+    awaiting_saved_announcement_ = true;
+    window_.post_delayed(kSavedAnnouncementLimitMs, [this, close = saved_close_] { saved_announcement_done(close); });
+}
+
+void WindowClose::saved_announcement_done(unsigned close) {
+    if (close != saved_close_) return;
+    saved_announcement_heard_ = true;
+    if (!awaiting_saved_announcement_) return;
+    awaiting_saved_announcement_ = false;
     shut_down();
 }
 
@@ -48,14 +92,15 @@ void WindowClose::stop_for_close() {
     host_.stop_run();
 }
 
-bool WindowClose::ask_to_save_before_close() {
+WindowClose::SaveAnswer WindowClose::ask_to_save_before_close() {
     std::string text;
     try {
         text = host_.editor_text();
     } catch (const std::exception&) {
         text.clear();
     }
-    if (is_blank_text(text) || !host_.editor_dirty() || !prompt_save_modified_program_on_close_) return true;
+    if (is_blank_text(text) || !host_.editor_dirty() || !prompt_save_modified_program_on_close_)
+        return SaveAnswer::close;
     // Set until the answer is carried out: the save of a Yes may show its
     // own name dialog, and a close arriving under it must not ask again or
     // destroy the window beneath it.
@@ -68,20 +113,24 @@ bool WindowClose::ask_to_save_before_close() {
     try {
         answer = prompt_save_modified_program_on_close_();
     } catch (...) {
-        return false;
+        return SaveAnswer::refuse;
     }
     if (answer == wxID_YES) {
+        // A new close: what an earlier one's save still reports is ignored.
+        const unsigned close = ++saved_close_;
+        saved_announcement_heard_ = false;
         try {
-            if (save_program_on_close_) save_program_on_close_();
+            if (save_program_on_close_) save_program_on_close_([this, close] { saved_announcement_done(close); });
         } catch (...) {
         }
-        return !host_.editor_dirty();
+        if (host_.editor_dirty()) return SaveAnswer::refuse;
+        return save_program_on_close_ ? SaveAnswer::close_once_heard : SaveAnswer::close;
     }
     if (answer == wxID_CANCEL) {
         host_.abort_pending_input();
-        return false;
+        return SaveAnswer::refuse;
     }
-    return true;
+    return SaveAnswer::close;
 }
 
 void WindowClose::restore_after_refused_close() {

@@ -24,26 +24,42 @@ public:
     // The interpreter's SYSTEM: the same close, posted (any thread).
     void quit_app_from_interpreter();
 
+    // The save its Yes makes; it runs `heard` once "Program saved to …" has
+    // been spoken, and the window ends then (at most 3 s later).
+    using SaveOnClose = std::function<void(std::function<void()> heard)>;
+
     // The save question of a close: wxID_YES, wxID_NO or wxID_CANCEL; and
     // the save its Yes makes. Empty: no question is asked.
     void set_save_question(std::function<int()> ask) { prompt_save_modified_program_on_close_ = std::move(ask); }
-    void set_save_on_close(std::function<void()> save) { save_program_on_close_ = std::move(save); }
+    void set_announced_save_on_close(SaveOnClose save) { save_program_on_close_ = std::move(save); }
+    // A save with nothing to be heard: the window ends at once after it.
+    void set_save_on_close(std::function<void()> save);
     // True while the save question of a close is being answered.
     bool close_prompt_active() const { return close_prompt_active_; }
 
 private:
+    enum class SaveAnswer { refuse, close, close_once_heard };
+
     void close_request(wxCloseEvent* event);
     void stop_for_close();
-    // False: the close is refused (Cancel, or Yes without a save).
-    bool ask_to_save_before_close();
+    // Refused: Cancel, or Yes without a save. Yes with a save closes once
+    // its announcement has been heard.
+    SaveAnswer ask_to_save_before_close();
     void restore_after_refused_close();
+    // The save of close number `close` has been heard, or its time is up.
+    void saved_announcement_done(unsigned close);
     void shut_down();
 
     WindowServices& window_;
     CloseHost& host_;
     std::function<int()> prompt_save_modified_program_on_close_;
-    std::function<void()> save_program_on_close_;
+    SaveOnClose save_program_on_close_;
     bool close_prompt_active_ = false;
+    // A saved close that waits for its announcement; which one, and whether
+    // the announcement was heard while the save still ran.
+    bool awaiting_saved_announcement_ = false;
+    bool saved_announcement_heard_ = false;
+    unsigned saved_close_ = 0;
 };
 
 }  // namespace tolvan

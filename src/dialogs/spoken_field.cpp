@@ -372,6 +372,10 @@ void SpokenField::on_key_up(wxKeyEvent& event) {
 void SpokenField::on_char(wxKeyEvent& event) {
     KeyboardServices* kb = keyboard();
     const int unicode_key = static_cast<int>(event.GetUnicodeKey());
+    if (types_nothing(event)) {
+        event.Skip();
+        return;
+    }
     if (kb && kb->dialog_is_braille_active()) {
         if (BrailleInputHandler* braille = kb->dialog_braille_handler()) {
             if (braille->is_chord_key(event.GetKeyCode())) return;

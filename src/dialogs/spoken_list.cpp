@@ -9,6 +9,7 @@
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
 
+#include "app/key_helpers.h"
 #include "app/one_shot_timers.h"
 #include "dialogs/dialog_services.h"
 
@@ -134,6 +135,10 @@ void handle_spoken_list_key(wxDialog& dialog, wxListCtrl& list, wxKeyEvent& even
         return;
     }
     interrupt.set();
+    // An empty list has nothing to move to: passed on, an arrow would move
+    // the keyboard to the neighbouring control instead.
+    if (list.GetItemCount() == 0 && (is_up(key_code) || is_down(key_code) || is_left(key_code) || is_right(key_code)))
+        return;
     event.Skip();
 }
 

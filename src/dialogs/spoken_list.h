@@ -61,7 +61,8 @@ bool handle_list_end_key(wxListCtrl& list, int key_code, SoundQueue& sound_queue
 
 // The keys of a spoken list that picks a file or a folder: Up and Down at
 // its ends as above; a bare Ctrl stops the speech and goes on; Escape
-// cancels `dialog`; any other key stops the speech at once and goes on.
+// cancels `dialog`; any other key stops the speech at once and goes on,
+// but for an arrow in an empty list, which only stops it.
 void handle_spoken_list_key(wxDialog& dialog, wxListCtrl& list, wxKeyEvent& event, Event& interrupt,
                             SoundQueue& sound_queue, SpeechQueue& speech_queue,
                             const std::function<std::string(long)>& row_text);

@@ -7,6 +7,7 @@
 
 #include <wx/textctrl.h>
 
+#include "app/key_helpers.h"
 #include "app/window_services.h"
 #include "input/logic/braille_input_handler.h"
 #include "input/logic/selection_speech.h"
@@ -40,6 +41,10 @@ bool has_selection(const wxTextCtrl& ctrl) {
 void EditorCommands::on_editor_char(wxKeyEvent& event) {
     const int code = event.GetKeyCode();
     const wxChar unicode = event.GetUnicodeKey();
+    if (types_nothing(event)) {
+        event.Skip();
+        return;
+    }
     if (host_->is_braille_currently_active()) {
         if (code == WXK_SPACE) {
             if (BrailleInputHandler* braille = host_->braille_handler()) braille->reset_prefix_state();

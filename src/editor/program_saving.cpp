@@ -41,22 +41,25 @@ std::string editor_text_of(ProgramFilesHost& host) {
 ProgramSaving::ProgramSaving(WindowServices& window, ProgramFilesHost& host, SavedState& saved, ProgramSync& sync)
     : window_(window), host_(host), saved_(saved), sync_(sync) {}
 
-void ProgramSaving::post_saved_announcement() {
+void ProgramSaving::post_saved_announcement(std::function<void()> heard) {
     const std::size_t left_out = save_lines_left_out_;
-    window_.post_delayed(kSavedAnnouncementDelayMs, [this, left_out] { announce_program_saved(left_out); });
+    window_.post_delayed(kSavedAnnouncementDelayMs, [this, left_out, heard = std::move(heard)] {
+        announce_program_saved(left_out, heard);
+    });
 }
 
-void ProgramSaving::on_save_program() {
+void ProgramSaving::on_save_program(std::function<void()> heard) {
     const std::optional<std::string>& name = saved_.current_program_filename();
     if (!name || name->empty()) {
-        on_save_program_as();
+        on_save_program_as(std::move(heard));
         return;
     }
     // Always into the programs folder, wherever the program was loaded from.
-    if (save_program_to_path(host_.programs_folder() / fs::path(*name).filename())) post_saved_announcement();
+    if (save_program_to_path(host_.programs_folder() / fs::path(*name).filename()))
+        post_saved_announcement(std::move(heard));
 }
 
-void ProgramSaving::on_save_program_as() {
+void ProgramSaving::on_save_program_as(std::function<void()> heard) {
     std::optional<fs::path> path;
     {
         SaveProgramDialog dialog(window_.window(), host_.programs_folder());
@@ -68,14 +71,17 @@ void ProgramSaving::on_save_program_as() {
     }
     // Named before the save: the name stays even when the save then fails.
     saved_.set_current_program_filename(path->filename().string());
-    if (save_program_to_path(*path)) post_saved_announcement();
+    if (save_program_to_path(*path)) post_saved_announcement(std::move(heard));
 }
 
-void ProgramSaving::announce_program_saved(std::size_t lines_left_out) {
+void ProgramSaving::announce_program_saved(std::size_t lines_left_out, std::function<void()> heard) {
     const std::string saved = format_message(_("Program saved to '%s'."),
                                              std::vector<MessageArg>{saved_.current_program_filename().value_or("")});
+    std::function<void()> after = heard ? std::move(heard) : std::function<void()>([this] {
+        host_.announce_current_mode();
+    });
     if (lines_left_out == 0) {
-        host_.speak_with_done(saved, [this] { host_.announce_current_mode(); });
+        host_.speak_with_done(saved, std::move(after));
         return;
     }
     // Both go on the queue now, so nothing else is said between them.
@@ -84,7 +90,7 @@ void ProgramSaving::announce_program_saved(std::size_t lines_left_out) {
                                                      "%d lines without a line number were not saved.",
                                                      static_cast<long long>(lines_left_out)),
                                             std::vector<MessageArg>{static_cast<std::int64_t>(lines_left_out)});
-    host_.speak_with_done(note, [this] { host_.announce_current_mode(); });
+    host_.speak_with_done(note, std::move(after));
 }
 
 bool ProgramSaving::save_program_to_path(const fs::path& path) {

@@ -137,6 +137,10 @@ void InputLine::prepare_gui_for_line_edit(const std::string& line_text) {
 void InputLine::on_input_field_char(wxKeyEvent& event) {
     const int key_code = event.GetKeyCode();
     const int unicode_key = static_cast<int>(event.GetUnicodeKey());
+    if (types_nothing(event)) {
+        event.Skip();
+        return;
+    }
     BrailleInputHandler* braille = keyboard_.braille_handler();
     if (braille && keyboard_.is_braille_currently_active()) {
         if (braille->is_chord_key(key_code)) return;

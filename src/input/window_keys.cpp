@@ -15,11 +15,10 @@ namespace tolvan {
 namespace {
 
 // Keys GTK binds for itself (the emoji chooser, the Unicode entry) or for
-// the menu bar and context menus; the window passes on everything else
-// but these.
+// context menus; the window passes on everything else but these. F10 and
+// Shift+F10 are the menu keys'.
 bool is_gtk_only_key(const wxKeyEvent& event, bool program_running) {
     const int raw = event.GetKeyCode();
-    if (raw == WXK_F10 && !event.ControlDown() && !event.AltDown()) return true;
     if (raw == WXK_MENU || raw == WXK_WINDOWS_MENU) return true;
     // A running program gets Ctrl+Shift+U as its key 21.
     return is_gtk_text_binding(event) && !(program_running && raw == 'U');

@@ -25,6 +25,14 @@ void put_purge(SpeechQueue& queue, std::string_view text) {
     queue.put(SpeakPurge{SpeechPayload(std::string(text)), {}});
 }
 
+// A message shown on a line of its own ends with the line's break, which
+// is no part of what is said.
+std::string without_line_end(const std::string& text) {
+    std::size_t end = text.size();
+    while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r')) --end;
+    return text.substr(0, end);
+}
+
 // A call posted to the GUI thread that swallows its own errors.
 std::function<void()> guarded(std::function<void()> fn) {
     return [fn = std::move(fn)] {
@@ -81,28 +89,31 @@ void FrontEnds::speak_nonblocking_with_done(std::string_view text, std::function
 void FrontEnds::notify(const std::string& text, std::function<void()> callback, std::string_view announce_after,
                        bool /*purge*/) {
     host_.post([host = &host_, text] { host->simple_append(text); });
+    const std::string said = without_line_end(text);
     if (!callback && announce_after.empty()) {
-        speak(text);
+        speak(said);
         return;
     }
     const std::int64_t pitch = host_.interpreter_pitch_period().value_or(NEUTRAL_PITCH_PERIOD);
     auto done = std::make_shared<Event>();
-    tts_queue_.put(SpeakBlocking{SpeechPayload(text), static_cast<double>(pitch), done});
+    tts_queue_.put(SpeakBlocking{SpeechPayload(said), static_cast<double>(pitch), done});
     std::thread([state = state_, done, callback = std::move(callback), after = std::string(announce_after)]() mutable {
         try {
             done->wait();
             std::lock_guard lock(state->mutex);
             if (state->closed) return;
+            // Queued before the callback is posted, so whatever the callback
+            // says comes after it, however the threads are timed.
+            if (after == "ready")
+                put_purge(*state->tts_queue, _("Ready"));
+            else if (after == "mode")
+                put_purge(*state->tts_queue, _("Interactive mode"));
             if (callback) {
                 try {
                     state->host->post(guarded(std::move(callback)));
                 } catch (...) {
                 }
             }
-            if (after == "ready")
-                put_purge(*state->tts_queue, _("Ready"));
-            else if (after == "mode")
-                put_purge(*state->tts_queue, _("Interactive mode"));
         } catch (...) {
         }
     }).detach();

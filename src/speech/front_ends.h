@@ -49,12 +49,12 @@ public:
     // Queued speech at the neutral pitch; `on_done` (when set) runs on the
     // GUI thread once it has been spoken.
     void speak_nonblocking_with_done(std::string_view text, std::function<void()> on_done);
-    // Shows `text` in the output area and speaks it. With a callback or a
-    // non-empty `announce_after` the text is spoken at the interpreter's
-    // pitch period (56 without an interpreter) and, once spoken, the
-    // callback is posted and "ready" adds "Ready", "mode" adds "Interactive
-    // mode" as purge speech; otherwise the text is purge speech. `purge` has
-    // no effect.
+    // Shows `text` in the output area and speaks it without its trailing
+    // line break. With a callback or a non-empty `announce_after` the text
+    // is spoken at the interpreter's pitch period (56 without an
+    // interpreter) and, once spoken, "ready" adds "Ready", "mode" adds
+    // "Interactive mode" as purge speech, and then the callback is posted;
+    // otherwise the text is purge speech. `purge` has no effect.
     void notify(const std::string& text, std::function<void()> callback = {},
                 std::string_view announce_after = "ready", bool purge = true);
 

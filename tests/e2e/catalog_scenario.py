@@ -3,14 +3,16 @@ pointed at the loopback HTTPS server whose CA is made the system bundle in
 a private mount namespace. Ctrl+K opens the catalog, its first program is
 heard, Down and Enter choose the second, which is downloaded, announced and
 pinged; F1 runs it and its output is spoken; Alt+F4 ends the program with
-nothing to save."""
+nothing to save. A record whose address is blank, chosen again and again:
+"ERROR: Record has no URL." (spoken without its line break), then "Ready"
+and "Interactive mode" last, every time."""
 import os
 import struct
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from e2e_support import Failure, Session  # noqa: E402
+from e2e_support import Failure, Session, wait_until  # noqa: E402
 from loopback_server import LoopbackServer  # noqa: E402
 
 GREETING = "Tolvan Basic Interpreter\nReady\n"
@@ -38,7 +40,8 @@ def routes():
     hello = tokenized([(10, print_line("HELLO FROM THE CATALOG")), (20, bytes([END]))])
     other = tokenized([(10, print_line("ALPHA"))])
     catalog = ('[{"name": "Alpha", "author": "Ann", "year": 1988, "url": "alpha.bas"},'
-               ' {"name": "Hello", "author": "Bob", "year": 1989, "url": "games/hello.bas"}]')
+               ' {"name": "Hello", "author": "Bob", "year": 1989, "url": "games/hello.bas"},'
+               ' {"name": "Nowhere", "author": "Cy", "year": 1990, "url": "  "}]')
     return {
         "/tolvan/interpreter/catalog.json": {"body": catalog},
         PROGRAMS + "alpha.bas": {"body_latin1": other.decode("latin-1")},
@@ -92,9 +95,42 @@ def choose_and_run(binary, pki):
         server.stop()
 
 
+def a_record_without_an_address(binary, pki):
+    server = LoopbackServer(pki, routes())
+    s = Session(binary, settings={"language": "en"},
+                extra_env={"TOLVAN_SERVICE_HOST": server.host}, wrapper=server.trusting_wrapper())
+    error = "SPEAK_BLOCKING@56 ERROR: Record has no URL."
+    try:
+        s.start()
+        s.wait_screen(GREETING)
+        s.wait_spoken("Ready")
+        s.wait_prompt()
+        for attempt in range(4):
+            mark = len(s.requests())
+            s.key("ctrl+k")
+            wait_until("the catalog's first row", lambda: any("Alpha" in r for r in s.requests()[mark:]))
+            time.sleep(0.3)
+            s.key("End")
+            wait_until("the blank record", lambda: any("Nowhere" in r for r in s.requests()[mark:]))
+            time.sleep(0.2)
+            start = len(s.requests())
+            s.key("Return")
+            wait_until("the mode", lambda: "SPEAK_PURGE Interactive mode" in s.requests()[start:])
+            time.sleep(0.6)
+            said = [r for r in s.requests()[start:] if r.startswith("SPEAK")]
+            if not said or said[0] != error or said[-1] != "SPEAK_PURGE Interactive mode" or \
+                    set(said[1:-1]) != {"SPEAK_PURGE Ready"}:
+                raise Failure("attempt %d heard %r" % (attempt, said))
+        if "ERROR: Record has no URL.\nReady\n" not in s.screen():
+            raise Failure("the screen: %r" % s.screen())
+    finally:
+        s.close()
+        server.stop()
+
+
 if __name__ == "__main__":
     binary = sys.argv[1]
     pki = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(binary))), "test-pki")
-    for scenario in (choose_and_run,):
+    for scenario in (choose_and_run, a_record_without_an_address):
         scenario(binary, pki)
         print("passed:", scenario.__name__)

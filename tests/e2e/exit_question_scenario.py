@@ -2,8 +2,8 @@
 speaks the question about unsaved changes; Escape answers Cancel and the
 program goes on; Alt+F4 again and N end it with status 0 and no file
 written. Enter at the question saves (the save dialog asks for the name
-first) and then ends the program; a program saved with Ctrl+S closes
-without the question."""
+first), says so ("Program saved to 'prog.bas'.") and then ends the
+program; a program saved with Ctrl+S closes without the question."""
 import os
 import shutil
 import sys
@@ -70,6 +70,9 @@ def saving_before_close(binary):
                 raise Failure("%s: asked %d times" % (how, times_asked(s)))
             if os.listdir(folder) != ["prog.bas"]:
                 raise Failure("%s: the programs folder holds %r" % (how, os.listdir(folder)))
+            said = [e["text"] for e in s.spoken()]
+            if not any("Program saved to 'prog.bas'." in text for text in said):
+                raise Failure("%s: the save was not heard before the end: %r" % (how, said[-5:]))
         finally:
             s.close()
             shutil.rmtree(folder, ignore_errors=True)

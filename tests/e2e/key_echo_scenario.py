@@ -2,7 +2,9 @@
 by its name ("#" as "number sign"); Ctrl+E says "Echo Sounds" and a letter
 then plays its echo sound; Ctrl+E again after more than a second says "Echo
 Words", "ab1 " plays a sound per character and then speaks "ab1"; a second
-Ctrl+E within a second of the first changes nothing."""
+Ctrl+E within a second of the first changes nothing. In the input field,
+in word echo, Alt+Q (no menu's letter) gives the invalid-key tone and "300 "
+typed next is heard as "300"."""
 import os
 import sys
 import time
@@ -77,8 +79,34 @@ def echo_in_the_editor(binary):
         s.close()
 
 
+def alt_letter_in_the_input_field(binary):
+    s = Session(binary, settings={"language": "en"})
+    try:
+        s.start()
+        s.wait_screen(GREETING)
+        s.wait_spoken("Tolvan Basic Interpreter")
+        s.wait_prompt()
+        s.key("ctrl+e")
+        time.sleep(1.2)
+        s.key("ctrl+e")
+        wait_until("Echo Words", lambda: "SPEAK_BLOCKING@56 Echo Words" in s.requests())
+        time.sleep(0.3)
+        mark = len(s.requests())
+        s.key("alt+q")
+        s.type("300 ")
+        wait_until("the word", lambda: any(r.startswith("SPEAK_BLOCKING@56 ") and "300" in r
+                                           for r in since(s.requests(), mark)))
+        time.sleep(0.3)
+        heard = since(s.requests(), mark)
+        words = [r for r in heard if r.startswith("SPEAK")]
+        if words != ["SPEAK_BLOCKING@56 300"] or heard.count("SOUND 290/100/5") != 1:
+            raise Failure("Alt+Q, then '300 ': %r" % heard)
+    finally:
+        s.close()
+
+
 if __name__ == "__main__":
     binary = sys.argv[1]
-    for scenario in (echo_in_the_editor,):
+    for scenario in (echo_in_the_editor, alt_letter_in_the_input_field):
         scenario(binary)
         print("passed:", scenario.__name__)

@@ -12,7 +12,7 @@ from e2e_support import Failure, Session, after, wait_until  # noqa: E402
 
 GREETING = "Tolvan Basic Interpreter\nReady\n"
 LOADED = "SPEAK_BLOCKING@56 Text file 'game.txt' loaded into the editor"
-MISSING = "SPEAK_BLOCKING@56 ERROR: File 'nothing' not found.\n"
+MISSING = "SPEAK_BLOCKING@56 ERROR: File 'nothing' not found."
 
 
 def load_then_missing(binary):

@@ -14,8 +14,8 @@ from e2e_support import Failure, Session, after, wait_until  # noqa: E402
 GREETING = "Tolvan Basic Interpreter\nReady\n"
 LOADED = "SPEAK_BLOCKING@56 Text file 'big.txt' loaded into the editor"
 DOES_NOT_FIT = "Program is too large to fit into memory map at address 257."
-SYNC_ERROR = "SPEAK_BLOCKING@56 Critical error in sync_program_from_editor: " + DOES_NOT_FIT + "\n"
-RUN_ERROR = "SPEAK_BLOCKING@56 ERROR: " + DOES_NOT_FIT + "\n"
+SYNC_ERROR = "SPEAK_BLOCKING@56 Critical error in sync_program_from_editor: " + DOES_NOT_FIT
+RUN_ERROR = "SPEAK_BLOCKING@56 ERROR: " + DOES_NOT_FIT
 RUNNING = "SPEAK_BLOCKING@56 Running"
 SAVED = "SPEAK_BLOCKING@56 Program saved to 'big.txt'."
 READY = "SPEAK_PURGE Ready"

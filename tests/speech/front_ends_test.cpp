@@ -130,7 +130,28 @@ TEST_F(FrontEndsTest, NotifyLeavesSpeechControlSequencesAlone) {
     ASSERT_TRUE(rig_.wait_until_quiet());
     rig_.gui().drain();
     EXPECT_EQ(rig_.window().appended(), Strings{"Done !%W10 now\n"});
-    EXPECT_EQ(rig_.requests(), Strings{"SPEAK_PURGE Done !%W10 now\n"});
+    EXPECT_EQ(rig_.requests(), Strings{"SPEAK_PURGE Done !%W10 now"});
+}
+
+// The callback's own speech (a return to conversational mode saying the
+// mode) comes after "Ready" even when the GUI thread runs the callback the
+// moment it is posted; the line break that ends a shown message is not
+// spoken.
+TEST_F(FrontEndsTest, NotifysAnnouncementPrecedesWhatItsCallbackSays) {
+    rig_.window().post_waits_for_call = true;
+    for (const char* after : {"ready", "mode"}) {
+        rig_.clear();
+        rig_.front().notify("ERROR: Record has no URL.\n", [this] { rig_.front().speak("Interactive mode"); }, after);
+        ASSERT_TRUE(rig_.wait_for_requests(3)) << after;
+        ASSERT_TRUE(rig_.wait_until_quiet()) << after;
+        rig_.gui().drain();
+        const std::string announced =
+            std::string(after) == "ready" ? "SPEAK_PURGE Ready" : "SPEAK_PURGE Interactive mode";
+        EXPECT_EQ(rig_.requests(), (Strings{"SPEAK_BLOCKING@56 ERROR: Record has no URL.", announced,
+                                            "SPEAK_PURGE Interactive mode"}))
+            << after;
+        EXPECT_EQ(rig_.window().appended().back(), "ERROR: Record has no URL.\n") << after;
+    }
 }
 
 TEST_F(FrontEndsTest, PitchOfEachFrontEnd) {
@@ -189,6 +210,9 @@ TEST(FrontEndsLifetime, AWaiterStillRunningCompletesItsWork) {
     ASSERT_TRUE(ready.has_value());
     ASSERT_TRUE(std::holds_alternative<SpeakPurge>(*ready));
     EXPECT_EQ(std::get<SpeakPurge>(*ready).text->text, "Interactive mode");
+    // The callback is posted right after the announcement is queued.
+    const auto limit = std::chrono::steady_clock::now() + 2s;
+    while (host.posts.load() < 2 && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(1ms);
     EXPECT_EQ(host.posts.load(), 2);  // simple_append and the callback
 }
 

@@ -211,7 +211,7 @@ TEST_F(BreakpointsTest, StepWithAnEmptyEditorLeavesNoStepModeForTheNextRun) {
     put("", 0);
     std::size_t from = mark();
     menu(frame->menu().id(MenuCommand::step_line));
-    ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 Program is empty.\n"));
+    ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 Program is empty."));
     ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Ready"));
     EXPECT_FALSE(frame->runs().start_in_step_mode().load());
     put("10 PRINT \"A\"\n20 PRINT \"B\"", 0);

@@ -120,11 +120,13 @@ TEST_F(CatalogCommandTest, ARecordWithoutAnAddressIsSaidAndNothingIsFetched) {
         press_key(WXK_RETURN);
     });
     ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Interactive mode", std::chrono::seconds(10)));
-    const std::vector<std::string> said = speech_since(from);
-    ASSERT_GE(said.size(), 2u);
-    EXPECT_NE(said[0].find("ERROR: Record has no URL"), std::string::npos) << said[0];
-    EXPECT_NE(output_text().find("ERROR: Record has no URL.\n"), std::string::npos) << output_text();
     pump_for(std::chrono::milliseconds(300));
+    // The message without the line break it is shown with, "Ready" (the
+    // notice's, then the prompt's), and the mode last: nothing after it.
+    const std::vector<std::string> said = speech_since(from);
+    EXPECT_EQ(said, (std::vector<std::string>{"SPEAK_BLOCKING@56 ERROR: Record has no URL.", "SPEAK_PURGE Ready",
+                                              "SPEAK_PURGE Ready", "SPEAK_PURGE Interactive mode"}));
+    EXPECT_NE(output_text().find("ERROR: Record has no URL.\nReady\n"), std::string::npos) << output_text();
     EXPECT_FALSE(downloaded_anything());
     EXPECT_TRUE(downloaded().empty());
 }

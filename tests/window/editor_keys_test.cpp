@@ -373,7 +373,7 @@ TEST_F(EditorKeysTest, ClipboardKeysAreTheCommandsAndGtkBindingsAreSwallowed) {
     type_text("41 ");
     EXPECT_EQ(value(), "41 ");
     const std::pair<int, int> swallowed[] = {
-        {'.', wxMOD_CONTROL}, {';', wxMOD_CONTROL}, {WXK_F10, 0}, {WXK_F10, wxMOD_SHIFT}, {WXK_MENU, 0}};
+        {'.', wxMOD_CONTROL}, {';', wxMOD_CONTROL}, {WXK_F10, wxMOD_SHIFT}, {WXK_MENU, 0}};
     for (const auto& [key, modifiers] : swallowed) {
         SCOPED_TRACE(key);
         press_key(key, modifiers);

@@ -208,6 +208,39 @@ TEST_F(FolderPickerDialogTest, EnterGoesInBackspaceGoesUp) {
     }
 }
 
+// Up on row 0 and Down on the last row: the boundary sound and the row
+// again. In an empty folder Down gives the sound alone and Up (or Left or
+// Right) only stops the speech: nothing is heard and the keyboard stays in
+// the list.
+TEST_F(FolderPickerDialogTest, ListEndsAndAnEmptyFolder) {
+    const struct {
+        const char* what;
+        fs::path folder;
+        std::vector<int> keys;
+        Heard heard;
+    } cases[] = {
+        {"Up on row 0", work, {WXK_UP}, {kBoundary, purge(".hidden")}},
+        {"Down on the last row", work, {WXK_END, WXK_DOWN}, {purge("link_to_beta"), kBoundary, purge("link_to_beta")}},
+        {"Down in an empty folder", work / "Gamma", {WXK_DOWN}, {kBoundary}},
+        {"Up in an empty folder", work / "Gamma", {WXK_UP}, {}},
+        {"Left in an empty folder", work / "Gamma", {WXK_LEFT}, {}},
+        {"Right in an empty folder", work / "Gamma", {WXK_RIGHT}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool stays_in_list = false;
+        const Outcome out = show(c.folder.string(), [&](FolderPickerDialog& dialog) {
+            for (int key : c.keys) keys({{key, 0}});
+            pump_for(milliseconds(250));
+            wxWindow* focus = wxWindow::FindFocus();
+            stays_in_list = focus && (focus == dialog.folder_list || focus->GetParent() == dialog.folder_list);
+        });
+        EXPECT_EQ(out.heard, c.heard);
+        EXPECT_TRUE(stays_in_list);
+        EXPECT_EQ(out.path, c.folder.string());
+    }
+}
+
 // A typed path (Enter or F8 in the field): a folder is opened, announced,
 // and the list takes the focus and speaks its row; anything else is
 // refused with the boundary sound and changes nothing.

@@ -88,6 +88,55 @@ TEST_F(KeyEchoTest, WordEchoPlaysASoundPerCharacterAndSpeaksTheWordAtThePrograms
     }
 }
 
+// Keys that type nothing, pressed before a word in word echo: none of them
+// reaches the word, in the input field or the editor. Alt with a letter or
+// a digit that opens no menu answers with the invalid-key tone; Ctrl with a
+// digit is passed on and types nothing either.
+TEST_F(KeyEchoTest, AKeyThatTypesNothingNeverEntersTheWord) {
+    struct Case {
+        const char* name;
+        int key;
+        int modifiers;
+        bool tone;
+    };
+    const Case cases[] = {
+        {"Alt+Q", 'Q', wxMOD_ALT, true},
+        {"Alt+Shift+Q", 'Q', wxMOD_ALT | wxMOD_SHIFT, true},
+        {"Alt+7", '7', wxMOD_ALT, true},
+        {"Ctrl+7", '7', wxMOD_CONTROL, false},
+    };
+    open_ready();
+    menu(frame->menu().item(MenuCommand::echo_words));
+    for (const bool in_editor : {false, true}) {
+        if (in_editor) {
+            frame->console().on_set_active_mode("editor");
+            ASSERT_TRUE(pump_until([&] { return focused(frame->editor); }));
+        } else {
+            give_x_focus(*frame);
+            frame->input_field->SetFocus();
+            ASSERT_TRUE(pump_until([&] { return focused(frame->input_field); }));
+        }
+        settle();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(in_editor ? "editor, " : "input field, ") + c.name);
+            frame->input_field->ChangeValue("");
+            frame->editor->ChangeValue("");
+            const std::size_t from = mark();
+            press_key(c.key, c.modifiers);
+            type_text("300 ");
+            ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 300"));
+            // The sound worker takes each echo sound once the one before has played.
+            ASSERT_TRUE(pump_until([&] { return with_prefix(from, "PLAY_ECHO ").size() >= 4; }));
+            settle();
+            EXPECT_EQ(with_prefix(from, "SPEAK"), std::vector<std::string>{"SPEAK_BLOCKING@56 300"});
+            EXPECT_EQ(count_since(from, "SOUND 290/100/5"), c.tone ? 1u : 0u);
+            EXPECT_EQ(with_prefix(from, "PLAY_ECHO ").size(), 4u);
+            wxTextCtrl* typed_into = in_editor ? frame->editor : frame->input_field;
+            EXPECT_EQ(typed_into->GetValue(), "300 ");
+        }
+    }
+}
+
 TEST_F(KeyEchoTest, SoundEchoCutsSpeechAndSpeaksNoWord) {
     open_ready();
     menu(frame->menu().item(MenuCommand::echo_sounds));

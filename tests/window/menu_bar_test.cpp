@@ -409,7 +409,7 @@ TEST_F(MenuBarTest, GtkMenuKeysAreSwallowedAndTypingGoesOn) {
     pump_until([&] { return frame->console().prompts_prepared() > 0; });
     f.input_field->SetFocus();
     ASSERT_TRUE(pump_until([&] { return wxWindow::FindFocus() == f.input_field; }));
-    press_key(WXK_F10);
+    // F10 is no GTK key here: it opens the first menu (end to end).
     press_key(WXK_F10, wxMOD_SHIFT);
     press_key(WXK_MENU);
     type_text("ab");

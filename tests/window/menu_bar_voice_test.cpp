@@ -1,16 +1,23 @@
 // The window's own menu bar speaks: Alt and a title's letter opens a menu
 // with "Main menu" and the menu's title, every highlighted item is said in
 // the spoken application menu's words (disabled ones too, which GTK would
-// skip), Left out of a submenu says its item again, the closing says the
-// mode, and a chosen command runs once. No key of the menu reaches the
-// control that had the keyboard.
+// skip), Enter on one says it again, Left out of a submenu says its item
+// again, the closing says the mode unless a command was chosen, whose own
+// answer is then all that is heard, and a chosen command runs once. Alt
+// with a letter of no menu gives the tone, also in Czech, whose letters
+// are its own. No key of the menu reaches the control that had the
+// keyboard.
 #include <gtk/gtk.h>
 #include <wx/menu.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 
+#include "app/app.h"
 #include "app/key_sink.h"
 #include "app/main_menu.h"
+#include "language/lang.h"
 #include "window/support/window_fixture.h"
 #include "input/keyboard.h"
 
@@ -114,8 +121,9 @@ TEST_F(MenuBarVoiceTest, DisabledItemsAreReachedReadAsUnavailableAndRefused) {
         {"Alt+P", 'P', wxMOD_ALT, {"SPEAK_PURGE Main menu. Program, Submenu. Run program, F1"}},
         {"Down", WXK_DOWN, 0, {"SPEAK_PURGE Interrupt program, Shift+F1"}},
         {"Down onto Pause", WXK_DOWN, 0, {"SPEAK_PURGE Pause program, Shift+F2, unavailable"}},
-        // Enter on it does nothing and the menu stays where it was.
-        {"Return on Pause", WXK_RETURN, 0, {}},
+        // Enter on it runs nothing: it is said to be unavailable, and the
+        // menu stays where it was.
+        {"Return on Pause", WXK_RETURN, 0, {"SPEAK_PURGE Pause program, Shift+F2, unavailable"}},
         {"Down from Pause", WXK_DOWN, 0, {"SPEAK_PURGE Clear memory"}},
         {"Up onto Pause", WXK_UP, 0, {"SPEAK_PURGE Pause program, Shift+F2, unavailable"}},
         {"Up from Pause", WXK_UP, 0, {"SPEAK_PURGE Interrupt program, Shift+F1"}},
@@ -123,9 +131,12 @@ TEST_F(MenuBarVoiceTest, DisabledItemsAreReachedReadAsUnavailableAndRefused) {
         // Without the editor's focus the whole Editor menu is disabled: GTK
         // opens it with nothing selected.
         {"Right to Editor", WXK_RIGHT, 0, {"SPEAK_PURGE Editor, Submenu"}},
-        {"Down", WXK_DOWN, 0, {"SPEAK_PURGE Cut, Ctrl+X, unavailable"}},
+        // Enter with no item current yet: the first one, unavailable.
+        {"Return at once", WXK_RETURN, 0, {"SPEAK_PURGE Cut, Ctrl+X, unavailable"}},
+        {"Down", WXK_DOWN, 0, {"SPEAK_PURGE Copy, Ctrl+C, unavailable"}},
+        {"Up", WXK_UP, 0, {"SPEAK_PURGE Cut, Ctrl+X, unavailable"}},
         {"Up around", WXK_UP, 0, {"SPEAK_PURGE Report position, F2, unavailable"}},
-        {"Return", WXK_RETURN, 0, {}},
+        {"Return", WXK_RETURN, 0, {"SPEAK_PURGE Report position, F2, unavailable"}},
         {"Up", WXK_UP, 0, {"SPEAK_PURGE Go to program line number, Ctrl+G, unavailable"}},
     });
     EXPECT_TRUE(menus_open());
@@ -149,11 +160,12 @@ TEST_F(MenuBarVoiceTest, ChosenCommandRunsOnceAfterTheClosingFromEachPlace) {
         });
         const std::size_t first = requests().size();
         press_key(WXK_RETURN);
-        ASSERT_TRUE(pump_until([&] { return heard_since(first).size() >= 2; }));
+        ASSERT_TRUE(pump_until([&] { return !heard_since(first).empty(); }));
         pump_for(milliseconds(300));
-        // The closing, then the command's own speech; no click or store of
-        // the window's Return, nothing typed into the field.
-        EXPECT_EQ(heard_since(first), (Requests{p.mode_said, "SPEAK_PURGE No breakpoints have been set."}));
+        // The command's own speech, with nothing of the closing before it;
+        // no click or store of the window's Return, nothing typed into the
+        // field.
+        EXPECT_EQ(heard_since(first), (Requests{"SPEAK_PURGE No breakpoints have been set."}));
         EXPECT_EQ(commands, std::vector<int>{frame->menu().id(MenuCommand::read_breakpoints)});
         EXPECT_EQ(frame->keyboard().get_key_buffer(), "");
         EXPECT_EQ(frame->input_field->GetValue(), "");
@@ -161,6 +173,85 @@ TEST_F(MenuBarVoiceTest, ChosenCommandRunsOnceAfterTheClosingFromEachPlace) {
         EXPECT_EQ(wxWindow::FindFocus(), p.window);
         EXPECT_FALSE(menus_open());
     }
+}
+
+// A command whose answer is a mode: the answer alone, not the mode the
+// closing would have named first.
+TEST_F(MenuBarVoiceTest, ChoosingAModeSaysOnlyTheNewMode) {
+    open_quiet_window();
+    frame->input_field->SetFocus();
+    ASSERT_TRUE(pump_until([&] { return wxWindow::FindFocus() == frame->input_field; }));
+    pump_for(milliseconds(300));
+    walk({
+        {"Alt+W", 'W', wxMOD_ALT, {"SPEAK_PURGE Main menu. Window, Submenu. Interactive mode"}},
+        {"Down", WXK_DOWN, 0, {"SPEAK_PURGE Editor mode"}},
+    });
+    const std::size_t first = requests().size();
+    press_key(WXK_RETURN);
+    ASSERT_TRUE(pump_until([&] { return frame->console().active_mode() == "editor"; }));
+    pump_for(milliseconds(400));
+    // The editor then reads its line.
+    const Requests heard = heard_since(first);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard[0], "SPEAK_BLOCKING@56 Editor mode");
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), kInteractive), 0) << ::testing::PrintToString(heard);
+    EXPECT_EQ(commands, std::vector<int>{frame->menu().id(MenuCommand::mode_editor)});
+    // The next visit ended by Escape names the mode again.
+    walk({{"Alt+W", 'W', wxMOD_ALT, {"SPEAK_PURGE Main menu. Window, Submenu. Interactive mode"}},
+          {"Escape", WXK_ESCAPE, 0, {"SPEAK_PURGE Editor mode"}}});
+}
+
+// Alt with a letter or digit that opens no menu gives the invalid-key tone
+// and nothing else, from every control. (F10, which opens the first menu,
+// is driven end to end: the toolkit's simulated keys give the menu it opens
+// no keyboard grab.)
+TEST_F(MenuBarVoiceTest, AnAltLetterOfNoMenuGivesTheToneAndNothingElse) {
+    open_quiet_window();
+    for (const Place& p : places()) {
+        SCOPED_TRACE(p.name);
+        p.focus();
+        ASSERT_TRUE(pump_until([&] { return wxWindow::FindFocus() == p.window; }));
+        pump_for(milliseconds(300));
+        walk({
+            {"Alt+Q", 'Q', wxMOD_ALT, {"SOUND 290/100/5"}},
+            {"Alt+Shift+Z", 'Z', wxMOD_ALT | wxMOD_SHIFT, {"SOUND 290/100/5"}},
+            {"Alt+1", '1', wxMOD_ALT, {"SOUND 290/100/5"}},
+        });
+        EXPECT_FALSE(menus_open());
+        EXPECT_EQ(frame->input_field->GetValue(), "");
+        EXPECT_EQ(frame->editor->GetValue(), "");
+        EXPECT_EQ(frame->keyboard().get_key_buffer(), "");
+        EXPECT_EQ(wxWindow::FindFocus(), p.window);
+    }
+    EXPECT_TRUE(commands.empty());
+}
+
+// The menu letters are the interface language's: in Czech File is Alt+S,
+// and Alt+F, the English letter, opens nothing and says so by the tone.
+TEST_F(MenuBarVoiceTest, InCzechTheCzechLettersOpenMenusAndTheEnglishOnesGiveTheTone) {
+    const auto speak_czech = [](const std::string& code) {
+        set_locale_dir_for_tests((std::filesystem::path(TOLVAN_STAGE_DIR) / "locales").string());
+        activate_language(code);
+        install_toolkit_translations(code);
+    };
+    speak_czech("cs");
+    struct BackToEnglish {
+        std::function<void(const std::string&)> use;
+        ~BackToEnglish() { use("en"); }
+    } back{speak_czech};
+    open_window();
+    ASSERT_TRUE(pump_until([&] { return frame->console().prompts_prepared() > 0; }));
+    frame->input_field->SetFocus();
+    ASSERT_TRUE(pump_until([&] { return wxWindow::FindFocus() == frame->input_field; }));
+    pump_for(milliseconds(600));
+    EXPECT_EQ(after_key('F', wxMOD_ALT), Requests{"SOUND 290/100/5"});
+    EXPECT_FALSE(menus_open());
+    const Requests file = after_key('S', wxMOD_ALT);
+    ASSERT_EQ(file.size(), 1u);
+    EXPECT_EQ(file[0].rfind("SPEAK_PURGE " + _("Main menu") + ". Soubor, " + _("Submenu") + ". ", 0), 0u) << file[0];
+    EXPECT_TRUE(menus_open());
+    EXPECT_EQ(after_key(WXK_ESCAPE), Requests{"SPEAK_PURGE " + _("Interactive mode")});
+    EXPECT_EQ(frame->input_field->GetValue(), "");
 }
 
 TEST_F(MenuBarVoiceTest, AltAndATitleLetterOpensTheMenuWithoutEchoingTheLetter) {

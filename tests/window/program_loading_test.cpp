@@ -139,7 +139,7 @@ TEST_F(ProgramLoadingTest, AMissingNameIsReportedAndNothingIsLoaded) {
     load_command("GAME");
     ASSERT_TRUE(wait_loaded(from)) << ::testing::PrintToString(requests_since(from));
     const std::vector<std::string> after = requests_since(from);
-    const auto said = std::find(after.begin(), after.end(), "SPEAK_BLOCKING@56 ERROR: File 'GAME' not found.\n");
+    const auto said = std::find(after.begin(), after.end(), "SPEAK_BLOCKING@56 ERROR: File 'GAME' not found.");
     ASSERT_NE(said, after.end()) << ::testing::PrintToString(after);
     EXPECT_NE(std::find(said, after.end(), "SPEAK_PURGE Interactive mode"), after.end());
     EXPECT_TRUE(pump_until([&] { return output_text().find("ERROR: File 'GAME' not found.\nReady\n") != std::string::npos; }))

@@ -97,7 +97,7 @@ TEST_F(ProgramRunsTest, EditorWithoutAProgramStartsNothing) {
         const std::string screen_before = output_text();
         const std::size_t from = mark();
         frame->runs().run_program();
-        ASSERT_TRUE(wait_request_since(from, std::string("SPEAK_BLOCKING@56 ") + c.message + "\n"));
+        ASSERT_TRUE(wait_request_since(from, std::string("SPEAK_BLOCKING@56 ") + c.message));
         ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Ready"));
         EXPECT_EQ(requested_since(from, "SPEAK_BLOCKING@56 Running"), c.says_running);
         EXPECT_FALSE(frame->runs().interpreter_is_running().load());
@@ -347,7 +347,7 @@ TEST_F(ProgramRunsTest, ClearMemoryDuringARunEmptiesItUnderTheProgram) {
     ASSERT_TRUE(wait_run_over());
     ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 gone"));
     ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Interactive mode"));
-    EXPECT_TRUE(requested_since(from, "SPEAK_BLOCKING@56 RAM has been cleared.\n"));
+    EXPECT_TRUE(requested_since(from, "SPEAK_BLOCKING@56 RAM has been cleared."));
     EXPECT_NE(output_text().find("RAM has been cleared.\n"), std::string::npos) << output_text();
 }
 

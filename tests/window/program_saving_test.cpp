@@ -205,7 +205,7 @@ TEST_F(ProgramSavingTest, NoNumberedLineIsNothingToSaveAndNoFile) {
         EXPECT_FALSE(frame->program_saving().save_program_to_path(folder / "empty.bas"));
         ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Ready")) << ::testing::PrintToString(requests_since(from));
         EXPECT_TRUE(requested_since(
-            from, "SPEAK_BLOCKING@56 Nothing to save to .bas: No numbered lines found in the editor.\n"));
+            from, "SPEAK_BLOCKING@56 Nothing to save to .bas: No numbered lines found in the editor."));
         EXPECT_FALSE(fs::exists(folder / "empty.bas"));
         EXPECT_EQ(frame->saved_state().editor_dirty(), dirty);
     }

@@ -10,7 +10,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <system_error>
 
+#include "editor/program_saving.h"
 #include "editor/program_sync.h"
 #include "editor/saved_state.h"
 #include "app/start_boxes.h"
@@ -278,6 +280,90 @@ TEST_F(SaveQuestionTest, YesSavesBeforeClosing) {
         std::ifstream in(file, std::ios::binary);
         const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         EXPECT_EQ(written, "10 PRINT 1\r\n20 END\r\n30 REM");
+    }
+}
+
+// Yes with a named program: the window ends only once "Program saved to
+// …" has been spoken whole, and never waits more than about 3 s for it; a
+// save that fails says why and the window stays.
+TEST_F(SaveQuestionTest, YesEndsTheWindowOnceTheSaveHasBeenHeard) {
+    using Clock = std::chrono::system_clock;
+    const auto now_ms = [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+    };
+    // 25 ms a character: the question is spoken in about 3 s.
+    const struct {
+        const char* what;
+        std::string name;
+        bool write_fails;
+    } cases[] = {
+        {"heard", "kept.txt", false},                              // about 0.7 s of speech
+        {"too long to wait for", std::string(200, 'k') + ".txt", false},  // about 5.6 s
+        {"the save fails", "kept.txt", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingOptions ro;
+        ro.ms_per_char = 25.0;
+        auto made = std::make_shared<RecordingSpeechPlatform>(ro);
+        speech_log = made->log();
+        FrameOptions options;
+        options.make_speech_platform = [made]() -> std::unique_ptr<SpeechPlatform> {
+            return std::make_unique<RecordingSpeechPlatform>(*made);
+        };
+        open_window(std::move(options));
+        ASSERT_TRUE(pump_until([&] { return frame->console().prompts_prepared() > 0; }, std::chrono::seconds(30)));
+        gone_ = std::make_shared<bool>(false);
+        auto gone_at = std::make_shared<long long>(0);
+        frame->Bind(wxEVT_DESTROY, [gone = gone_, gone_at, now_ms, self = frame](wxWindowDestroyEvent& e) {
+            if (e.GetEventObject() == self && !*gone) {
+                *gone = true;
+                *gone_at = now_ms();
+            }
+            e.Skip();
+        });
+        if (c.write_fails) {
+            frame->program_saving().set_write_program_file([](const std::filesystem::path& path, std::string_view) {
+                throw std::system_error(EACCES, std::generic_category(), path.string());
+            });
+        }
+        frame->saved_state().set_current_program_filename(c.name);
+        set_program(kProgram);
+        pump_for(std::chrono::milliseconds(500));
+        ModalAnswerer answerer(wxID_NONE);
+        std::vector<std::string> boxes;
+        long long answered_at = 0;
+        answerer.on_shown([&](wxDialog& box) {
+            boxes.push_back(box.GetTitle().utf8_string());
+            answered_at = now_ms();
+            box.EndModal(box.GetTitle() == "Save changes" ? wxID_YES : wxID_OK);
+        });
+        frame->Close();
+        if (c.write_fails) {
+            EXPECT_EQ(boxes, (std::vector<std::string>{"Save changes", "Error"}));
+            EXPECT_FALSE(pump_until([&] { return *gone_; }, std::chrono::seconds(4)));
+            EXPECT_TRUE(frame->saved_state().editor_dirty());
+            close_window();
+            continue;
+        }
+        EXPECT_FALSE(*gone_);
+        ASSERT_TRUE(pump_until([&] { return *gone_; }, std::chrono::seconds(6)));
+        frame = nullptr;
+        const std::string saved = "Program saved to '" + c.name + "'.";
+        long long said_at = 0;
+        for (const RecordedSpeak& call : speech_log->calls())
+            if (call.text.find(saved) != std::string::npos) said_at = call.time_ms;
+        ASSERT_NE(said_at, 0) << "never spoken";
+        const long long said_until = said_at + static_cast<long long>(25.0 * static_cast<double>(saved.size()));
+        if (said_until - answered_at < 3000) {
+            // Heard to its end (the clocks' rounding aside) before the window went.
+            EXPECT_GE(*gone_at, said_until - 20);
+        } else {
+            EXPECT_LT(*gone_at, said_until);
+        }
+        // At most 3 s after the answer, with some room for a loaded machine.
+        EXPECT_LT(*gone_at - answered_at, 4500);
+        EXPECT_EQ(boxes, std::vector<std::string>{"Save changes"});
     }
 }
 

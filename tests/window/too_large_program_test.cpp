@@ -141,7 +141,7 @@ TEST_F(TooLargeProgramTest, TheErrorIsSaidAtEachAttemptToLoadItAndNotOnceItFits)
     EXPECT_EQ(output_text().find(" REM x"), std::string::npos) << output_text();
     from = mark();
     frame->runs().run_program();
-    ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 ERROR: " + kDoesNotFit + "\n"))
+    ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 ERROR: " + kDoesNotFit))
         << ::testing::PrintToString(requests_since(from));
     EXPECT_FALSE(frame->runs().interpreter_is_running());
     EXPECT_TRUE(frame->runs().interpreter()->program_lines.empty());

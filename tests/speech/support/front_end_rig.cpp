@@ -6,11 +6,25 @@
 #include <type_traits>
 
 #include "language/number_text.h"
+#include "platform/event.h"
 #include "speech/speech_markup.h"
 
 namespace tolvan::front_test {
 
 using namespace std::chrono_literals;
+
+void FakeWindow::post(std::function<void()> fn) {
+    if (!post_waits_for_call) {
+        gui_->post(std::move(fn));
+        return;
+    }
+    auto ran = std::make_shared<Event>();
+    gui_->post([fn = std::move(fn), ran] {
+        fn();
+        ran->set();
+    });
+    ran->wait_for(std::chrono::seconds(5));
+}
 
 void FakeWindow::simple_append(const std::string& text) {
     if (std::this_thread::get_id() != gui_->gui_thread_id()) appended_off_gui_thread_ = true;

@@ -30,7 +30,7 @@ public:
     FakeWindow(std::shared_ptr<speech_test::FakeGuiHost> gui, const SpeechWorker& worker)
         : gui_(std::move(gui)), worker_(worker) {}
 
-    void post(std::function<void()> fn) override { gui_->post(std::move(fn)); }
+    void post(std::function<void()> fn) override;
     void simple_append(const std::string& text) override;
     void process_pending_gui_events() override { ++pending_event_calls; }
     std::optional<std::int64_t> interpreter_pitch_period() const override;
@@ -43,6 +43,9 @@ public:
     std::atomic<bool> has_interpreter{true};
     std::atomic<std::int64_t> interpreter_pitch{56};
     std::atomic<int> pending_event_calls{0};
+    // The poster waits until its call has run on the GUI thread: the GUI
+    // as quick as it can be.
+    std::atomic<bool> post_waits_for_call{false};
 
 private:
     std::shared_ptr<speech_test::FakeGuiHost> gui_;
