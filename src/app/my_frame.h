@@ -15,7 +15,7 @@
 
 #include "platform/event.h"
 #include "app/frame_wiring.h"
-#include "app/window_services.h"
+#include "window/window_services.h"
 #include "dialogs/dialog_services.h"
 #include "online/online_config.h"
 #include "settings/logic/default_settings.h"

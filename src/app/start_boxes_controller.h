@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/start_boxes.h"
+#include "window/yes_no_box.h"
 #include "platform/event.h"
 
 namespace tolvan {

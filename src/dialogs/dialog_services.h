@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "app/logic/language_files.h"
+#include "window/logic/language_files.h"
 #include "platform/event.h"
 #include "speech/sound_manager.h"
 #include "speech/speech_requests.h"

@@ -6,8 +6,8 @@
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
-#include "app/key_helpers.h"
-#include "app/one_shot_timers.h"
+#include "window/key_helpers.h"
+#include "window/one_shot_timers.h"
 #include "dialogs/dialog_services.h"
 #include "input/field_speech.h"
 #include "input/logic/braille_input_handler.h"

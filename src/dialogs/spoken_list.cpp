@@ -9,7 +9,7 @@
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
 
-#include "app/one_shot_timers.h"
+#include "window/one_shot_timers.h"
 #include "dialogs/dialog_services.h"
 
 namespace tolvan {

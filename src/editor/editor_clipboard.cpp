@@ -8,7 +8,7 @@
 
 #include <wx/textctrl.h>
 
-#include "app/window_services.h"
+#include "window/window_services.h"
 #include "editor/logic/editor_lines.h"
 #include "input/logic/field_edit_texts.h"
 #include "input/logic/selection_speech.h"

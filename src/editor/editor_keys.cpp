@@ -10,8 +10,8 @@
 
 #include <wx/textctrl.h>
 
-#include "app/key_helpers.h"
-#include "app/window_services.h"
+#include "window/key_helpers.h"
+#include "window/window_services.h"
 #include "editor/logic/editor_word_stops.h"
 #include "input/logic/braille_input_handler.h"
 #include "input/logic/field_edit_texts.h"

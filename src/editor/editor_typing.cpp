@@ -7,7 +7,7 @@
 
 #include <wx/textctrl.h>
 
-#include "app/window_services.h"
+#include "window/window_services.h"
 #include "input/logic/braille_input_handler.h"
 #include "input/logic/selection_speech.h"
 #include "language/lang.h"

@@ -7,7 +7,7 @@
 
 #include <wx/textctrl.h>
 
-#include "app/window_services.h"
+#include "window/window_services.h"
 #include "dialogs/line_entry_dialog.h"
 #include "dialogs/logic/line_entry.h"
 #include "editor/logic/program_line_map.h"

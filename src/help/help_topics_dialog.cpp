@@ -4,7 +4,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
-#include "app/one_shot_timers.h"
+#include "window/one_shot_timers.h"
 #include "dialogs/dialog_services.h"
 #include "dialogs/spoken_list.h"
 #include "help/logic/markdown_text.h"

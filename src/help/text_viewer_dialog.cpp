@@ -8,7 +8,7 @@
 #include <system_error>
 #include <thread>
 
-#include "app/one_shot_timers.h"
+#include "window/one_shot_timers.h"
 #include "help/control_text.h"
 #include "help/logic/blank_chars.h"
 #include "help/logic/viewer_text.h"

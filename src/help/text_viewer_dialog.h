@@ -19,7 +19,7 @@
 
 #include <wx/dialog.h>
 
-#include "app/accessible_error.h"
+#include "window/accessible_error.h"
 #include "dialogs/dialog_services.h"
 #include "help/logic/text_download.h"
 

@@ -8,8 +8,8 @@
 
 #include <wx/textctrl.h>
 
-#include "app/key_helpers.h"
-#include "app/one_shot_timers.h"
+#include "window/key_helpers.h"
+#include "window/one_shot_timers.h"
 #include "editor/logic/editor_word_stops.h"
 #include "help/control_text.h"
 #include "help/text_viewer_dialog.h"

@@ -1,6 +1,6 @@
 #include "input/field_speech.h"
 
-#include "app/key_helpers.h"
+#include "window/key_helpers.h"
 #include "input/logic/field_edit_texts.h"
 #include "input/logic/field_words.h"
 #include "input/text_clipboard.h"

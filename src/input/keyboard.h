@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "app/logic/cursor_key_map.h"
+#include "window/logic/cursor_key_map.h"
 #include "dialogs/dialog_services.h"
 #include "input/logic/arrow_combos.h"
 #include "input/logic/braille_input_handler.h"

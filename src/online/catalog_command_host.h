@@ -4,7 +4,7 @@
 // may end it, the window's close and the return to conversational mode.
 #include <optional>
 
-#include "app/start_boxes.h"
+#include "window/yes_no_box.h"
 
 namespace tolvan {
 

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "app/window_services.h"
+#include "window/window_services.h"
 #include "online/logic/service_host.h"
 #include "online/logic/usage_ping.h"
 

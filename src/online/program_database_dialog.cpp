@@ -6,7 +6,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "app/one_shot_timers.h"
+#include "window/one_shot_timers.h"
 #include "online/catalog_list_ctrl.h"
 #include "dialogs/spoken_list.h"
 #include "language/lang.h"

@@ -6,8 +6,8 @@
 #include <wx/generic/msgdlgg.h>
 #include <wx/listctrl.h>
 
-#include "app/accessible_error.h"
-#include "app/start_boxes.h"
+#include "window/accessible_error.h"
+#include "window/yes_no_box.h"
 #include "help/logic/viewer_text.h"
 #include "language/exception_text.h"
 #include "language/lang.h"

@@ -17,7 +17,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/one_shot_timers.h"
+#include "window/one_shot_timers.h"
 #include "language/lang.h"
 #include "platform/printer_source.h"
 

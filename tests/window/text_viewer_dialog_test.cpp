@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/accessible_error.h"
+#include "window/accessible_error.h"
 #include "dialogs/line_entry_dialog.h"
 #include "help/logic/viewer_text.h"
 #include "help/text_viewer_dialog.h"

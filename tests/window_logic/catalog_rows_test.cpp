@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "app/logic/platform_helpers.h"
+#include "window/logic/platform_helpers.h"
 
 namespace tolvan {
 namespace {

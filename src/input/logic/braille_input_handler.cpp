@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/logic/json_error_text.h"
-#include "app/logic/language_files.h"
+#include "json/json_error_text.h"
+#include "window/logic/language_files.h"
 #include "language/exception_text.h"
 #include "language/file_bytes.h"
 #include "language/lang.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "app/logic/language_files.h"
+#include "window/logic/language_files.h"
 
 namespace tolvan {
 

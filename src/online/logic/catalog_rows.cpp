@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "app/logic/platform_helpers.h"
+#include "window/logic/platform_helpers.h"
 #include "dialogs/logic/program_listing.h"
 #include "help/logic/blank_chars.h"
 #include "language/lang.h"

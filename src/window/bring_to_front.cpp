@@ -1,4 +1,4 @@
-#include "app/bring_to_front.h"
+#include "window/bring_to_front.h"
 
 #include <gtk/gtk.h>
 #include <wx/button.h>

@@ -8,7 +8,7 @@
 #include <wx/event.h>
 #include <wx/textctrl.h>
 
-#include "app/logic/text_field_keys.h"
+#include "window/logic/text_field_keys.h"
 
 class wxWindow;
 

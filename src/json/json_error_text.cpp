@@ -1,4 +1,4 @@
-#include "app/logic/json_error_text.h"
+#include "json/json_error_text.h"
 
 #include <string_view>
 

@@ -1,7 +1,7 @@
 // The shared text-field keys on a control model: which keys map and which
 // clear the line, where the caret lands after a line is deleted, and what a
 // remapped F key does to the text and the selection.
-#include "app/logic/text_field_keys.h"
+#include "window/logic/text_field_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/logic/text_field_keys.h"
+#include "window/logic/text_field_keys.h"
 
 #include <algorithm>
 

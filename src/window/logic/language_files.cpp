@@ -1,10 +1,10 @@
-#include "app/logic/language_files.h"
+#include "window/logic/language_files.h"
 
 #include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "app/logic/json_error_text.h"
-#include "app/logic/platform_helpers.h"
+#include "json/json_error_text.h"
+#include "window/logic/platform_helpers.h"
 #include "language/exception_text.h"
 #include "language/file_bytes.h"
 #include "language/lang.h"

@@ -1,6 +1,6 @@
 // Program-folder paths, the application's name per language, the language
 // file with its Czech fallback, and the choice of the collation locale.
-#include "app/logic/platform_helpers.h"
+#include "window/logic/platform_helpers.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

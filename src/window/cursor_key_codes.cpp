@@ -2,7 +2,7 @@
 // the toolkit; these must be the toolkit's own codes.
 #include <wx/defs.h>
 
-#include "app/logic/cursor_key_map.h"
+#include "window/logic/cursor_key_map.h"
 
 namespace tolvan {
 static_assert(keys::LEFT == WXK_LEFT && keys::UP == WXK_UP && keys::RIGHT == WXK_RIGHT && keys::DOWN == WXK_DOWN);

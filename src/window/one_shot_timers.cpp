@@ -1,4 +1,4 @@
-#include "app/one_shot_timers.h"
+#include "window/one_shot_timers.h"
 
 #include <wx/app.h>
 #include <wx/timer.h>

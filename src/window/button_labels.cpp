@@ -1,4 +1,4 @@
-#include "app/button_labels.h"
+#include "window/button_labels.h"
 
 #include <vector>
 

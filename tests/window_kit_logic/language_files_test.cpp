@@ -1,7 +1,7 @@
 // The pronunciation map: reading one file, the Czech fallback of a
 // language without its own file, the warning for a file that cannot be used,
 // and the files the program ships.
-#include "app/logic/language_files.h"
+#include "window/logic/language_files.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "app/key_helpers.h"
+#include "window/key_helpers.h"
 
 #include <wx/window.h>
 

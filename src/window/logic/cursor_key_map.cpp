@@ -1,4 +1,4 @@
-#include "app/logic/cursor_key_map.h"
+#include "window/logic/cursor_key_map.h"
 
 #include <array>
 #include <utility>

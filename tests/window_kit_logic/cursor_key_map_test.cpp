@@ -1,7 +1,7 @@
 // The cursor-key map against its published table, row by row, and against
 // the rules the table follows: the bit rule, the two entries without an
 // arrow, the combinations that give no key and the order of the presses.
-#include "app/logic/cursor_key_map.h"
+#include "window/logic/cursor_key_map.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "app/accessible_error.h"
+#include "window/accessible_error.h"
 
 #include <memory>
 
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 
-#include "app/window_services.h"
+#include "window/window_services.h"
 #include "language/lang.h"
 
 namespace tolvan {

@@ -1,4 +1,4 @@
-#include "settings/logic/json_reader.h"
+#include "json/json_reader.h"
 
 #include <algorithm>
 #include <cstdint>

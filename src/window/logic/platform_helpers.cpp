@@ -1,4 +1,4 @@
-#include "app/logic/platform_helpers.h"
+#include "window/logic/platform_helpers.h"
 
 #include <atomic>
 #include <cstdlib>

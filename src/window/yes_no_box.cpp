@@ -1,4 +1,4 @@
-#include "app/start_boxes.h"
+#include "window/yes_no_box.h"
 
 #include <chrono>
 
@@ -10,7 +10,7 @@
 
 #include <gtk/gtk.h>
 
-#include "app/bring_to_front.h"
+#include "window/bring_to_front.h"
 #include "language/lang.h"
 
 namespace tolvan {
