@@ -1,7 +1,7 @@
 #pragma once
 // Key helpers shared by the editor, the input field, the window's own keys
 // and the dialogs with text fields: the toolkit's side of the rules in
-// app/logic/text_field_keys.h.
+// window/logic/text_field_keys.h.
 #include <functional>
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
-// The two boxes a start may show before the window is used: the first-run
-// question and the after-update notice. Both are spoken, answered by plain
-// keys and leave the main window usable in every case.
+// The window's spoken boxes (the start boxes, the save dialog's overwrite
+// question, the catalog's notices): answered by plain keys, and the Yes/No
+// box built on them.
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -16,12 +16,6 @@ class wxGenericMessageDialog;
 class wxWindow;
 
 namespace tolvan {
-
-// An update offer held back while the first-run question is open.
-struct PendingUpdate {
-    std::string version;
-    std::string installer_url;
-};
 
 // The keys a box's spoken hint names, without Alt (GTK would want Alt for a
 // mnemonic): Y, N and the initials of the box's own Yes and No labels;
