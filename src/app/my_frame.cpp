@@ -95,6 +95,7 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
       input_host_(make_input_host(*this)),
       keyboard_(std::make_unique<Keyboard>(*this, *input_host_)),
       input_line_(std::make_unique<InputLine>(*this, *input_host_, *keyboard_, runs_->interpreter_is_running())),
+      keyboard_services_(make_keyboard_services(*this)),
       options_(std::move(options)) {
     // A start that fails part way stops the threads it began before the
     // members go; the failure then reaches the application object.

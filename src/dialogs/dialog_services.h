@@ -79,6 +79,13 @@ public:
     virtual TextClipboard* dialog_clipboard() { return nullptr; }
 };
 
+// A window that offers keyboard services (the main window: its keyboard's).
+class KeyboardServicesOwner {
+public:
+    virtual ~KeyboardServicesOwner() = default;
+    virtual KeyboardServices& keyboard_services() = 0;
+};
+
 // The keyboard services of `window`, or null when it offers none.
 KeyboardServices* keyboard_services_of(wxWindow* window);
 
