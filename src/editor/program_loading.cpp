@@ -11,7 +11,7 @@
 #include <wx/textctrl.h>
 
 #include "window/window_services.h"
-#include "editor/logic/program_load_texts.h"
+#include "window/logic/program_load_texts.h"
 #include "editor/program_files_host.h"
 #include "editor/program_sync.h"
 #include "editor/saved_state.h"

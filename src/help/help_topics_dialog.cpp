@@ -8,7 +8,7 @@
 #include "dialogs/dialog_services.h"
 #include "dialogs/spoken_list.h"
 #include "help/logic/markdown_text.h"
-#include "help/text_viewer_dialog.h"
+#include "dialogs/text_viewer_dialog.h"
 #include "language/lang.h"
 #include "language/program_dir.h"
 

@@ -9,10 +9,10 @@
 #include "input/input_host.h"
 #include "input/input_line.h"
 #include "input/keyboard.h"
-#include "input/field_speech.h"
-#include "input/logic/field_edit_texts.h"
-#include "input/logic/field_words.h"
-#include "input/text_clipboard.h"
+#include "window/field_speech.h"
+#include "window/logic/field_edit_texts.h"
+#include "window/logic/field_words.h"
+#include "window/text_clipboard.h"
 
 namespace tolvan {
 namespace {

@@ -10,7 +10,7 @@
 #include "input/input_host.h"
 #include "input/input_line.h"
 #include "input/keyboard.h"
-#include "input/text_clipboard.h"
+#include "window/text_clipboard.h"
 #include "language/lang.h"
 #include "language/unicode_text.h"
 

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "window/window_services.h"
-#include "editor/logic/program_load_texts.h"
+#include "window/logic/program_load_texts.h"
 #include "language/bas_format.h"
 #include "language/exception_text.h"
 #include "language/lang.h"

@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "window/window_services.h"
-#include "online/logic/service_host.h"
+#include "window/logic/service_host.h"
 #include "online/logic/usage_ping.h"
 
 namespace tolvan {

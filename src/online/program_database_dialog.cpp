@@ -13,7 +13,7 @@
 #include "online/catalog_host.h"
 #include "online/logic/catalog_json.h"
 #include "online/logic/catalog_rows.h"
-#include "online/logic/service_host.h"
+#include "window/logic/service_host.h"
 
 namespace tolvan {
 

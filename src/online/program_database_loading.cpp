@@ -8,7 +8,7 @@
 
 #include "window/accessible_error.h"
 #include "window/yes_no_box.h"
-#include "help/logic/viewer_text.h"
+#include "window/logic/viewer_text.h"
 #include "language/exception_text.h"
 #include "language/lang.h"
 #include "online/catalog_host.h"

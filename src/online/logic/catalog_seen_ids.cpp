@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <set>
 
-#include "help/logic/blank_chars.h"
+#include "window/logic/blank_chars.h"
 #include "language/lang.h"
 #include "language/message_format.h"
 #include "json/json_reader.h"
