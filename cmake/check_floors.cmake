@@ -5,8 +5,10 @@
 # (window/logic), the kit (window), the controllers' logic (<folder>/logic),
 # the controllers, the top's logic (app/logic) and the top (app). A file may
 # include its own floor and what lies under it; a logic/ floor includes only
-# logic/ floors (they build without the toolkit). Every offending include is
-# named, then the check fails.
+# logic/ floors (they build without the toolkit). On the controllers' floors
+# a folder includes no other controller folder but dialogs/ (the spoken
+# dialogs they open): what two of them share belongs in the kit. Every
+# offending include is named, then the check fails.
 cmake_minimum_required(VERSION 3.25)
 if(NOT TOLVAN_SOURCE_ROOT)
   message(FATAL_ERROR "check_floors: TOLVAN_SOURCE_ROOT is not set")
@@ -65,14 +67,21 @@ foreach(_file IN LISTS _files)
     _floor_of("${_included}" _to)
     if(NOT _to IN_LIST _may_${_from})
       list(APPEND _refused "src/${_file} (${_from}) includes ${_included} (${_to})")
+    elseif(_from MATCHES "^controllers" AND _to MATCHES "^controllers")
+      string(REGEX MATCH "^[^/]+" _from_folder "${_file}")
+      string(REGEX MATCH "^[^/]+" _to_folder "${_included}")
+      if(NOT _to_folder STREQUAL _from_folder AND NOT _to_folder STREQUAL "dialogs")
+        list(APPEND _refused "src/${_file} (${_from_folder}) includes ${_included} (${_to_folder})")
+      endif()
     endif()
   endforeach()
 endforeach()
 
 if(_refused)
   list(JOIN _refused "\n  " _text)
-  message(FATAL_ERROR "Includes that run up the window's floors:\n  ${_text}\n"
-    "A file includes only its own floor and those under it (cmake/check_floors.cmake).")
+  message(FATAL_ERROR "Includes that run up the window's floors or across its controllers:\n  ${_text}\n"
+    "A file includes only its own floor and those under it; a controller folder "
+    "includes no other controller folder but dialogs/ (cmake/check_floors.cmake).")
 endif()
 if(TOLVAN_STAMP)
   file(TOUCH "${TOLVAN_STAMP}")
