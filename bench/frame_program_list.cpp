@@ -14,7 +14,7 @@
 #include <wx/evtloop.h>
 #include <wx/listctrl.h>
 
-#include "app/logic/platform_helpers.h"
+#include "window/logic/platform_helpers.h"
 #include "app/my_frame.h"
 #include "console/interactive_console.h"
 #include "console/program_runs.h"

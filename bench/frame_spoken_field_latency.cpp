@@ -27,7 +27,7 @@
 #include "console/program_runs.h"
 #include "dialogs/spoken_field.h"
 #include "input/input_line.h"
-#include "input/text_clipboard.h"
+#include "window/text_clipboard.h"
 #include "speech/request_trace.h"
 #include "support/frame_bench.h"
 

@@ -17,7 +17,7 @@
 #include <wx/timer.h>
 
 #include "app/my_frame.h"
-#include "help/text_viewer_dialog.h"
+#include "dialogs/text_viewer_dialog.h"
 #include "support/frame_bench.h"
 
 namespace {

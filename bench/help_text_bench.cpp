@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "help/logic/markdown_text.h"
-#include "help/logic/text_decoding.h"
+#include "window/logic/text_decoding.h"
 
 namespace {
 

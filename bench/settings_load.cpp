@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/logic/app_constants.h"
+#include "window/logic/app_constants.h"
 #include "language/atomic_file.h"
 #include "platform/user_dirs.h"
 #include "platform/voice.h"

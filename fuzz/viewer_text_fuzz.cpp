@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "help/logic/markdown_text.h"
-#include "help/logic/text_decoding.h"
-#include "help/logic/viewer_text.h"
+#include "window/logic/text_decoding.h"
+#include "window/logic/viewer_text.h"
 #include "language/unicode_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

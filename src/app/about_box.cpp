@@ -6,8 +6,8 @@
 #include <wx/generic/msgdlgg.h>
 
 #include "app/logic/about_text.h"
-#include "app/logic/app_constants.h"
-#include "app/logic/platform_helpers.h"
+#include "window/logic/app_constants.h"
+#include "window/logic/platform_helpers.h"
 #include "language/lang.h"
 
 namespace tolvan {

@@ -1,7 +1,7 @@
 #pragma once
 // Help > About: the application's name, version and the project's lines,
 // spoken first and then shown in a modal information box.
-#include "app/window_services.h"
+#include "window/window_services.h"
 
 namespace tolvan {
 

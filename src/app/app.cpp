@@ -8,8 +8,8 @@
 #include <wx/intl.h>
 #include <wx/translation.h>
 
-#include "app/button_labels.h"
-#include "app/logic/platform_helpers.h"
+#include "window/button_labels.h"
+#include "window/logic/platform_helpers.h"
 #include "app/my_frame.h"
 #include "language/exception_text.h"
 #include "language/lang.h"

@@ -7,10 +7,10 @@
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 
-#include "app/start_boxes.h"
+#include "window/yes_no_box.h"
 #include "app/start_boxes_controller.h"
 #include "app/start_boxes_host.h"
-#include "app/window_services.h"
+#include "window/window_services.h"
 #include "language/lang.h"
 #include "settings/logic/settings_profiles.h"
 

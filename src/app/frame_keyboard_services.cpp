@@ -1,30 +1,39 @@
 // What a dialog's field uses of the window's keyboard: the keyboard type and
 // key echo toggles, the Braille chord state and the key echo itself, all
 // the keyboard's; the clipboard is the input line's.
+#include "app/frame_wiring.h"
 #include "app/my_frame.h"
+#include "dialogs/dialog_services.h"
 #include "input/input_line.h"
 #include "input/keyboard.h"
 
 namespace tolvan {
 
-bool MyFrame::dialog_is_braille_active() const { return keyboard_->is_braille_currently_active(); }
+namespace {
 
-void MyFrame::dialog_toggle_braille_keyboard() { keyboard_->toggle_braille_keyboard(); }
+class FrameKeyboardServices : public KeyboardServices {
+public:
+    explicit FrameKeyboardServices(MyFrame& frame) : f_(frame) {}
 
-void MyFrame::dialog_toggle_key_echo() { keyboard_->toggle_key_echo(); }
+    bool dialog_is_braille_active() const override { return f_.keyboard().is_braille_currently_active(); }
+    void dialog_toggle_braille_keyboard() override { f_.keyboard().toggle_braille_keyboard(); }
+    void dialog_toggle_key_echo() override { f_.keyboard().toggle_key_echo(); }
+    BrailleInputHandler* dialog_braille_handler() override { return f_.keyboard().braille_handler(); }
+    BrailleChordState dialog_chord_state() override { return f_.keyboard().chord_state(); }
+    std::string dialog_key_echo_mode() const override { return f_.keyboard().key_echo_mode(); }
+    std::string& dialog_word_buffer() override { return f_.keyboard().word_buffer(); }
+    void dialog_process_char_echo(const std::string& ch) override { f_.keyboard().process_char_echo(ch); }
+    void dialog_play_char_type_sound(const std::string& ch) override { f_.keyboard().play_char_type_sound(ch); }
+    TextClipboard* dialog_clipboard() override { return f_.input_line().clipboard_override().get(); }
 
-BrailleInputHandler* MyFrame::dialog_braille_handler() { return keyboard_->braille_handler(); }
+private:
+    MyFrame& f_;
+};
 
-BrailleChordState MyFrame::dialog_chord_state() { return keyboard_->chord_state(); }
+}  // namespace
 
-std::string MyFrame::dialog_key_echo_mode() const { return keyboard_->key_echo_mode(); }
-
-std::string& MyFrame::dialog_word_buffer() { return keyboard_->word_buffer(); }
-
-void MyFrame::dialog_process_char_echo(const std::string& ch) { keyboard_->process_char_echo(ch); }
-
-void MyFrame::dialog_play_char_type_sound(const std::string& ch) { keyboard_->play_char_type_sound(ch); }
-
-TextClipboard* MyFrame::dialog_clipboard() { return input_line_->clipboard_override().get(); }
+std::unique_ptr<KeyboardServices> make_keyboard_services(MyFrame& frame) {
+    return std::make_unique<FrameKeyboardServices>(frame);
+}
 
 }  // namespace tolvan

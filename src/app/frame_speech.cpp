@@ -1,5 +1,5 @@
 // The window's speaking front-ends, for every subsystem that speaks.
-#include "app/accessible_error.h"
+#include "window/accessible_error.h"
 #include "app/my_frame.h"
 #include "speech/front_ends.h"
 

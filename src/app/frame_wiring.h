@@ -63,5 +63,8 @@ class CatalogCommandHost;
 class CatalogDownloadHost;
 std::unique_ptr<CatalogCommandHost> make_catalog_command_host(MyFrame& frame);
 std::unique_ptr<CatalogDownloadHost> make_catalog_download_host(MyFrame& frame);
+// What a dialog's field uses of the window's keyboard and input line.
+class KeyboardServices;
+std::unique_ptr<KeyboardServices> make_keyboard_services(MyFrame& frame);
 
 }  // namespace tolvan

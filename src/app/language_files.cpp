@@ -4,8 +4,8 @@
 #include <memory>
 #include <utility>
 
-#include "app/logic/language_files.h"
-#include "app/logic/platform_helpers.h"
+#include "window/logic/language_files.h"
+#include "window/logic/platform_helpers.h"
 #include "app/my_frame.h"
 #include "input/keyboard.h"
 #include "language/exception_text.h"

@@ -11,7 +11,7 @@
 #include <wx/init.h>
 
 #include "app/app.h"
-#include "app/logic/platform_helpers.h"
+#include "window/logic/platform_helpers.h"
 #include "app/logic/startup_language.h"
 #include "language/lang.h"
 #include "language/program_dir.h"

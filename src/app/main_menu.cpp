@@ -10,7 +10,7 @@
 
 #include "app/menu_bar_voice.h"
 #include "app/menu_host.h"
-#include "app/window_services.h"
+#include "window/window_services.h"
 #include "language/lang.h"
 
 namespace tolvan {

@@ -25,9 +25,9 @@
 #include "app/frame_wiring.h"
 #include "app/main_menu.h"
 #include "app/menu_host.h"
-#include "app/logic/app_constants.h"
-#include "app/logic/platform_helpers.h"
-#include "app/one_shot_timers.h"
+#include "window/logic/app_constants.h"
+#include "window/logic/platform_helpers.h"
+#include "window/one_shot_timers.h"
 #include "app/frame_wiring.h"
 #include "console/line_printer.h"
 #include "console/output_area.h"
@@ -95,6 +95,7 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
       input_host_(make_input_host(*this)),
       keyboard_(std::make_unique<Keyboard>(*this, *input_host_)),
       input_line_(std::make_unique<InputLine>(*this, *input_host_, *keyboard_, runs_->interpreter_is_running())),
+      keyboard_services_(make_keyboard_services(*this)),
       options_(std::move(options)) {
     // A start that fails part way stops the threads it began before the
     // members go; the failure then reaches the application object.

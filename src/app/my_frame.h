@@ -15,7 +15,7 @@
 
 #include "platform/event.h"
 #include "app/frame_wiring.h"
-#include "app/window_services.h"
+#include "window/window_services.h"
 #include "dialogs/dialog_services.h"
 #include "online/online_config.h"
 #include "settings/logic/default_settings.h"
@@ -91,17 +91,7 @@ struct FrameOptions {
     std::function<std::unique_ptr<InstallerLauncher>()> make_installer_launcher;
 };
 
-class MyFrame : public wxFrame, public WindowServices, public SpeechServices, public KeyboardServices {
-    // ---- app: the settings, the start boxes and the close. Declared first:
-    // the rest of the window is built reading them. Each host outlives its
-    // controller.
-    std::unique_ptr<SettingsHost> settings_host_;
-    std::unique_ptr<WindowSettings> window_settings_;
-    std::unique_ptr<StartBoxesHost> start_boxes_host_;
-    std::unique_ptr<StartBoxes> start_boxes_;
-    std::unique_ptr<CloseHost> close_host_;
-    std::unique_ptr<WindowClose> window_close_;
-
+class MyFrame : public wxFrame, public WindowServices, public SpeechServices, public KeyboardServicesOwner {
 public:
     MyFrame(wxWindow* parent, const wxString& title, bool is_post_update_restart = false,
             FrameOptions options = {});
@@ -130,14 +120,17 @@ public:
     std::unique_ptr<CtrlKeyProbe> make_box_ctrl_key_probe() const;
     // Stops every worker thread and saves the memory; once (teardown).
     void stop_workers();
+    // True once the window has begun to close; waits on other threads then
+    // give up.
+    bool is_closing() const { return closing_; }
+    bool closing() const { return closing_.load(); }
     // What stays with the frame: the language files of the interface
-    // language and the sound samples' folder.
+    // language and the sound samples' folder (sounds_directory).
     // Character to spoken name in the interface language; swapped whole, so
     // any thread may read it.
     PronunciationMapPtr pronunciation_map() const override { return std::atomic_load(&pronunciation_map_); }
     // Loads the language files of the interface language (construction only).
     void reload_language_files();
-    std::filesystem::path sounds_directory;
 
     // ---- speech front-ends (any thread)
     void speak(const std::string& text) override;
@@ -155,85 +148,69 @@ public:
     Event& speech_interrupt() override { return *tts_interrupt_event; }
     wxWindow* window() override { return this; }
 
-    // ---- what a spoken dialog asks of its parent
+    // ---- what a spoken dialog asks of its parent; its field's keyboard
+    // services are the keyboard's (frame_keyboard_services.cpp)
     SpeechQueue& dialog_speech_queue() override { return *tts_queue; }
     SoundQueue& dialog_sound_queue() override { return sound_queue; }
     Event& dialog_interrupt_event() override { return *tts_interrupt_event; }
     bool speak_with_done(const std::string& text, std::function<void()> on_done) override;
     std::filesystem::path dialog_sounds_folder() const override { return sounds_directory; }
     Mixer* dialog_mixer() override { return mixer.get(); }
-    // Keyboard services of a dialog's field: the keyboard's (frame_keyboard_services.cpp).
-    bool dialog_is_braille_active() const override;
-    void dialog_toggle_braille_keyboard() override;
-    void dialog_toggle_key_echo() override;
-    BrailleInputHandler* dialog_braille_handler() override;
-    BrailleChordState dialog_chord_state() override;
-    std::string dialog_key_echo_mode() const override;
-    std::string& dialog_word_buffer() override;
-    void dialog_process_char_echo(const std::string& ch) override;
-    void dialog_play_char_type_sound(const std::string& ch) override;
-    TextClipboard* dialog_clipboard() override;
+    KeyboardServices& keyboard_services() override { return *keyboard_services_; }
 
-    // ---- screen (console/): the output area, its review and LPRINT
+    // ---- the controllers, each with its subsystem's folder: the screen
+    // (console/: the output area, its review, LPRINT, program runs and the
+    // interactive console), input/, the program files and the editor
+    // (editor/), File > Settings, Help, About, the online services and the
+    // catalog (online/), and the menu (MainMenu, from the menu table)
     OutputArea& output_area() { return *output_area_; }
     VirtualScreen& virtual_screen() { return *virtual_screen_; }
     LinePrinter& line_printer() { return *line_printer_; }
-
-private:
-    std::unique_ptr<LinePrinter> line_printer_;
-    std::unique_ptr<VirtualScreen> virtual_screen_;
-    std::unique_ptr<OutputArea> output_area_;  // from the front-ends on (step 20)
-
-public:
+    ProgramRuns& runs() { return *runs_; }
+    InteractiveConsole& console() { return *console_; }
+    Keyboard& keyboard() { return *keyboard_; }
+    InputLine& input_line() { return *input_line_; }
     // Gives the keyboard to the window itself (the KeySink).
     void focus_window_keys();
-
-    // ---- program files: the saved state and the save question, the program
-    // between editor and interpreter, loading and saving
     SavedState& saved_state() { return *saved_state_; }
     ProgramSync& program_sync() { return *program_sync_; }
     ProgramLoading& program_loading() { return *program_loading_; }
     ProgramSaving& program_saving() { return *program_saving_; }
-    // True once the window has begun to close.
-    bool is_closing() const { return closing_; }
-
-    // ---- the menu: bar, accelerators and menu state from the menu table
-    // (src/app/main_menu.h)
-    MainMenu& menu() { return *menu_; }
-
-    // ---- editor commands and the debugger (src/editor)
     EditorCommands& editor_commands() { return *editor_commands_; }
     Debugger& debugger() { return *debugger_; }
-
-    // ---- File > Settings (src/settings/settings_command.h)
     SettingsCommand& settings_command() { return *settings_command_; }
-private:
-    std::unique_ptr<SettingsCommand> settings_command_;
-public:
-
-    // ---- Help > About (src/app/about_box.h)
-    AboutBox& about_box() { return *about_box_; }
-private:
-    std::unique_ptr<AboutBox> about_box_;
-public:
-
-    // ---- Help > Open help, Open help in web browser (src/help/help_commands.h)
     HelpCommands& help_commands() { return *help_commands_; }
-private:
-    std::unique_ptr<HelpCommands> help_commands_;
-public:
-
-    // ---- online services (src/online): the HTTP client, the service host
-    // and the usage ping; the update check and offer (UpdateCheck)
+    AboutBox& about_box() { return *about_box_; }
     OnlineServices& online() { return *online_; }
     UpdateCheck& update_check() { return *update_check_; }
     void send_analytics(const std::string& action, const std::string& data);
-    // File > Program catalog, and the program chosen there downloaded and
-    // opened (src/online).
     CatalogHost& catalog_host() { return *catalog_host_; }
     CatalogCommand& catalog_command() { return *catalog_command_; }
     CatalogDownload& catalog_download() { return *catalog_download_; }
+    MainMenu& menu() { return *menu_; }
+
+    // ---- members, in the order they are built: the settings, the start
+    // boxes and the close first (the rest of the window is built reading
+    // them); each host outlives its controller.
 private:
+    std::unique_ptr<SettingsHost> settings_host_;
+    std::unique_ptr<WindowSettings> window_settings_;
+    std::unique_ptr<StartBoxesHost> start_boxes_host_;
+    std::unique_ptr<StartBoxes> start_boxes_;
+    std::unique_ptr<CloseHost> close_host_;
+    std::unique_ptr<WindowClose> window_close_;
+
+public:
+    std::filesystem::path sounds_directory;
+
+private:
+    friend class ConsoleWiring;
+    std::unique_ptr<LinePrinter> line_printer_;
+    std::unique_ptr<VirtualScreen> virtual_screen_;
+    std::unique_ptr<OutputArea> output_area_;  // from the front-ends on (step 20)
+    std::unique_ptr<SettingsCommand> settings_command_;
+    std::unique_ptr<AboutBox> about_box_;
+    std::unique_ptr<HelpCommands> help_commands_;
     std::unique_ptr<OnlineServices> online_;
     std::unique_ptr<UpdateHost> update_host_;
     std::unique_ptr<UpdateCheck> update_check_;
@@ -242,21 +219,11 @@ private:
     std::unique_ptr<CatalogDownload> catalog_download_;
     std::unique_ptr<CatalogCommandHost> catalog_command_host_;
     std::unique_ptr<CatalogCommand> catalog_command_;
-public:
-
-    // ---- program runs and the interactive console (src/console)
-    ProgramRuns& runs() { return *runs_; }
-    InteractiveConsole& console() { return *console_; }
-    // The teardown has begun: waits on other threads give up.
-    bool closing() const { return closing_.load(); }
-
-private:
-    friend class ConsoleWiring;
     std::unique_ptr<ProgramRuns> runs_;
     std::unique_ptr<InteractiveConsole> console_;
 
 public:
-    // ---- fields (names as the rest of the window knows them)
+    // The speech and sound workers (names as the rest of the window knows them).
     std::unique_ptr<FrameHosts> hosts;
     std::unique_ptr<SpeechWorker> tts_worker;   // owns tts_queue and the speech events
     SpeechQueue* tts_queue = nullptr;
@@ -269,18 +236,15 @@ public:
     Event* tts_thread_stop_event = nullptr;
     std::shared_ptr<std::atomic<bool>> first_key_after_mode_change = std::make_shared<std::atomic<bool>>(false);
 
-
-    // ---- input: the keyboard and the input line (src/input). Built with the
-    // frame, before anything that may call them.
-    Keyboard& keyboard() { return *keyboard_; }
-    InputLine& input_line() { return *input_line_; }
 private:
+    // The keyboard and the input line: built with the frame, before
+    // anything that may call them.
     std::unique_ptr<InputHost> input_host_;
     std::unique_ptr<Keyboard> keyboard_;
     std::unique_ptr<InputLine> input_line_;
+    std::unique_ptr<KeyboardServices> keyboard_services_;  // over the two above
 
 public:
-
     // controls
     wxPanel* panel = nullptr;
     wxTextCtrl* editor = nullptr;
@@ -305,18 +269,15 @@ private:
     };
     std::shared_ptr<PostGate> post_gate_ = std::make_shared<PostGate>();
     PronunciationMapPtr pronunciation_map_ = std::make_shared<const PronunciationMap>();
-    // editor commands and the debugger
     std::unique_ptr<EditorCommands> editor_commands_;
     std::unique_ptr<Debugger> debugger_;
     std::unique_ptr<OneShotTimers> timers_;
     std::unique_ptr<FocusWatch> focus_watch_;
-    // menu
     std::unique_ptr<MenuHost> menu_host_;
     std::unique_ptr<MainMenu> menu_;
     std::atomic<bool> closing_{false};
     bool workers_stopped_ = false;
-
-    // ---- program files (built in this order; the host first, gone last)
+    // The program files, built in this order (the host first, gone last).
     std::unique_ptr<ProgramFilesHost> program_files_host_;
     std::unique_ptr<SavedState> saved_state_;
     std::unique_ptr<ProgramSync> program_sync_;

@@ -9,12 +9,12 @@
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 
-#include "app/bring_to_front.h"
-#include "app/logic/app_constants.h"
-#include "app/start_boxes.h"
+#include "window/bring_to_front.h"
+#include "window/logic/app_constants.h"
+#include "window/yes_no_box.h"
 #include "app/start_boxes_controller.h"
 #include "app/start_boxes_host.h"
-#include "app/window_services.h"
+#include "window/window_services.h"
 #include "language/lang.h"
 #include "language/message_format.h"
 

@@ -5,7 +5,7 @@
 #include "app/main_menu.h"
 #include "app/menu_host.h"
 #include "app/start_boxes_controller.h"
-#include "app/window_services.h"
+#include "window/window_services.h"
 #include "dialogs/application_menu_dialog.h"
 
 namespace tolvan {

@@ -1,7 +1,7 @@
 #include "app/start_boxes_controller.h"
 
 #include "app/start_boxes_host.h"
-#include "app/window_services.h"
+#include "window/window_services.h"
 #include "settings/logic/settings_choices.h"
 
 namespace tolvan {

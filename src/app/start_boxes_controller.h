@@ -8,13 +8,12 @@
 #include <optional>
 #include <string>
 
-#include "app/start_boxes.h"
+#include "dialogs/startup_dialog.h"
 #include "platform/event.h"
 
 namespace tolvan {
 
 class StartBoxesHost;
-class StartupDialog;
 class WindowServices;
 
 class StartBoxes {

@@ -8,7 +8,7 @@
 #include <wx/window.h>
 
 #include "app/close_host.h"
-#include "app/window_services.h"
+#include "window/window_services.h"
 #include "editor/logic/dirty_rule.h"
 
 namespace tolvan {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "input/logic/input_hand_off.h"
+#include "window/logic/input_hand_off.h"
 
 namespace tolvan {
 

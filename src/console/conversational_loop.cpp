@@ -2,8 +2,8 @@
 // and the prompt that follows each command.
 #include <chrono>
 
-#include "app/logic/platform_helpers.h"
-#include "app/window_services.h"
+#include "window/logic/platform_helpers.h"
+#include "window/window_services.h"
 #include "console/console_host.h"
 #include "console/interactive_console.h"
 #include "console/logic/command_words.h"

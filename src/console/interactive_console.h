@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "input/logic/input_hand_off.h"
+#include "window/logic/input_hand_off.h"
 #include "platform/event.h"
 
 namespace tolvan {

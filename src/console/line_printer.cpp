@@ -6,7 +6,7 @@
 
 #include <wx/cmndata.h>
 
-#include "app/window_services.h"
+#include "window/window_services.h"
 #include "console/logic/lprint_layout.h"
 #include "console/lprint_printout.h"
 #include "console/print_sink.h"

@@ -6,7 +6,7 @@
 
 #include <wx/textctrl.h>
 
-#include "app/window_services.h"
+#include "window/window_services.h"
 #include "console/logic/output_screen.h"
 #include "console/output_area_host.h"
 #include "speech/request_trace.h"

@@ -1,6 +1,6 @@
 // The Program menu's LIST, CONT and DIR, typed for the user, and the LOAD
 // and SAVE templates left in the input field for a file name.
-#include "app/window_services.h"
+#include "window/window_services.h"
 #include "console/console_host.h"
 #include "console/interactive_console.h"
 #include "language/lang.h"

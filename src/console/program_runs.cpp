@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "app/window_services.h"
+#include "window/window_services.h"
 #include "console/runs_host.h"
 #include "language/basic_line.h"
 #include "language/exception_text.h"

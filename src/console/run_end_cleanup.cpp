@@ -3,7 +3,7 @@
 // end (normal end, NEW, interrupt, breakpoint, single step, error).
 #include <exception>
 
-#include "app/window_services.h"
+#include "window/window_services.h"
 #include "console/program_runs.h"
 #include "console/runs_host.h"
 #include "language/lang.h"

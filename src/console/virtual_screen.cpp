@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "app/key_helpers.h"
-#include "app/window_services.h"
+#include "window/key_helpers.h"
+#include "window/window_services.h"
 #include "console/logic/virtual_screen_grid.h"
 #include "console/virtual_screen_host.h"
 #include "language/lang.h"

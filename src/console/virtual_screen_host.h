@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/logic/language_files.h"
+#include "window/logic/language_files.h"
 
 class wxKeyEvent;
 

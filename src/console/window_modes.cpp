@@ -1,6 +1,6 @@
 // The two window modes: the switch with its spoken titles, the Ctrl+F6
 // toggle, the focus on activation and the refused-key tone.
-#include "app/window_services.h"
+#include "window/window_services.h"
 #include "console/console_host.h"
 #include "console/interactive_console.h"
 #include "language/lang.h"

@@ -9,7 +9,8 @@ SpeechServices* speech_services_of(wxWindow* window) {
 }
 
 KeyboardServices* keyboard_services_of(wxWindow* window) {
-    return window ? dynamic_cast<KeyboardServices*>(window) : nullptr;
+    auto* owner = window ? dynamic_cast<KeyboardServicesOwner*>(window) : nullptr;
+    return owner ? &owner->keyboard_services() : nullptr;
 }
 
 }  // namespace tolvan

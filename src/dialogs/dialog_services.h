@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "app/logic/language_files.h"
+#include "window/logic/language_files.h"
 #include "platform/event.h"
 #include "speech/sound_manager.h"
 #include "speech/speech_requests.h"
@@ -77,6 +77,13 @@ public:
     virtual void dialog_play_char_type_sound(const std::string& ch) = 0;
     // The clipboard the window's fields use; null: the system clipboard.
     virtual TextClipboard* dialog_clipboard() { return nullptr; }
+};
+
+// A window that offers keyboard services (the main window: its keyboard's).
+class KeyboardServicesOwner {
+public:
+    virtual ~KeyboardServicesOwner() = default;
+    virtual KeyboardServices& keyboard_services() = 0;
 };
 
 // The keyboard services of `window`, or null when it offers none.

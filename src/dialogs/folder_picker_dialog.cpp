@@ -10,7 +10,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/key_helpers.h"
+#include "window/key_helpers.h"
 #include "dialogs/logic/folder_paths.h"
 #include "dialogs/logic/program_listing.h"
 #include "dialogs/spoken_list.h"

@@ -11,7 +11,7 @@
 
 #include <wx/dialog.h>
 
-#include "app/accessible_error.h"
+#include "window/accessible_error.h"
 #include "dialogs/logic/folder_rows.h"
 #include "platform/event.h"
 #include "platform/folder_lister.h"

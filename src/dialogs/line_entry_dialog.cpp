@@ -2,7 +2,7 @@
 
 #include <wx/textctrl.h>
 
-#include "app/one_shot_timers.h"
+#include "window/one_shot_timers.h"
 #include "dialogs/dialog_services.h"
 #include "dialogs/field_dialog.h"
 #include "dialogs/spoken_field.h"

@@ -20,7 +20,7 @@
 
 #include <wx/dialog.h>
 
-#include "app/accessible_error.h"
+#include "window/accessible_error.h"
 #include "dialogs/logic/line_entry.h"
 
 class wxTextCtrl;

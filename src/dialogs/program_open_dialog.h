@@ -11,7 +11,7 @@
 
 #include <wx/dialog.h>
 
-#include "app/accessible_error.h"
+#include "window/accessible_error.h"
 #include "dialogs/logic/program_listing.h"
 #include "platform/event.h"
 #include "speech/sound_manager.h"

@@ -6,9 +6,9 @@
 #include <wx/generic/msgdlgg.h>
 #include <wx/textctrl.h>
 
-#include "app/accessible_error.h"
-#include "app/one_shot_timers.h"
-#include "app/start_boxes.h"
+#include "window/accessible_error.h"
+#include "window/one_shot_timers.h"
+#include "window/yes_no_box.h"
 #include "dialogs/dialog_services.h"
 #include "dialogs/field_dialog.h"
 #include "dialogs/logic/save_name.h"

@@ -6,14 +6,14 @@
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
-#include "app/key_helpers.h"
-#include "app/one_shot_timers.h"
+#include "window/key_helpers.h"
+#include "window/one_shot_timers.h"
 #include "dialogs/dialog_services.h"
-#include "input/field_speech.h"
-#include "input/logic/braille_input_handler.h"
-#include "input/logic/field_edit_texts.h"
-#include "input/logic/field_words.h"
-#include "input/text_clipboard.h"
+#include "window/field_speech.h"
+#include "window/logic/braille_input_handler.h"
+#include "window/logic/field_edit_texts.h"
+#include "window/logic/field_words.h"
+#include "window/text_clipboard.h"
 #include "language/lang.h"
 #include "language/unicode_text.h"
 #include "platform/event.h"

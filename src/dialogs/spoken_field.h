@@ -21,7 +21,7 @@
 
 #include <wx/event.h>
 
-#include "input/logic/selection_speech.h"
+#include "window/logic/selection_speech.h"
 
 class wxTextCtrl;
 class wxWindow;

@@ -9,8 +9,8 @@
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
 
-#include "app/key_helpers.h"
-#include "app/one_shot_timers.h"
+#include "window/key_helpers.h"
+#include "window/one_shot_timers.h"
 #include "dialogs/dialog_services.h"
 
 namespace tolvan {

@@ -4,8 +4,16 @@
 // registers it with the window's start boxes; an update found meanwhile
 // ends it, and the command then offers the update instead of acting on the
 // dialog's result.
+#include <string>
 
 namespace tolvan {
+
+// An update offer held back while the first-run question or a start-up
+// dialog is open.
+struct PendingUpdate {
+    std::string version;
+    std::string installer_url;
+};
 
 class StartupDialog {
 public:

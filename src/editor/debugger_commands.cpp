@@ -8,7 +8,7 @@
 #include <wx/textctrl.h>
 #include <wx/window.h>
 
-#include "app/window_services.h"
+#include "window/window_services.h"
 #include "engine/interpreter.h"
 #include "language/lang.h"
 #include "language/message_format.h"

@@ -8,10 +8,10 @@
 
 #include <wx/textctrl.h>
 
-#include "app/window_services.h"
-#include "editor/logic/editor_caret_text.h"
+#include "window/window_services.h"
+#include "window/logic/editor_caret_text.h"
 #include "editor/logic/editor_lines.h"
-#include "input/logic/selection_speech.h"
+#include "window/logic/selection_speech.h"
 #include "language/lang.h"
 #include "speech/sound_requests.h"
 #include "speech/speech_requests.h"

@@ -8,11 +8,11 @@
 
 #include <wx/textctrl.h>
 
-#include "app/window_services.h"
+#include "window/window_services.h"
 #include "editor/logic/editor_lines.h"
-#include "input/logic/field_edit_texts.h"
-#include "input/logic/selection_speech.h"
-#include "input/text_clipboard.h"
+#include "window/logic/field_edit_texts.h"
+#include "window/logic/selection_speech.h"
+#include "window/text_clipboard.h"
 #include "language/lang.h"
 #include "language/message_format.h"
 

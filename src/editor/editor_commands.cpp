@@ -4,7 +4,7 @@
 
 #include <wx/textctrl.h>
 
-#include "app/window_services.h"
+#include "window/window_services.h"
 
 namespace tolvan {
 

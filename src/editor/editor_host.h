@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "app/logic/language_files.h"
+#include "window/logic/language_files.h"
 #include "dialogs/dialog_services.h"
 
 class wxKeyEvent;

@@ -10,11 +10,11 @@
 
 #include <wx/textctrl.h>
 
-#include "app/key_helpers.h"
-#include "app/window_services.h"
-#include "editor/logic/editor_word_stops.h"
-#include "input/logic/braille_input_handler.h"
-#include "input/logic/field_edit_texts.h"
+#include "window/key_helpers.h"
+#include "window/window_services.h"
+#include "window/logic/editor_word_stops.h"
+#include "window/logic/braille_input_handler.h"
+#include "window/logic/field_edit_texts.h"
 #include "language/lang.h"
 #include "language/message_format.h"
 #include "language/unicode_text.h"

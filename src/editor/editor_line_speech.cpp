@@ -5,7 +5,7 @@
 
 #include <wx/textctrl.h>
 
-#include "app/window_services.h"
+#include "window/window_services.h"
 #include "editor/logic/editor_lines.h"
 #include "language/lang.h"
 #include "language/message_format.h"

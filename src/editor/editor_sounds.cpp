@@ -2,7 +2,7 @@
 // the two kinds of edge, each heard at once instead of speech.
 #include "editor/editor_commands.h"
 
-#include "app/window_services.h"
+#include "window/window_services.h"
 #include "speech/sound_requests.h"
 
 namespace tolvan {

@@ -7,10 +7,10 @@
 
 #include <wx/textctrl.h>
 
-#include "app/key_helpers.h"
-#include "app/window_services.h"
-#include "input/logic/braille_input_handler.h"
-#include "input/logic/selection_speech.h"
+#include "window/key_helpers.h"
+#include "window/window_services.h"
+#include "window/logic/braille_input_handler.h"
+#include "window/logic/selection_speech.h"
 #include "language/lang.h"
 #include "language/unicode_text.h"
 #include "speech/sound_requests.h"

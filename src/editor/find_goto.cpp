@@ -7,11 +7,11 @@
 
 #include <wx/textctrl.h>
 
-#include "app/window_services.h"
+#include "window/window_services.h"
 #include "dialogs/line_entry_dialog.h"
 #include "dialogs/logic/line_entry.h"
 #include "editor/logic/program_line_map.h"
-#include "editor/logic/text_search.h"
+#include "window/logic/text_search.h"
 #include "language/lang.h"
 #include "language/message_format.h"
 

@@ -3,7 +3,7 @@
 // nothing of the window's interpreter is touched.
 #include <wx/textctrl.h>
 
-#include "app/window_services.h"
+#include "window/window_services.h"
 #include "dialogs/program_check_dialog.h"
 #include "editor/debugger.h"
 #include "editor/logic/program_check_outcome.h"

@@ -10,8 +10,8 @@
 
 #include <wx/textctrl.h>
 
-#include "app/window_services.h"
-#include "editor/logic/program_load_texts.h"
+#include "window/window_services.h"
+#include "window/logic/program_load_texts.h"
 #include "editor/program_files_host.h"
 #include "editor/program_sync.h"
 #include "editor/saved_state.h"

@@ -2,10 +2,10 @@
 // programs folder, then the loader of the chosen file.
 #include "editor/program_loading.h"
 
-#include "app/window_services.h"
+#include "window/window_services.h"
 #include "dialogs/program_open_dialog.h"
 #include "dialogs/spoken_list.h"
-#include "editor/logic/program_load_texts.h"
+#include "window/logic/program_load_texts.h"
 #include "editor/program_files_host.h"
 #include "language/lang.h"
 

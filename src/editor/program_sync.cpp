@@ -8,7 +8,7 @@
 
 #include <wx/textctrl.h>
 
-#include "app/window_services.h"
+#include "window/window_services.h"
 #include "editor/program_files_host.h"
 #include "editor/saved_state.h"
 #include "engine/interpreter.h"

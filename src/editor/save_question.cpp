@@ -9,8 +9,8 @@
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 
-#include "app/bring_to_front.h"
-#include "app/window_services.h"
+#include "window/bring_to_front.h"
+#include "window/window_services.h"
 #include "editor/program_files_host.h"
 #include "editor/saved_state.h"
 #include "language/lang.h"

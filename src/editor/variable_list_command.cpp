@@ -4,7 +4,7 @@
 // written here while no interpreter thread uses them.
 #include <wx/textctrl.h>
 
-#include "app/window_services.h"
+#include "window/window_services.h"
 #include "dialogs/line_entry_dialog.h"
 #include "dialogs/variable_list_dialog.h"
 #include "editor/debugger.h"

@@ -1,6 +1,6 @@
 #include "help/help_commands.h"
 
-#include "app/window_services.h"
+#include "window/window_services.h"
 #include "help/help_host.h"
 #include "help/help_topics_dialog.h"
 #include "help/logic/help_topics.h"

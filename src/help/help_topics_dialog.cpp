@@ -4,11 +4,11 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
-#include "app/one_shot_timers.h"
+#include "window/one_shot_timers.h"
 #include "dialogs/dialog_services.h"
 #include "dialogs/spoken_list.h"
 #include "help/logic/markdown_text.h"
-#include "help/text_viewer_dialog.h"
+#include "dialogs/text_viewer_dialog.h"
 #include "language/lang.h"
 #include "language/program_dir.h"
 

@@ -4,15 +4,15 @@
 #include <wx/event.h>
 #include <wx/textctrl.h>
 
-#include "app/key_helpers.h"
-#include "app/window_services.h"
+#include "window/key_helpers.h"
+#include "window/window_services.h"
 #include "input/input_host.h"
 #include "input/input_line.h"
 #include "input/keyboard.h"
-#include "input/field_speech.h"
-#include "input/logic/field_edit_texts.h"
-#include "input/logic/field_words.h"
-#include "input/text_clipboard.h"
+#include "window/field_speech.h"
+#include "window/logic/field_edit_texts.h"
+#include "window/logic/field_words.h"
+#include "window/text_clipboard.h"
 
 namespace tolvan {
 namespace {

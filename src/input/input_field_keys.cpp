@@ -5,12 +5,12 @@
 #include <wx/event.h>
 #include <wx/textctrl.h>
 
-#include "app/key_helpers.h"
-#include "app/window_services.h"
+#include "window/key_helpers.h"
+#include "window/window_services.h"
 #include "input/input_host.h"
 #include "input/input_line.h"
 #include "input/keyboard.h"
-#include "input/text_clipboard.h"
+#include "window/text_clipboard.h"
 #include "language/lang.h"
 #include "language/unicode_text.h"
 

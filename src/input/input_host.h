@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "app/logic/language_files.h"
+#include "window/logic/language_files.h"
 
 class wxKeyEvent;
 class wxTextCtrl;

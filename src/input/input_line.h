@@ -13,7 +13,7 @@
 
 #include "engine/interpreter.h"
 #include "input/logic/input_field_owner.h"
-#include "input/logic/input_hand_off.h"
+#include "window/logic/input_hand_off.h"
 
 class wxCommandEvent;
 class wxKeyEvent;

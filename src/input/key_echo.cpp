@@ -2,7 +2,7 @@
 // word echo (a sound per character and the word spoken when it ends).
 #include <chrono>
 
-#include "app/window_services.h"
+#include "window/window_services.h"
 #include "input/input_host.h"
 #include "input/keyboard.h"
 #include "input/logic/echo_sound.h"

@@ -3,7 +3,7 @@
 // when a run starts or ends, read by the interpreter for INP.
 #include "input/keyboard.h"
 
-#include "app/window_services.h"
+#include "window/window_services.h"
 #include "input/input_host.h"
 
 namespace tolvan {

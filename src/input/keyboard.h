@@ -10,10 +10,10 @@
 #include <set>
 #include <string>
 
-#include "app/logic/cursor_key_map.h"
+#include "window/logic/cursor_key_map.h"
 #include "dialogs/dialog_services.h"
 #include "input/logic/arrow_combos.h"
-#include "input/logic/braille_input_handler.h"
+#include "window/logic/braille_input_handler.h"
 #include "input/logic/key_buffer.h"
 #include "input/logic/keyboard_ports.h"
 

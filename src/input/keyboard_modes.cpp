@@ -4,7 +4,7 @@
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
-#include "app/window_services.h"
+#include "window/window_services.h"
 #include "input/input_host.h"
 #include "input/keyboard.h"
 #include "speech/request_trace.h"

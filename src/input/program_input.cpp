@@ -5,7 +5,7 @@
 
 #include <wx/textctrl.h>
 
-#include "app/window_services.h"
+#include "window/window_services.h"
 #include "input/input_host.h"
 #include "input/input_line.h"
 #include "input/logic/input_answers.h"

@@ -6,7 +6,7 @@
 
 #include <gdk/gdk.h>
 
-#include "app/window_services.h"
+#include "window/window_services.h"
 #include "input/input_host.h"
 #include "input/keyboard.h"
 #include "input/window_arrow_keys.h"

@@ -3,7 +3,7 @@
 // held keys that the combinations and the keyboard ports read are let go.
 #include <wx/event.h>
 
-#include "app/key_helpers.h"
+#include "window/key_helpers.h"
 #include "input/input_host.h"
 #include "input/keyboard.h"
 #include "input/window_arrow_keys.h"

@@ -4,8 +4,8 @@
 // step that takes the key ends it.
 #include <wx/event.h>
 
-#include "app/key_helpers.h"
-#include "app/window_services.h"
+#include "window/key_helpers.h"
+#include "window/window_services.h"
 #include "input/input_host.h"
 #include "input/keyboard.h"
 #include "language/lang.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/window_services.h"
+#include "window/window_services.h"
 #include "language/lang.h"
 #include "language/unicode_text.h"
 #include "online/catalog_command_host.h"

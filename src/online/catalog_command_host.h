@@ -4,12 +4,11 @@
 // may end it, the window's close and the return to conversational mode.
 #include <optional>
 
-#include "app/start_boxes.h"
+#include "dialogs/startup_dialog.h"
 
 namespace tolvan {
 
 class CatalogHost;
-class StartupDialog;
 
 class CatalogCommandHost {
 public:

@@ -4,8 +4,8 @@
 
 #include <unistd.h>
 
-#include "app/window_services.h"
-#include "editor/logic/program_load_texts.h"
+#include "window/window_services.h"
+#include "window/logic/program_load_texts.h"
 #include "language/bas_format.h"
 #include "language/exception_text.h"
 #include "language/lang.h"

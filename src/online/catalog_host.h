@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/logic/language_files.h"
+#include "window/logic/language_files.h"
 #include "platform/event.h"
 #include "platform/http_client.h"
 #include "settings/logic/default_settings.h"

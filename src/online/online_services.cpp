@@ -2,8 +2,8 @@
 
 #include <thread>
 
-#include "app/window_services.h"
-#include "online/logic/service_host.h"
+#include "window/window_services.h"
+#include "window/logic/service_host.h"
 #include "online/logic/usage_ping.h"
 
 namespace tolvan {

@@ -6,14 +6,14 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "app/one_shot_timers.h"
+#include "window/one_shot_timers.h"
 #include "online/catalog_list_ctrl.h"
 #include "dialogs/spoken_list.h"
 #include "language/lang.h"
 #include "online/catalog_host.h"
 #include "online/logic/catalog_json.h"
 #include "online/logic/catalog_rows.h"
-#include "online/logic/service_host.h"
+#include "window/logic/service_host.h"
 
 namespace tolvan {
 

@@ -22,7 +22,7 @@
 
 #include <wx/dialog.h>
 
-#include "app/accessible_error.h"
+#include "window/accessible_error.h"
 #include "dialogs/startup_dialog.h"
 #include "online/logic/catalog_record.h"
 #include "platform/http_client.h"

@@ -2,8 +2,8 @@
 // text viewer, then the catalog's title and the same row again.
 #include <wx/listctrl.h>
 
-#include "help/logic/text_download.h"
-#include "help/text_viewer_dialog.h"
+#include "window/logic/text_download.h"
+#include "dialogs/text_viewer_dialog.h"
 #include "language/lang.h"
 #include "online/catalog_host.h"
 #include "online/logic/catalog_rows.h"

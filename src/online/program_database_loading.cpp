@@ -6,9 +6,9 @@
 #include <wx/generic/msgdlgg.h>
 #include <wx/listctrl.h>
 
-#include "app/accessible_error.h"
-#include "app/start_boxes.h"
-#include "help/logic/viewer_text.h"
+#include "window/accessible_error.h"
+#include "window/yes_no_box.h"
+#include "window/logic/viewer_text.h"
 #include "language/exception_text.h"
 #include "language/lang.h"
 #include "online/catalog_host.h"

@@ -8,8 +8,8 @@
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 
-#include "app/logic/app_constants.h"
-#include "app/window_services.h"
+#include "window/logic/app_constants.h"
+#include "window/window_services.h"
 #include "dialogs/startup_dialog.h"
 #include "language/lang.h"
 #include "language/message_format.h"

@@ -10,7 +10,7 @@
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 
-#include "app/window_services.h"
+#include "window/window_services.h"
 #include "language/exception_text.h"
 #include "language/lang.h"
 #include "language/message_format.h"

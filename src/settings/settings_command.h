@@ -3,7 +3,7 @@
 // what OK or Cancel does with the window's settings.
 #include <memory>
 
-#include "app/window_services.h"
+#include "window/window_services.h"
 #include "dialogs/folder_picker_dialog.h"
 
 namespace tolvan {

@@ -17,8 +17,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/bring_to_front.h"
-#include "app/one_shot_timers.h"
+#include "window/bring_to_front.h"
+#include "window/one_shot_timers.h"
 #include "language/lang.h"
 #include "platform/printer_source.h"
 

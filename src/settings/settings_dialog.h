@@ -11,7 +11,7 @@
 
 #include <wx/dialog.h>
 
-#include "app/accessible_error.h"
+#include "window/accessible_error.h"
 #include "dialogs/folder_picker_dialog.h"
 #include "platform/event.h"
 #include "settings/logic/default_settings.h"

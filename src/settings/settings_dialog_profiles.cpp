@@ -4,7 +4,7 @@
 #include <wx/infobar.h>
 #include <wx/listbox.h>
 
-#include "app/one_shot_timers.h"
+#include "window/one_shot_timers.h"
 #include "language/lang.h"
 #include "language/message_format.h"
 #include "settings/logic/settings_profiles.h"

@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/key_helpers.h"
+#include "window/key_helpers.h"
 #include "dialogs/spoken_list.h"
 #include "language/lang.h"
 #include "settings/settings_dialog.h"

@@ -4,8 +4,8 @@
 
 #include <system_error>
 
-#include "app/logic/app_constants.h"
-#include "app/window_services.h"
+#include "window/logic/app_constants.h"
+#include "window/window_services.h"
 #include "language/atomic_file.h"
 #include "language/exception_text.h"
 #include "language/lang.h"

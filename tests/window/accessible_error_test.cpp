@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "app/accessible_error.h"
+#include "window/accessible_error.h"
 #include "window/support/modal_answerer.h"
 #include "window/support/window_fixture.h"
 

@@ -2,7 +2,7 @@
 // took the keyboard.
 #include "window/support/window_fixture.h"
 
-#include "app/bring_to_front.h"
+#include "window/bring_to_front.h"
 
 // X11's macros clash with the test framework's names: included last.
 #include <gdk/gdkx.h>

@@ -13,7 +13,7 @@
 #include <iterator>
 #include <thread>
 
-#include "app/start_boxes.h"
+#include "window/yes_no_box.h"
 #include "app/start_boxes_controller.h"
 #include "online/program_database_dialog.h"
 #include "settings/logic/default_settings.h"

@@ -18,8 +18,8 @@
 
 #include "app/app.h"
 #include "app/frame_wiring.h"
-#include "app/logic/platform_helpers.h"
-#include "app/logic/text_field_keys.h"
+#include "window/logic/platform_helpers.h"
+#include "window/logic/text_field_keys.h"
 #include "dialogs/logic/menu_tree.h"
 #include "dialogs/menu_nodes.h"
 #include "help/logic/help_topics.h"

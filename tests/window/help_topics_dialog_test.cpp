@@ -18,7 +18,7 @@
 #include "help/help_commands.h"
 #include "help/help_host.h"
 #include "help/help_topics_dialog.h"
-#include "help/text_viewer_dialog.h"
+#include "dialogs/text_viewer_dialog.h"
 #include "language/lang.h"
 #include "language/program_dir.h"
 #include "window/support/modal_answerer.h"

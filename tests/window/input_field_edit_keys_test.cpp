@@ -5,8 +5,8 @@
 // bindings swallowed. Sounds and speech are read from both queues.
 #include <wx/uiaction.h>
 
-#include "input/logic/selection_speech.h"
-#include "input/text_clipboard.h"
+#include "window/logic/selection_speech.h"
+#include "window/text_clipboard.h"
 #include "language/unicode_text.h"
 #include "window/support/program_run_fixture.h"
 #include "window/support/test_clipboard.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/logic/language_files.h"
+#include "window/logic/language_files.h"
 #include "language/program_dir.h"
 #include "window/support/window_fixture.h"
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/start_boxes.h"
+#include "window/yes_no_box.h"
 #include "app/start_boxes_controller.h"
 #include "settings/logic/default_settings.h"
 #include "window/support/modal_answerer.h"

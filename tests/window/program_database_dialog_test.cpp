@@ -17,7 +17,7 @@
 
 #include "app/app.h"
 #include "app/frame_wiring.h"
-#include "app/logic/platform_helpers.h"
+#include "window/logic/platform_helpers.h"
 #include "app/main_menu.h"
 #include "online/catalog_host.h"
 #include "online/logic/catalog_json.h"

@@ -13,7 +13,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/start_boxes.h"
+#include "window/yes_no_box.h"
 #include "dialogs/application_menu_dialog.h"
 #include "dialogs/program_open_dialog.h"
 #include "dialogs/spoken_list.h"

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/start_boxes.h"
+#include "window/yes_no_box.h"
 #include "dialogs/line_entry_dialog.h"
 #include "dialogs/logic/save_name.h"
 #include "dialogs/save_program_dialog.h"

@@ -15,7 +15,7 @@
 #include "editor/program_saving.h"
 #include "editor/program_sync.h"
 #include "editor/saved_state.h"
-#include "app/start_boxes.h"
+#include "window/yes_no_box.h"
 #include "app/window_close.h"
 #include "settings/window_settings.h"
 #include "window/support/modal_answerer.h"

@@ -15,7 +15,7 @@
 
 #include "dialogs/dialog_services.h"
 #include "dialogs/spoken_field.h"
-#include "input/logic/selection_speech.h"
+#include "window/logic/selection_speech.h"
 #include "language/unicode_text.h"
 #include "window/support/modal_answerer.h"
 #include "window/support/program_run_fixture.h"

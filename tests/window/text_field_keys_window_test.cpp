@@ -7,7 +7,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
-#include "app/key_helpers.h"
+#include "window/key_helpers.h"
 #include "window/support/modal_answerer.h"
 #include "window/support/window_fixture.h"
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "app/accessible_error.h"
+#include "window/accessible_error.h"
 #include "dialogs/line_entry_dialog.h"
-#include "help/logic/viewer_text.h"
-#include "help/text_viewer_dialog.h"
+#include "window/logic/viewer_text.h"
+#include "dialogs/text_viewer_dialog.h"
 #include "speech/request_trace.h"
 #include "window/support/modal_script.h"
 #include "window/support/window_fixture.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "help/logic/text_download.h"
-#include "help/text_viewer_dialog.h"
+#include "window/logic/text_download.h"
+#include "dialogs/text_viewer_dialog.h"
 #include "online/online_services.h"
 #include "speech/request_trace.h"
 #include "support/https_test_server.h"

@@ -4,8 +4,8 @@
 // reading against the keys; the clipboard; Escape.
 #include <gdk/gdkkeysyms.h>
 
-#include "help/control_text.h"
-#include "input/logic/selection_speech.h"
+#include "dialogs/control_text.h"
+#include "window/logic/selection_speech.h"
 #include "window/support/viewer_keys.h"
 
 namespace tolvan::testing {

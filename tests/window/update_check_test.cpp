@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "app/main_menu.h"
-#include "app/start_boxes.h"
+#include "window/yes_no_box.h"
 #include "app/start_boxes_controller.h"
 #include "dialogs/startup_dialog.h"
 #include "online/update_check.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/logic/platform_helpers.h"
+#include "window/logic/platform_helpers.h"
 
 namespace tolvan {
 namespace {

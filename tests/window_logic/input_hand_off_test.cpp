@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/logic/command_words.h"
-#include "input/logic/input_hand_off.h"
+#include "window/logic/input_hand_off.h"
 
 namespace tolvan {
 namespace {

@@ -1,7 +1,7 @@
 // The JSON reader's own tree builder: the same values, key order and rule
 // for a repeated key as nlohmann's parser, the same failures, and a reading
 // that gives up once cancelled.
-#include "settings/logic/json_reader.h"
+#include "json/json_reader.h"
 
 #include <gtest/gtest.h>
 

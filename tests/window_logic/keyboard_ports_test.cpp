@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/logic/cursor_key_map.h"
+#include "window/logic/cursor_key_map.h"
 
 namespace tolvan {
 namespace {

@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "input/logic/braille_input_handler.h"
+#include "window/logic/braille_input_handler.h"
 #include "language/unicode_text.h"
 
 namespace tolvan {

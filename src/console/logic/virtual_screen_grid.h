@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/logic/language_files.h"
+#include "window/logic/language_files.h"
 
 namespace tolvan {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "app/logic/platform_helpers.h"
+#include "window/logic/platform_helpers.h"
 #include "language/exception_text.h"
 #include "language/lang.h"
 #include "language/message_format.h"

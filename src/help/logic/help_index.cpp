@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "help/logic/blank_chars.h"
+#include "window/logic/blank_chars.h"
 #include "help/logic/markdown_text.h"
 #include "language/unicode_text.h"
 

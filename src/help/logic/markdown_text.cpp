@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "help/logic/blank_chars.h"
+#include "window/logic/blank_chars.h"
 #include "language/file_bytes.h"
 #include "language/lang.h"
 #include "language/message_format.h"

@@ -12,7 +12,7 @@
 #include <optional>
 #include <set>
 
-#include "app/logic/cursor_key_map.h"
+#include "window/logic/cursor_key_map.h"
 
 namespace tolvan {
 

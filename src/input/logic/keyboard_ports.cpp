@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "app/logic/cursor_key_map.h"
+#include "window/logic/cursor_key_map.h"
 
 namespace tolvan {
 namespace {

@@ -7,7 +7,7 @@
 #include "language/lang.h"
 #include "language/message_format.h"
 #include "language/unicode_text.h"
-#include "settings/logic/json_reader.h"
+#include "json/json_reader.h"
 
 namespace tolvan {
 namespace {

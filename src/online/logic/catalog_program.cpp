@@ -11,7 +11,7 @@
 #include "language/lang.h"
 #include "language/message_format.h"
 #include "language/unicode_text.h"
-#include "online/logic/service_host.h"
+#include "window/logic/service_host.h"
 
 namespace tolvan {
 

@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
-#include "app/logic/platform_helpers.h"
+#include "window/logic/platform_helpers.h"
 #include "dialogs/logic/program_listing.h"
-#include "help/logic/blank_chars.h"
+#include "window/logic/blank_chars.h"
 #include "language/lang.h"
 
 namespace tolvan {

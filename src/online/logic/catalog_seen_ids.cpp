@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <set>
 
-#include "help/logic/blank_chars.h"
+#include "window/logic/blank_chars.h"
 #include "language/lang.h"
 #include "language/message_format.h"
-#include "settings/logic/json_reader.h"
+#include "json/json_reader.h"
 
 namespace tolvan {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "online/logic/service_host.h"
+#include "window/logic/service_host.h"
 #include "online/logic/version_rule.h"
 
 namespace tolvan {

@@ -13,7 +13,7 @@
 #include "language/file_bytes.h"
 #include "language/lang.h"
 #include "language/unicode_text.h"
-#include "settings/logic/json_reader.h"
+#include "json/json_reader.h"
 #include "settings/logic/settings_json_writer.h"
 
 namespace tolvan {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editor/editor_commands.h"
-#include "input/logic/selection_speech.h"
+#include "window/logic/selection_speech.h"
 #include "language/unicode_text.h"
 #include "window/support/program_run_fixture.h"
 #include "window/support/test_clipboard.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "input/text_clipboard.h"
+#include "window/text_clipboard.h"
 
 namespace tolvan::testing {
 

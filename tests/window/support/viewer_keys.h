@@ -17,8 +17,8 @@
 
 #include <wx/textctrl.h>
 
-#include "help/control_text.h"
-#include "help/text_viewer_dialog.h"
+#include "dialogs/control_text.h"
+#include "dialogs/text_viewer_dialog.h"
 #include "language/lang.h"
 #include "speech/request_trace.h"
 #include "window/support/modal_script.h"

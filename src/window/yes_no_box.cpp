@@ -1,0 +1,102 @@
+#include "window/yes_no_box.h"
+
+#include <chrono>
+
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/menuitem.h>
+#include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
+
+#include <gtk/gtk.h>
+
+#include "window/bring_to_front.h"
+#include "language/lang.h"
+
+namespace tolvan {
+
+namespace {
+
+// A letter as it is typed: lower case, and an accented vowel as its plain
+// letter ("Áno" is answered by A on a keyboard without the accent).
+wxString typed_form(const wxString& letter) {
+    static const wxString accented = wxString::FromUTF8("áäàéěèíìóôòúůùý");
+    static const wxString plain = "aaaeeeiiiooouuuy";
+    const wxString lower = letter.Lower();
+    const int at = lower.empty() ? wxNOT_FOUND : accented.Find(lower[0]);
+    return at == wxNOT_FOUND ? lower : wxString(plain[static_cast<size_t>(at)]);
+}
+
+// The first letter of a button's label, without its mnemonic mark.
+wxString label_initial(wxDialog& box, int id) {
+    auto* button = dynamic_cast<wxButton*>(box.FindWindow(id));
+    if (!button) return {};
+    const wxString label = wxStripMenuCodes(button->GetLabel()).Strip(wxString::both);
+    return label.empty() ? wxString() : typed_form(label.Left(1));
+}
+
+}  // namespace
+
+namespace {
+wxWindow* focus_below(wxWindow& parent) {
+    for (wxWindow* child : parent.GetChildren()) {
+        GtkWidget* widget = child->GetHandle();
+        if (widget && gtk_widget_is_focus(widget)) return child;
+        if (wxWindow* inner = focus_below(*child)) return inner;
+    }
+    return nullptr;
+}
+}  // namespace
+
+wxWindow* focus_within(wxDialog& box) { return focus_below(box); }
+
+void answer_plain_keys(wxDialog& box) {
+    box.Bind(wxEVT_CHAR_HOOK, [&box](wxKeyEvent& event) {
+        const bool yes_no = box.FindWindow(wxID_YES) != nullptr;
+        const int modifiers = event.GetModifiers();
+        if (modifiers != wxMOD_NONE && modifiers != wxMOD_SHIFT) {
+            event.Skip();
+            return;
+        }
+        const int code = event.GetKeyCode();
+        if (code == WXK_ESCAPE) {
+            box.EndModal(yes_no ? wxID_NO : wxID_OK);
+            return;
+        }
+        if (code == WXK_RETURN || code == WXK_NUMPAD_ENTER) {
+            auto* button = dynamic_cast<wxButton*>(focus_within(box));
+            if (button) {
+                box.EndModal(button->GetId());
+            } else {
+                box.EndModal(yes_no ? wxID_YES : wxID_OK);
+            }
+            return;
+        }
+        const wxChar ch = event.GetUnicodeKey();
+        if (yes_no && ch != WXK_NONE) {
+            const wxString typed = typed_form(wxString(ch));
+            if (typed == "y" || typed == label_initial(box, wxID_YES)) {
+                box.EndModal(wxID_YES);
+                return;
+            }
+            if (typed == "n" || typed == label_initial(box, wxID_NO)) {
+                box.EndModal(wxID_NO);
+                return;
+            }
+        }
+        event.Skip();
+    });
+}
+
+std::unique_ptr<wxGenericMessageDialog> make_yes_no_box(wxWindow* owner, const std::string& message,
+                                                        const std::string& caption, long style) {
+    auto box = std::make_unique<wxGenericMessageDialog>(owner, wxString::FromUTF8(message),
+                                                        wxString::FromUTF8(caption), style | wxYES_NO);
+    box->SetYesNoLabels(wxString::FromUTF8(_("Yes")), wxString::FromUTF8(_("No")));
+    wxDialog* dialog = box.get();
+    keep_button_focused(*dialog, (style & wxNO_DEFAULT) ? wxID_NO : wxID_YES);
+    answer_plain_keys(*dialog);
+    return box;
+}
+
+}  // namespace tolvan

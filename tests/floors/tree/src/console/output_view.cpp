@@ -1,0 +1,5 @@
+#include "app/my_frame.h"
+#include "dialogs/spoken_list.h"
+#include "input/logic/key_buffer.h"
+#include "output_view.h"
+#include "window/window_services.h"

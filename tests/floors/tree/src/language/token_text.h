@@ -1,0 +1,2 @@
+#include "engine/interpreter.h"
+#include "window/logic/app_constants.h"

@@ -1,0 +1,2 @@
+  #  include "json/json_reader.h"
+#include "settings/settings_dialog.h"
