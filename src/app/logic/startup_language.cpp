@@ -8,8 +8,12 @@
 
 #include "language/file_bytes.h"
 #include "language/unicode_text.h"
+#include "settings/logic/settings_file.h"
 
 namespace tolvan {
+
+// The start-up reads the language of every file the settings reader accepts.
+static_assert(MAX_SCANNED_SETTINGS_BYTES >= MAX_SETTINGS_FILE_BYTES);
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <unordered_set>
 #include <variant>
 
-#include "app/logic/startup_language.h"
 #include "language/atomic_file.h"
 #include "language/exception_text.h"
 #include "language/file_backup.h"
@@ -18,9 +17,6 @@
 
 namespace tolvan {
 namespace {
-
-// The start-up reads the language of every file this reader accepts.
-static_assert(MAX_SCANNED_SETTINGS_BYTES >= MAX_SETTINGS_FILE_BYTES);
 
 // Nesting deeper than this is refused before parsing: the writer and the
 // value's teardown recurse, and no setting needs more than two levels.
