@@ -269,6 +269,22 @@ def press(s, key, expected, limit=10.0):
         raise Failure("after %s heard %r, expected %r" % (key, heard, expected))
 
 
+def purge(text):
+    """The request a spoken line that cuts off what went before makes."""
+    return "SPEAK_PURGE " + text
+
+
+def step(s, keys, expected, limit=10.0):
+    """Presses `keys` and waits until `expected` was heard after them."""
+    start = len(s.requests())
+    s.key(*keys)
+    try:
+        wait_until(" ".join(keys), lambda: expected in heard_after(s, start), limit)
+    except Failure:
+        raise Failure("after %s heard %r, expected %r" % (keys, heard_after(s, start), expected))
+    time.sleep(0.2)
+
+
 def start_in_editor(s, greeting):
     """Starts the program, waits for `greeting` on the screen and its speech,
     then switches to the empty editor (Ctrl+F6) and waits for it to say so."""

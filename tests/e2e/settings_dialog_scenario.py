@@ -10,24 +10,9 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from e2e_support import Failure, Session, heard_after, wait_until  # noqa: E402
+from e2e_support import Failure, Session, heard_after, purge, step, wait_until  # noqa: E402
 
 SETTINGS = {"language": "en", "user_id": "u-e2e", "last_run_version": "2.0", "voice_name": "record:en"}
-
-
-def purge(text):
-    return "SPEAK_PURGE " + text
-
-
-def step(s, keys, expected, limit=10.0):
-    """Presses `keys` and waits until `expected` was heard after them."""
-    start = len(s.requests())
-    s.key(*keys)
-    try:
-        wait_until(" ".join(keys), lambda: expected in heard_after(s, start), limit)
-    except Failure:
-        raise Failure("after %s heard %r, expected %r" % (keys, heard_after(s, start), expected))
-    time.sleep(0.15)
 
 
 def settings_file(s):
