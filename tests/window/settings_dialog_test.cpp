@@ -310,6 +310,33 @@ TEST_F(SettingsDialogTest, ChangedLanguageGivesTheNoticeUnchangedGivesNone) {
     }
 }
 
+// Spanish is an interface language the choice does not offer: it shows the
+// first entry, and OK alone must not switch the interface to it.
+TEST_F(SettingsDialogTest, AnInterfaceLanguageTheChoiceLacksStaysUnlessAnEntryIsPicked) {
+    write_settings(R"({"language": "es", "user_id": "u-7", "last_run_version": "2.0"})");
+    start();
+    for (const bool pick : {false, true}) {
+        SCOPED_TRACE(pick);
+        open_settings([&](SettingsDialog& d) {
+            EXPECT_EQ(d.choice_language->GetSelection(), 0);
+            if (pick) {
+                const std::size_t inside = requests().size();
+                key(WXK_RETURN);
+                key(WXK_TAB);
+                ASSERT_TRUE(pump_until([&] { return d.choice_language->HasFocus(); }));
+                key(WXK_DOWN);
+                ASSERT_TRUE(heard(purge("English"), inside));
+                key(WXK_UP);
+                ASSERT_EQ(d.choice_language->GetSelection(), 0);
+            }
+            d.FindWindow(wxID_OK)->SetFocus();
+            pump_for(milliseconds(80));
+            key(WXK_SPACE);
+        });
+        EXPECT_EQ(Settings::parse(read_settings()).value("language", ""), pick ? "cs" : "es");
+    }
+}
+
 TEST_F(SettingsDialogTest, GameProfileSetsItsControlsSilentlyAndTheBarHides) {
     start();
     open_settings([&](SettingsDialog& d) {

@@ -161,21 +161,24 @@ TEST(SettingsFormStore, LanguageWrittenOnlyWhenChanged) {
     struct Case {
         const char* json;
         int chosen;
+        bool picked;  // the user moved the choice
         bool changed;
         const char* stored;  // nullptr: no language key afterwards
     };
     const std::vector<Case> cases{
-        {R"({})", 0, false, nullptr},                 // cs, as the missing key reads
-        {R"({"language":"sk"})", 2, false, "sk"},
-        {R"({"language":"sk"})", 1, true, "en"},
-        {R"({"language":"es"})", 0, true, "cs"},      // not offered: shown as the first
-        {R"({"language":"sk"})", -1, false, "sk"},    // nothing selected
+        {R"({})", 0, false, false, nullptr},             // cs, as the missing key reads
+        {R"({"language":"sk"})", 2, false, false, "sk"},
+        {R"({"language":"sk"})", 1, true, true, "en"},
+        {R"({"language":"es"})", 0, false, false, "es"}, // not offered: shown as the first, kept on OK
+        {R"({"language":"es"})", 0, true, true, "cs"},   // picked: the entry's language
+        {R"({"language":"sk"})", -1, true, false, "sk"}, // nothing selected
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
         Settings s = parse(c.json);
         SettingsForm f = load_settings_form(s, lists);
         f.language = c.chosen;
+        f.language_chosen = c.picked;
         EXPECT_EQ(store_settings_form(f, lists, s), c.changed);
         if (c.stored) EXPECT_EQ(s.value("language", ""), c.stored);
         else EXPECT_FALSE(s.contains("language"));

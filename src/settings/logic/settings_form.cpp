@@ -56,7 +56,10 @@ bool store_settings_form(const SettingsForm& f, const FormLists& lists, Settings
     s["collect_analytics"] = f.collect_analytics;
     bool language_changed = false;
     if (const std::string* language = pick(LANGUAGE_OPTIONS, f.language)) {
-        if (*language != setting_text(s, "language", "cs")) {
+        const std::string stored = setting_text(s, "language", "cs");
+        // OK alone must not turn a Spanish interface into the first entry's.
+        const bool listed = key_index(LANGUAGE_OPTIONS, stored) >= 0;
+        if (*language != stored && (listed || f.language_chosen)) {
             s["language"] = *language;
             language_changed = true;
         }
