@@ -1,6 +1,6 @@
 #pragma once
 // The program's reader of JSON text (settings.json, the program catalog,
-// ram.dat, the language files): nlohmann's parser with a tree builder of
+// the language and Braille files): nlohmann's parser with a tree builder of
 // our own that takes time linear in the text (the ordered container looks
 // each key up in turn), a cap on nesting and errors that say where the text
 // went wrong in the user's words.
