@@ -231,7 +231,7 @@ void MyFrame::bind_events() {
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) { window_close_->on_close(event); });
     // The close handler's question about unsaved changes.
     window_close_->set_save_question([this] { return saved_state_->show_save_question(); });
-    window_close_->set_announced_save_on_close(
+    window_close_->set_save_on_close(
         [this](std::function<void()> heard) { program_saving_->on_save_program(std::move(heard)); });
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
         console_->on_activate(event.GetActive());

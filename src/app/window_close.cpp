@@ -21,17 +21,6 @@ constexpr int kSavedAnnouncementLimitMs = 3000;
 
 WindowClose::WindowClose(WindowServices& window, CloseHost& host) : window_(window), host_(host) {}
 
-void WindowClose::set_save_on_close(std::function<void()> save) {
-    if (!save) {
-        save_program_on_close_ = nullptr;
-        return;
-    }
-    save_program_on_close_ = [save = std::move(save)](std::function<void()> heard) {
-        save();
-        if (heard) heard();
-    };
-}
-
 void WindowClose::on_close(wxCloseEvent& event) { close_request(&event); }
 
 void WindowClose::on_exit_command() { close_request(nullptr); }

@@ -31,9 +31,7 @@ public:
     // The save question of a close: wxID_YES, wxID_NO or wxID_CANCEL; and
     // the save its Yes makes. Empty: no question is asked.
     void set_save_question(std::function<int()> ask) { prompt_save_modified_program_on_close_ = std::move(ask); }
-    void set_announced_save_on_close(SaveOnClose save) { save_program_on_close_ = std::move(save); }
-    // A save with nothing to be heard: the window ends at once after it.
-    void set_save_on_close(std::function<void()> save);
+    void set_save_on_close(SaveOnClose save) { save_program_on_close_ = std::move(save); }
     // True while the save question of a close is being answered.
     bool close_prompt_active() const { return close_prompt_active_; }
 

@@ -238,11 +238,13 @@ TEST_F(SaveQuestionTest, ACloseWhileTheQuestionOrItsSaveIsOpenIsRefused) {
             }
             wxUIActionSimulator().Char(during_save ? WXK_RETURN : 'n');
         });
-        frame->window_close().set_save_on_close([&] {
-            if (!during_save) return;
-            close_twice();
-            still_open = true;
-            frame->saved_state().mark_editor_saved_state();
+        frame->window_close().set_save_on_close([&](std::function<void()> heard) {
+            if (during_save) {
+                close_twice();
+                still_open = true;
+                frame->saved_state().mark_editor_saved_state();
+            }
+            heard();
         });
         frame->Close();
         EXPECT_TRUE(alive_after_close);

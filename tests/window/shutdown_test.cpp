@@ -100,8 +100,10 @@ TEST_F(ShutdownTest, TheSaveQuestionDecides) {
             f.Close();
             return c.answer;
         });
-        f.window_close().set_save_on_close([&] {
+        // Nothing to be heard: the save reports at once.
+        f.window_close().set_save_on_close([&](std::function<void()> heard) {
             if (c.save_clears_dirty) f.saved_state().mark_editor_saved_state();
+            heard();
         });
         // A refused close leaves a usable window, even one a run had left
         // disabled.
