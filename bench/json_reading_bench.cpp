@@ -16,7 +16,7 @@
 #include <string>
 
 #include "online/logic/catalog_json.h"
-#include "settings/logic/settings_file.h"
+#include "settings_store/settings_file.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "language/atomic_file.h"
 #include "platform/user_dirs.h"
 #include "platform/voice.h"
-#include "settings/logic/settings_file.h"
-#include "settings/logic/voice_matching.h"
+#include "settings_store/settings_file.h"
+#include "settings_store/voice_matching.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 # Refuses an include that runs up the window's floors. Usage:
 #   cmake -DTOLVAN_SOURCE_ROOT=<dir holding src/> [-DTOLVAN_STAMP=<file>] -P check_floors.cmake
 # Floors, bottom up: the layers under the window (language, engine, speech,
-# json, ...), the settings store (settings/logic), the kit's logic
+# json, ...), the settings store (settings_store), the kit's logic
 # (window/logic), the kit (window), the controllers' logic (<folder>/logic),
 # the controllers, the top's logic (app/logic) and the top (app). A file may
 # include its own floor and what lies under it; a logic/ floor includes only
@@ -24,18 +24,16 @@ function(_floor_of path out)
     set(_floor base)
   elseif(_top STREQUAL "app")
     set(_floor app)
+  elseif(_top STREQUAL "settings_store")
+    set(_floor settings_store)
   elseif(_top STREQUAL "window")
     set(_floor kit)
   elseif(_top IN_LIST _controllers)
-    if(_top STREQUAL "settings" AND _logic)
-      set(_floor settings_logic)
-    else()
-      set(_floor controllers)
-    endif()
+    set(_floor controllers)
   else()
     set(_floor base)
   endif()
-  if(_logic AND NOT _floor MATCHES "^(base|settings_logic)$")
+  if(_logic AND NOT _floor MATCHES "^(base|settings_store)$")
     set(_floor ${_floor}_logic)
   endif()
   set(${out} ${_floor} PARENT_SCOPE)
@@ -43,8 +41,8 @@ endfunction()
 
 # What each floor may include.
 set(_may_base base)
-set(_may_settings_logic base settings_logic)
-set(_may_kit_logic base settings_logic kit_logic)
+set(_may_settings_store base settings_store)
+set(_may_kit_logic base settings_store kit_logic)
 set(_may_kit ${_may_kit_logic} kit)
 set(_may_controllers_logic ${_may_kit_logic} controllers_logic)
 set(_may_controllers ${_may_kit} controllers_logic controllers)

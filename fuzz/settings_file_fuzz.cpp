@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "settings/logic/settings_file.h"
+#include "settings_store/settings_file.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/interpreter.h"
 #include "console/output_area.h"
 #include "input/keyboard.h"
-#include "settings/logic/default_settings.h"
+#include "settings_store/default_settings.h"
 
 namespace tolvan {
 namespace {

@@ -18,7 +18,7 @@
 #include "window/window_services.h"
 #include "dialogs/dialog_services.h"
 #include "online/online_config.h"
-#include "settings/logic/default_settings.h"
+#include "settings_store/default_settings.h"
 #include "speech/sound_manager.h"
 #include "speech/speech_worker.h"
 

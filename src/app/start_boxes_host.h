@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/ctrl_key_probe.h"
-#include "settings/logic/default_settings.h"
+#include "settings_store/default_settings.h"
 
 namespace tolvan {
 

@@ -16,7 +16,7 @@
 #include "engine/interpreter.h"
 #include "engine/run_thread.h"
 #include "platform/event.h"
-#include "settings/logic/default_settings.h"
+#include "settings_store/default_settings.h"
 
 namespace tolvan {
 

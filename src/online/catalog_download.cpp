@@ -13,7 +13,7 @@
 #include "online/catalog_download_host.h"
 #include "online/logic/catalog_program.h"
 #include "online/online_services.h"
-#include "settings/logic/default_settings.h"
+#include "settings_store/default_settings.h"
 
 namespace tolvan {
 

@@ -10,7 +10,7 @@
 #include "window/logic/language_files.h"
 #include "platform/event.h"
 #include "platform/http_client.h"
-#include "settings/logic/default_settings.h"
+#include "settings_store/default_settings.h"
 #include "speech/sound_manager.h"
 #include "speech/speech_requests.h"
 

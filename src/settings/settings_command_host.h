@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "settings/logic/default_settings.h"
+#include "settings_store/default_settings.h"
 #include "speech/speech_requests.h"
 #include "speech/voices.h"
 

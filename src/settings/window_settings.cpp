@@ -11,9 +11,9 @@
 #include "language/lang.h"
 #include "language/message_format.h"
 #include "platform/user_dirs.h"
-#include "settings/logic/settings_file.h"
-#include "settings/logic/voice_matching.h"
 #include "settings/settings_host.h"
+#include "settings_store/settings_file.h"
+#include "settings_store/voice_matching.h"
 
 namespace tolvan {
 

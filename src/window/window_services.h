@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/event.h"
-#include "settings/logic/default_settings.h"
+#include "settings_store/default_settings.h"
 #include "speech/sound_manager.h"
 #include "speech/speech_requests.h"
 

@@ -21,9 +21,13 @@ set(_expected
   "src/language/token_text.h (base) includes window/logic/app_constants.h (kit_logic)"
   "src/online/catalog_view.cpp (online) includes help/text_viewer_dialog.h (help)"
   "src/online/catalog_view.cpp (online) includes settings/window_settings.h (settings)"
-  "src/settings/logic/stored_form.cpp (settings_logic) includes settings/settings_dialog.h (controllers)"
+  "src/settings/logic/stored_form.cpp (controllers_logic) includes settings/settings_dialog.h (controllers)"
+  "src/settings_store/stored_values.cpp (settings_store) includes settings/logic/settings_form.h (controllers_logic)"
+  "src/settings_store/stored_values.cpp (settings_store) includes window/logic/app_constants.h (kit_logic)"
+  "src/window/logic/key_names.cpp (kit_logic) includes settings/logic/settings_form.h (controllers_logic)"
   "src/window/logic/key_names.cpp (kit_logic) includes settings/window_settings.h (controllers)"
-  "src/window/service_box.h (kit) includes console/output_area.h (controllers)")
+  "src/window/service_box.h (kit) includes console/output_area.h (controllers)"
+  "src/window/service_box.h (kit) includes settings/logic/settings_choices.h (controllers_logic)")
 if(NOT _found STREQUAL _expected)
   list(JOIN _found "\n  " _f)
   list(JOIN _expected "\n  " _e)

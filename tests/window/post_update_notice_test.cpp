@@ -11,7 +11,7 @@
 
 #include "window/yes_no_box.h"
 #include "app/start_boxes_controller.h"
-#include "settings/logic/default_settings.h"
+#include "settings_store/default_settings.h"
 #include "window/support/modal_answerer.h"
 #include "window/support/window_fixture.h"
 

@@ -9,9 +9,9 @@
 #include <ostream>
 #include <string>
 
-#include "settings/logic/default_settings.h"
-#include "settings/logic/settings_file.h"
 #include "settings/window_settings.h"
+#include "settings_store/default_settings.h"
+#include "settings_store/settings_file.h"
 #include "window/support/modal_answerer.h"
 #include "window/support/window_fixture.h"
 

@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "online/online_services.h"
-#include "settings/logic/default_settings.h"
 #include "settings/window_settings.h"
+#include "settings_store/default_settings.h"
 #include "support/https_test_server.h"
 #include "window/support/window_fixture.h"
 

@@ -9,8 +9,8 @@
 
 #include "settings/logic/settings_choices.h"
 #include "settings/logic/settings_form.h"
-#include "settings/logic/settings_json_writer.h"
 #include "settings/logic/settings_profiles.h"
+#include "settings_store/settings_json_writer.h"
 
 namespace tolvan {
 namespace {

@@ -1,7 +1,7 @@
 // Loading settings.json at start-up: defaults under the stored values, the
 // first start, damaged files (kept as .bak), the user id, the version
 // tracking, and the atomic save in the stored layout.
-#include "settings/logic/settings_file.h"
+#include "settings_store/settings_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // settings.json's exact layout: what earlier versions wrote, byte for byte.
-#include "settings/logic/settings_json_writer.h"
+#include "settings_store/settings_json_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The start-up's voice choice for the interface language.
-#include "settings/logic/voice_matching.h"
+#include "settings_store/voice_matching.h"
 
 #include <gtest/gtest.h>
 

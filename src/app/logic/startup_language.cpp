@@ -8,7 +8,7 @@
 
 #include "language/file_bytes.h"
 #include "language/unicode_text.h"
-#include "settings/logic/settings_file.h"
+#include "settings_store/settings_file.h"
 
 namespace tolvan {
 

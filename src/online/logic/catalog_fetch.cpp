@@ -4,7 +4,7 @@
 
 #include "language/exception_text.h"
 #include "online/logic/catalog_rows.h"
-#include "settings/logic/settings_file.h"
+#include "settings_store/settings_file.h"
 
 namespace tolvan {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "online/logic/catalog_record.h"
-#include "settings/logic/default_settings.h"
+#include "settings_store/default_settings.h"
 
 namespace tolvan {
 

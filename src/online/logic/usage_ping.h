@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/http_client.h"
-#include "settings/logic/default_settings.h"
+#include "settings_store/default_settings.h"
 
 namespace tolvan {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/logic/default_settings.h"
+#include "settings_store/default_settings.h"
 
 namespace tolvan {
 

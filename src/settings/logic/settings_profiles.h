@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "settings/logic/default_settings.h"
 #include "settings/logic/settings_form.h"
+#include "settings_store/default_settings.h"
 
 namespace tolvan {
 

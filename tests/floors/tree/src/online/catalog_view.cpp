@@ -1,5 +1,5 @@
 #include "dialogs/text_viewer_dialog.h"
 #include "help/text_viewer_dialog.h"
 #include "online/logic/catalog_rows.h"
-#include "settings/logic/default_settings.h"
 #include "settings/window_settings.h"
+#include "settings_store/default_settings.h"

@@ -1,2 +1,3 @@
   #  include "json/json_reader.h"
 #include "settings/settings_dialog.h"
+#include "settings_store/default_settings.h"

@@ -1,2 +1,3 @@
-#include "settings/logic/default_settings.h"
+#include "settings/logic/settings_form.h"
 #include "settings/window_settings.h"
+#include "settings_store/default_settings.h"

@@ -1,4 +1,4 @@
-#include "settings/logic/settings_json_writer.h"
+#include "settings_store/settings_json_writer.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "settings/logic/voice_matching.h"
+#include "settings_store/voice_matching.h"
 
 namespace tolvan {
 

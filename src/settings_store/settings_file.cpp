@@ -1,4 +1,4 @@
-#include "settings/logic/settings_file.h"
+#include "settings_store/settings_file.h"
 
 #include <cstdint>
 #include <random>
@@ -13,7 +13,7 @@
 #include "language/lang.h"
 #include "language/unicode_text.h"
 #include "json/json_reader.h"
-#include "settings/logic/settings_json_writer.h"
+#include "settings_store/settings_json_writer.h"
 
 namespace tolvan {
 namespace {

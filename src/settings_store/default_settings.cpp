@@ -1,4 +1,4 @@
-#include "settings/logic/default_settings.h"
+#include "settings_store/default_settings.h"
 
 namespace tolvan {
 

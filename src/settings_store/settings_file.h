@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "settings/logic/default_settings.h"
+#include "settings_store/default_settings.h"
 
 namespace tolvan {
 

@@ -6,7 +6,7 @@
 // one then compare equal byte for byte.
 #include <string>
 
-#include "settings/logic/default_settings.h"
+#include "settings_store/default_settings.h"
 
 namespace tolvan {
 
