@@ -91,7 +91,8 @@ def interrupt_while_input_waits(binary):
         focus = len(s.focus_changes())
         enter(s, "RUN")
         wait_request(s, mark, "SPEAK_BLOCKING@56 Enter data")
-        wait_until("the prompt on the screen", lambda: s.screen().endswith("RUN\nEnter data"))
+        # The run clears the output area; the prompt is all it shows.
+        s.wait_screen("Enter data")
         s.wait_focus("input_field", focus + s.focus_changes()[focus:].index("other") + 1)
         mark = len(s.requests())
         s.key("shift+F1")
@@ -102,9 +103,11 @@ def interrupt_while_input_waits(binary):
         heard = [r for r in requests_since(s, mark) if r.startswith("SPEAK")]
         if heard != [interrupted]:
             raise Failure("after Shift+F1 heard %r" % heard)
-        expected = "RUN\nEnter data\nProgram interrupted at line 10.\nReady\n"
-        if not s.screen().endswith(expected):
-            raise Failure("screen %r, expected it to end with %r" % (s.screen(), expected))
+        screen = s.screen()
+        shown = ["Enter data", "Program interrupted at line 10.\nReady\n"]
+        if (not screen.startswith(shown[0]) or not screen.endswith(shown[1])
+                or len(screen) != len(shown[0]) + len(shown[1])):
+            raise Failure("screen %r, expected only %r" % (screen, shown))
     finally:
         s.close()
 
