@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "checker/program_checker.h"
+#include "checker/syntax_probe.h"
 #include "engine/interpreter.h"
 #include "engine/statement_split.h"
 #include "language/basic_line.h"
@@ -32,6 +33,9 @@ bool is_word_of(const std::optional<std::string>& word, std::initializer_list<st
 }
 
 }  // namespace
+
+ProgramChecker::ProgramChecker() = default;
+ProgramChecker::~ProgramChecker() = default;
 
 std::vector<CheckIssue> ProgramChecker::check_text(std::string_view text) {
     std::deque<Line> records;

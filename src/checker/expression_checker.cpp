@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "checker/program_checker.h"
+#include "checker/syntax_probe.h"
 #include "engine/evaluators.h"
 #include "engine/interpreter.h"
 #include "language/basic_line.h"
@@ -441,8 +442,28 @@ private:
 
 }  // namespace
 
+ProgramChecker::RunWords statement_words(std::string message) {
+    return [message = std::move(message)](const std::string& evaluators_words) -> std::optional<std::string> {
+        if (message.find("%s") == std::string::npos) return message;
+        return format_message(message, std::vector<MessageArg>{evaluators_words});
+    };
+}
+
+ProgramChecker::RunWords not_evaluated_as_written() {
+    return [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
+}
+
 std::optional<ProgramChecker::ExprResult> ProgramChecker::expr(std::span<const Token> tokens, Kind want,
-                                                               const std::set<std::string>& local) {
+                                                               const std::set<std::string>& local,
+                                                               const RunWords& run_words) {
+    return checked(tokens, want, local, false, run_words);
+}
+
+void ProgramChecker::condition(std::span<const Token> tokens) { checked(tokens, Kind::none, {}, true, {}); }
+
+std::optional<ProgramChecker::ExprResult> ProgramChecker::checked(std::span<const Token> tokens, Kind want,
+                                                                  const std::set<std::string>& local,
+                                                                  bool as_condition, const RunWords& run_words) {
     ExprResult result;
     try {
         ExprParser parser(*this, tokens, local);
@@ -453,6 +474,17 @@ std::optional<ProgramChecker::ExprResult> ProgramChecker::expr(std::span<const T
     }
     if (want != Kind::none && result.kind != Kind::none && result.kind != want) {
         add(want == Kind::number ? msg_need_number() : msg_need_string());
+        return std::nullopt;
+    }
+    // The grammar above is wider than the evaluators' in places (a
+    // comparison joined by AND inside parentheses): a form they refuse can
+    // never run, and the run's words say why.
+    if (!probe_) probe_ = std::make_unique<SyntaxProbe>();
+    const auto entry = as_condition ? SyntaxProbe::Entry::condition : SyntaxProbe::Entry::value;
+    if (std::optional<std::string> refused = probe_->refusal(tokens, entry, local)) {
+        const std::optional<std::string> said = run_words ? run_words(*refused) : refused;
+        if (!said) return result;
+        add(*said);
         return std::nullopt;
     }
     return result;

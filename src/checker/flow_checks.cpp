@@ -106,7 +106,7 @@ private:
         }
         const std::span<const Token> condition = toks.subspan(1, then_at - 1);
         if (condition.empty()) ck_.add(_("Expected expression in condition."));
-        else ck_.expr(condition);
+        else ck_.condition(condition);
 
         const std::span<const Token> actions = toks.subspan(then_at + 1);
         if (actions.empty()) {

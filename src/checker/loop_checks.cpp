@@ -83,9 +83,12 @@ void ProgramChecker::for_statement(std::span<const Token> toks) {
     const std::span<const Token> step_part = step ? toks.subspan(*step + 1) : std::span<const Token>{};
     if (start.empty() || limit.empty() || (step && step_part.empty())) return invalid();
 
-    expr(start, Kind::number);
-    expr(limit, Kind::number);
-    if (step) expr(step_part, Kind::number);
+    // The run words every failure of the bounds as its own; a STEP that
+    // fails is taken back into the limit, so neither is judged then.
+    const RunWords bound_words = statement_words(_("Invalid syntax in FOR statement."));
+    expr(start, Kind::number, {}, bound_words);
+    expr(limit, Kind::number, {}, step ? not_evaluated_as_written() : bound_words);
+    if (step) expr(step_part, Kind::number, {}, not_evaluated_as_written());
     var_assign(*variable);
     LoopEvent event;
     event.kind = LoopEvent::Type::for_loop;

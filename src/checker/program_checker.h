@@ -13,7 +13,9 @@
 //   array_checks.cpp        check_arrays, check_unreachable
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -30,6 +32,8 @@
 #include "language/token.h"
 
 namespace tolvan {
+
+class SyntaxProbe;
 
 class ProgramChecker {
 public:
@@ -99,7 +103,8 @@ public:
         std::vector<std::pair<std::string, const Line*>> spellings;  // upper-case spelling, first line
     };
 
-    ProgramChecker() = default;
+    ProgramChecker();
+    ~ProgramChecker();
     ProgramChecker(const ProgramChecker&) = delete;
     ProgramChecker& operator=(const ProgramChecker&) = delete;
 
@@ -117,17 +122,27 @@ public:
     void spell(const std::string& kind, const std::string& name);
 
     // ---- expression checker ----
+    // What the run says of an expression whose form the evaluators refuse,
+    // given their words: the statement's own message in their place, or
+    // none when the run does not evaluate the expression as it stands.
+    // Empty: their words.
+    using RunWords = std::function<std::optional<std::string>(const std::string& evaluators_words)>;
     // Checks one expression; none when a problem was reported. `want` is the
     // kind wanted (Kind::none: any); reads of `local` keys are not recorded.
+    // An expression the grammar takes is then put to the interpreter's own
+    // evaluators, and their refusal of its form is the finding.
     std::optional<ExprResult> expr(std::span<const Token> tokens, Kind want = Kind::none,
-                                   const std::set<std::string>& local = {});
+                                   const std::set<std::string>& local = {}, const RunWords& run_words = {});
+    // The condition of an IF: as expr(), put to the evaluators as the run
+    // evaluates a condition.
+    void condition(std::span<const Token> tokens);
 
     // ---- statement checks ----
     void statement(std::span<const Token> tokens, bool in_then);
     void standard(const std::optional<std::string>& cmd, std::span<const Token> toks,
                   std::span<const Token> args);
     void ranged(std::span<const Token> args, std::int64_t low, std::int64_t high, const std::string& missing,
-                const std::string& out_of_range);
+                const std::string& out_of_range, const RunWords& run_words = {});
     void load(std::span<const Token> args);
     void sound(std::span<const Token> args);
     void poke(std::span<const Token> args);
@@ -190,6 +205,9 @@ public:
 
 private:
     std::vector<CheckIssue> run(std::deque<Line> records);
+    std::optional<ExprResult> checked(std::span<const Token> tokens, Kind want, const std::set<std::string>& local,
+                                      bool as_condition, const RunWords& run_words);
+    std::unique_ptr<SyntaxProbe> probe_;
     std::deque<Line> records_;  // owns every Line the pointers above refer to
     std::unordered_set<std::string> spelled_;  // kind, key and spelling already in spellings
 };
@@ -203,6 +221,12 @@ std::string msg_unexpected(const Token& token);
 bool is_name_token(std::string_view text);  // [A-Za-z_][A-Za-z0-9_]*\$? over the whole text
 bool is_reserved_word(std::string_view upper);  // the 62 words no variable may be named
 std::string token_display(const Token& token);  // as written; numbers in the core's text form
+
+// A statement that puts its own message in place of the evaluators' words
+// (with a %s: their words fill it), and one that never evaluates the
+// expression as it stands.
+ProgramChecker::RunWords statement_words(std::string message);
+ProgramChecker::RunWords not_evaluated_as_written();
 
 // The memory's address message, shared by POKE's check and PEEK's.
 std::string msg_address_range();

@@ -29,9 +29,10 @@ void numeric_groups(ProgramChecker& ck, const std::vector<Tokens>& groups) {
     for (Tokens group : groups) ck.expr(group, Kind::number);
 }
 
-// One numeric expression when there are argument tokens at all.
-void optional_numeric(ProgramChecker& ck, Tokens args) {
-    if (!args.empty()) ck.expr(args, Kind::number);
+// One numeric expression when there are argument tokens at all, and what
+// the run says when the evaluators refuse it.
+void optional_numeric(ProgramChecker& ck, Tokens args, const ProgramChecker::RunWords& run_words = {}) {
+    if (!args.empty()) ck.expr(args, Kind::number, {}, run_words);
 }
 
 void cursor_rule(ProgramChecker& ck, Tokens args) {
@@ -62,8 +63,9 @@ void off_rule(ProgramChecker& ck, Tokens args) {
 void renum_rule(ProgramChecker& ck, Tokens args) {
     const std::vector<Tokens> groups = comma_groups(args);
     std::optional<ProgramChecker::ExprResult> increment;
+    const ProgramChecker::RunWords words = statement_words(_("RENUM: invalid parameters (numbers expected)."));
     for (std::size_t i = 0; i < groups.size() && i < 2; ++i) {
-        auto result = ck.expr(groups[i], Kind::number);
+        auto result = ck.expr(groups[i], Kind::number, {}, words);
         if (i == 1) increment = result;
     }
     if (!increment || !increment->constant) return;
@@ -77,7 +79,9 @@ void save_rule(ProgramChecker& ck, Tokens args) {
     }
     const std::string* first = token_text(args[0]);
     if (first && !first->empty() && first->front() == '"') return;  // a literal name: the rest is not looked at
-    ck.expr(args, Kind::string);
+    ck.expr(args, Kind::string, {},
+            statement_words(_("Syntax error: Filename must be in quotes (e.g., SAVE \"program\") or a string variable "
+                              "(e.g., SAVE A$).")));
 }
 
 using Rule = void (*)(ProgramChecker&, Tokens args);
@@ -94,11 +98,11 @@ constexpr std::array<CommandRule, 30> STANDARD_COMMANDS = {{
      }},
     {"CLEAR", [](ProgramChecker& ck, Tokens args) {
          ck.has_clear = true;
-         optional_numeric(ck, args);
+         optional_numeric(ck, args, not_evaluated_as_written());  // the run clears, whatever follows
      }},
     {"CLICK", [](ProgramChecker& ck, Tokens args) {
          ck.ranged(args, 0, 19, _("CLICK command requires a sound number."),
-                   _("CLICK sound number must be between 0 and 19."));
+                   _("CLICK sound number must be between 0 and 19."), statement_words(_("Invalid parameters in CLICK: %s")));
      }},
     {"CURSOR", cursor_rule},
     {"DATA", [](ProgramChecker& ck, Tokens) { ck.has_data = true; }},
@@ -108,13 +112,15 @@ constexpr std::array<CommandRule, 30> STANDARD_COMMANDS = {{
      }},
     {"EDIT", [](ProgramChecker& ck, Tokens args) {
          if (args.empty()) return ck.add(_("Syntax error: EDIT requires a line number."));
-         ck.expr(args, Kind::number);
+         ck.expr(args, Kind::number, {}, statement_words(_("Syntax error: EDIT requires a line number.")));
      }},
     {"ERASE", [](ProgramChecker&, Tokens) {}},
     {"INPUT", [](ProgramChecker& ck, Tokens args) { ck.input(args); }},
     {"KEY$", [](ProgramChecker&, Tokens) {}},
-    {"LIST", optional_numeric},
-    {"LLIST", optional_numeric},
+    {"LIST", [](ProgramChecker& ck, Tokens args) { optional_numeric(ck, args, statement_words(_("LIST: invalid parameter."))); }},
+    {"LLIST", [](ProgramChecker& ck, Tokens args) {
+         optional_numeric(ck, args, statement_words(_("LLIST: invalid parameter.")));
+     }},
     {"LOAD", [](ProgramChecker& ck, Tokens args) { ck.load(args); }},
     {"LPRINT", [](ProgramChecker& ck, Tokens args) { ck.print(args); }},
     {"MODE", [](ProgramChecker& ck, Tokens args) {
@@ -174,9 +180,9 @@ void ProgramChecker::standard(const std::optional<std::string>& cmd, std::span<c
 }
 
 void ProgramChecker::ranged(std::span<const Token> args, std::int64_t low, std::int64_t high,
-                            const std::string& missing, const std::string& out_of_range) {
+                            const std::string& missing, const std::string& out_of_range, const RunWords& run_words) {
     if (args.empty()) return add(missing);
-    if (outside(expr(args, Kind::number), low, high)) add(out_of_range);
+    if (outside(expr(args, Kind::number, {}, run_words), low, high)) add(out_of_range);
 }
 
 void ProgramChecker::load(std::span<const Token> args) {
@@ -193,10 +199,11 @@ void ProgramChecker::load(std::span<const Token> args) {
 void ProgramChecker::sound(std::span<const Token> args) {
     const std::vector<TokenList> parts = TolvanInterpreter::split_args_by_delimiter(args, ";");
     if (parts.empty()) return add(_("SOUND command requires at least one frequency."));
+    const RunWords words = statement_words(_("Invalid parameters in SOUND: %s"));
     for (const TokenList& frequency : TolvanInterpreter::split_args_by_delimiter(parts[0], ","))
-        expr(frequency, Kind::number);
+        expr(frequency, Kind::number, {}, words);
     // Length and shape; anything after them is not read by the run either.
-    for (std::size_t i = 1; i < parts.size() && i < 3; ++i) expr(parts[i], Kind::number);
+    for (std::size_t i = 1; i < parts.size() && i < 3; ++i) expr(parts[i], Kind::number, {}, words);
 }
 
 void ProgramChecker::poke(std::span<const Token> args) {
@@ -226,7 +233,8 @@ void ProgramChecker::print(std::span<const Token> args) {
             if (!token_is(&item.back(), ")")) {
                 add(format_message(_("Invalid argument for %s."), std::vector<MessageArg>{upper}));
             } else {
-                expr(item.subspan(2, item.size() - 3), Kind::number);
+                expr(item.subspan(2, item.size() - 3), Kind::number, {},
+                     statement_words(format_message(_("Invalid argument for %s."), std::vector<MessageArg>{upper})));
             }
             continue;
         }

@@ -88,7 +88,7 @@ bool BooleanEvaluator::parse_primary() {
         }
         next_token();
     }
-    if (pos_ == start) throw ValueError(_("Expected expression in condition."));
+    if (pos_ == start) throw ExpressionSyntaxError(_("Expected expression in condition."));
     return interp_.eval_simple_comparison(std::span<const Token>(start, pos_), local_vars_);
 }
 

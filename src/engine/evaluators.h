@@ -9,10 +9,20 @@
 #include <string_view>
 
 #include "engine/interpreter.h"
+#include "language/errors.h"
 #include "language/token.h"
 #include "language/value.h"
 
 namespace tolvan {
+
+// An expression the evaluators refuse for its form alone (a parenthesis,
+// an operand or an argument list missing), whatever its variables hold. A
+// value error, so every handler of those treats it alike; the program
+// checker tells it apart.
+class ExpressionSyntaxError : public ValueError {
+public:
+    using ValueError::ValueError;
+};
 
 // ---- token helpers ----
 

@@ -106,13 +106,20 @@ BasicValue TolvanInterpreter::eval_expr_from_tokens(std::span<const Token> token
         }
     }
     if (has_comparison) {
+        // The right side of A = B = C is a comparison again: a long chain
+        // nests as deep as parentheses do.
+        DepthGuard guard(*this);
         KeyReplayFrame keys(*this);
         try {
             BooleanEvaluator condition(tokens, *this, local_vars);
             return condition.parse() ? 1.0 : 0.0;
-        } catch (const ValueError&) {
+        } catch (const ExpressionSyntaxError&) {
             // Comparisons that only the expression evaluator understands,
             // such as (A>1)*5, go on below.
+        } catch (const ValueError&) {
+            // The same for a comparison that failed for its values; the
+            // checker's probe stops here, since values are all it lacks.
+            if (syntax_probe) throw;
         }
         keys.start_replay();
         ExpressionEvaluator evaluator(tokens, *this, local_vars);
@@ -194,6 +201,9 @@ bool TolvanInterpreter::eval_bool(std::span<const Token> condition_tokens) {
         return condition.parse();
     } catch (const BasicShutdown&) {
         throw;
+    } catch (const ExpressionSyntaxError& e) {
+        throw ExpressionSyntaxError(
+            format_message(_("Error in logical expression: %s"), std::vector<MessageArg>{std::string(e.what())}));
     } catch (const std::exception& e) {
         if (is_out_of_memory(e)) throw;  // not a fault of the expression
         throw ValueError(format_message(_("Error in logical expression: %s"), std::vector<MessageArg>{std::string(e.what())}));
@@ -212,16 +222,16 @@ bool TolvanInterpreter::eval_simple_comparison(std::span<const Token> tokens, co
         }
     }
     if (!op) {
-        if (tokens.empty()) throw ValueError(_("Empty expression in condition."));
+        if (tokens.empty()) throw ExpressionSyntaxError(_("Empty expression in condition."));
         return truth_of(eval_expr_from_tokens(tokens, local_vars));
     }
     const auto left_tokens = tokens.first(op_pos);
     const auto right_tokens = tokens.subspan(op_pos + 1);
     if (left_tokens.empty() || right_tokens.empty())
-        throw ValueError(format_message(_("Missing %(target)s in %(context)s: %(tokens)s"),
-                                        NamedArgs{{"target", std::string("operand")},
-                                                  {"context", std::string("comparison")},
-                                                  {"tokens", join_token_texts(tokens)}}));
+        throw ExpressionSyntaxError(format_message(_("Missing %(target)s in %(context)s: %(tokens)s"),
+                                                   NamedArgs{{"target", std::string("operand")},
+                                                             {"context", std::string("comparison")},
+                                                             {"tokens", join_token_texts(tokens)}}));
     BasicValue left = eval_expr_from_tokens(left_tokens, local_vars);
     BasicValue right = eval_expr_from_tokens(right_tokens, local_vars);
     const bool ls = is_string(left), rs = is_string(right);

@@ -414,7 +414,7 @@ BasicValue ExpressionEvaluator::parse_power() {
 
 BasicValue ExpressionEvaluator::parse_factor() {
     const Token* token = current_token();
-    if (!token) throw ValueError(_("Unexpected end of expression."));
+    if (!token) throw ExpressionSyntaxError(_("Unexpected end of expression."));
     next_token();
     const std::string* text = text_token(token);
     if (!text) return number_token_value(*token);
@@ -472,8 +472,8 @@ BasicValue ExpressionEvaluator::parse_parenthesized() {
         value = holds ? -1.0 : 0.0;
     }
     if (!token_is(current_token(), ")"))
-        throw ValueError(format_message(_("Expected ')', found '%s' after parenthesized expression."),
-                                        std::vector<MessageArg>{token_display(current_token())}));
+        throw ExpressionSyntaxError(format_message(_("Expected ')', found '%s' after parenthesized expression."),
+                                                   std::vector<MessageArg>{token_display(current_token())}));
     next_token();
     return value;
 }
@@ -527,12 +527,13 @@ std::optional<BasicValue> ExpressionEvaluator::try_user_function(const std::stri
     auto it = interp_.user_functions.find(key);
     if (it == interp_.user_functions.end()) return std::nullopt;
     if (!token_is(current_token(), "("))
-        throw ValueError(format_message(_("Expected '(' after function call '%s'."), std::vector<MessageArg>{key}));
+        throw ExpressionSyntaxError(
+            format_message(_("Expected '(' after function call '%s'."), std::vector<MessageArg>{key}));
     next_token();
     TolvanInterpreter::DepthGuard guard(interp_);
     BasicValue argument = parse_bitwise_or();
     if (!token_is(current_token(), ")"))
-        throw ValueError(
+        throw ExpressionSyntaxError(
             format_message(_("Expected ')' after argument for function '%s'."), std::vector<MessageArg>{key}));
     next_token();
     // DEF is a statement, so the definition cannot change while its body runs.
@@ -551,7 +552,7 @@ BasicValue ExpressionEvaluator::parse_array_element(const std::string& name) {
             if (token_is(current_token(), ",")) {
                 next_token();
             } else if (!token_is(current_token(), ")")) {
-                throw ValueError(_("Expected ',' or ')' in array index list."));
+                throw ExpressionSyntaxError(_("Expected ',' or ')' in array index list."));
             }
         }
     }
@@ -581,7 +582,7 @@ BasicValue ExpressionEvaluator::read_scalar(const std::string& name) {
 
 BasicValue ExpressionEvaluator::call_builtin(int function, std::string_view name) {
     if (!token_is(current_token(), "("))
-        throw ValueError(
+        throw ExpressionSyntaxError(
             format_message(_("Function %(func)s requires parentheses and arguments (e.g., %(func)s(...))."),
                            NamedArgs{{"func", std::string(name)}}));
     next_token();
@@ -615,8 +616,8 @@ BasicValue ExpressionEvaluator::call_builtin(int function, std::string_view name
         }
     }
     if (!token_is(current_token(), ")"))
-        throw ValueError(format_message(_("Expected ')' at the end of the argument list for function '%s'."),
-                                        std::vector<MessageArg>{std::string(name)}));
+        throw ExpressionSyntaxError(format_message(_("Expected ')' at the end of the argument list for function '%s'."),
+                                                   std::vector<MessageArg>{std::string(name)}));
     next_token();
     return builtins::apply(function, name, std::span<const BasicValue>(args.data(), std::min(count, args.size())),
                            count, interp_);

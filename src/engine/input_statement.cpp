@@ -59,6 +59,10 @@ void TolvanInterpreter::execute_input(std::span<const Token> args) {
         track_string_var_extension(key, value);
         assign_scalar(key, std::move(value));
     }
+    // Fewer answers than variables: the wait was ended without a line (an
+    // interrupt, a change of mode, the close). The run ends there as
+    // interrupted, whichever way the wait was ended.
+    if (answers.size() < descriptors.size() && is_running_.load()) stop();
 }
 
 }  // namespace tolvan

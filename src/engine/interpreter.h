@@ -228,6 +228,11 @@ public:
     std::optional<std::int64_t> on_error_goto_line;
     std::optional<std::string> last_extended_string_var_name;
 
+    // The program checker's sandbox: a comparison that fails for its values
+    // is not tried again as arithmetic, so an evaluation there ends in a
+    // syntax error only when the expression's form alone calls for one.
+    bool syntax_probe = false;
+
     // Set by the window, not by the constructor.
     std::atomic<bool> is_running{false};
     std::optional<std::filesystem::path> programs_folder;

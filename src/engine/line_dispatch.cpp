@@ -232,7 +232,12 @@ bool TolvanInterpreter::execute_single_line_commands(const TolvanBasicLine& line
         resume_from_cmd_index.reset();
     }
 
+    // A stop is a stop: whatever a statement waited for (INPUT, speech, a
+    // sound), nothing more of the line runs once the run or the typed line
+    // it belongs to was stopped. A line executed outside both has no stop.
+    const bool stoppable = is_running_.load(std::memory_order_acquire);
     for (std::size_t i = start; i < scratch.statements.size(); ++i) {
+        if (stoppable && !is_running_.load(std::memory_order_acquire)) return false;
         apply_pending_stop_cleanup();
         std::span<const Token> statement = scratch.statement(i);
         if (statement.empty()) continue;

@@ -234,7 +234,8 @@ void TolvanInterpreter::run_main_loop(const std::vector<std::int64_t>& sorted_li
                 ++program_change_count_;
                 try {
                     const bool jump_or_context_switch = execute_next_then_command(sorted_line_numbers);
-                    if (!then_context && !jump_or_context_switch && current_line_idx) ++*current_line_idx;
+                    if (!then_context && !jump_or_context_switch && is_running_ && current_line_idx)
+                        ++*current_line_idx;
                 } catch (...) {
                     handle_step_error(std::current_exception(), true);
                     break;

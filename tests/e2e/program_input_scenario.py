@@ -1,11 +1,13 @@
 """Program INPUT heard and shown: a prompt for two variables, a wrong number
 refused with "Please re-type" and asked again under "Enter data", the
-answers printed. Then typing under the Czech keyboard layout: a letter of
-the number row and a letter composed with the dead caron are echoed by
-voice and reach the program as typed."""
+answers printed. Shift+F1 while INPUT waits ends the run there, with
+nothing more of the line heard or shown. Then typing under the Czech
+keyboard layout: a letter of the number row and a letter composed with the
+dead caron are echoed by voice and reach the program as typed."""
 import os
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from e2e_support import Failure, Session, wait_until  # noqa: E402
@@ -73,6 +75,43 @@ def several_variables_with_a_retyped_answer(binary):
         s.close()
 
 
+def interrupt_while_input_waits(binary):
+    """Shift+F1 while INPUT waits for its line ends the run there: nothing
+    more of the line is shown or heard, only the interrupt message."""
+    s = Session(binary, settings={"language": "en", "announce_running_on_start": False})
+    try:
+        s.start()
+        s.wait_spoken("Tolvan Basic Interpreter")
+        s.wait_prompt()
+        for line in ('10 INPUT A$: PRINT "STILL RUNNING": A=ASC(A$)', '20 PRINT "NEXT LINE"'):
+            prompts = s.screen().count("Ready")
+            enter(s, line)
+            wait_until("the prompt after " + repr(line), lambda: s.screen().count("Ready") > prompts)
+        mark = len(s.requests())
+        focus = len(s.focus_changes())
+        enter(s, "RUN")
+        wait_request(s, mark, "SPEAK_BLOCKING@56 Enter data")
+        # The run clears the output area; the prompt is all it shows.
+        s.wait_screen("Enter data")
+        s.wait_focus("input_field", focus + s.focus_changes()[focus:].index("other") + 1)
+        mark = len(s.requests())
+        s.key("shift+F1")
+        interrupted = "SPEAK_PURGE Program interrupted at line 10. Ready"
+        wait_request(s, mark, interrupted)
+        # Anything the rest of the line printed would come right after the stop.
+        time.sleep(0.5)
+        heard = [r for r in requests_since(s, mark) if r.startswith("SPEAK")]
+        if heard != [interrupted]:
+            raise Failure("after Shift+F1 heard %r" % heard)
+        screen = s.screen()
+        shown = ["Enter data", "Program interrupted at line 10.\nReady\n"]
+        if (not screen.startswith(shown[0]) or not screen.endswith(shown[1])
+                or len(screen) != len(shown[0]) + len(shown[1])):
+            raise Failure("screen %r, expected only %r" % (screen, shown))
+    finally:
+        s.close()
+
+
 def czech_layout_with_a_dead_key(binary):
     subprocess.run(["setxkbmap", "cz"], check=True, timeout=10)
     s = Session(binary, settings={"language": "cs"})
@@ -104,6 +143,7 @@ def czech_layout_with_a_dead_key(binary):
 
 if __name__ == "__main__":
     binary = sys.argv[1]
-    for scenario in (several_variables_with_a_retyped_answer, czech_layout_with_a_dead_key):
+    for scenario in (several_variables_with_a_retyped_answer, interrupt_while_input_waits,
+                     czech_layout_with_a_dead_key):
         scenario(binary)
         print("passed:", scenario.__name__)

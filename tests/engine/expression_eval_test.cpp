@@ -195,7 +195,9 @@ TEST_F(ExpressionEvalTest, SelfCallingFunctionEndsInANestingError) {
 }
 
 TEST_F(ExpressionEvalTest, DeepNestingFailsCleanly) {
-    for (const char* unit : {"(", "-", "ABS("}) {
+    // A chain of comparisons (A = B = C ...) nests too: each right side is
+    // a comparison of its own.
+    for (const char* unit : {"(", "-", "ABS(", "1 = "}) {
         std::string text;
         for (int i = 0; i < 5000; ++i) text += unit;
         text += "1";
@@ -206,6 +208,7 @@ TEST_F(ExpressionEvalTest, DeepNestingFailsCleanly) {
     ok += "1";
     for (int i = 0; i < 100; ++i) ok += ")";
     EXPECT_EQ(host.eval(ok), BasicValue(1.0));
+    EXPECT_EQ(host.eval("1 = 1 = 1"), BasicValue(1.0));
 }
 
 TEST_F(ExpressionEvalTest, InfAndNanAreNumbersNotVariables) {

@@ -438,12 +438,14 @@ TEST_F(FlowTest, InputIntoArrayElementCreatesArray) {
     EXPECT_EQ(host.recording().input_requests.at(0).second.at(0).name, "X");
 }
 
+// Fewer answers than variables: the wait ended without a line, and the
+// run ends there as interrupted.
 TEST_F(FlowTest, InputWithFewerAnswersKeepsTheRest) {
     host.add_input_answers({"1"});
     run("10 B=7: INPUT A,B\n");
     EXPECT_EQ(var("A"), BasicValue(1.0));
     EXPECT_EQ(var("B"), BasicValue(7.0));
-    EXPECT_EQ(reason(), "ended");
+    EXPECT_EQ(reason(), "interrupted");
 }
 
 TEST_F(FlowTest, InputErrors) {
