@@ -207,7 +207,9 @@ TEST(SettingsFormStore, LanguageWrittenOnlyWhenChanged) {
         Settings s = parse(c.json);
         SettingsForm f = load_settings_form(s, lists);
         f.language = c.chosen ? key_index(LANGUAGE_OPTIONS, c.chosen) : -1;
-        if (c.chosen) ASSERT_GE(f.language, 0);
+        if (c.chosen) {
+            ASSERT_GE(f.language, 0);
+        }
         EXPECT_EQ(store_settings_form(f, lists, s), c.changed);
         if (c.stored) EXPECT_EQ(s.value("language", ""), c.stored);
         else EXPECT_FALSE(s.contains("language"));
