@@ -154,7 +154,6 @@ SettingsForm SettingsDialog::read_form() const {
     f.check_updates_on_start = cb_check_updates_on_start->GetValue();
     f.collect_analytics = cb_collect_analytics->GetValue();
     f.language = choice_language->GetSelection();
-    f.language_chosen = language_chosen_;
     f.startup = choice_startup->GetSelection();
     f.update_channel = choice_update_channel->GetSelection();
     f.voice_enabled = cb_voice_enabled->GetValue();

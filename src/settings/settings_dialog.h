@@ -144,7 +144,6 @@ private:
     // Enter on the category list, until its own default-button press
     // (numbered, so that only the latest Enter's timer clears it).
     int enter_on_categories_ = 0;
-    bool language_chosen_ = false;  // the user moved the language choice
     std::map<wxWindow*, std::string> a11y_labels_;
     // The control the folder picker's close gave the focus and announced;
     // its late focus events are silent until the next key.

@@ -55,11 +55,6 @@ void SettingsDialog::create_general_panel() {
     column->Add(caption(page, "Application language"), 0, wxLEFT | wxTOP, 5);
     choice_language = make_choice(page, LANGUAGE_LABELS, false);
     register_a11y(choice_language, _("Application language"));
-    // Loading and profiles set the choice without this event.
-    choice_language->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& e) {
-        language_chosen_ = true;
-        e.Skip();
-    });
     column->Add(choice_language, 0, wxEXPAND | wxALL, 5);
     column->Add(caption(page, "Startup action"), 0, wxLEFT | wxTOP, 5);
     choice_startup = make_choice(page, STARTUP_LABELS, true);

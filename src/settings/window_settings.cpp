@@ -11,6 +11,7 @@
 #include "language/lang.h"
 #include "language/message_format.h"
 #include "platform/user_dirs.h"
+#include "settings/logic/settings_choices.h"
 #include "settings/settings_host.h"
 #include "settings_store/settings_file.h"
 #include "settings_store/voice_matching.h"
@@ -36,7 +37,7 @@ void WindowSettings::init_settings() {
     std::optional<std::string> stored_voice;
     if (const auto it = load.settings.find("voice_name"); it != load.settings.end() && it->is_string())
         stored_voice = it->get<std::string>();
-    const auto voice = pick_matching_voice_name(setting_text(load.settings, "language", "cs"), stored_voice);
+    const auto voice = pick_matching_voice_name(interface_language_of(load.settings), stored_voice);
     if (voice && !voice->empty()) {
         load.settings["voice_name"] = *voice;
         changed = true;

@@ -35,8 +35,9 @@ public:
     // Writes the settings to settings_file; a failure is reported in the
     // spoken error box. False when the file was not written.
     bool save_settings();
-    // A voice that speaks `lang_code` when neither the stored voice nor the
-    // system's default serves; none keeps the stored one.
+    // A voice that speaks `lang_code` when the stored voice does not (and,
+    // for a stored voice that is gone, the system's default does not
+    // either); none keeps the stored one.
     std::optional<std::string> pick_matching_voice_name(const std::string& lang_code,
                                                         const std::optional<std::string>& current_voice);
 

@@ -30,6 +30,7 @@
 #include "platform/printer_source.h"
 #include "settings/settings_dialog.h"
 #include "settings/window_settings.h"
+#include "window/logic/platform_helpers.h"
 #include "window/support/modal_answerer.h"
 #include "window/support/window_fixture.h"
 
@@ -93,7 +94,7 @@ protected:
     void start() {
         open_window();
         ASSERT_TRUE(pump_until([&] { return frame->console().prompts_prepared() > 0; }));
-        ASSERT_TRUE(wait_for_request("SPEAK_BLOCKING@56 Tolvan Basic Interpreter\nReady"));
+        ASSERT_TRUE(wait_for_request("SPEAK_BLOCKING@56 " + get_app_name() + "\n" + _("Ready")));
         pump_for(milliseconds(150));
         frame->focus_window_keys();
         pump_for(milliseconds(50));
@@ -145,7 +146,8 @@ protected:
             }
             settings_dialog = dialog;
             give_x_focus(*dialog);
-            ASSERT_TRUE(heard(purge("Categories: General"), opened));
+            // In the interface language of the test.
+            ASSERT_TRUE(heard(purge(_("Categories") + ": " + _("General")), opened));
             act(*dialog);
             if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
         });
@@ -310,30 +312,89 @@ TEST_F(SettingsDialogTest, ChangedLanguageGivesTheNoticeUnchangedGivesNone) {
     }
 }
 
-// Spanish is an interface language the choice does not offer: it shows the
-// first entry, and OK alone must not switch the interface to it.
-TEST_F(SettingsDialogTest, AnInterfaceLanguageTheChoiceLacksStaysUnlessAnEntryIsPicked) {
-    write_settings(R"({"language": "es", "user_id": "u-7", "last_run_version": "2.0"})");
+// The language choice offers every interface language, in its own words,
+// and shows the one in force: heard on the way in, and OK alone keeps it
+// without the language notice.
+struct LanguageCase {
+    const char* code;
+    const char* heard;  // the choice as it is spoken in that interface
+};
+
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.code; }
+
+class SettingsDialogLanguageTest : public SettingsDialogTest, public ::testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(SettingsDialogLanguageTest, TheChoiceShowsTheLanguageInForceAndOkKeepsIt) {
+    const LanguageCase& c = GetParam();
+    use_window_language(c.code);
+    write_settings(std::string(R"({"user_id": "u-7", "last_run_version": "2.0", "language": ")") + c.code + "\"}");
     start();
-    for (const bool pick : {false, true}) {
-        SCOPED_TRACE(pick);
-        open_settings([&](SettingsDialog& d) {
-            EXPECT_EQ(d.choice_language->GetSelection(), 0);
-            if (pick) {
-                const std::size_t inside = requests().size();
-                key(WXK_RETURN);
-                key(WXK_TAB);
-                ASSERT_TRUE(pump_until([&] { return d.choice_language->HasFocus(); }));
-                key(WXK_DOWN);
-                ASSERT_TRUE(heard(purge("English"), inside));
-                key(WXK_UP);
-                ASSERT_EQ(d.choice_language->GetSelection(), 0);
-            }
+    std::vector<std::string> boxes;
+    open_settings(
+        [&](SettingsDialog& d) {
+            std::vector<std::string> entries;
+            for (unsigned i = 0; i < d.choice_language->GetCount(); ++i)
+                entries.push_back(d.choice_language->GetString(i).utf8_string());
+            EXPECT_EQ(entries, (std::vector<std::string>{"Čeština", "English", "Español", "Slovenčina"}));
+            const std::size_t inside = requests().size();
+            key(WXK_RETURN);
+            key(WXK_TAB);
+            ASSERT_TRUE(heard(purge(c.heard), inside));
             d.FindWindow(wxID_OK)->SetFocus();
             pump_for(milliseconds(80));
             key(WXK_SPACE);
+        },
+        [&](wxDialog& box) {
+            boxes.push_back(box.GetTitle().utf8_string());
+            box.EndModal(wxID_OK);
         });
-        EXPECT_EQ(Settings::parse(read_settings()).value("language", ""), pick ? "cs" : "es");
+    ASSERT_TRUE(pump_until([&] { return frame->settings()->contains("startupaction"); })) << "OK stored the dialog";
+    EXPECT_EQ(boxes, std::vector<std::string>{}) << "no language notice";
+    EXPECT_EQ(Settings::parse(read_settings()).value("language", ""), c.code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SettingsDialogLanguageTest,
+                         ::testing::Values(LanguageCase{"cs", "Jazyk aplikace: Čeština"},
+                                           LanguageCase{"en", "Application language: English"},
+                                           LanguageCase{"es", "Idioma de la aplicación: Español"},
+                                           LanguageCase{"sk", "Jazyk aplikácie: Slovenčina"}),
+                         [](const ::testing::TestParamInfo<LanguageCase>& info) { return info.param.code; });
+
+// Spanish is reached from the window: two steps down from Czech, and OK
+// stores it with the language notice; one step back up and OK leaves
+// Spanish for English as it would any other language.
+TEST_F(SettingsDialogTest, SpanishIsChosenLikeTheOtherLanguages) {
+    start();
+    for (const char* wanted : {"es", "en"}) {
+        SCOPED_TRACE(wanted);
+        std::vector<std::string> boxes;
+        open_settings(
+            [&](SettingsDialog& d) {
+                const std::size_t inside = requests().size();
+                key(WXK_RETURN);
+                key(WXK_TAB);
+                if (std::string(wanted) == "es") {
+                    ASSERT_TRUE(heard(purge("Application language: Čeština"), inside));
+                    key(WXK_DOWN);
+                    ASSERT_TRUE(heard(purge("English"), inside));
+                    key(WXK_DOWN);
+                    ASSERT_TRUE(heard(purge("Español"), inside));
+                } else {
+                    ASSERT_TRUE(heard(purge("Application language: Español"), inside));
+                    key(WXK_UP);
+                    ASSERT_TRUE(heard(purge("English"), inside));
+                }
+                d.FindWindow(wxID_OK)->SetFocus();
+                pump_for(milliseconds(80));
+                key(WXK_SPACE);
+            },
+            [&](wxDialog& box) {
+                boxes.push_back(box.GetTitle().utf8_string());
+                box.EndModal(wxID_OK);
+            });
+        ASSERT_TRUE(pump_until([&] { return !boxes.empty(); }));
+        EXPECT_EQ(boxes, std::vector<std::string>{"Information"});
+        EXPECT_EQ(Settings::parse(read_settings()).value("language", ""), wanted);
     }
 }
 

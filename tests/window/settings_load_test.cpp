@@ -66,7 +66,7 @@ TEST_F(SettingsLoadTest, FirstStartWritesTheDefaultsWithAVoiceForTheLanguage) {
 TEST_F(SettingsLoadTest, StoredFileIsUsedAndKept) {
     const fs::path folder = temp_dir / "Programy \xC4\x8D" / "nested";
     const std::string bytes = "\xEF\xBB\xBF{\"language\": \"sk\", \"voice_rate\": 15, \"zeta\": [\"x\"], "
-                              "\"user_id\": \"id-1\", \"last_run_version\": \"2.0\", \"voice_name\": \"record:en\", "
+                              "\"user_id\": \"id-1\", \"last_run_version\": \"2.0\", \"voice_name\": \"record:sk\", "
                               "\"programs_folder\": \"" + folder.string() + "\"}";
     write_settings(bytes);
     open_window();
@@ -78,8 +78,8 @@ TEST_F(SettingsLoadTest, StoredFileIsUsedAndKept) {
     EXPECT_EQ((*s)["voice_pitch"], 10);
     EXPECT_EQ(read_settings(), bytes) << "nothing changed, so nothing was saved";
     EXPECT_FALSE(fs::exists(settings_path().string() + ".bak"));
-    // The stored voice is installed: it stays, though it speaks English.
-    EXPECT_EQ(greeting_voice(), "record:en");
+    // The stored voice is installed and speaks the interface language.
+    EXPECT_EQ(greeting_voice(), "record:sk");
     EXPECT_EQ(frame->window_settings().programs_folder(), folder);
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_EQ(frame->runs().interpreter()->programs_folder, folder);
@@ -93,6 +93,44 @@ TEST_F(SettingsLoadTest, StoredFileIsUsedAndKept) {
     EXPECT_TRUE(fs::is_directory(changed));
     EXPECT_EQ(frame->window_settings().programs_folder(), changed);
     EXPECT_EQ(frame->runs().interpreter()->programs_folder, changed);
+}
+
+// The voice follows the interface language: a stored voice of another
+// language (the one of the language the user left, or a language stored by
+// hand) gives way to a voice of the interface language, and the file keeps
+// it; a voice of the interface language is the user's own and stays.
+TEST_F(SettingsLoadTest, TheVoiceFollowsTheInterfaceLanguage) {
+    struct Case {
+        const char* language;  // nullptr: no key
+        const char* stored;
+        const char* heard;
+        bool saved;  // the file then names the heard voice
+    };
+    const Case cases[] = {
+        {"sk", "record:cs", "record:sk", true},
+        {"es", "record:cs", "record:es", true},
+        {"en", "record:sk", "record:en", true},
+        {nullptr, "record:es", "record:cs", true},
+        {"de", "record:en", "record:cs", true},  // not a language of ours: Czech is in force
+        {"sk", "record:sk", "record:sk", false},
+        {"es", "Recorded Spanish", "record:es", false},  // an older file's description
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.language ? c.language : "none") << " " << c.stored);
+        std::string bytes = R"({"user_id": "u", "last_run_version": "2.0", "voice_name": ")" + std::string(c.stored) + "\"";
+        if (c.language) bytes += R"(, "language": ")" + std::string(c.language) + "\"";
+        bytes += "}";
+        write_settings(bytes);
+        open_window();
+        EXPECT_EQ(greeting_voice(), c.heard);
+        if (c.saved) {
+            EXPECT_EQ(Settings::parse(read_settings())["voice_name"], c.heard);
+            EXPECT_EQ(frame->settings()->at("voice_name"), c.heard);
+        } else {
+            EXPECT_EQ(read_settings(), bytes) << "kept, so not saved";
+        }
+        close_window();
+    }
 }
 
 TEST_F(SettingsLoadTest, DamagedFileIsReportedInTheErrorBoxThenReplaced) {

@@ -49,12 +49,39 @@ TEST(SettingsFormLoad, MissingKeysTakeTheFallbacks) {
 
 TEST(SettingsFormLoad, ValuesNoEntryStandsForSelectTheFirst) {
     const SettingsForm f = load_settings_form(
-        parse(R"({"language":"es","startupaction":"moon","update_channel":"nightly","after_run_action":"fly"})"),
+        parse(R"({"language":"de","startupaction":"moon","update_channel":"nightly","after_run_action":"fly"})"),
         FormLists{});
-    EXPECT_EQ(f.language, 0);
+    EXPECT_EQ(f.language, 0) << "an unknown code starts the Czech interface";
     EXPECT_EQ(f.startup, 0);
     EXPECT_EQ(f.update_channel, 0);
     EXPECT_EQ(f.after_run, 0);
+}
+
+// Each interface language the program has is an entry, shown in its own
+// words: the choice shows the language in force.
+TEST(SettingsFormLoad, TheLanguageChoiceShowsEachInterfaceLanguage) {
+    struct Case {
+        const char* json;
+        const char* shown;
+        const char* code;  // the entry's stored value
+    };
+    const std::vector<Case> cases{
+        {R"({})", "Čeština", "cs"},
+        {R"({"language":"cs"})", "Čeština", "cs"},
+        {R"({"language":"en"})", "English", "en"},
+        {R"({"language":"es"})", "Español", "es"},
+        {R"({"language":"sk"})", "Slovenčina", "sk"},
+        {R"({"language":"ES"})", "Čeština", "cs"},  // no such code: Czech is in force
+        {R"({"language":5})", "Čeština", "cs"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const SettingsForm f = load_settings_form(parse(c.json), FormLists{});
+        ASSERT_GE(f.language, 0);
+        ASSERT_LT(static_cast<std::size_t>(f.language), LANGUAGE_LABELS.size());
+        EXPECT_EQ(LANGUAGE_LABELS[static_cast<std::size_t>(f.language)], c.shown);
+        EXPECT_EQ(LANGUAGE_OPTIONS[static_cast<std::size_t>(f.language)], c.code);
+    }
 }
 
 TEST(SettingsFormLoad, AfterRunRuleForANullValue) {
@@ -160,25 +187,29 @@ TEST(SettingsFormStore, LanguageWrittenOnlyWhenChanged) {
     const FormLists lists;
     struct Case {
         const char* json;
-        int chosen;
-        bool picked;  // the user moved the choice
+        const char* chosen;  // the entry's language; nullptr: nothing selected
         bool changed;
         const char* stored;  // nullptr: no language key afterwards
     };
     const std::vector<Case> cases{
-        {R"({})", 0, false, false, nullptr},             // cs, as the missing key reads
-        {R"({"language":"sk"})", 2, false, false, "sk"},
-        {R"({"language":"sk"})", 1, true, true, "en"},
-        {R"({"language":"es"})", 0, false, false, "es"}, // not offered: shown as the first, kept on OK
-        {R"({"language":"es"})", 0, true, true, "cs"},   // picked: the entry's language
-        {R"({"language":"sk"})", -1, true, false, "sk"}, // nothing selected
+        {R"({})", "cs", false, nullptr},  // cs, as the missing key reads
+        {R"({"language":"sk"})", "sk", false, "sk"},
+        {R"({"language":"sk"})", "en", true, "en"},
+        {R"({"language":"es"})", "es", false, "es"},  // OK alone keeps Spanish
+        {R"({"language":"es"})", "cs", true, "cs"},
+        {R"({})", "es", true, "es"},                  // a Czech user reaches Spanish
+        {R"({"language":"de"})", "cs", false, "de"},  // Czech is in force already
+        {R"({"language":"de"})", "es", true, "es"},
+        {R"({"language":"sk"})", nullptr, false, "sk"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.json);
+        SCOPED_TRACE(::testing::Message() << c.json << " " << (c.chosen ? c.chosen : "none"));
         Settings s = parse(c.json);
         SettingsForm f = load_settings_form(s, lists);
-        f.language = c.chosen;
-        f.language_chosen = c.picked;
+        f.language = c.chosen ? key_index(LANGUAGE_OPTIONS, c.chosen) : -1;
+        if (c.chosen) {
+            ASSERT_GE(f.language, 0);
+        }
         EXPECT_EQ(store_settings_form(f, lists, s), c.changed);
         if (c.stored) EXPECT_EQ(s.value("language", ""), c.stored);
         else EXPECT_FALSE(s.contains("language"));

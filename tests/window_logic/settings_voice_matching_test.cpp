@@ -28,11 +28,16 @@ public:
     std::optional<std::string> get_attribute(std::string_view) const override { return "405"; }
 };
 
-TEST(VoiceMatchingTest, PicksOnlyWhenStoredAndDefaultVoicesDoNotServe) {
+// The voice follows the interface language: a stored voice of that
+// language stays (the user's own choice), one of another language gives
+// way to a voice of the interface language where one is installed.
+TEST(VoiceMatchingTest, TheVoiceFollowsTheInterfaceLanguageUnlessItSpeaksItAlready) {
     const VoiceTokenPtr en = token("sapi-en", "409");
     const VoiceTokenPtr cs = token("sapi-cs", "405", "Czech Jakub");
+    const VoiceTokenPtr cs2 = token("sapi-cs2", "405", "Czech Iveta");
     const VoiceTokenPtr cs_onecore = token("onecore-cs", "405;409");
     const VoiceTokenPtr sk = token("sapi-sk", "41b");
+    const VoiceTokenPtr sk2 = token("sapi-sk2", "41B");
     const VoiceTokenPtr es = token("sapi-es", "c0a");  // Spanish of Spain (modern sort)
     const VoiceTokenPtr broken = std::make_shared<BrokenToken>();
     struct Case {
@@ -44,15 +49,33 @@ TEST(VoiceMatchingTest, PicksOnlyWhenStoredAndDefaultVoicesDoNotServe) {
         std::optional<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {"language without an id", "de", std::nullopt, {{en, false}, {cs, false}}, en, std::nullopt},
+        {"language without an id", "de", "sapi-cs", {{en, false}, {cs, false}}, en, std::nullopt},
         {"Spanish is matched too", "es", std::nullopt, {{en, false}, {es, false}}, en, "sapi-es"},
-        {"installed stored voice of another language stays", "cs", "sapi-en", {{en, false}, {cs, false}}, en,
+        // The interface language changed: the voice follows it.
+        {"Czech voice, Slovak interface", "sk", "sapi-cs", {{en, false}, {cs, false}, {sk, false}}, en, "sapi-sk"},
+        {"Czech voice, Spanish interface", "es", "sapi-cs", {{en, false}, {cs, false}, {es, false}}, en, "sapi-es"},
+        {"English voice, Czech interface", "cs", "sapi-en", {{en, false}, {cs, false}}, en, "sapi-cs"},
+        {"found by its Name, of another language", "sk", "sapi-en name", {{en, false}, {sk, false}}, en,
+         "sapi-sk"},
+        {"the default voice speaks the new language", "en", "sapi-cs", {{cs, false}, {sk, false}, {en, false}}, en,
+         "sapi-en"},
+        {"the first voice of the language in list order", "sk", "sapi-cs", {{cs, false}, {sk2, false}, {sk, false}},
+         en, "sapi-sk2"},
+        {"no voice of the new language: the stored one stays", "sk", "sapi-cs", {{en, false}, {cs, false}}, en,
          std::nullopt},
-        {"stored voice found by its description", "cs", "Czech Jakub", {{en, false}, {cs, false}}, en,
+        // A voice of the interface language is the user's own: kept.
+        {"a voice of the language stays", "cs", "sapi-cs2", {{en, false}, {cs, false}, {cs2, false}}, en,
          std::nullopt},
-        {"stored voice found by its Name", "sk", "sapi-en name", {{en, false}, {sk, false}}, en, std::nullopt},
+        {"found by its description, of the language", "cs", "Czech Iveta", {{cs, false}, {cs2, false}}, en,
+         std::nullopt},
+        {"a voice of several languages speaks this one", "en", "onecore-cs", {{en, false}, {cs_onecore, true}}, en,
+         std::nullopt},
+        {"kept though the default speaks the language too", "sk", "sapi-sk2", {{sk, false}, {sk2, false}}, sk,
+         std::nullopt},
+        // A stored voice that is gone, or none.
         {"stored voice gone, default speaks the language", "cs", "gone", {{en, false}, {cs, false}}, cs,
          std::nullopt},
+        {"stored voice gone, a voice of the language", "sk", "gone", {{en, false}, {sk, false}}, en, "sapi-sk"},
         {"no stored voice, only a OneCore voice speaks Czech", "cs", std::nullopt,
          {{en, false}, {cs_onecore, true}}, en, "onecore-cs"},
         {"a SAPI voice comes first in the list", "cs", std::nullopt,
@@ -60,9 +83,9 @@ TEST(VoiceMatchingTest, PicksOnlyWhenStoredAndDefaultVoicesDoNotServe) {
         {"an empty stored name is never found", "sk", "", {{en, false}, {sk, false}}, en, "sapi-sk"},
         {"stored voice gone, no voice of the language", "sk", "gone", {{en, false}, {cs, false}}, en, std::nullopt},
         {"no default voice", "sk", std::nullopt, {{en, false}, {sk, false}}, nullptr, "sapi-sk"},
-        {"a token without a readable Id is skipped", "cs", std::nullopt, {{broken, false}, {cs_onecore, true}}, en,
-         "onecore-cs"},
-        {"no voices at all", "cs", std::nullopt, {}, nullptr, std::nullopt},
+        {"a token without a readable Id is skipped", "cs", "sapi-en", {{broken, false}, {en, false}, {cs_onecore, true}},
+         en, "onecore-cs"},
+        {"no voices at all", "cs", "sapi-en", {}, nullptr, std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(pick_matching_voice_name(c.lang, c.stored, c.tokens, c.default_voice), c.expected) << c.what;
@@ -81,7 +104,11 @@ TEST(VoiceMatchingTest, OverATemporaryVoiceOfThePlatform) {
     EXPECT_EQ(pick_matching_voice_name("cs", std::nullopt, recording), "record:cs");
     EXPECT_EQ(pick_matching_voice_name("es", std::nullopt, recording), "record:es");
     EXPECT_EQ(pick_matching_voice_name("en", std::nullopt, recording), std::nullopt);
-    EXPECT_EQ(pick_matching_voice_name("sk", "record:cs", recording), std::nullopt);
+    EXPECT_EQ(pick_matching_voice_name("sk", "record:cs", recording), "record:sk");
+    EXPECT_EQ(pick_matching_voice_name("es", "record:cs", recording), "record:es");
+    EXPECT_EQ(pick_matching_voice_name("cs", "record:sk", recording), "record:cs");
+    EXPECT_EQ(pick_matching_voice_name("en", "record:sk", recording), "record:en");
+    EXPECT_EQ(pick_matching_voice_name("sk", "Recorded Slovak", recording), std::nullopt);
 
     RecordingOptions with_onecore;
     with_onecore.tokens = {token("sapi-en", "409")};

@@ -18,6 +18,11 @@ int key_index_or_first(const std::vector<std::string>& keys, const std::string& 
     return index < 0 && !keys.empty() ? 0 : index;
 }
 
+std::string interface_language_of(const Settings& settings) {
+    const std::string value = setting_text(settings, "language", "cs");
+    return key_index(LANGUAGE_OPTIONS, value) >= 0 ? value : "cs";
+}
+
 std::string startup_action_of(const Settings& settings) {
     const std::string value = setting_text(settings, "startupaction", "conversational");
     return key_index(STARTUP_KEYS, value) >= 0 ? value : "conversational";

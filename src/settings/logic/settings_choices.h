@@ -11,8 +11,8 @@ namespace tolvan {
 
 // Stored values in entry order; the entry texts (message ids, translated
 // when shown; the language names never are) follow the same order.
-inline const std::vector<std::string> LANGUAGE_OPTIONS{"cs", "en", "sk"};
-inline const std::vector<std::string> LANGUAGE_LABELS{"Čeština", "English", "Slovenčina"};
+inline const std::vector<std::string> LANGUAGE_OPTIONS{"cs", "en", "es", "sk"};
+inline const std::vector<std::string> LANGUAGE_LABELS{"Čeština", "English", "Español", "Slovenčina"};
 inline const std::vector<std::string> STARTUP_KEYS{"conversational", "menu", "catalog"};
 inline const std::vector<std::string> STARTUP_LABELS{"Interactive mode", "Main menu", "Program catalog"};
 inline const std::vector<std::string> UPDATE_CHANNEL_KEYS{"stable", "beta"};
@@ -27,6 +27,10 @@ int key_index(const std::vector<std::string>& keys, const std::string& value);
 // The position of `value` in `keys`; the first entry when it is not there
 // (a stored value no entry stands for shows the first).
 int key_index_or_first(const std::vector<std::string>& keys, const std::string& value);
+
+// The interface language in force: the stored one when it is one of
+// LANGUAGE_OPTIONS, else "cs" (what the start-up activates).
+std::string interface_language_of(const Settings& settings);
 
 // The start-up action in effect: the stored value when it is one of
 // STARTUP_KEYS, else "conversational".

@@ -26,7 +26,7 @@ SettingsForm load_settings_form(const Settings& s, const FormLists& lists) {
     SettingsForm f;
     f.check_updates_on_start = setting_bool(s, "check_updates_on_start", true);
     f.collect_analytics = setting_bool(s, "collect_analytics", true);
-    f.language = key_index_or_first(LANGUAGE_OPTIONS, setting_text(s, "language", "cs"));
+    f.language = key_index(LANGUAGE_OPTIONS, interface_language_of(s));
     f.startup = key_index_or_first(STARTUP_KEYS, setting_text(s, "startupaction", "conversational"));
     f.update_channel = key_index_or_first(UPDATE_CHANNEL_KEYS, setting_text(s, "update_channel", "stable"));
     f.voice_enabled = setting_bool(s, "voice_enabled", true);
@@ -56,10 +56,7 @@ bool store_settings_form(const SettingsForm& f, const FormLists& lists, Settings
     s["collect_analytics"] = f.collect_analytics;
     bool language_changed = false;
     if (const std::string* language = pick(LANGUAGE_OPTIONS, f.language)) {
-        const std::string stored = setting_text(s, "language", "cs");
-        // OK alone must not turn a Spanish interface into the first entry's.
-        const bool listed = key_index(LANGUAGE_OPTIONS, stored) >= 0;
-        if (*language != stored && (listed || f.language_chosen)) {
+        if (*language != interface_language_of(s)) {
             s["language"] = *language;
             language_changed = true;
         }

@@ -13,9 +13,6 @@ struct SettingsForm {
     // General
     bool check_updates_on_start = false;
     int language = -1;
-    // The user picked a language entry; until then a stored language that
-    // no entry stands for (shown as the first) is kept.
-    bool language_chosen = false;
     int startup = -1;
     int update_channel = -1;
     bool collect_analytics = false;
@@ -57,8 +54,8 @@ SettingsForm load_settings_form(const Settings& settings, const FormLists& lists
 
 // Writes the controls into `settings` in the dialog's order. Keys written
 // for the first time go to the end; every other key stays where it was.
-// `language` is written only when it changed (and a stored one that no entry
-// stands for only when the user picked an entry), `printer_name` only for a
+// `language` is written only when it differs from the language in force,
+// `printer_name` only for a
 // listed printer; an unselected voice keeps the stored voice, and a blank
 // folder field keeps the stored folder. True when the language changed.
 bool store_settings_form(const SettingsForm& form, const FormLists& lists, Settings& settings);
