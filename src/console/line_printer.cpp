@@ -73,10 +73,14 @@ void LinePrinter::spool() {
             text = std::move(jobs_.front());
             jobs_.pop_front();
         }
-        std::optional<PrinterList> printers;
-        while (!printers && !stopping_) printers = read_printers_within(kStopCheck);
-        if (!printers) return;
-        window_.post([this, text = std::move(text), printers = std::move(*printers)] { print_job(text, printers); });
+        try {
+            std::optional<PrinterList> printers;
+            while (!printers && !stopping_) printers = read_printers_within(kStopCheck);
+            if (!printers) return;
+            window_.post([this, text = std::move(text), printers = std::move(*printers)] { print_job(text, printers); });
+        } catch (...) {
+            // Dropped like a failed job; the next one is tried as usual.
+        }
     }
 }
 

@@ -2,15 +2,18 @@
 naming a loopback port held by this test): after LPRINT the window goes on
 at once, the next typed line is taken and "Ready" follows; Ctrl+P opens the
 settings dialog at once and its Printing page says that the printer list is
-not available; Escape closes it and the window answers again."""
+not available; Escape closes it and the window answers again. Without a
+window manager and under openbox."""
 import os
 import socket
+import subprocess
 import sys
 import threading
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from e2e_support import Failure, Session, heard_after, purge, step, wait_until  # noqa: E402
+from settings_focus_scenario import start_openbox  # noqa: E402
 
 GREETING = "Tolvan Basic Interpreter\nReady\n"
 SETTINGS = {"language": "en", "user_id": "u-e2e", "last_run_version": "2.0", "voice_name": "record:en"}
@@ -45,7 +48,7 @@ class SilentServer:
             conn.close()
 
 
-def window_answers_through_a_silent_print_server(binary):
+def window_answers_through_a_silent_print_server(binary, manager):
     server = SilentServer()
     env = {"CUPS_SERVER": "127.0.0.1:%d" % server.port, "PRINTER": "", "LPDEST": ""}
     s = Session(binary, settings=SETTINGS, extra_env=env)
@@ -62,7 +65,7 @@ def window_answers_through_a_silent_print_server(binary):
         s.type("PRINT 6*7")
         s.key("Return")
         s.wait_screen(GREETING + 'LPRINT "A"\nReady\nPRINT 6*7\n 42\nReady\n', limit=LIMIT)
-        print("LPRINT: the next line's Ready after %.2f s" % (time.monotonic() - began))
+        print("%s: LPRINT: the next line's Ready after %.2f s" % (manager, time.monotonic() - began))
         wait_until("the job's question to the server", lambda: server.accepted > 0, limit=LIMIT)
 
         start = len(s.requests())
@@ -71,7 +74,7 @@ def window_answers_through_a_silent_print_server(binary):
         s.focus_box("Settings")
         wait_until("the category list", lambda: purge("Categories: General") in heard_after(s, start),
                    limit=LIMIT)
-        print("Ctrl+P: the dialog heard after %.2f s" % (time.monotonic() - began))
+        print("%s: Ctrl+P: the dialog heard after %.2f s" % (manager, time.monotonic() - began))
         heard = heard_after(s, start)
         if heard[:2] != ["SPEAK_BLOCKING@56 Settings", purge("Categories: General")]:
             raise Failure("the dialog opened with %r" % heard)
@@ -94,6 +97,21 @@ def window_answers_through_a_silent_print_server(binary):
             server.close()
 
 
+def main(binary):
+    window_answers_through_a_silent_print_server(binary, "no window manager")
+    print("passed: no window manager")
+    wm = start_openbox()
+    try:
+        window_answers_through_a_silent_print_server(binary, "openbox")
+        print("passed: openbox")
+    finally:
+        wm.terminate()
+        try:
+            wm.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            wm.kill()
+            wm.wait()
+
+
 if __name__ == "__main__":
-    window_answers_through_a_silent_print_server(sys.argv[1])
-    print("passed: window_answers_through_a_silent_print_server")
+    main(sys.argv[1])
