@@ -104,15 +104,22 @@ std::optional<PrinterList> read_printers_within(std::chrono::milliseconds limit)
             // Detached: a server that never answers must not hold up the close.
             std::thread([questions] {
                 PrinterList list;
-                list.names = get_available_printer_names();
-                list.default_name = get_default_printer_name();
+                try {
+                    list.names = get_available_printer_names();
+                    list.default_name = get_default_printer_name();
+                } catch (...) {
+                    list = {};  // nothing known; the question is answered all the same
+                }
                 std::lock_guard answer_lock(questions->mutex);
                 questions->last = std::move(list);
                 ++questions->answers;
                 questions->answered.notify_all();
             }).detach();
         } catch (...) {
-            return std::nullopt;  // no thread to ask on: nothing known
+            // No thread to ask on: nothing known, after the bound all the
+            // same, so that a caller asking again does not spin.
+            questions->answered.wait_for(lock, limit);
+            return std::nullopt;
         }
         ++questions->asked;
     }

@@ -2,8 +2,9 @@
 naming a loopback port held by this test): after LPRINT the window goes on
 at once, the next typed line is taken and "Ready" follows; Ctrl+P opens the
 settings dialog at once and its Printing page says that the printer list is
-not available; Escape closes it and the window answers again. Without a
-window manager and under openbox."""
+not available; Escape closes it and the window answers again; Alt+F4 ends
+the program without waiting for the server. Without a window manager and
+under openbox."""
 import os
 import socket
 import subprocess
@@ -90,6 +91,12 @@ def window_answers_through_a_silent_print_server(binary, manager):
         s.type("PRINT 1")
         s.key("Return")
         s.wait_screen(GREETING + 'LPRINT "A"\nReady\nPRINT 6*7\n 42\nReady\nPRINT 1\n 1\nReady\n', limit=LIMIT)
+
+        # The server has still not answered: the close does not wait for it.
+        s.key("alt+F4")
+        status = s.wait_exit(limit=LIMIT)
+        if status != 0:
+            raise Failure("exit status %d after Alt+F4 (%s)" % (status, s.ended_how()))
     finally:
         try:
             s.close()

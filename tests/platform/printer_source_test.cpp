@@ -1,5 +1,5 @@
 // Printer names and the default printer: from CUPS, or from a fake that a
-// test puts in place of it.
+// test puts in place of it; and the question with a bound on its wait.
 #include "platform/printer_source.h"
 
 #include <gtest/gtest.h>
