@@ -13,7 +13,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from e2e_support import Failure, Session, heard_after, purge, step, wait_until  # noqa: E402
+from e2e_support import Failure, Session, after, heard_after, purge, step, wait_until  # noqa: E402
 from settings_focus_scenario import start_openbox  # noqa: E402
 
 GREETING = "Tolvan Basic Interpreter\nReady\n"
@@ -76,7 +76,8 @@ def window_answers_through_a_silent_print_server(binary, manager):
         wait_until("the category list", lambda: purge("Categories: General") in heard_after(s, start),
                    limit=LIMIT)
         print("%s: Ctrl+P: the dialog heard after %.2f s" % (manager, time.monotonic() - began))
-        heard = heard_after(s, start)
+        # The line's "Ready" may still be on its way to the voice.
+        heard = after(heard_after(s, start), "SPEAK_BLOCKING@56 Settings")
         if heard[:2] != ["SPEAK_BLOCKING@56 Settings", purge("Categories: General")]:
             raise Failure("the dialog opened with %r" % heard)
         for page in ("Voice", "Sounds", "Storage", "Printing"):
