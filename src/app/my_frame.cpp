@@ -271,6 +271,8 @@ void MyFrame::stop_workers() {
         post_gate_->open = false;
     }
     if (output_area_) output_area_->stop_waiting();
+    // Its jobs are posted to this window: it ends while posting still may.
+    line_printer_->stop();
     // The loop may be inside a typed command: end it, then every wait it
     // could be in (the hand-off, speech completions).
     input_line_->hand_off().stop();

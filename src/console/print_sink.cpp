@@ -30,13 +30,14 @@ private:
 
 }  // namespace
 
-void SystemPrintSink::print(wxWindow* parent, const wxPrintData& data, wxPrintout& printout) {
+void SystemPrintSink::print(wxWindow* parent, const wxPrintData& data, wxPrintout& printout,
+                            const PrinterList& printers) {
     // GTK's printing waits without end for a printer it cannot find, holding
-    // up the window; so a job goes only to a printer the spooler lists now,
-    // named outright, and without one it is dropped like a failed job.
+    // up the window; so a job goes only to a printer the spooler listed for
+    // it, named outright, and without one it is dropped like a failed job.
     std::string target = data.GetPrinterName().utf8_string();
-    if (target.empty()) target = get_default_printer_name();
-    const std::vector<std::string> names = get_available_printer_names();
+    if (target.empty()) target = printers.default_name;
+    const std::vector<std::string>& names = printers.names;
     if (target.empty() || std::find(names.begin(), names.end(), target) == names.end()) return;
 
     QuietToolkit quiet;

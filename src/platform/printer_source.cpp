@@ -2,7 +2,10 @@
 
 #include <cups/cups.h>
 
+#include <condition_variable>
+#include <cstdint>
 #include <mutex>
+#include <thread>
 
 namespace tolvan {
 
@@ -24,6 +27,21 @@ std::shared_ptr<const PrinterSource> current_source() {
     std::lock_guard lock(source_mutex);
     if (!process_source) process_source = std::make_shared<CupsPrinterSource>();
     return process_source;
+}
+
+// The question open to the printer source and the last answer. Shared with
+// the asking thread, which may outlive every caller.
+struct PrinterQuestions {
+    std::mutex mutex;
+    std::condition_variable answered;
+    std::uint64_t asked = 0;     // under mutex
+    std::uint64_t answers = 0;   // under mutex; equal to `asked` when none is open
+    PrinterList last;            // under mutex
+};
+
+const std::shared_ptr<PrinterQuestions>& printer_questions() {
+    static const auto questions = std::make_shared<PrinterQuestions>();
+    return questions;
 }
 
 }  // namespace
@@ -76,6 +94,38 @@ std::string get_default_printer_name() {
 void set_printer_source(std::shared_ptr<const PrinterSource> source) {
     std::lock_guard lock(source_mutex);
     process_source = std::move(source);
+}
+
+std::optional<PrinterList> read_printers_within(std::chrono::milliseconds limit) {
+    const std::shared_ptr<PrinterQuestions> questions = printer_questions();
+    std::unique_lock lock(questions->mutex);
+    if (questions->answers == questions->asked) {
+        try {
+            // Detached: a server that never answers must not hold up the close.
+            std::thread([questions] {
+                PrinterList list;
+                try {
+                    list.names = get_available_printer_names();
+                    list.default_name = get_default_printer_name();
+                } catch (...) {
+                    list = {};  // nothing known; the question is answered all the same
+                }
+                std::lock_guard answer_lock(questions->mutex);
+                questions->last = std::move(list);
+                ++questions->answers;
+                questions->answered.notify_all();
+            }).detach();
+        } catch (...) {
+            // No thread to ask on: nothing known, after the bound all the
+            // same, so that a caller asking again does not spin.
+            questions->answered.wait_for(lock, limit);
+            return std::nullopt;
+        }
+        ++questions->asked;
+    }
+    const std::uint64_t mine = questions->asked;
+    if (!questions->answered.wait_for(lock, limit, [&] { return questions->answers >= mine; })) return std::nullopt;
+    return questions->last;
 }
 
 }  // namespace tolvan

@@ -55,7 +55,9 @@ struct SettingsDialogServices {
 class SettingsDialog : public wxDialog, public SpeakingWindow {
 public:
     // `voices` is the snapshot of the installed voices the voice choice
-    // shows. The printers are read here, on the GUI thread.
+    // shows. The printers are asked here, waited for a second and a half at
+    // most; without them the Printing page says that their list is not
+    // available.
     SettingsDialog(wxWindow* parent, const Settings& settings, VoiceList voices, SettingsDialogServices services);
     ~SettingsDialog() override;
 
@@ -144,6 +146,7 @@ private:
     // Enter on the category list, until its own default-button press
     // (numbered, so that only the latest Enter's timer clears it).
     int enter_on_categories_ = 0;
+    bool printers_unavailable_ = false;  // the printers did not answer in time
     std::map<wxWindow*, std::string> a11y_labels_;
     // The control the folder picker's close gave the focus and announced;
     // its late focus events are silent until the next key.

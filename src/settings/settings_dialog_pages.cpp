@@ -1,6 +1,9 @@
 // The pages of the settings dialog. Creation order is the Tab order and the
 // order in which Enter on the category list looks for a page's first
 // control.
+#include <chrono>
+#include <optional>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/listbox.h>
@@ -20,6 +23,9 @@
 
 namespace tolvan {
 namespace {
+
+// How long the dialog waits for the printers before it opens without them.
+constexpr std::chrono::milliseconds kPrinterWait{1500};
 
 wxString from_utf8(const std::string& text) { return wxString::FromUTF8(text.c_str()); }
 
@@ -132,11 +138,17 @@ void SettingsDialog::create_printing_panel() {
     auto* page = new wxPanel(book);
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(caption(page, "Printer:"), 0, wxLEFT | wxTOP, 5);
-    lists_.printer_names = get_available_printer_names();
-    lists_.default_printer_name = get_default_printer_name();
+    // A print server that does not answer must not hold the dialog back.
+    const std::optional<PrinterList> printers = read_printers_within(kPrinterWait);
+    if (printers) {
+        lists_.printer_names = printers->names;
+        lists_.default_printer_name = printers->default_name;
+    }
+    printers_unavailable_ = !printers;
     choice_printer = make_choice(page, printer_entries(lists_.printer_names, lists_.default_printer_name), false);
     register_a11y(choice_printer, _("Printer"));
     column->Add(choice_printer, 0, wxEXPAND | wxALL, 5);
+    if (printers_unavailable_) column->Add(caption(page, "The printer list is not available."), 0, wxALL, 5);
     page->SetSizer(column);
     book->AddPage(page, from_utf8(_("Printing")));
 }

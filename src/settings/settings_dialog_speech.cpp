@@ -84,7 +84,10 @@ std::string SettingsDialog::describe_control(wxWindow* ctrl, bool include_label)
             value = std::to_string(spoken_slider_value(static_cast<wxSlider*>(ctrl)->GetValue(),
                                                        ctrl == slider_pitch || ctrl == slider_rate));
             break;
-        case ControlKind::choice: value = choice_text(*static_cast<wxOwnerDrawnComboBox*>(ctrl)); break;
+        case ControlKind::choice:
+            value = choice_text(*static_cast<wxOwnerDrawnComboBox*>(ctrl));
+            if (ctrl == choice_printer && printers_unavailable_) value = _("The printer list is not available.");
+            break;
         case ControlKind::text_field: value = static_cast<wxTextCtrl*>(ctrl)->GetValue().utf8_string(); break;
         case ControlKind::button: value = static_cast<wxControl*>(ctrl)->GetLabelText().utf8_string(); break;
         case ControlKind::other: break;

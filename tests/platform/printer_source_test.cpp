@@ -1,10 +1,11 @@
 // Printer names and the default printer: from CUPS, or from a fake that a
-// test puts in place of it.
+// test puts in place of it; and the question with a bound on its wait.
 #include "platform/printer_source.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -85,6 +86,26 @@ TEST_F(NoSpoolerTest, FakeSourceServesTheModuleFunctionsUntilRemoved) {
     Answer cups = ask_on_fresh_thread();
     EXPECT_TRUE(cups.names.empty());
     EXPECT_EQ(cups.default_name, "");
+}
+
+// A source that never answers: each caller gets "nothing known" when its
+// bound has passed, and no caller adds a question of its own while the first
+// is open; once it is answered the next caller asks afresh.
+TEST(PrinterQuestionsTest, AnOpenQuestionIsWaitedForWithinTheBoundAndNotAskedAgain) {
+    using namespace std::chrono_literals;
+    auto held = std::make_shared<HeldPrinterSource>(std::vector<std::string>{"Laser", "Office"}, "Office", 30s);
+    set_printer_source(held);
+    EXPECT_EQ(read_printers_within(50ms), std::nullopt);
+    for (int i = 0; i < 250 && held->queries() == 0; ++i) std::this_thread::sleep_for(20ms);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(read_printers_within(20ms), std::nullopt);
+    EXPECT_EQ(held->queries(), 1);
+    EXPECT_FALSE(held->answered());
+
+    held->release();
+    EXPECT_EQ(read_printers_within(10s), (PrinterList{{"Laser", "Office"}, "Office"}));
+    set_printer_source(std::make_shared<FakePrinterSource>(std::vector<std::string>{"Zebra"}, ""));
+    EXPECT_EQ(read_printers_within(10s), (PrinterList{{"Zebra"}, ""}));
+    set_printer_source(nullptr);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ struct Job {
 class CollectingSink : public PrintSink {
 public:
     explicit CollectingSink(bool fail = false) : fail_(fail) {}
-    void print(wxWindow*, const wxPrintData& data, wxPrintout& printout) override {
+    void print(wxWindow*, const wxPrintData& data, wxPrintout& printout, const PrinterList&) override {
         const auto& lprint = dynamic_cast<LPrintPrintout&>(printout);
         std::string text;
         // The job as printed: its lines (a final line feed adds none).
@@ -133,11 +133,19 @@ protected:
         ASSERT_TRUE(pump_until([&] { return frame->console().prompts_prepared() > prompts; })) << text;
         pump_for(std::chrono::milliseconds(50));  // jobs posted before the prompt have run
     }
+    // Jobs are printed once the spooler's thread has the printers.
+    ::testing::AssertionResult wait_for_jobs(std::size_t count) {
+        if (pump_until([&] { return sink->jobs.size() >= count; }) && sink->jobs.size() == count)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << sink->jobs.size() << " jobs, expected " << count;
+    }
     void TearDown() override {
+        if (held) held->release();
         set_printer_source(nullptr);
         WindowTest::TearDown();
     }
     std::shared_ptr<CollectingSink> sink;
+    std::shared_ptr<HeldPrinterSource> held;
 };
 
 TEST_F(LPrintPrintingTest, EachTypedCommandFlushesItsLinesAsOneJob) {
@@ -145,6 +153,7 @@ TEST_F(LPrintPrintingTest, EachTypedCommandFlushesItsLinesAsOneJob) {
     enter_line("LPRINT \"A\"");
     enter_line("PRINT \"B\"");
     enter_line("LPRINT \"C\"");
+    ASSERT_TRUE(wait_for_jobs(2));
     EXPECT_EQ(job_texts(sink->jobs), (Strings{"A", "C"}));
     for (const Job& job : sink->jobs) {
         EXPECT_EQ(job.title, "LPRINT");
@@ -171,6 +180,7 @@ TEST_F(LPrintPrintingTest, OutputFlushesWithinACommandAndASemicolonContinuesTheL
     // LLIST's lines go the same way.
     enter_line("10 PRINT 1");
     enter_line("LLIST");
+    ASSERT_TRUE(wait_for_jobs(4));
     EXPECT_EQ(job_texts(sink->jobs), (Strings{"AB", "C", "D", "10 PRINT 1"}));
 }
 
@@ -184,6 +194,7 @@ TEST_F(LPrintPrintingTest, BlankLinesWaitForPrintableTextAndGoOutInFrontOfIt) {
         EXPECT_EQ(frame->line_printer().pending_text(), "\n   \n");
     }
     enter_line("LPRINT \"Z\"");
+    ASSERT_TRUE(wait_for_jobs(1));
     EXPECT_EQ(job_texts(sink->jobs), (Strings{"\n   \nZ"}));
     EXPECT_EQ(frame->line_printer().pending_text(), "");
 }
@@ -201,7 +212,7 @@ TEST_F(LPrintPrintingTest, ChosenPrinterOnlyWhileItIsListedElseTheDefault) {
         frame->window_settings().replace_settings(s);
         sink->jobs.clear();
         frame->line_printer().send_text_to_printer("x\n");
-        ASSERT_EQ(sink->jobs.size(), 1u);
+        ASSERT_TRUE(wait_for_jobs(1));
         EXPECT_EQ(sink->jobs[0].printer, c.used) << c.printer_name;
     }
     // A setting that is not a text is no printer either.
@@ -210,7 +221,7 @@ TEST_F(LPrintPrintingTest, ChosenPrinterOnlyWhileItIsListedElseTheDefault) {
     frame->window_settings().replace_settings(s);
     sink->jobs.clear();
     frame->line_printer().send_text_to_printer("x\n");
-    ASSERT_EQ(sink->jobs.size(), 1u);
+    ASSERT_TRUE(wait_for_jobs(1));
     EXPECT_EQ(sink->jobs[0].printer, "");
 }
 
@@ -220,6 +231,7 @@ TEST_F(LPrintPrintingTest, FailingPrinterIsIgnoredAndTheTextIsGone) {
     enter_line("LPRINT \"lost\"");
     enter_line("PRINT 6*7");
     ASSERT_TRUE(pump_until([&] { return output_text().find(" 42\nReady\n") != std::string::npos; })) << output_text();
+    ASSERT_TRUE(wait_for_jobs(1));
     EXPECT_EQ(job_texts(sink->jobs), (Strings{"lost"}));
     {
         EXPECT_EQ(frame->line_printer().pending_text(), "");
@@ -229,7 +241,34 @@ TEST_F(LPrintPrintingTest, FailingPrinterIsIgnoredAndTheTextIsGone) {
     for (const std::string& text : spoken()) EXPECT_EQ(text.find("rror"), std::string::npos) << text;
     // The next job is tried again as usual.
     enter_line("LPRINT \"next\"");
+    ASSERT_TRUE(wait_for_jobs(2));
     EXPECT_EQ(job_texts(sink->jobs), (Strings{"lost", "next"}));
+}
+
+// A print server that takes the question and never answers holds neither
+// the window nor the program: the next line runs and "Ready" follows while
+// the printers are still asked; the jobs wait, and once the printers are
+// known they are printed in their order on the chosen printer.
+TEST_F(LPrintPrintingTest, UnansweredPrintersHoldNeitherTheWindowNorTheJobs) {
+    open_with_sink();
+    held = std::make_shared<HeldPrinterSource>(Strings{"Office", "Lab"}, "Office", std::chrono::seconds(10));
+    set_printer_source(held);
+    Settings s = *frame->settings();
+    s["printer_name"] = "Lab";
+    frame->window_settings().replace_settings(s);
+    enter_line("LPRINT \"A\"");
+    enter_line("PRINT 6*7");
+    enter_line("LPRINT \"B\"");
+    ASSERT_TRUE(pump_until([&] { return output_text().find(" 42\nReady\nLPRINT \"B\"\nReady\n") != std::string::npos; }))
+        << output_text();
+    EXPECT_FALSE(held->answered()) << "the window waited for the printers";
+    EXPECT_TRUE(sink->jobs.empty());
+    EXPECT_EQ(frame->line_printer().pending_text(), "");
+
+    held->release();
+    ASSERT_TRUE(wait_for_jobs(2));
+    EXPECT_EQ(job_texts(sink->jobs), (Strings{"A", "B"}));
+    for (const Job& job : sink->jobs) EXPECT_EQ(job.printer, "Lab");
 }
 
 // The system's printers: with none listed (or a default that is not listed)
