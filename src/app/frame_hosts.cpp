@@ -6,6 +6,8 @@
 #include "console/program_runs.h"
 #include "engine/interpreter.h"
 #include "console/output_area.h"
+#include "language/lang.h"
+#include "language/message_format.h"
 #include "input/keyboard.h"
 #include "settings_store/default_settings.h"
 
@@ -22,7 +24,7 @@ public:
     }
     void post_notify(const std::string& message) override {
         MyFrame* frame = &frame_;
-        frame_.post([frame, message] { frame->notify(message); });
+        frame_.post([frame, message = ending_its_line(message)] { frame->notify(message); });
     }
     VoiceSettings voice_settings() const override {
         const SettingsSnapshot s = frame_.settings();
@@ -34,6 +36,7 @@ public:
         v.voice_volume = setting_number(*s, "voice_volume", 100);
         return v;
     }
+    std::string interface_language() const override { return get_language(); }
 
 private:
     MyFrame& frame_;
@@ -51,7 +54,7 @@ public:
     void speak(const std::string& text) override { frame_.speak(text); }
     void notify(const std::string& message) override {
         MyFrame* frame = &frame_;
-        frame_.post([frame, message] { frame->notify(message); });
+        frame_.post([frame, message = ending_its_line(message)] { frame->notify(message); });
     }
     void rebuild() {
         auto s = std::make_shared<SoundSettings>();

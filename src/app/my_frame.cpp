@@ -60,6 +60,7 @@
 #include "language/lang.h"
 #include "language/message_format.h"
 #include "language/program_dir.h"
+#include "platform/audio_device.h"
 #include "platform/sdl_mixer.h"
 #include "settings/settings_host.h"
 #include "settings/window_settings.h"
@@ -177,6 +178,9 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     Show();
     // Errors of the settings load, now that they can be heard.
     window_settings_->show_startup_errors();
+    // Said once: a start without sound is otherwise silent with no reason given.
+    if (audio::is_stand_in())
+        post([this] { notify(_("No sound device could be opened: sounds and speech cannot be heard.") + "\n"); });
     // 30, 31: one-shot timers after the window is shown.
     if (setting_bool(*settings(), "check_updates_on_start", true)) {
         post_delayed(800, [this] { update_check_->start_silent_check(); });

@@ -38,7 +38,7 @@ ProgramRuns::~ProgramRuns() = default;
 
 MemoryMap& ProgramRuns::open_memory_map(const std::filesystem::path& ram_file) {
     memory_map_ = std::make_unique<MemoryMap>(ram_file, [this](const std::string& message) {
-        services_.post([this, message] { services_.notify(message); });
+        services_.post([this, message = ending_its_line(message)] { services_.notify(message); });
     });
     return *memory_map_;
 }

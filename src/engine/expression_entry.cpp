@@ -206,7 +206,7 @@ bool TolvanInterpreter::eval_bool(std::span<const Token> condition_tokens) {
             format_message(_("Error in logical expression: %s"), std::vector<MessageArg>{std::string(e.what())}));
     } catch (const std::exception& e) {
         if (is_out_of_memory(e)) throw;  // not a fault of the expression
-        throw ValueError(format_message(_("Error in logical expression: %s"), std::vector<MessageArg>{std::string(e.what())}));
+        throw ValueError(format_message(_("Error in logical expression: %s"), std::vector<MessageArg>{exception_text(e)}));
     }
 }
 

@@ -52,11 +52,22 @@ std::filesystem::path resolve_target(const std::filesystem::path& path) {
     return target;
 }
 
+// The start of a file name kept in its temporary's name, so that a leftover
+// still shows whose it was; cut before a UTF-8 continuation byte.
+std::string temp_name_stem(const std::string& file_name) {
+    if (file_name.size() <= TEMPORARY_STEM_BYTES) return file_name;
+    std::size_t end = TEMPORARY_STEM_BYTES;
+    while (end > 0 && (static_cast<unsigned char>(file_name[end]) & 0xC0) == 0x80) --end;
+    return file_name.substr(0, end);
+}
+
 // The temporary's name carries the writer's pid, so a later process can
-// tell a file whose writer was killed from one still being written.
+// tell a file whose writer was killed from one still being written. Only a
+// short stem of the target's name goes into it: a name the file system
+// takes for the target must also do for its temporary.
 std::string temp_name_for(const std::filesystem::path& target, unsigned attempt) {
     static std::atomic<unsigned> counter{0};
-    std::string name = "." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" +
+    std::string name = "." + temp_name_stem(target.filename().string()) + ".tmp" + std::to_string(::getpid()) + "-" +
                        std::to_string(counter.fetch_add(1)) + "-" + std::to_string(attempt);
     return (target.parent_path() / name).string();
 }

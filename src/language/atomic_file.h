@@ -17,12 +17,18 @@ enum class LinkAtTarget { follow, replace };
 void write_file_atomically(const std::filesystem::path& path, std::string_view bytes,
                            LinkAtTarget link = LinkAtTarget::follow);
 
+// At most this many bytes of the target's name go into its temporary's
+// name, which is then never longer than 1 + 32 + 4 + 10 + 1 + 10 + 1 + 10
+// bytes: well inside the 255 of any file system.
+inline constexpr std::size_t TEMPORARY_STEM_BYTES = 32;
+
 // A process killed while writing leaves its temporary file behind. This
 // removes, from `folder` only (not below it), the temporary files that
 // write_file_atomically made in processes no longer running: regular files
-// of this user named ".<name>.tmp<pid>-<n>-<n>". A file of a live process, of
-// another user, or of any other name is left alone. Never throws; returns how
-// many files were removed.
+// of this user named ".<name>.tmp<pid>-<n>-<n>", where <name> is the start of
+// the target's name (older versions put the whole name there; those are
+// removed too). A file of a live process, of another user, or of any other
+// name is left alone. Never throws; returns how many files were removed.
 std::size_t remove_stale_temporaries(const std::filesystem::path& folder);
 
 // The pid in the name of one of our temporary files, or 0 for another name.

@@ -1,6 +1,7 @@
 #pragma once
 // The text a user is shown for an error that ends a statement.
 #include <exception>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -16,8 +17,11 @@ std::string exception_text(const std::exception_ptr& error);
 // True for the errors of a failed allocation.
 bool is_out_of_memory(const std::exception& error);
 
-// The system's description of `code` in the interface language: the common
-// file errors have texts of our own, the others keep the system's text.
+// The system's description of `code` in the interface language: every
+// error number the program can meet has a text of its own, any other code
+// reads "System error <number>". Never the system's own (English) text.
 std::string system_error_text(const std::error_code& code);
+// The text of one error number, or nothing for a number without one.
+std::optional<std::string> errno_text(int error);
 
 }  // namespace tolvan

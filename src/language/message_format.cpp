@@ -130,4 +130,9 @@ std::string format_message(std::string_view fmt, const std::vector<MessageArg>& 
     return format(fmt, src);
 }
 
+std::string ending_its_line(std::string text) {
+    if (text.empty() || text.back() != '\n') text.push_back('\n');
+    return text;
+}
+
 }  // namespace tolvan

@@ -18,4 +18,8 @@ using NamedArgs = std::vector<std::pair<std::string, MessageArg>>;
 std::string format_message(std::string_view fmt, const NamedArgs& named);
 std::string format_message(std::string_view fmt, const std::vector<MessageArg>& positional);
 
+// `text` with a line end after it unless it already ends its line: a
+// message shown in the output area never runs on into what follows.
+std::string ending_its_line(std::string text);
+
 }  // namespace tolvan

@@ -27,6 +27,7 @@ bool forced_dummy = false;
 std::atomic<int> device_rate{kWantedRate};
 std::atomic<int> device_channels{kWantedChannels};
 std::atomic<bool> device_ready{false};
+std::atomic<bool> stand_in{false};
 
 // Speech state, shared between writers and the audio callback.
 struct SpeechBuffer {
@@ -138,6 +139,7 @@ bool open() {
         return false;
     }
     sdl_audio_started = true;
+    stand_in = forced_dummy;
     Mix_SetPostMix(post_mix, nullptr);
     device_open = true;
     device_ready = true;
@@ -165,12 +167,15 @@ void close() {
     // The next open looks for a real device again.
     if (forced_dummy) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     forced_dummy = false;
+    stand_in = false;
     device_open = false;
     device_rate = kWantedRate;
     device_channels = kWantedChannels;
 }
 
 bool is_open() { return device_ready.load(); }
+
+bool is_stand_in() { return stand_in.load(); }
 
 std::string driver_name() {
     std::lock_guard lock(device_mutex);

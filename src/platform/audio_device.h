@@ -20,6 +20,10 @@ void close();
 
 bool is_open();
 
+// True while the silent "dummy" driver stands in because no device could be
+// opened (not when the dummy driver was asked for by name).
+bool is_stand_in();
+
 // The SDL audio driver in use ("pulseaudio", "alsa", "dummy", ...), or ""
 // while closed.
 std::string driver_name();

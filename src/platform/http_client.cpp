@@ -144,6 +144,7 @@ HttpResult perform(const HttpClientConfig& config, const std::string& url, const
     EasyHandle curl(curl_easy_init(), &curl_easy_cleanup);
     if (!curl) {
         result.failure = HttpFailure::transport;
+        result.transport_code = CURLE_FAILED_INIT;
         result.transport_message = curl_easy_strerror(CURLE_FAILED_INIT);
         return result;
     }
@@ -185,6 +186,7 @@ HttpResult perform(const HttpClientConfig& config, const std::string& url, const
         result.failure = HttpFailure::not_https;
     } else if (code != CURLE_OK) {
         result.failure = HttpFailure::transport;
+        result.transport_code = code;
         result.transport_message = error_buffer[0] ? error_buffer : curl_easy_strerror(code);
     } else if (!success_status(result.status)) {
         // A final status with no body (a 204 aside): still judged here.
@@ -195,6 +197,39 @@ HttpResult perform(const HttpClientConfig& config, const std::string& url, const
 }
 
 }  // namespace
+
+std::string transport_error_text(int code) {
+    // libcurl's texts are English: each failure a download can meet has its
+    // own words, any other the general sentence with libcurl's number.
+    switch (code) {
+    case CURLE_UNSUPPORTED_PROTOCOL: return _("Only HTTPS addresses can be downloaded.");
+    case CURLE_URL_MALFORMAT: return _("The address is not valid.");
+    case CURLE_COULDNT_RESOLVE_PROXY: return _("The proxy server could not be found.");
+    case CURLE_COULDNT_RESOLVE_HOST: return _("The server could not be found.");
+    case CURLE_COULDNT_CONNECT: return _("Could not connect to the server.");
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+    case CURLE_BAD_CONTENT_ENCODING: return _("The server's answer could not be understood.");
+    case CURLE_REMOTE_ACCESS_DENIED: return _("The server refused access.");
+    case CURLE_PARTIAL_FILE:
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR: return _("The connection to the server was broken.");
+    case CURLE_SEND_ERROR: return _("Data could not be sent to the server.");
+    case CURLE_WRITE_ERROR: return _("The downloaded data could not be written.");
+    case CURLE_OUT_OF_MEMORY: return _("Out of memory.");
+    case CURLE_OPERATION_TIMEDOUT: return _("Timeout was reached");
+    case CURLE_TOO_MANY_REDIRECTS: return _("The server redirected too many times.");
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CERTPROBLEM: return _("A secure connection to the server could not be made.");
+    case CURLE_PEER_FAILED_VERIFICATION: return _("The server's certificate could not be verified.");
+    case CURLE_SSL_CACERT_BADFILE: return _("The trusted certificates could not be read.");
+    case CURLE_ABORTED_BY_CALLBACK: return _("Download cancelled.");
+    default:
+        return format_message(_("Network error %d"), std::vector<MessageArg>{static_cast<std::int64_t>(code)});
+    }
+}
 
 bool is_invalid_host(std::string_view host) {
     while (!host.empty() && host.back() == '.') host.remove_suffix(1);
@@ -218,10 +253,10 @@ std::string HttpResult::description() const {
     case HttpFailure::too_large: return _("Response too large");
     case HttpFailure::write_failed: return _("The downloaded data could not be written.");
     case HttpFailure::cancelled: return _("Download cancelled.");
-    case HttpFailure::timed_out: return curl_easy_strerror(CURLE_OPERATION_TIMEDOUT);
-    case HttpFailure::transport: return transport_message;
+    case HttpFailure::timed_out: return _("Timeout was reached");
+    case HttpFailure::transport: return transport_error_text(transport_code);
     }
-    return transport_message;
+    return transport_error_text(transport_code);
 }
 
 HttpClient::HttpClient(HttpClientConfig config) : config_(std::move(config)) {}

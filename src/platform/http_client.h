@@ -53,7 +53,8 @@ struct HttpResult {
     HttpFailure failure = HttpFailure::none;
     long status = 0;           // the final HTTP status, 0 when none came
     std::string host;          // for invalid_host
-    std::string transport_message;  // libcurl's text for transport
+    int transport_code = 0;         // libcurl's error number for transport
+    std::string transport_message;  // libcurl's own English text, for logs only
     std::string body;          // get() only
 
     bool ok() const { return failure == HttpFailure::none; }
@@ -62,6 +63,9 @@ struct HttpResult {
     // touches the message catalog.
     std::string description() const;
 };
+
+// libcurl's error number `code` in the interface language.
+std::string transport_error_text(int code);
 
 class HttpClient {
 public:

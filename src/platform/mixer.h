@@ -13,7 +13,7 @@
 
 namespace tolvan {
 
-// Failures of the mixer; what() is the mixer's own text.
+// Failures of the mixer; what() is our translated text, never the mixer's.
 class MixerError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "language/lang.h"
 #include "platform/audio_device.h"
 
 namespace tolvan {
@@ -32,13 +33,8 @@ private:
 
 const SdlSample& as_sdl(const MixerSample& sample) { return dynamic_cast<const SdlSample&>(sample); }
 
-std::string sdl_error(const char* fallback) {
-    const char* text = Mix_GetError();
-    return (text && *text) ? std::string(text) : std::string(fallback);
-}
-
 void require_device() {
-    if (!audio::open()) throw MixerError("audio device not available");
+    if (!audio::open()) throw MixerError(_("No sound device could be opened."));
 }
 
 }  // namespace
@@ -52,7 +48,8 @@ int SdlMixer::channel_count() const { return audio::is_open() ? Mix_AllocateChan
 std::shared_ptr<MixerSample> SdlMixer::load_wav(const std::string& path) {
     require_device();
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk) throw MixerError(sdl_error("cannot load the file"));
+    // The mixer's own text is English: ours says the same.
+    if (!chunk) throw MixerError(_("The sound file cannot be read."));
     return std::make_shared<SdlSample>(chunk, std::vector<std::int16_t>{});
 }
 
@@ -70,13 +67,13 @@ SampleArray SdlMixer::to_array(const MixerSample& sample) {
 std::shared_ptr<MixerSample> SdlMixer::from_array(const SampleArray& array) {
     require_device();
     if (array.channels != audio::output_channels())
-        throw MixerError("sample array has the wrong number of channels");
-    if (array.frames() == 0) throw MixerError("sample array is empty");
+        throw MixerError(_("The sound has the wrong number of channels."));
+    if (array.frames() == 0) throw MixerError(_("The sound is empty."));
     std::vector<std::int16_t> owned(array.values.begin(),
                                     array.values.begin() + static_cast<std::ptrdiff_t>(array.frames() * array.channels));
     auto* bytes = reinterpret_cast<Uint8*>(owned.data());
     Mix_Chunk* chunk = Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(owned.size() * sizeof(std::int16_t)));
-    if (!chunk) throw MixerError(sdl_error("cannot make a sample"));
+    if (!chunk) throw MixerError(_("The sound cannot be prepared."));
     return std::make_shared<SdlSample>(chunk, std::move(owned));
 }
 

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "language/lang.h"
+#include "language/message_format.h"
 #include "platform/audio_device.h"
 #include "platform/speech_controls.h"
 #include "platform/ssml_translate.h"
@@ -50,7 +52,7 @@ public:
             auto* made = new EspeakEngine();
             if (!made->start()) {
                 delete made;
-                throw SpeechError("espeak-ng could not be initialised");
+                throw SpeechError(_("The speech engine espeak-ng found no usable voice data."));
             }
             engine = made;  // lives for the rest of the process
         }
@@ -256,14 +258,14 @@ public:
     void set_volume(int volume) override { volume_ = checked_voice_volume(volume); }
     VoiceTokenPtr voice() override { return voice_; }
     void set_voice(VoiceTokenPtr token) override {
-        if (!token) throw SpeechError("no voice token");
+        if (!token) throw SpeechError(_("No voice was given."));
         const std::string id = token->id();
         for (const auto& t : engine_.tokens())
             if (t->id() == id) {
                 voice_ = t;
                 return;
             }
-        throw SpeechError("not an espeak-ng voice: " + id);
+        throw SpeechError(format_message(_("The voice %s is not installed."), std::vector<MessageArg>{id}));
     }
     std::vector<VoiceTokenPtr> get_voices() override { return engine_.tokens(); }
 
@@ -280,7 +282,7 @@ public:
     explicit EspeakPlatform(EspeakEngine& engine) : engine_(engine) {}
     std::unique_ptr<VoiceObject> create_voice() override { return std::make_unique<EspeakVoice>(engine_); }
     std::vector<VoiceTokenPtr> enumerate_category(const std::string& category_id) override {
-        throw SpeechError("token category not found: " + category_id);
+        throw SpeechError(format_message(_("The voice category %s does not exist."), std::vector<MessageArg>{category_id}));
     }
     std::string backend_name() const override { return "espeak-ng"; }
 
@@ -303,7 +305,7 @@ public:
 std::shared_ptr<SpeechPcmSink> make_audio_device_sink() { return std::make_shared<AudioDeviceSink>(); }
 
 std::unique_ptr<SpeechPlatform> make_espeak_speech_platform(std::shared_ptr<SpeechPcmSink> sink) {
-    if (!sink || !sink->open()) throw SpeechError("no audio output for speech");
+    if (!sink || !sink->open()) throw SpeechError(_("No sound device could be opened."));
     EspeakEngine& engine = EspeakEngine::instance();
     engine.set_sink(std::move(sink));
     return std::make_unique<EspeakPlatform>(engine);

@@ -9,6 +9,8 @@
 #include <thread>
 #include <utility>
 
+#include "language/lang.h"
+#include "language/message_format.h"
 #include "platform/voice_espeak.h"
 #include "platform/voice_ranges.h"
 #include "platform/voice_simple_token.h"
@@ -120,7 +122,7 @@ public:
     void set_volume(int volume) override { volume_ = checked_voice_volume(volume); }
     VoiceTokenPtr voice() override { return voice_; }
     void set_voice(VoiceTokenPtr token) override {
-        if (!token) throw SpeechError("no voice token");
+        if (!token) throw SpeechError(_("No voice was given."));
         voice_ = std::move(token);
     }
     std::vector<VoiceTokenPtr> get_voices() override { return options_.tokens; }
@@ -171,7 +173,7 @@ class NullPlatform : public SpeechPlatform {
 public:
     std::unique_ptr<VoiceObject> create_voice() override { return std::make_unique<NullVoice>(); }
     std::vector<VoiceTokenPtr> enumerate_category(const std::string& category_id) override {
-        throw SpeechError("token category not found: " + category_id);
+        throw SpeechError(format_message(_("The voice category %s does not exist."), std::vector<MessageArg>{category_id}));
     }
     std::string backend_name() const override { return "null"; }
 };
@@ -181,7 +183,7 @@ public:
 RecordingLog::RecordingLog(std::string file) {
     if (!file.empty()) {
         file_ = std::fopen(file.c_str(), "ab");
-        if (!file_) throw SpeechError("cannot open the speech log " + file);
+        if (!file_) throw SpeechError(format_message(_("The speech log %s cannot be opened."), std::vector<MessageArg>{file}));
     }
 }
 
@@ -240,7 +242,8 @@ std::unique_ptr<VoiceObject> RecordingSpeechPlatform::create_voice() {
 
 std::vector<VoiceTokenPtr> RecordingSpeechPlatform::enumerate_category(const std::string& category_id) {
     const auto it = options_.categories.find(category_id);
-    if (it == options_.categories.end()) throw SpeechError("token category not found: " + category_id);
+    if (it == options_.categories.end())
+        throw SpeechError(format_message(_("The voice category %s does not exist."), std::vector<MessageArg>{category_id}));
     return it->second;
 }
 
@@ -260,7 +263,7 @@ std::unique_ptr<SpeechPlatform> make_speech_platform(std::string_view backend) {
         }
         return std::make_unique<RecordingSpeechPlatform>(std::move(options));
     }
-    throw SpeechError("unknown speech backend: " + std::string(backend));
+    throw SpeechError(format_message(_("Unknown speech output: %s"), std::vector<MessageArg>{std::string(backend)}));
 }
 
 std::unique_ptr<SpeechPlatform> make_speech_platform_from_env() {

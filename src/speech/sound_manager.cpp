@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "language/exception_text.h"
 #include "language/lang.h"
 #include "language/message_format.h"
 #include "speech/request_trace.h"
@@ -151,7 +152,7 @@ void SoundManager::carry_out(const SoundRequest& request) {
                     sample = mixer_.from_array(speedx(mixer_.to_array(*sample), factor));
                 } catch (const std::exception& e) {
                     host_.notify(format_message(_("ERROR changing CLICK sound speed: %s"),
-                                                std::vector<MessageArg>{std::string(e.what())}));
+                                                std::vector<MessageArg>{exception_text(e)}));
                 }
             }
         }

@@ -21,6 +21,9 @@ public:
     virtual void post_notify(const std::string& message) = 0;
     // The voice keys of the current settings snapshot.
     virtual VoiceSettings voice_settings() const = 0;
+    // The interface language code, whose voice the worker looks for once
+    // at its start; empty: none is looked for.
+    virtual std::string interface_language() const { return {}; }
 };
 
 }  // namespace tolvan

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "language/lang.h"
 #include "platform/markup_escape.h"
 
 namespace tolvan {
@@ -37,7 +38,7 @@ std::string markup_envelope(int absmiddle, std::string_view body) {
 
 int pitch_period_to_absmiddle(std::optional<double> settings_pitch, double pitch_period) {
     const double base_pitch = settings_pitch.value_or(10.0);
-    if (std::isnan(base_pitch) || std::isnan(pitch_period)) throw std::invalid_argument("pitch is not a number");
+    if (std::isnan(base_pitch) || std::isnan(pitch_period)) throw std::invalid_argument(_("pitch is not a number"));
     const double base_delta = std::clamp(round_half_even(-2.0 * (base_pitch - 10.0)), -40.0, 40.0);
     const double prog_delta = std::clamp(round_half_even(-2.0 * (pitch_period - 56.0)), -40.0, 40.0);
     const double combined = std::clamp(base_delta + prog_delta, -40.0, 40.0);

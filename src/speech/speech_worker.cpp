@@ -12,6 +12,7 @@
 #include "language/lang.h"
 #include "language/message_format.h"
 #include "language/unicode_text.h"
+#include "speech/missing_voice_notice.h"
 #include "speech/request_trace.h"
 #include "speech/speech_markup.h"
 
@@ -30,23 +31,17 @@ constexpr double NEUTRAL_PITCH_PERIOD = 56;
 // A settings value as the voice object takes it: an exact half goes to the
 // even neighbour; a value that is not a number fails.
 int to_voice_int(double v) {
-    if (!std::isfinite(v)) throw SpeechError("value is not a number");
+    if (!std::isfinite(v)) throw SpeechError(_("value is not a number"));
     const double r = round_half_even(v);
     if (r < std::numeric_limits<int>::min() || r > std::numeric_limits<int>::max())
-        throw SpeechError("value out of range");
+        throw SpeechError(_("value out of range"));
     return static_cast<int>(r);
 }
 
 bool is_blank(std::string_view text) { return strip_space(text).empty(); }
 
 std::string what_of(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return exception_text(e);
-    } catch (...) {
-        return "unknown error";
-    }
+    return exception_text(error);
 }
 
 // Ends every unserved request so that nobody waits for it.
@@ -92,6 +87,7 @@ struct SpeechWorkerState : std::enable_shared_from_this<SpeechWorkerState> {
     std::string backend;
 
     std::unique_ptr<SpeechPlatform> platform;  // worker thread only
+    bool speech_fell_back = false;             // worker thread only: the null voice stands in
 
     // ---- helpers
 
@@ -154,12 +150,13 @@ struct SpeechWorkerState : std::enable_shared_from_this<SpeechWorkerState> {
         std::unique_ptr<VoiceObject> speaker;
         try {
             platform = make_platform ? make_platform() : make_speech_platform_from_env();
-            if (!platform) throw SpeechError("no speech platform");
+            if (!platform) throw SpeechError(_("No voice could be made."));
             speaker = platform->create_voice();
-            if (!speaker) throw SpeechError("no voice object");
+            if (!speaker) throw SpeechError(_("No voice could be made."));
         } catch (...) {
             // Without a voice every request is still served and finished, silently.
             notify_error("ERROR: Speech output could not be started: %s", what_of(std::current_exception()));
+            speech_fell_back = true;
             platform = make_null_speech_platform();
             speaker = platform->create_voice();
         }
@@ -168,12 +165,25 @@ struct SpeechWorkerState : std::enable_shared_from_this<SpeechWorkerState> {
         return speaker;
     }
 
+    // Said once, after any error of the start: a voice that cannot read
+    // the interface language is no error, but the user must know of it.
+    void tell_of_missing_voice(VoiceObject& speaker) {
+        if (speech_fell_back) return;
+        try {
+            const std::string lang = host->interface_language();
+            if (auto notice = missing_voice_notice(enumerate_voice_tokens(*platform, speaker), lang))
+                host->post_notify(*notice);
+        } catch (...) {
+        }
+    }
+
     // ---- the thread
 
     void tts_worker_loop() {
         std::unique_ptr<VoiceObject> speaker = make_voice();
         initialize_speaker_settings(*speaker);
         fill_voice_list(*speaker);
+        tell_of_missing_voice(*speaker);
 
         while (!tts_thread_stop_event.is_set()) {
             try {

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "language/exception_text.h"
 #include "language/lang.h"
 #include "language/message_format.h"
 
@@ -32,7 +33,7 @@ std::string fill(std::string_view message_id, const std::string& value) {
 }  // namespace
 
 SampleArray speedx(const SampleArray& sound_array, double factor, std::size_t max_frames) {
-    if (!(factor > 0.0) || !std::isfinite(factor)) throw std::invalid_argument("invalid speed factor");
+    if (!(factor > 0.0) || !std::isfinite(factor)) throw std::invalid_argument(_("invalid speed factor"));
     const std::size_t n = sound_array.frames();
     const std::size_t channels = static_cast<std::size_t>(std::max(sound_array.channels, 0));
     SampleArray out;
@@ -141,7 +142,7 @@ void WaveTones::play_sound_from_params(const ToneParams& params) {
         mixer_.stop_all();
     } catch (const std::exception& e) {
         mixer_.stop_all();
-        host_.notify(fill("ERROR playing SOUND: %s", e.what()));
+        host_.notify(fill("ERROR playing SOUND: %s", exception_text(e)));
     }
 }
 

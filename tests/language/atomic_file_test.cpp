@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -194,15 +195,11 @@ TEST_F(AtomicFileTest, StaleTemporariesOfEndedProcessesAreRemoved) {
     EXPECT_EQ(remove_stale_temporaries(dir_ / "missing"), 0u);
 }
 
-// A process killed in the middle of a save leaves its temporary file; the
-// next save into that folder removes it.
-TEST_F(AtomicFileTest, TheNextSaveRemovesTheTemporaryOfAKilledWriter) {
-    const fs::path target = dir_ / "ram.dat";
-    write_file_atomically(target, "old contents");
+// A writer of `target` killed halfway through (by the file size limit).
+void kill_a_writer_halfway(const fs::path& target) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        // The file size limit kills the writer (SIGXFSZ) halfway through.
         rlimit no_core{0, 0};
         ::setrlimit(RLIMIT_CORE, &no_core);
         rlimit limit{4096, 4096};
@@ -217,12 +214,80 @@ TEST_F(AtomicFileTest, TheNextSaveRemovesTheTemporaryOfAKilledWriter) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+}
+
+// A process killed in the middle of a save leaves its temporary file; the
+// next save into that folder removes it.
+TEST_F(AtomicFileTest, TheNextSaveRemovesTheTemporaryOfAKilledWriter) {
+    const fs::path target = dir_ / "ram.dat";
+    write_file_atomically(target, "old contents");
+    kill_a_writer_halfway(target);
     ASSERT_EQ(files_in_dir(), 2u) << "the killed writer left its temporary file";
 
     touch(dir_ / (".ram.dat.tmp" + std::to_string(::getpid()) + "-0-0"));  // a live writer's
     write_file_atomically(target, "new contents");
     EXPECT_EQ(read(target), "new contents");
     EXPECT_EQ(names_in_dir(), (std::set<std::string>{"ram.dat", ".ram.dat.tmp" + std::to_string(::getpid()) + "-0-0"}));
+}
+
+std::string repeated(std::string_view piece, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+// Any name the file system takes for the target can be written, also the
+// longest one (255 bytes), in ASCII and in two-byte letters, following a
+// link or replacing it; no temporary is left.
+TEST_F(AtomicFileTest, NamesOfTheLongestLengthAreWritten) {
+    struct Case {
+        const char* what;
+        std::string name;
+        LinkAtTarget link;
+    };
+    const std::vector<Case> cases = {
+        {"ASCII program", repeated("a", 251) + ".bas", LinkAtTarget::follow},
+        {"Czech text", repeated("ř", 125) + "a.txt", LinkAtTarget::follow},
+        {"Czech, link replaced", repeated("č", 124) + "abc.bas", LinkAtTarget::replace},
+        {"one character", "x", LinkAtTarget::follow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_LE(c.name.size(), 255u);
+        if (c.name.size() > 1) {
+            EXPECT_EQ(c.name.size(), 255u);
+        }
+        const fs::path target = dir_ / c.name;
+        write_file_atomically(target, "first", c.link);
+        write_file_atomically(target, "second", c.link);
+        EXPECT_EQ(read(target), "second");
+        EXPECT_EQ(names_in_dir(), std::set<std::string>{c.name});
+        fs::remove(target);
+    }
+}
+
+// The leftover of a killed writer of a long name carries only the start of
+// that name, cut between whole letters, and the next save removes it; so
+// does a leftover named in the old way, after the whole target name.
+TEST_F(AtomicFileTest, LeftoversOfLongNamesAreCutBetweenLettersAndRemoved) {
+    const std::string name = repeated("ž", 125) + "a.bas";
+    const fs::path target = dir_ / name;
+    write_file_atomically(target, "old contents");
+    kill_a_writer_halfway(target);
+    std::set<std::string> names = names_in_dir();
+    ASSERT_EQ(names.size(), 2u) << "the killed writer left its temporary file";
+    names.erase(name);
+    const std::string leftover = *names.begin();
+    EXPECT_EQ(leftover.rfind("." + repeated("ž", 16) + ".tmp", 0), 0u) << leftover;
+    EXPECT_GT(temporary_file_owner(leftover), 0);
+
+    const std::string dead = std::to_string(ended_process());
+    const std::string old_style = ".prog.bas.tmp" + dead + "-0-0";
+    touch(dir_ / old_style);
+    ASSERT_EQ(temporary_file_owner(old_style), std::stoi(dead));
+    write_file_atomically(target, "new contents");
+    EXPECT_EQ(read(target), "new contents");
+    EXPECT_EQ(names_in_dir(), std::set<std::string>{name});
 }
 
 }  // namespace

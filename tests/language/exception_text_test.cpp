@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <ios>
 #include <new>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -49,9 +51,10 @@ TEST_F(ExceptionTextTest, CommonFileErrorsAreDescribedInTheInterfaceLanguage) {
         {"es", ENOSPC, "No queda espacio en el dispositivo"},
         {"cs", ENOTDIR, "Nejde o složku"},
         {"sk", ENAMETOOLONG, "Názov súboru je príliš dlhý"},
-        // Other errors keep the system's own text.
-        {"cs", EIO, std::strerror(EIO)},
-        {"sk", EISDIR, std::strerror(EISDIR)},
+        {"cs", EISDIR, "Jde o složku"},
+        {"es", EPERM, "Operación no permitida"},
+        {"sk", EIO, "Chyba vstupu alebo výstupu"},
+        {"en", EISDIR, "Is a directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.lang) + " " + std::to_string(c.error));
@@ -61,6 +64,64 @@ TEST_F(ExceptionTextTest, CommonFileErrorsAreDescribedInTheInterfaceLanguage) {
         EXPECT_EQ(exception_text(std::make_exception_ptr(error)), "/data/ram.dat: " + c.description);
         EXPECT_EQ(system_error_text(std::error_code(c.error, std::system_category())), c.description);
     }
+}
+
+// Every error number a file, folder, device or thread operation of the
+// program can meet reads in the interface language, never in the system's
+// English; any other number gives the general sentence with the number.
+TEST_F(ExceptionTextTest, EveryErrorNumberTheProgramCanMeetIsTranslated) {
+    const std::vector<int> errors = {
+        EISDIR, EPERM,  EACCES, EROFS,     ENOSPC, EDQUOT,    ENAMETOOLONG, ENOENT,       ENOTDIR,   ELOOP,
+        EEXIST, EMFILE, ENFILE, EIO,       EBUSY,  ETXTBSY,   EXDEV,        EFBIG,        EINVAL,    ENOMEM,
+        EAGAIN, EINTR,  ENXIO,  ENODEV,    ESTALE, ENOTEMPTY, EBADF,        EOVERFLOW,    EMLINK,    EOPNOTSUPP,
+        ETIMEDOUT, ECONNREFUSED, ECONNRESET, ENETUNREACH, EHOSTUNREACH, EPIPE, ENOSYS, ESRCH, ENOLCK, ECANCELED,
+        EILSEQ, ENOTCONN, EDEADLK, ESPIPE, ENOBUFS,
+    };
+    for (const char* lang : {"cs", "sk", "es"}) {
+        set_language(lang);
+        std::set<std::string> seen;
+        for (int error : errors) {
+            SCOPED_TRACE(std::string(lang) + " " + std::to_string(error) + " " + std::strerror(error));
+            const std::string text = system_error_text(std::error_code(error, std::generic_category()));
+            EXPECT_FALSE(text.empty());
+            EXPECT_NE(text, std::strerror(error));
+            EXPECT_EQ(text.find("System"), std::string::npos) << text;
+            EXPECT_TRUE(seen.insert(text).second) << "the same text as another number: " << text;
+            const std::string shown =
+                exception_text(std::system_error(error, std::system_category(), "/home/jana/hra.bas"));
+            EXPECT_EQ(shown, "/home/jana/hra.bas: " + text);
+        }
+    }
+    struct General {
+        const char* lang;
+        std::string text;
+    };
+    for (const General& g : {General{"cs", "Systémová chyba číslo 1234"}, General{"sk", "Systémová chyba číslo 1234"},
+                             General{"es", "Error del sistema número 1234"}, General{"en", "System error 1234"}}) {
+        SCOPED_TRACE(g.lang);
+        set_language(g.lang);
+        EXPECT_EQ(system_error_text(std::error_code(1234, std::generic_category())), g.text);
+        EXPECT_EQ(exception_text(std::system_error(1234, std::generic_category(), "/data/ram.dat")),
+                  "/data/ram.dat: " + g.text);
+    }
+    // A code of another category is no error number: the general sentence.
+    set_language("cs");
+    EXPECT_EQ(system_error_text(std::make_error_code(std::io_errc::stream)), "Systémová chyba číslo 1");
+}
+
+// A file system error of the library names its paths and the translated
+// reason, without the library's English words around them.
+TEST_F(ExceptionTextTest, AFileSystemErrorKeepsOnlyItsPathsAndReason) {
+    set_language("cs");
+    const std::filesystem::filesystem_error one("cannot create directories", std::filesystem::path("/a/b"),
+                                                std::make_error_code(std::errc::permission_denied));
+    EXPECT_EQ(exception_text(one), "/a/b: Přístup odepřen");
+    const std::filesystem::filesystem_error two("cannot rename", std::filesystem::path("/a"),
+                                                std::filesystem::path("/b"),
+                                                std::make_error_code(std::errc::cross_device_link));
+    EXPECT_EQ(exception_text(two), "/a, /b: Odkaz mezi různými zařízeními není možný");
+    const std::filesystem::filesystem_error none("status", std::make_error_code(std::errc::io_error));
+    EXPECT_EQ(exception_text(none), "Chyba vstupu nebo výstupu");
 }
 
 TEST_F(ExceptionTextTest, OtherErrorsKeepTheirOwnText) {

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "language/lang.h"
+#include "language/support/built_catalogs.h"
 #include "support/https_test_server.h"
 
 namespace tolvan {
@@ -86,9 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, HttpClientFailureTest,
     ::testing::Values(
         FailureCase{"untrusted_ca", HttpsTestServer::Cert::untrusted, {{"/x", {{"body", "x"}}}}, "/x",
-                    HttpFailure::transport, ""},
+                    HttpFailure::transport, "The server's certificate could not be verified."},
         FailureCase{"wrong_host_name", HttpsTestServer::Cert::wrong_name, {{"/x", {{"body", "x"}}}}, "/x",
-                    HttpFailure::transport, ""},
+                    HttpFailure::transport, "The server's certificate could not be verified."},
         FailureCase{"status_404", HttpsTestServer::Cert::good, json::object(), "/missing", HttpFailure::http_status,
                     "HTTP error 404"},
         FailureCase{"status_500", HttpsTestServer::Cert::good, {{"/x", {{"status", 500}, {"body", "oops"}}}}, "/x",
@@ -99,10 +100,30 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"/x", {{"redirect", "{http}/plain"}}}, {"/plain", {{"body", "plain"}}}}, "/x",
                     HttpFailure::not_https, "Only HTTPS addresses can be downloaded."},
         FailureCase{"redirect_loop", HttpsTestServer::Cert::good, {{"/loop", {{"redirect", "{https}/loop"}}}}, "/loop",
-                    HttpFailure::transport, ""},
+                    HttpFailure::transport, "The server redirected too many times."},
         FailureCase{"early_close", HttpsTestServer::Cert::good, {{"/x", {{"body_size", 5000}, {"close_after", 100}}}},
-                    "/x", HttpFailure::transport, ""}),
+                    "/x", HttpFailure::transport, "The connection to the server was broken."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// libcurl's English never reaches the user: a failure reads in the
+// interface language, one without words of its own gives its number.
+TEST(HttpClientTest, TransportFailuresReadInTheInterfaceLanguage) {
+    ASSERT_FALSE(test::built_locales_dir().empty()) << "msgfmt could not compile the catalogs";
+    const std::string saved_dir = get_locale_dir();
+    set_locale_dir_for_tests(test::built_locales_dir().string());
+    set_language("cs");
+    HttpsTestServer server(json{{"/x", {{"body", "x"}}}}, HttpsTestServer::Cert::untrusted);
+    const HttpResult r = HttpClient({server.ca_file()}).get(server.url("/x"), quick());
+    EXPECT_EQ(r.failure, HttpFailure::transport);
+    EXPECT_EQ(r.description(), "Certifikát serveru se nepodařilo ověřit.") << r.transport_message;
+    EXPECT_EQ(transport_error_text(7), "K serveru se nepodařilo připojit.");
+    EXPECT_EQ(transport_error_text(28), "Vypršel časový limit");
+    EXPECT_EQ(transport_error_text(999), "Chyba sítě číslo 999");
+    set_language("es");
+    EXPECT_EQ(transport_error_text(999), "Error de red número 999");
+    set_locale_dir_for_tests(saved_dir);
+    set_language("en");
+}
 
 TEST(HttpClientTest, HttpsRedirectsAreFollowedUpToTen) {
     json routes = {{"/r10", {{"body", "arrived"}}}};

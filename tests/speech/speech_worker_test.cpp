@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "language/lang.h"
+#include "language/support/built_catalogs.h"
+#include "platform/voice_simple_token.h"
 #include "speech/speech_markup.h"
 #include "speech/support/speech_fakes.h"
 
@@ -178,6 +180,66 @@ TEST_F(SpeechWorkerTest, NoVoiceFallsBackToSilenceWithOneNotice) {
     EXPECT_EQ(host_->notices(),
               std::vector<std::string>{"ERROR: Speech output could not be started: no audio device"});
     EXPECT_EQ(worker_->backend_name(), "null");
+}
+
+VoiceTokenPtr voice_of(const char* id, const char* language) {
+    return std::make_shared<SimpleVoiceToken>(
+        id, id, std::map<std::string, std::string, std::less<>>{{"Name", id}, {"Language", language}});
+}
+
+// No installed voice speaks the interface language: the worker says so
+// once, in that language, on a line of its own, and still speaks.
+TEST_F(SpeechWorkerTest, AMissingVoiceOfTheInterfaceLanguageIsToldOnce) {
+    ASSERT_FALSE(test::built_locales_dir().empty()) << "msgfmt could not compile the catalogs";
+    const std::string saved_dir = get_locale_dir();
+    set_locale_dir_for_tests(test::built_locales_dir().string());
+    struct Case {
+        const char* lang;
+        std::vector<VoiceTokenPtr> tokens;
+        std::vector<std::string> notices;
+    };
+    const std::vector<Case> cases = {
+        {"cs", {voice_of("en", "409"), voice_of("de", "407")},
+         {"Pro jazyk rozhraní není nainstalován žádný hlas: texty čte hlas jiného jazyka.\n"}},
+        {"es", {voice_of("en", "409"), voice_of("cs", "405")},
+         {"No hay ninguna voz instalada para el idioma de la interfaz: los textos los lee una voz de otro idioma.\n"}},
+        {"sk", {voice_of("en", "409")},
+         {"Pre jazyk rozhrania nie je nainštalovaný žiadny hlas: texty číta hlas iného jazyka.\n"}},
+        // A voice of the language anywhere in the list: nothing to tell.
+        {"cs", {voice_of("en", "409"), voice_of("cs", "405")}, {}},
+        {"sk", {voice_of("en-sk", "409;41B")}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        set_language(c.lang);
+        if (worker_) worker_->shutdown();
+        worker_.reset();
+        host_ = std::make_shared<FakeGuiHost>();
+        host_->set_interface_language(c.lang);
+        options_.tokens = c.tokens;
+        make_worker();
+        start();
+        speak_blocking("Ahoj");
+        host_->drain();
+        EXPECT_EQ(host_->notices(), c.notices);
+        ASSERT_FALSE(spoken().empty());
+        EXPECT_EQ(spoken().back(), envelope(0, "Ahoj")) << "the worker still speaks";
+    }
+    set_locale_dir_for_tests(saved_dir);
+    set_language("en");
+}
+
+// Without speech at all the start's error says it; no notice of a voice
+// follows it.
+TEST_F(SpeechWorkerTest, NoVoiceNoticeWhenSpeechCouldNotStart) {
+    host_->set_interface_language("cs");
+    worker_ = std::make_unique<SpeechWorker>(host_, []() -> std::unique_ptr<SpeechPlatform> {
+        throw SpeechError("no voice data");
+    });
+    worker_->start();
+    speak_blocking("x");
+    host_->drain();
+    EXPECT_EQ(host_->notices(), std::vector<std::string>{"ERROR: Speech output could not be started: no voice data"});
 }
 
 TEST_F(SpeechWorkerTest, ShutdownFinishesEveryWaitingRequest) {

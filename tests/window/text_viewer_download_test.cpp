@@ -117,7 +117,7 @@ TEST_F(TextViewerDownloadTest, ShowsAndSpeaksTheDownloadedTextOrTheFailure) {
         {"a server that never answers", "silent.txt", "Error loading file: Timeout was reached",
          {p + "silent.txt"}, "SPEAK_PURGE Error loading file: Timeout was reached", false, std::nullopt,
          short_idle},
-        {"an unreachable host", "https://127.0.0.1:1/x.txt", "Error loading file: Failed to connect to 127.0.0.1 port 1",
+        {"an unreachable host", "https://127.0.0.1:1/x.txt", "Error loading file: Could not connect to the server.",
          {}, "", false, std::nullopt, instruction_text_options(), true},
         {"the service host that never resolves", "x.txt",
          "Error loading file: Could not resolve host: tolvan-basic.invalid", {},

@@ -192,7 +192,7 @@ TEST_F(BrailleHandlerTest, UnusableTablesAreReportedAndLeaveNoBrailleKeys) {
     };
     const Case cases[] = {
         {"missing file", std::nullopt, "braille_missing.json"},
-        {"not JSON", "{\"wx_key_map\": ", "parse error"},
+        {"not JSON", "{\"wx_key_map\": ", "The file is not valid JSON (line 1, column 16)."},
         {"NUL byte", std::string("{}\0", 3), "NUL"},
         {"no prefixes", R"({"wx_key_map": {}, "key_to_dot_map": {}, "modes": {"LOWERCASE": {}}})", "\"prefixes\""},
         {"no key_to_dot_map", R"({"wx_key_map": {}, "prefixes": {}, "modes": {"LOWERCASE": {}}})", "\"key_to_dot_map\""},

@@ -73,16 +73,16 @@ TEST_F(PronunciationFileTest, ReadsObjectsAndRefusesEverythingElse) {
          R"({"a": 1, "b": "bee", "c": null, "d": ["x"], "e": {"f": "g"}, "h": true, "i": ""})",
          {{"b", "bee"}, {"i", ""}}, std::nullopt},
         {"the last of a repeated key", R"({"x": "one", "x": "two"})", {{"x", "two"}}, std::nullopt},
-        {"invalid JSON", "{\"a\": ", {}, "parse error at line 1, column 7"},
-        {"empty file", "", {}, "unexpected end of input"},
+        {"invalid JSON", "{\"a\": ", {}, "The file is not valid JSON (line 1, column 7)."},
+        {"empty file", "", {}, "The file is not valid JSON (line 1, column 1)."},
         {"list", R"([" ", "space"])", {}, "The file does not hold a JSON object."},
         {"text", R"("space")", {}, "The file does not hold a JSON object."},
-        {"not UTF-8", "{\"a\": \"\xFF\"}", {}, "ill-formed UTF-8 byte"},
-        {"Latin-2 key", "{\"\xE8\": \"c\"}", {}, "ill-formed UTF-8 byte"},
-        {"second byte-order mark", "\xEF\xBB\xBF\xEF\xBB\xBF{}", {}, "parse error"},
+        {"not UTF-8", "{\"a\": \"\xFF\"}", {}, "The file is not valid JSON (line 1, column"},
+        {"Latin-2 key", "{\"\xE8\": \"c\"}", {}, "The file is not valid JSON (line 1, column"},
+        {"second byte-order mark", "\xEF\xBB\xBF\xEF\xBB\xBF{}", {}, "The file is not valid JSON"},
         {"NUL after the object", std::string("{\"a\": \"b\"}\0{", 12), {},
          "The file holds a NUL byte, which is not JSON text."},
-        {"trailing text", R"({"a": "b"} x)", {}, "parse error"},
+        {"trailing text", R"({"a": "b"} x)", {}, "The file is not valid JSON (line 1, column 12)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -97,7 +97,7 @@ void BrailleInputHandler::load_table(const std::filesystem::path& table_path) {
         try {
             data = parse_json(body);
         } catch (const nlohmann::json::exception& e) {
-            throw UnusableTable{json_error_text(e)};
+            throw UnusableTable{json_error_text(e, body)};
         }
         if (!data.is_object()) throw BrailleTableError(_("The file does not hold a JSON object."));
 

@@ -31,7 +31,7 @@ bool parse_map(std::string_view body, PronunciationMap& map, std::string& error)
     try {
         data = parse_json(body);
     } catch (const nlohmann::json::exception& e) {
-        error = json_error_text(e);
+        error = json_error_text(e, body);
         return false;
     }
     if (!data.is_object()) {

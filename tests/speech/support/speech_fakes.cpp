@@ -47,6 +47,16 @@ VoiceSettings FakeGuiHost::voice_settings() const {
     return settings_;
 }
 
+std::string FakeGuiHost::interface_language() const {
+    std::lock_guard lock(mutex_);
+    return interface_language_;
+}
+
+void FakeGuiHost::set_interface_language(std::string code) {
+    std::lock_guard lock(mutex_);
+    interface_language_ = std::move(code);
+}
+
 void FakeGuiHost::set_voice_settings(VoiceSettings settings) {
     std::lock_guard lock(mutex_);
     settings_ = std::move(settings);

@@ -29,8 +29,11 @@ public:
     bool post_delayed(int ms, std::function<void()> fn) override;
     void post_notify(const std::string& message) override;
     VoiceSettings voice_settings() const override;
+    std::string interface_language() const override;
 
     void set_voice_settings(VoiceSettings settings);
+    // Empty (the default): the worker looks for no voice of a language.
+    void set_interface_language(std::string code);
     std::vector<std::string> notices() const;
     // Waits until `count` notices have arrived (at most `timeout`).
     bool wait_for_notices(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(3));
@@ -43,6 +46,7 @@ public:
     std::atomic<int> delayed_posts{0};
 
 private:
+    std::string interface_language_;
     void run();
     mutable std::mutex mutex_;
     std::condition_variable cv_;
