@@ -193,7 +193,7 @@ TEST_F(LineEntryDialogTest, OkAcceptsOrRefusesByMode) {
 TEST_F(LineEntryDialogTest, EnterIsTakenByTheFieldNotByTheDefaultButtonsDelayedClick) {
     for (const char* mode : {"line", "text", "value"}) {
         SCOPED_TRACE(mode);
-        auto dialog = make(frame, Opening{"", mode, 10, 20, std::string("Value of variable X")});
+        auto dialog = make(frame, Opening{"", mode, 10, 20, std::string("Value of variable X"), {}});
         int button_clicks = 0;
         dialog->Bind(wxEVT_BUTTON, [&](wxCommandEvent& event) {
             if (event.GetId() == wxID_OK) ++button_clicks;
