@@ -47,6 +47,9 @@ InterpreterOptions MyFrame::interpreter_wiring() {
     o.load_file_callback = [this](const std::string& filename) { program_loading_->handle_load_command(filename); };
     o.open_file_dialog_callback = [this] { program_loading_->trigger_load_file_dialog(); };
     o.program_saved_callback = [this](const std::string& path) { program_saving_->on_program_saved_from_command(path); };
+    o.confirm_code_page_losses_callback = [this](const std::string& described) {
+        return program_saving_->confirm_code_page_losses_from_command(described);
+    };
     return o;
 }
 

@@ -173,7 +173,11 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     // 27, 28: the menu bar, then the window's own two accelerators.
     menu_host_ = make_menu_host(*this);
     menu_ = std::make_unique<MainMenu>(*this, *this, *menu_host_, menu_table(*this));
-    // 29
+    // 29. Shown at once: wx would hold the first show back until the window
+    // manager reports its frame sizes, and the show it then makes lays the
+    // menu bar out in less room than its items need (a GTK critical on
+    // stderr at every start). The frame is fitted once the sizes come.
+    m_deferShow = false;
     Centre();
     Show();
     // Errors of the settings load, now that they can be heard.

@@ -29,9 +29,11 @@ SearchTextDialog::SearchTextDialog(wxWindow* parent, const std::string& initial_
     }
     const std::string given_prompt = prompt.value_or(std::string());
 
-    // Without wxTE_PROCESS_ENTER: Enter presses the default button.
+    // Enter is taken by the field itself: GTK's default button answers a
+    // key only after showing itself pressed for a quarter of a second.
     txt_search = lay_out_field_dialog(*this, line_entry_label(mode, given_prompt), wxString::FromUTF8(initial_text),
-                                      wxTE_PROCESS_TAB);
+                                      wxTE_PROCESS_TAB | wxTE_PROCESS_ENTER);
+    txt_search->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { on_ok(); });
     if (!initial_text.empty()) txt_search->SetSelection(-1, -1);
     field_ = host_spoken_field(txt_search, sel_from, sel_to, FieldShiftRule::insertion_point, [this] { on_ok(); });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { on_ok(); }, wxID_OK);

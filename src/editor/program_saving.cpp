@@ -17,6 +17,7 @@
 #include "editor/logic/tokenized_save_lines.h"
 #include "engine/program_file_paths.h"
 #include "language/atomic_file.h"
+#include "language/code_page_losses.h"
 #include "language/exception_text.h"
 #include "language/lang.h"
 #include "language/message_format.h"
@@ -101,10 +102,23 @@ bool ProgramSaving::save_program_to_path(const fs::path& path) {
     // until the file is written.
     std::unique_lock<std::mutex> driver;
     if (!text_form) {
-        driver = host_.try_take_idle_interpreter();
-        if (!driver.owns_lock()) {
+        auto refused_while_running = [this] {
             window_.speak(_("Cannot save while the program is running."));
             return false;
+        };
+        driver = host_.try_take_idle_interpreter();
+        if (!driver.owns_lock()) return refused_while_running();
+        // The code page has no Ñ, ¿ or ¡: the user decides before they become "?".
+        const std::vector<LineLetterLoss> losses = code_page_losses(tokenized_save_lines(editor_text_of(host_)).lines);
+        if (!losses.empty()) {
+            // Not held while the box waits for the user.
+            driver.unlock();
+            if (!confirm_code_page_losses(describe_code_page_losses(losses))) {
+                host_.speak_with_done(_("Cancelled"), [this] { host_.announce_current_mode(); });
+                return false;
+            }
+            driver = host_.try_take_idle_interpreter();
+            if (!driver.owns_lock()) return refused_while_running();
         }
     }
     try {

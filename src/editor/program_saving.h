@@ -34,6 +34,12 @@ public:
     bool save_program_to_path(const std::filesystem::path& path);
     // The interpreter's program_saved_callback, on the thread of a typed SAVE.
     void on_program_saved_from_command(const std::string& filename_path);
+    // The spoken Yes/No question before a .bas save turns the letters that
+    // `described` names into "?" (GUI thread): true for Yes.
+    bool confirm_code_page_losses(const std::string& described);
+    // The interpreter's confirm_code_page_losses_callback, on the thread of
+    // a typed SAVE: the window asks; No when the command ends meanwhile.
+    bool confirm_code_page_losses_from_command(const std::string& described);
     // "Program saved to '%s'." then the mode (or `heard`); posted 50 ms
     // after a save.
     void announce_program_saved(std::size_t lines_left_out, std::function<void()> heard = {});

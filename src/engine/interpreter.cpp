@@ -28,6 +28,7 @@ TolvanInterpreter::TolvanInterpreter(InterpreterOptions options)
       sync_program_from_editor_callback(std::move(options.sync_program_from_editor_callback)),
       prepare_prompt_callback(std::move(options.prepare_prompt_callback)),
       program_saved_callback(std::move(options.program_saved_callback)),
+      confirm_code_page_losses_callback(std::move(options.confirm_code_page_losses_callback)),
       start_from_current_pos_callback(std::move(options.start_from_current_pos_callback)),
       quit_app_callback(std::move(options.quit_app_callback)),
       inp_keyboard_callback(std::move(options.inp_keyboard_callback)),

@@ -87,6 +87,10 @@ struct InterpreterOptions {
     std::function<void()> prepare_prompt_callback;  // never called
     std::function<void(const std::string& line_text)> prepare_line_edit_callback;
     std::function<void(const std::string& path)> program_saved_callback;
+    // A typed SAVE to .bas that would turn letters into "?": true goes on.
+    // Given the lines and letters (describe_code_page_losses); without it
+    // such a SAVE is refused.
+    std::function<bool(const std::string& described)> confirm_code_page_losses_callback;
     std::function<void()> start_from_current_pos_callback;
     std::function<void()> quit_app_callback;
     std::function<std::int64_t(std::int64_t port)> inp_keyboard_callback;
@@ -215,6 +219,7 @@ public:
     std::function<void()> sync_program_from_editor_callback;
     std::function<void()> prepare_prompt_callback;
     std::function<void(const std::string&)> program_saved_callback;
+    std::function<bool(const std::string&)> confirm_code_page_losses_callback;
     std::function<void()> start_from_current_pos_callback;
     std::function<void()> quit_app_callback;
     std::function<std::int64_t(std::int64_t)> inp_keyboard_callback;

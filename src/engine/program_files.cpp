@@ -13,6 +13,7 @@
 #include "engine/program_file_paths.h"
 #include "language/atomic_file.h"
 #include "language/basic_line.h"
+#include "language/code_page_losses.h"
 #include "language/errors.h"
 #include "language/exception_text.h"
 #include "language/lang.h"
@@ -223,6 +224,20 @@ void TolvanInterpreter::execute_save(std::span<const Token> args) {
         }
         bytes = with_crlf_line_ends(bytes);
     } else {
+        // The code page has no Ñ, ¿ or ¡: the user decides before they become "?".
+        const std::vector<LineLetterLoss> losses = code_page_losses(program_lines);
+        if (!losses.empty()) {
+            const std::string described = describe_code_page_losses(losses);
+            // A running program cannot be asked: it is told, and nothing is written.
+            if (run_loop_active() || !confirm_code_page_losses_callback)
+                save_error(format_message(_("File '%s' was not saved: a .bas file cannot hold these letters: %s. "
+                                            "A .txt file keeps every letter."),
+                                          std::vector<MessageArg>{final_component, described}));
+            if (!confirm_code_page_losses_callback(described)) {
+                output_message(_("Cancelled"));
+                return;
+            }
+        }
         bytes = serialize_program();
     }
 

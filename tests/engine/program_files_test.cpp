@@ -10,6 +10,7 @@
 #include "engine/support/program_runner.h"
 #include "engine/support/test_host.h"
 #include "engine/support/typed_commands_fixture.h"
+#include "language/bas_format.h"
 #include "language/basic_line.h"
 #include "language/lang.h"
 
@@ -149,6 +150,55 @@ TEST_F(ProgramFilesTest, SaveErrors) {
     std::ofstream(programs() / "plain") << "x";
     type("SAVE \"plain/x\"");
     EXPECT_EQ(outputs().back().rfind("ERROR: Cannot save file: ", 0), 0u) << outputs().back();
+}
+
+TEST_F(ProgramFilesTest, LettersTheBasFileLacksAreNeverDroppedInSilence) {
+    load("10 REM PEQUEÑOS\n20 PRINT \"¿Sí?\"\n30 END");
+    const std::string refused = "File 'ene.bas' was not saved: a .bas file cannot hold these letters: "
+                                "line 10: Ñ; line 20: ¿. A .txt file keeps every letter.";
+    // Without a window to ask, a typed SAVE is refused.
+    type("SAVE \"ene\"");
+    EXPECT_EQ(outputs().back(), "ERROR: " + refused);
+    EXPECT_TRUE(folder_entries(programs()).empty());
+
+    // The window is asked, with the lines and their letters; No writes nothing.
+    std::vector<std::string> asked;
+    bool answer = false;
+    interp().confirm_code_page_losses_callback = [&](const std::string& described) {
+        asked.push_back(described);
+        return answer;
+    };
+    type("SAVE \"ene\"");
+    EXPECT_EQ(asked, Texts{"line 10: Ñ; line 20: ¿"});
+    EXPECT_EQ(outputs().back(), "Cancelled");
+    EXPECT_TRUE(folder_entries(programs()).empty());
+    EXPECT_TRUE(host.recording().saved_paths.empty());
+
+    // Yes writes the file with "?" in their place.
+    answer = true;
+    type("SAVE \"ene\"");
+    EXPECT_EQ(outputs().back(), "File 'ene.bas' saved.");
+    Texts lines;
+    for (const TolvanBasicLine& line : parse_bas_file(programs() / "ene.bas").lines_list) lines.push_back(line.to_text());
+    EXPECT_EQ(lines, (Texts{"10 REM PEQUE?OS", "20 PRINT \"?Sí?\"", "30 END"}));
+
+    // Program text keeps every letter and asks nothing.
+    asked.clear();
+    type("SAVE \"ene.txt\"");
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(read_file(programs() / "ene.txt"), "10 REM PEQUEÑOS\r\n20 PRINT \"¿Sí?\"\r\n30 END\r\n");
+
+    // A running program cannot be asked: it is told, and nothing is written.
+    host.run_program("10 REM Ñ\n20 SAVE \"run\"\n30 END");
+    EXPECT_EQ(outputs().back(), "ERROR on line 20: File 'run.bas' was not saved: a .bas file cannot hold these "
+                                "letters: line 10: Ñ. A .txt file keeps every letter.");
+    EXPECT_TRUE(asked.empty());
+    EXPECT_FALSE(fs::exists(programs() / "run.bas"));
+    // Letters the code page has are saved without a question.
+    load("10 PRINT \"Žluťoučký kůň\"");
+    type("SAVE \"cz\"");
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(outputs().back(), "File 'cz.bas' saved.");
 }
 
 TEST_F(ProgramFilesTest, SaveTakesTheEditorsProgramWhenTheInterpreterHasNone) {

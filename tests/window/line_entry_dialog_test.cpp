@@ -122,7 +122,8 @@ TEST_F(LineEntryDialogTest, ModeDecidesTitleLabelFieldAndFirstPrompt) {
         EXPECT_TRUE(wait_request_since(from, c.prompt_request));
         EXPECT_EQ(settled_since(from), Requests{c.prompt_request});
         expect_field_dialog_layout(*dialog, *dialog->txt_search, c.title, c.label);
-        EXPECT_FALSE(dialog->txt_search->HasFlag(wxTE_PROCESS_ENTER));
+        // The field takes Enter itself (the default button would answer it late).
+        EXPECT_TRUE(dialog->txt_search->HasFlag(wxTE_PROCESS_ENTER));
         EXPECT_EQ(dialog->txt_search->GetValue().utf8_string(), c.opening.initial_text);
         // A given text is wholly selected, but not yet spoken as a selection.
         long sel_from = 0, sel_to = 0;
@@ -183,6 +184,26 @@ TEST_F(LineEntryDialogTest, OkAcceptsOrRefusesByMode) {
             EXPECT_TRUE(out.field_focused);
             EXPECT_EQ(out.field_after.utf8_string(), c.typed);  // the field keeps its text
         }
+    }
+}
+
+// Enter is answered by the field itself: GTK's default button would click
+// only after showing itself pressed for 250 ms, so go to line, find and a
+// variable's value would answer late. Its OK button still accepts.
+TEST_F(LineEntryDialogTest, EnterIsTakenByTheFieldNotByTheDefaultButtonsDelayedClick) {
+    for (const char* mode : {"line", "text", "value"}) {
+        SCOPED_TRACE(mode);
+        auto dialog = make(frame, Opening{"", mode, 10, 20, std::string("Value of variable X"), {}});
+        int button_clicks = 0;
+        dialog->Bind(wxEVT_BUTTON, [&](wxCommandEvent& event) {
+            if (event.GetId() == wxID_OK) ++button_clicks;
+            event.Skip();
+        });
+        pump_for(std::chrono::milliseconds(200));  // the first prompt
+        const Outcome out = accept(*dialog, "15");
+        EXPECT_EQ(out.run.result, wxID_OK);
+        EXPECT_EQ(dialog->get_text(), std::optional<std::string>("15"));
+        EXPECT_EQ(button_clicks, 0);
     }
 }
 

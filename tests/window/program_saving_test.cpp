@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <cstring>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "language/bas_format.h"
 #include "language/basic_line.h"
 #include "window/support/modal_answerer.h"
+#include "window/yes_no_box.h"
 #include "settings/window_settings.h"
 #include "window/support/program_run_fixture.h"
 
@@ -340,6 +342,133 @@ TEST_F(ProgramSavingTest, ATypedSaveMarksTheEditorSavedAndKeepsTheName) {
     frame->program_saving().on_save_program();
     ASSERT_EQ(answerer.seen().size(), 1u);
     EXPECT_EQ(answerer.seen()[0].title, "Save program");
+}
+
+// The .bas code page has no Ñ, ¿ or ¡: Ctrl+S asks before they become "?",
+// Enter, Escape and N keep the file unwritten, Y writes it.
+TEST_F(ProgramSavingTest, CtrlSAsksBeforeLettersTheBasFileLacksAreLost) {
+    open_for_saving();
+    const std::string message =
+        "The .bas file cannot hold these letters; they would be saved as question marks: line 10: Ñ; line 30: ¿, ¡. "
+        "A .txt file keeps every letter. Save as .bas anyway?";
+    const std::string question =
+        "SPEAK_PURGE Letters would be lost: " + message + " Press Enter for No or Y for Yes";
+    struct Case {
+        const char* what;
+        int key;
+        bool yes;
+    };
+    const Case cases[] = {
+        {"Enter answers No", WXK_RETURN, false},
+        {"Escape answers No", WXK_ESCAPE, false},
+        {"N", 'n', false},
+        {"Y", 'y', true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        set_program("10 REM PEQUEÑOS\n20 PRINT \"žluť\"\n30 PRINT \"¿Qué?\": REM ¡ya!");
+        frame->saved_state().set_current_program_filename("ene.bas");
+        frame->editor->SetFocus();
+        ASSERT_TRUE(pump_until([&] { return focused(frame->editor); }));
+        const std::size_t from = mark();
+        std::vector<std::string> at_show;
+        bool file_at_show = true;
+        std::vector<ModalAnswerer::Seen> boxes;
+        {
+            ModalAnswerer answerer(wxID_NONE);
+            answerer.on_shown([&](wxDialog& box) {
+                give_x_focus(box);
+                pump_until([&] { return focus_within(box) == box.FindWindow(wxID_NO); }, std::chrono::seconds(2));
+                at_show = requests_since(from);
+                file_at_show = fs::exists(folder / "ene.bas");
+                wxUIActionSimulator().Char(c.key);
+                pump_for(std::chrono::milliseconds(30));
+            });
+            press_key('S', wxMOD_CONTROL);
+            ASSERT_TRUE(pump_until([&] { return !answerer.seen().empty() && answerer.seen()[0].result != wxID_NONE; }));
+            boxes = answerer.seen();
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, "Letters would be lost");
+        EXPECT_EQ(boxes[0].message, message);
+        EXPECT_TRUE(boxes[0].style & wxNO_DEFAULT);
+        EXPECT_EQ(boxes[0].result, c.yes ? wxID_YES : wxID_NO);
+        // Heard while nothing is written yet.
+        EXPECT_NE(std::find(at_show.begin(), at_show.end(), question), at_show.end())
+            << ::testing::PrintToString(at_show);
+        EXPECT_FALSE(file_at_show);
+        if (c.yes) {
+            ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 Program saved to 'ene.bas'."));
+            EXPECT_EQ(tokenized_file_lines(folder / "ene.bas"),
+                      (std::vector<std::string>{"10 REM PEQUE?OS", "20 PRINT \"žluť\"", "30 PRINT \"?Qué?\":REM ?ya!"}));
+            EXPECT_FALSE(frame->saved_state().editor_dirty());
+        } else {
+            ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Interactive mode"))
+                << ::testing::PrintToString(requests_since(from));
+            const std::vector<std::string> after = requests_since(from);
+            EXPECT_NE(std::find(after.begin(), after.end(), "SPEAK_BLOCKING@56 Cancelled"), after.end());
+            EXPECT_FALSE(requested_since(from, "SPEAK_BLOCKING@56 Program saved to 'ene.bas'."));
+            EXPECT_TRUE(fs::is_empty(folder));
+            EXPECT_TRUE(frame->saved_state().editor_dirty());
+        }
+    }
+}
+
+// Save as asks as well; a .txt keeps every letter and asks nothing.
+TEST_F(ProgramSavingTest, SaveAsAsksForBasAndKeepsEveryLetterInTxt) {
+    open_for_saving();
+    set_program("10 REM PEQUEÑOS");
+    const std::vector<ModalAnswerer::Seen> boxes = save_as("ene");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].title, "Save program");
+    EXPECT_EQ(boxes[1].title, "Letters would be lost");
+    EXPECT_EQ(boxes[1].result, wxID_OK);  // not Yes: nothing written
+    EXPECT_FALSE(fs::exists(folder / "ene.bas"));
+
+    set_program("10 REM PEQUEÑOS");
+    const std::size_t from = mark();
+    const std::vector<ModalAnswerer::Seen> text_boxes = save_as("ene.txt");
+    ASSERT_EQ(text_boxes.size(), 1u);
+    EXPECT_EQ(file_bytes(folder / "ene.txt"), "10 REM PEQUEÑOS");
+    EXPECT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 Program saved to 'ene.txt'."));
+}
+
+// A typed SAVE is asked the same question from the interpreter's thread.
+TEST_F(ProgramSavingTest, ATypedSaveAsksTheSameQuestion) {
+    open_for_saving();
+    frame->runs().interpreter()->programs_folder = folder;
+    set_program("10 REM PEQUEÑOS");
+    frame->input_field->SetFocus();
+    ASSERT_TRUE(pump_until([&] { return focused(frame->input_field); }));
+    for (const int answer : {wxID_NO, wxID_YES}) {
+        SCOPED_TRACE(answer);
+        ModalAnswerer answerer(answer);
+        const std::size_t from = mark();
+        type_text("SAVE \"typed\"");
+        pump_for(std::chrono::milliseconds(200));
+        press_key(WXK_RETURN);
+        ASSERT_TRUE(pump_until([&] { return !answerer.seen().empty() && answerer.seen()[0].result != wxID_NONE; }));
+        EXPECT_EQ(answerer.seen()[0].title, "Letters would be lost");
+        const std::string message =
+            "The .bas file cannot hold these letters; they would be saved as question marks: line 10: Ñ. "
+            "A .txt file keeps every letter. Save as .bas anyway?";
+        EXPECT_EQ(answerer.seen()[0].message, message);
+        EXPECT_TRUE(requested_since(from, "SPEAK_PURGE Letters would be lost: " + message +
+                                              " Press Enter for No or Y for Yes"));
+        if (answer == wxID_NO) {
+            ASSERT_TRUE(pump_until([&] { return output_text().find("Cancelled") != std::string::npos; })) << output_text();
+            EXPECT_FALSE(fs::exists(folder / "typed.bas"));
+        } else {
+            ASSERT_TRUE(pump_until([&] { return output_text().find("File 'typed.bas' saved.") != std::string::npos; }))
+                << output_text();
+            EXPECT_EQ(tokenized_file_lines(folder / "typed.bas"), std::vector<std::string>{"10 REM PEQUE?OS"});
+        }
+        // The command's end before the next one is typed.
+        ASSERT_TRUE(pump_until([&] { return !frame->runs().typed_command_running(); }));
+        pump_for(std::chrono::milliseconds(200));
+    }
 }
 
 TEST_F(ProgramSavingTest, ARunningProgramRefusesATokenizedSaveButNotProgramText) {
