@@ -1,6 +1,7 @@
 """A command key acts after the lines typed before it: two program lines
 and F1 typed in one quick burst, twenty times over, always run both lines;
-F1 never runs the program before the second line has been stored."""
+F1 never runs the program before the second line has been stored.
+KEY_DELAY_MS sets the pause between the keys of a burst (5 ms)."""
 import os
 import sys
 import time
@@ -11,6 +12,7 @@ from e2e_support import Failure, Session, wait_until, xdotool  # noqa: E402
 GREETING = "Tolvan Basic Interpreter\nReady\n"
 ROUNDS = 20
 BOTH = " 111\n 222\nReady\n"
+HEARD = ["SPEAK_BLOCKING@56 Running", "SPEAK_BLOCKING@56 111", "SPEAK_BLOCKING@56 222", "SPEAK_PURGE Ready"]
 KEY_DELAY_MS = int(os.environ.get("KEY_DELAY_MS", "5"))
 
 
@@ -38,6 +40,7 @@ def burst_then_f1(binary):
             wait_until("the field's focus", lambda: s.focus_changes()[-1:] == ["input_field"])
             time.sleep(0.2)
             focus_before = len(s.focus_changes())
+            heard_before = len(s.requests())
             # One burst of keys: F1 follows the second Enter at once.
             xdotool("key", "--delay", str(KEY_DELAY_MS), *keys_of("10 PRINT 111\n20 PRINT 222\n"), "F1")
             try:
@@ -48,11 +51,12 @@ def burst_then_f1(binary):
             except Failure:
                 pass
             time.sleep(0.3)
-            results.append(s.screen())
-        kept = sum(1 for screen in results if screen == BOTH)
+            heard = [r for r in s.requests()[heard_before:] if r.startswith("SPEAK_")]
+            results.append((s.screen(), heard[heard.index(HEARD[0]):] if HEARD[0] in heard else heard))
+        kept = sum(1 for screen, heard in results if screen == BOTH and heard == HEARD)
         print("kept every line in %d of %d bursts" % (kept, ROUNDS))
         if kept != ROUNDS:
-            lost = [screen for screen in results if screen != BOTH]
+            lost = [result for result in results if result != (BOTH, HEARD)]
             raise Failure("kept every line in %d of %d bursts; the others showed %r" % (kept, ROUNDS, lost))
     finally:
         s.close()
