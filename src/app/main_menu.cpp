@@ -77,7 +77,13 @@ void MainMenu::build_bar() {
 void MainMenu::bind_handlers() {
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         if (!rows_[i].handler) continue;
-        frame_.Bind(wxEVT_MENU, [handler = rows_[i].handler](wxCommandEvent&) { handler(); }, ids_[i]);
+        if (rows_[i].after_typed_lines) {
+            frame_.Bind(wxEVT_MENU, [this, handler = rows_[i].handler](wxCommandEvent&) {
+                host_.run_after_typed_lines(handler);
+            }, ids_[i]);
+        } else {
+            frame_.Bind(wxEVT_MENU, [handler = rows_[i].handler](wxCommandEvent&) { handler(); }, ids_[i]);
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // What the main menu needs of the rest of the window beyond its table.
+#include <functional>
+
 namespace tolvan {
 
 class StartBoxes;
@@ -17,6 +19,9 @@ public:
     virtual void play_invalid_key_sound() = 0;
     // Where the menu registers as the start-up dialog.
     virtual StartBoxes& start_boxes() = 0;
+    // GUI thread: `command` acts once the lines typed before it are done
+    // with (at once when there are none).
+    virtual void run_after_typed_lines(std::function<void()> command) = 0;
 };
 
 }  // namespace tolvan

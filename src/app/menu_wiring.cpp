@@ -16,6 +16,7 @@
 #include "editor/debugger.h"
 #include "editor/editor_commands.h"
 #include "help/help_commands.h"
+#include "input/input_line.h"
 #include "input/keyboard.h"
 #include "editor/program_loading.h"
 #include "editor/program_saving.h"
@@ -34,6 +35,9 @@ public:
     bool virtual_screen_active() override { return f_.virtual_screen().active(); }
     void play_invalid_key_sound() override { f_.console().play_invalid_key_sound(); }
     StartBoxes& start_boxes() override { return f_.start_boxes(); }
+    void run_after_typed_lines(std::function<void()> command) override {
+        f_.input_line().command_turns().run_in_turn(std::move(command));
+    }
 
 private:
     MyFrame& f_;
@@ -52,21 +56,28 @@ std::vector<MenuRow> menu_table(MyFrame& f) {
     return {
         // File
         {.command = C::open_program, .place = P::file, .label = "Open program", .shortcut = "Ctrl+O",
-         .help = "Opens a BASIC program file", .stock_id = wxID_OPEN, .handler = [&f] { f.program_loading().load_file(); }},
+         .help = "Opens a BASIC program file", .stock_id = wxID_OPEN, .after_typed_lines = true,
+         .handler = [&f] { f.program_loading().load_file(); }},
         {.command = C::save_program, .place = P::file, .label = "Save program", .shortcut = "Ctrl+S",
-         .help = "Saves the current program", .stock_id = wxID_SAVE, .handler = [&f] { f.program_saving().on_save_program(); }},
+         .help = "Saves the current program", .stock_id = wxID_SAVE, .after_typed_lines = true,
+         .handler = [&f] { f.program_saving().on_save_program(); }},
         {.command = C::save_program_as, .place = P::file, .label = "Save program as", .shortcut = "Ctrl+Shift+S",
-         .help = "Saves the current program under a new name.", .handler = [&f] { f.program_saving().on_save_program_as(); }},
+         .help = "Saves the current program under a new name.", .after_typed_lines = true,
+         .handler = [&f] { f.program_saving().on_save_program_as(); }},
         {.command = C::program_catalog, .place = P::file, .label = "Program catalog", .shortcut = "Ctrl+K",
          .help = "Opens the catalog of available programs.",
+         .after_typed_lines = true,
          .handler = [&f] { f.catalog_command().on_open_program_database(); }},
         {.command = C::settings, .place = P::file, .label = "Settings...", .shortcut = "Ctrl+P",
          .help = "Displays the settings dialog", .window_accelerator = true,
+         .after_typed_lines = true,
          .handler = [&f] { f.settings_command().on_show_settings(); }},
         {.command = C::show_menu, .place = P::file, .label = "Show menu", .shortcut = "Ctrl+M",
-         .help = "Opens the accessible main menu", .handler = [&f] { f.menu().on_show_app_menu(); }},
+         .help = "Opens the accessible main menu", .after_typed_lines = true,
+         .handler = [&f] { f.menu().on_show_app_menu(); }},
         {.command = C::exit, .place = P::file, .label = "Exit", .shortcut = "Alt+F4", .help = "Exits the application",
-         .stock_id = wxID_EXIT, .separator_before = true, .handler = [&f] { f.window_close().on_exit_command(); }},
+         .stock_id = wxID_EXIT, .separator_before = true, .after_typed_lines = true,
+         .handler = [&f] { f.window_close().on_exit_command(); }},
         // Input > Keyboard echo
         {.command = C::echo_characters, .place = P::echo, .label = "Characters",
          .help = "Echoes characters as they are typed", .radio = true,
@@ -87,7 +98,8 @@ std::vector<MenuRow> menu_table(MyFrame& f) {
          .checked = [&f] { return f.keyboard().keyboard_mode() != "classic" && f.keyboard().keyboard_mode() != "braille"; }},
         // Program
         {.command = C::run_program, .place = P::program, .label = "Run program", .shortcut = "F1",
-         .help = "Runs the program in the editor", .handler = [&f] { f.runs().run_program(); }},
+         .help = "Runs the program in the editor", .after_typed_lines = true,
+         .handler = [&f] { f.runs().run_program(); }},
         {.command = C::interrupt_program, .place = P::program, .label = "Interrupt program", .shortcut = "Shift+F1",
          .help = "Immediately stops the running program", .handler = [&f] { f.runs().on_interrupt_program(); }},
         {.command = C::pause_program, .place = P::program, .label = "Pause program", .shortcut = "Shift+F2",
@@ -112,6 +124,7 @@ std::vector<MenuRow> menu_table(MyFrame& f) {
          .handler = [&f] { f.debugger().on_toggle_breakpoint(); }},
         {.command = C::step_line, .place = P::debug, .label = "Execute line", .shortcut = "Ctrl+F4",
          .help = "Executes the current line and stops before the next one",
+         .after_typed_lines = true,
          .handler = [&f] { f.debugger().on_step_line(); }},
         {.command = C::clear_breakpoints, .place = P::debug, .label = "Remove all breakpoints", .shortcut = "Shift+F9",
          .help = "Removes all breakpoints", .separator_before = true,
@@ -124,9 +137,11 @@ std::vector<MenuRow> menu_table(MyFrame& f) {
          .handler = [&f] { f.debugger().on_goto_current_line(); }},
         {.command = C::variable_list, .place = P::debug, .label = "Variable list", .shortcut = "Ctrl+Shift+P",
          .help = "Opens the list of variables with their values", .separator_before = true,
+         .after_typed_lines = true,
          .handler = [&f] { f.debugger().on_show_variable_list(); }},
         {.command = C::check_program, .place = P::debug, .label = "Check program", .shortcut = "Ctrl+F5",
          .help = "Checks the whole program for errors", .separator_before = true,
+         .after_typed_lines = true,
          .handler = [&f] { f.debugger().on_check_program(); }},
         // Editor: its commands are there while the editor has the focus.
         {.command = C::cut, .place = P::editor, .label = "Cut", .shortcut = "Ctrl+X",
@@ -152,6 +167,7 @@ std::vector<MenuRow> menu_table(MyFrame& f) {
          .enabled = in_editor},
         {.command = C::find_text, .place = P::editor, .label = "Find text", .shortcut = "Ctrl+F",
          .help = "Opens the search dialog", .separator_before = true,
+         .after_typed_lines = true,
          .handler = [&f] { f.editor_commands().on_find_text(); }, .enabled = in_editor},
         {.command = C::find_next, .place = P::editor, .label = "Find next", .shortcut = "F3",
          .help = "Finds the next occurrence", .handler = [&f] { f.editor_commands().on_find_next(); },
@@ -160,7 +176,8 @@ std::vector<MenuRow> menu_table(MyFrame& f) {
          .help = "Finds the previous occurrence", .handler = [&f] { f.editor_commands().on_find_prev(); },
          .enabled = in_editor},
         {.command = C::goto_line, .place = P::editor, .label = "Go to program line number", .shortcut = "Ctrl+G",
-         .help = "Jumps to the specified program line", .handler = [&f] { f.editor_commands().on_goto_line(); },
+         .help = "Jumps to the specified program line", .after_typed_lines = true,
+         .handler = [&f] { f.editor_commands().on_goto_line(); },
          .enabled = in_editor},
         {.command = C::report_position, .place = P::editor, .label = "Report position", .shortcut = "F2",
          .help = "Announces the current program line number and character position",
@@ -168,23 +185,30 @@ std::vector<MenuRow> menu_table(MyFrame& f) {
         // Window
         {.command = C::mode_conversational, .place = P::window, .label = "Interactive mode",
          .help = "Switches to interractive mode", .radio = true,
+         .after_typed_lines = true,
          .handler = [&f] { f.console().on_set_active_mode("conversational"); },
          .checked = [&f] { return f.console().active_mode() == "conversational"; }},
         {.command = C::mode_editor, .place = P::window, .label = "Editor mode",
-         .help = "Switches to the program editor", .radio = true, .handler = [&f] { f.console().on_set_active_mode("editor"); },
+         .help = "Switches to the program editor", .radio = true, .after_typed_lines = true,
+         .handler = [&f] { f.console().on_set_active_mode("editor"); },
          .checked = [&f] { return f.console().active_mode() != "conversational"; }},
         {.command = C::toggle_window, .place = P::none, .shortcut = "Ctrl+F6", .window_accelerator = true,
+         .after_typed_lines = true,
          .handler = [&f] { f.console().on_toggle_window(); }},
         // Help
         {.command = C::open_help, .place = P::help, .label = "Open help", .shortcut = "Ctrl+F1",
-         .help = "Opens the accessible help viewer", .handler = [&f] { f.help_commands().on_open_help_voiced(); }},
+         .help = "Opens the accessible help viewer", .after_typed_lines = true,
+         .handler = [&f] { f.help_commands().on_open_help_voiced(); }},
         {.command = C::open_help_in_browser, .place = P::help, .label = "Open help in web browser (unvoiced)",
          .help = "Displays application help in the web browser", .stock_id = wxID_HELP,
+         .after_typed_lines = true,
          .handler = [&f] { f.help_commands().on_open_help(); }},
         {.command = C::check_for_updates, .place = P::help, .label = "Check for updates", .shortcut = "Ctrl+U",
-         .help = "Checks for application updates", .handler = [&f] { f.update_check().on_check_update(); }},
+         .help = "Checks for application updates", .after_typed_lines = true,
+         .handler = [&f] { f.update_check().on_check_update(); }},
         {.command = C::about, .place = P::help, .label = "About", .help = "Displays information about the application",
-         .stock_id = wxID_ABOUT, .handler = [&f] { f.about_box().on_about(); }},
+         .stock_id = wxID_ABOUT, .after_typed_lines = true,
+         .handler = [&f] { f.about_box().on_about(); }},
     };
 }
 

@@ -64,8 +64,9 @@ void InteractiveConsole::run_loop_line(const InputHandOff::LoopLine& line) {
     // The loop drives the interpreter for this line; a mode switch made while
     // the previous line ran left its program sync for now.
     std::lock_guard driver(host_->driver_mutex());
-    // A run started (F1) after this line was handed over owns the
-    // interpreter now: the line is dropped, as lines typed during a run are.
+    // A run started by a key pressed before this line's Enter (F1 waits
+    // for the lines before it, these wait for F1) owns the interpreter
+    // now: the line is dropped, as lines typed during a run are.
     if (host_->interpreter_is_running()) return;
     if (editor_sync_pending_.exchange(false)) host_->sync_program_from_editor();
     if (line.text.empty()) {

@@ -22,7 +22,11 @@ std::string utf8_of(char32_t ch) { return wxString(wxUniChar(static_cast<unsigne
 }  // namespace
 
 InputLine::InputLine(WindowServices& window, InputHost& host, Keyboard& keyboard, std::atomic<bool>& program_running)
-    : window_(window), host_(host), keyboard_(keyboard), hand_off_(inline_input_active_, program_running) {}
+    : window_(window),
+      host_(host),
+      keyboard_(keyboard),
+      hand_off_(inline_input_active_, program_running),
+      command_turns_(window, hand_off_) {}
 
 TextClipboard& InputLine::clipboard() { return clipboard_ ? *clipboard_ : system_text_clipboard(); }
 

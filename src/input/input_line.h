@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/interpreter.h"
+#include "input/command_turns.h"
 #include "input/logic/input_field_owner.h"
 #include "window/logic/input_hand_off.h"
 
@@ -71,6 +72,8 @@ public:
     std::atomic<bool>& line_edit_mode() { return line_edit_mode_; }
     // The hand-off of typed lines; its abort_pending() abandons a waiting line.
     InputHandOff& hand_off() { return hand_off_; }
+    // The window's command keys, each after the lines typed before it.
+    CommandTurns& command_turns() { return command_turns_; }
     // Whose text the field holds (GUI thread).
     InputFieldOwner& owner() { return owner_; }
 
@@ -95,6 +98,7 @@ private:
     std::atomic<bool> inline_input_active_{false};
     std::atomic<bool> line_edit_mode_{false};
     InputHandOff hand_off_;
+    CommandTurns command_turns_;
     InputFieldOwner owner_;  // GUI thread
     long sel_from_ = -1;     // GUI thread
     long sel_to_ = -1;

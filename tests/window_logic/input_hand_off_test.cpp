@@ -209,6 +209,57 @@ TEST(InputHandOffTest, StopEndsTheLoopsWait) {
     EXPECT_FALSE(waiting.get().has_value());
 }
 
+TEST(InputHandOffTest, ACommandKeyWaitsUntilTheLoopIsDoneWithTheLinesBeforeIt) {
+    HandOffRig rig;
+    // Nothing typed: a key may act at once.
+    const std::uint64_t first = rig.hand_off.hold_for_command();
+    EXPECT_TRUE(rig.hand_off.lines_done_before(first));
+    rig.hand_off.release_command(first);
+
+    rig.hand_off.hand_off("10 PRINT 1");
+    rig.hand_off.hand_off("20 PRINT 2");
+    const std::uint64_t place = rig.hand_off.hold_for_command();
+    rig.hand_off.hand_off("30 PRINT 3");  // typed after the key
+    EXPECT_FALSE(rig.hand_off.lines_done_before(place)) << "both lines still queued";
+    ASSERT_EQ(rig.hand_off.wait_loop_line()->text, "10 PRINT 1");
+    ASSERT_EQ(rig.hand_off.wait_loop_line()->text, "20 PRINT 2");
+    EXPECT_FALSE(rig.hand_off.lines_done_before(place)) << "the second line is under way";
+    // Asking for the next line means the second is done; the third waits
+    // behind the key until it has acted.
+    auto third = std::async(std::launch::async, [&] { return rig.hand_off.wait_loop_line(); });
+    EXPECT_EQ(third.wait_for(100ms), std::future_status::timeout) << "a line overtook the key";
+    EXPECT_TRUE(rig.hand_off.lines_done_before(place));
+    rig.hand_off.release_command(place);
+    ASSERT_EQ(third.wait_for(5s), std::future_status::ready);
+    EXPECT_EQ(third.get()->text, "30 PRINT 3");
+}
+
+TEST(InputHandOffTest, TheLoopIsStillOnlyOnceItHasWaitedAndThenDoneNothingForAWhile) {
+    HandOffRig rig;
+    const auto start = std::chrono::steady_clock::now();
+    rig.hand_off.hand_off("FOR I=1 TO 1E9: NEXT");
+    // Before the loop first waits (the greeting) it is never still.
+    EXPECT_FALSE(rig.hand_off.loop_still_for(start + 24h, 1s));
+
+    ASSERT_TRUE(rig.hand_off.wait_loop_line());
+    rig.hand_off.hand_off("PRINT 2");  // queued behind the line under way
+    const auto typed = std::chrono::steady_clock::now();
+    EXPECT_FALSE(rig.hand_off.loop_still_for(typed + 500ms, 1s));
+    // A second after the last take or hand-off, the queued line untaken.
+    EXPECT_TRUE(rig.hand_off.loop_still_for(typed + 1s, 1s));
+    EXPECT_EQ(rig.hand_off.queued_loop_lines(), 1u);
+    EXPECT_FALSE(rig.hand_off.lines_done_before(rig.hand_off.hold_for_command()));
+}
+
+TEST(InputHandOffTest, DroppedLinesHoldNoCommand) {
+    HandOffRig rig;
+    rig.hand_off.hand_off("PRINT 1");
+    const std::uint64_t place = rig.hand_off.hold_for_command();
+    EXPECT_FALSE(rig.hand_off.lines_done_before(place));
+    rig.hand_off.abort_pending();
+    EXPECT_TRUE(rig.hand_off.lines_done_before(place));
+}
+
 TEST(CommandWordsTest, RunStartingWordsAndTheReadyRule) {
     struct Case {
         const char* line;

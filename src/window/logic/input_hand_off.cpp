@@ -21,8 +21,10 @@ InputHandOff::Owner InputHandOff::hand_off(std::string line, std::optional<std::
             owner = Owner::Nobody;
         } else {
             owner = Owner::Conversational;
-            loop_lines_.push_back(LoopLine{std::move(line), std::move(pre_announce), std::move(speech_cut)});
+            loop_lines_.emplace_back(++handed_off_,
+                                     LoopLine{std::move(line), std::move(pre_announce), std::move(speech_cut)});
         }
+        if (loop_moved_) loop_moved_ = std::chrono::steady_clock::now();
     }
     changed_.notify_all();
     return owner;
@@ -31,18 +33,52 @@ InputHandOff::Owner InputHandOff::hand_off(std::string line, std::optional<std::
 void InputHandOff::hand_off_edited(std::string line, std::shared_ptr<Event> speech_cut) {
     {
         std::lock_guard lock(mutex_);
-        loop_lines_.push_back(LoopLine{std::move(line), std::nullopt, std::move(speech_cut), true});
+        loop_lines_.emplace_back(++handed_off_, LoopLine{std::move(line), std::nullopt, std::move(speech_cut), true});
+        if (loop_moved_) loop_moved_ = std::chrono::steady_clock::now();
     }
     changed_.notify_all();
 }
 
 std::optional<InputHandOff::LoopLine> InputHandOff::wait_loop_line() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return stopped_ || !loop_lines_.empty(); });
+    line_under_way_ = false;
+    loop_moved_ = std::chrono::steady_clock::now();
+    // A line waits behind a command key pressed before its Enter.
+    changed_.wait(lock, [&] {
+        return stopped_ || (!loop_lines_.empty() && (held_.empty() || loop_lines_.front().first <= *held_.begin()));
+    });
     if (stopped_) return std::nullopt;
-    LoopLine line = std::move(loop_lines_.front());
+    taken_ = loop_lines_.front().first;
+    LoopLine line = std::move(loop_lines_.front().second);
     loop_lines_.pop_front();
+    line_under_way_ = true;
+    loop_moved_ = std::chrono::steady_clock::now();
     return line;
+}
+
+std::uint64_t InputHandOff::hold_for_command() {
+    std::lock_guard lock(mutex_);
+    held_.insert(handed_off_);
+    return handed_off_;
+}
+
+bool InputHandOff::lines_done_before(std::uint64_t place) const {
+    std::lock_guard lock(mutex_);
+    return taken_ >= place && !line_under_way_;
+}
+
+bool InputHandOff::loop_still_for(std::chrono::steady_clock::time_point now, std::chrono::milliseconds still) const {
+    std::lock_guard lock(mutex_);
+    return loop_moved_ && now - *loop_moved_ >= still;
+}
+
+void InputHandOff::release_command(std::uint64_t place) {
+    {
+        std::lock_guard lock(mutex_);
+        const auto found = held_.find(place);
+        if (found != held_.end()) held_.erase(found);
+    }
+    changed_.notify_all();
 }
 
 std::size_t InputHandOff::queued_loop_lines() const {
@@ -115,6 +151,7 @@ void InputHandOff::abort_pending() {
         input_line_.reset();
         input_speech_cut_.reset();
         loop_lines_.clear();
+        taken_ = handed_off_;
         ++input_wakeups_;
     }
     changed_.notify_all();

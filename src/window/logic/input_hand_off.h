@@ -4,6 +4,8 @@
 // when Enter was pressed: a program's INPUT, the conversational loop, or,
 // during a run without INPUT, nobody. Lines for the loop queue up in order,
 // so a line typed while the loop still runs the previous one is not lost.
+// A command key waits its turn here too: it acts once the lines typed
+// before it are done, and lines typed after it wait until it has acted.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -13,7 +15,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "platform/event.h"
 
@@ -49,7 +53,9 @@ public:
     void hand_off_edited(std::string line, std::shared_ptr<Event> speech_cut = nullptr);
 
     // The conversational loop: blocks until a line for it comes or stop()
-    // is called (then nothing). Lines come in the order they were handed off.
+    // is called (then nothing). Lines come in the order they were handed off;
+    // one handed off after a held command waits until that is released.
+    // Calling it again means the line taken last is done with.
     std::optional<LoopLine> wait_loop_line();
     // Lines waiting for the loop (tests, the busy indicator).
     std::size_t queued_loop_lines() const;
@@ -72,6 +78,21 @@ public:
     // Ends a waiting INPUT without a line (the interrupt of a run).
     void wake_input();
 
+    // ---- command keys in the order they were typed (GUI thread)
+    // A command key's place: after every line handed off so far. Lines
+    // handed off from now on wait until release_command(place).
+    std::uint64_t hold_for_command();
+    // True once every line handed off before `place` has been taken and
+    // done with.
+    bool lines_done_before(std::uint64_t place) const;
+    // True when no line has been handed off, taken or done with for
+    // `still`: a line that waits for the user or runs on must not hold a
+    // command for good. Before the loop first waits for a line it is never
+    // still.
+    bool loop_still_for(std::chrono::steady_clock::time_point now, std::chrono::milliseconds still) const;
+    // The command has acted: the lines after it may be taken.
+    void release_command(std::uint64_t place);
+
     // Drops the hand-off pending now: the answer waiting for INPUT and the
     // loop's lines handed off so far. Later lines are kept.
     void abort_pending();
@@ -85,7 +106,15 @@ private:
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<LoopLine> loop_lines_;
+    // Each loop line with its number in the order of the hand-offs.
+    std::deque<std::pair<std::uint64_t, LoopLine>> loop_lines_;
+    std::uint64_t handed_off_ = 0;  // the number of the latest loop line
+    std::uint64_t taken_ = 0;       // every line up to this one was taken or dropped
+    bool line_under_way_ = false;   // the loop is not yet done with the line taken last
+    std::multiset<std::uint64_t> held_;  // places of the commands still to act
+    // The latest hand-off, take or end of a line; none before the loop
+    // first waits.
+    std::optional<std::chrono::steady_clock::time_point> loop_moved_;
     std::optional<std::string> input_line_;
     // Enter's click, which cuts the speech under way once the sound worker
     // takes it: INPUT waits for it (briefly) before the program speaks on.
