@@ -46,9 +46,9 @@ struct MenuRow {
     bool separator_before = false;
     bool window_accelerator = false;   // also in the window's own accelerator table
     bool text_controls_own_key = false;  // the text controls keep its key (clipboard, select all)
-    std::function<void()> handler;     // empty: the command has no handler yet
-    std::function<bool()> enabled;     // empty: always enabled
-    std::function<bool()> checked;     // a radio row: marked when true
+    std::function<void()> handler{};   // empty: the command has no handler yet
+    std::function<bool()> enabled{};   // empty: always enabled
+    std::function<bool()> checked{};   // a radio row: marked when true
 };
 
 }  // namespace tolvan
