@@ -66,7 +66,7 @@ public:
 struct Arrival {
     int key = 0;
     bool seen = false;
-    Clock::time_point at;
+    Clock::time_point at{};
 };
 
 std::vector<double> time_key(Heard& heard, Arrival& arrival, int key, int modifiers, int presses,

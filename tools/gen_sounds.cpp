@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr double kPi = std::numbers::pi;
-constexpr double kBase = 440.0;
 constexpr int kToneCycles = 44;
 constexpr int kToneFrames = kRate * kToneCycles / 440;  // 4410, exact
 

@@ -1,6 +1,5 @@
 // The program files' host over the frame: each call goes to the control,
 // the mode, the screen or the runs that answers it.
-#include <chrono>
 #include <thread>
 
 #include "app/frame_wiring.h"
@@ -13,10 +12,6 @@
 
 namespace tolvan {
 namespace {
-
-// How long a run stopped for a load may take to notice it before it is
-// interrupted outright.
-constexpr auto kQuietStopLimit = std::chrono::seconds(2);
 
 class ProgramFilesWiring final : public ProgramFilesHost {
 public:

@@ -447,8 +447,6 @@ protected:
 std::vector<CodeMessage>* CatalogCompletenessTest::code_ = nullptr;
 std::vector<Catalog>* CatalogCompletenessTest::catalogs_ = nullptr;
 
-}  // namespace
-
 TEST(SourceScannerTest, FindsLiteralsOfBothCallsWithConcatenationAndEscapes) {
     const std::string source = R"SRC(
         // _("in a comment") is no message
@@ -573,3 +571,5 @@ TEST_F(CatalogCompletenessTest, NoCatalogRepeatsAMessageId) {
         EXPECT_TRUE(repeated.empty()) << c.lang << ".po repeats ids:" << repeated;
     }
 }
+
+}  // namespace

@@ -181,8 +181,6 @@ std::string select_capturing_stdout(const std::string& code) {
     return ::testing::internal::GetCapturedStdout();
 }
 
-}  // namespace
-
 // The module selects Czech by itself when first used. Run in a fresh process
 // so that no other test has touched the module before.
 TEST(LanguageStartTest, SelectsCzechFromTheProgramFolderOnFirstUse) {
@@ -492,3 +490,5 @@ TEST(PluralExpressionTest, RejectsMalformedExpressions) {
         EXPECT_THROW(PluralExpression::parse(text), MoError);
     }
 }
+
+}  // namespace

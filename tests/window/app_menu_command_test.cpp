@@ -78,7 +78,9 @@ protected:
         pump_for(milliseconds(700));
         EXPECT_EQ(prompts_while_open, 0);
         EXPECT_EQ(answerer.seen().size(), 1u);
-        if (!answerer.seen().empty()) EXPECT_EQ(answerer.seen()[0].title, title);
+        if (!answerer.seen().empty()) {
+            EXPECT_EQ(answerer.seen()[0].title, title);
+        }
         return requests();
     }
 };

@@ -75,8 +75,9 @@ TEST_F(HelpPagesMenusTest, MenuCommandsAndTheirKeysAreTheBars) {
                     ASSERT_NE(named, nullptr) << entry.path().filename() << ": " << head << rest.substr(0, 40);
                     if (at > 0 && (*text)[at - 1] == '(') {
                         const std::string key = key_before(*text, at - 1);
-                        if (!key.empty() && !named->shortcut.empty())
+                        if (!key.empty() && !named->shortcut.empty()) {
                             EXPECT_EQ(key, named->shortcut) << entry.path().filename() << ": " << head << named->label;
+                        }
                     }
                 }
             }

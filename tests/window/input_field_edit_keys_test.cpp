@@ -135,7 +135,9 @@ TEST_F(InputFieldEditKeysTest, EachCaretAndDeletionKeyAtTheEdgesAndInside) {
         // The clicks' cut comes before the key's speech (Ctrl's own cut and
         // the beep after Left's name come later by design).
         const bool beeps = std::find(c.sounds.begin(), c.sounds.end(), kBeep) != c.sounds.end();
-        if (c.modifiers != wxMOD_CONTROL && !beeps) EXPECT_FALSE(heard.cut_after_speech) << ::testing::PrintToString(requests_since(from));
+        if (c.modifiers != wxMOD_CONTROL && !beeps) {
+            EXPECT_FALSE(heard.cut_after_speech) << ::testing::PrintToString(requests_since(from));
+        }
         EXPECT_EQ(value(), c.value_after);
         EXPECT_EQ(frame->input_field->GetInsertionPoint(), c.caret_after);
         EXPECT_TRUE(focused(frame->input_field));

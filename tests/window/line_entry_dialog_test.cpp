@@ -41,9 +41,9 @@ private:
 struct Opening {
     std::string initial_text;
     std::string mode;
-    std::optional<std::int64_t> min_line, max_line;
-    std::optional<std::string> prompt;
-    LineEntryValidator validator;
+    std::optional<std::int64_t> min_line{}, max_line{};
+    std::optional<std::string> prompt{};
+    LineEntryValidator validator{};
 };
 
 class LineEntryDialogTest : public FieldDialogTest {

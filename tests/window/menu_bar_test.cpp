@@ -222,7 +222,9 @@ TEST_F(MenuBarTest, BuiltBarMatchesTheTablesAndStartsWithTheStartMarks) {
     EXPECT_FALSE(f.menu().item(MenuCommand::pause_program)->IsEnabled());
     // The input field has the focus: the Editor items are off, the rest on.
     for (wxMenuItem* item : f.menu().menu(MenuPlace::editor)->GetMenuItems()) {
-        if (!item->IsSeparator()) EXPECT_FALSE(item->IsEnabled()) << item->GetItemLabel();
+        if (!item->IsSeparator()) {
+            EXPECT_FALSE(item->IsEnabled()) << item->GetItemLabel();
+        }
     }
     EXPECT_TRUE(bar->IsEnabled(wxID_OPEN));
     EXPECT_TRUE(bar->IsEnabled(f.menu().id(MenuCommand::check_program)));
@@ -276,7 +278,9 @@ TEST_F(MenuBarTest, MenuStateRulesForOddValuesPauseAndFocus) {
     f.editor->SetFocus();
     ASSERT_TRUE(pump_until([&] { return f.GetMenuBar()->IsEnabled(f.menu().id(MenuCommand::find_text)); }));
     for (wxMenuItem* item : f.menu().menu(MenuPlace::editor)->GetMenuItems()) {
-        if (!item->IsSeparator()) EXPECT_TRUE(item->IsEnabled()) << item->GetItemLabel();
+        if (!item->IsSeparator()) {
+            EXPECT_TRUE(item->IsEnabled()) << item->GetItemLabel();
+        }
     }
     f.input_field->SetFocus();
     ASSERT_TRUE(pump_until([&] { return !f.GetMenuBar()->IsEnabled(f.menu().id(MenuCommand::find_text)); }));

@@ -148,7 +148,9 @@ protected:
     Requests after_key(int key, const std::string& last, int modifiers = 0) {
         const std::size_t mark = requests().size();
         press_key(key, modifiers);
-        if (!last.empty()) EXPECT_TRUE(taken_since(mark, last)) << last;
+        if (!last.empty()) {
+            EXPECT_TRUE(taken_since(mark, last)) << last;
+        }
         pump_for(milliseconds(250));
         return since(mark);
     }
@@ -515,7 +517,9 @@ TEST_F(ProgramDatabaseDialogTest, F2ReadsTheInstructionsThenTheTitleAndTheSameRo
                 press_key(WXK_ESCAPE);
             });
             press_key(WXK_F2);
-            if (c.viewer_title) ASSERT_TRUE(taken_since(mark, kTitle));
+            if (c.viewer_title) {
+                ASSERT_TRUE(taken_since(mark, kTitle));
+            }
             pump_for(milliseconds(300));
             heard = since(mark);
             viewers = answerer.seen();

@@ -42,7 +42,9 @@ protected:
     std::unique_ptr<SaveProgramDialog> open_dialog(wxWindow* parent = nullptr) {
         const std::size_t from = mark();
         auto dialog = std::make_unique<SaveProgramDialog>(parent ? parent : frame, folder);
-        if (!parent) EXPECT_TRUE(wait_request_since(from, kPrompt));
+        if (!parent) {
+            EXPECT_TRUE(wait_request_since(from, kPrompt));
+        }
         return dialog;
     }
     void put(SaveProgramDialog& dialog, const std::string& text) {

@@ -107,7 +107,9 @@ TEST_F(SaveQuestionTest, AskedOnlyWhenTheEditorDiffersAndIsNotBlank) {
         frame->Close();
         ASSERT_TRUE(closed());
         ASSERT_EQ(answerer.seen().size(), c.asked ? 1u : 0u);
-        if (c.asked) EXPECT_EQ(answerer.seen()[0].title, "Save changes");
+        if (c.asked) {
+            EXPECT_EQ(answerer.seen()[0].title, "Save changes");
+        }
     }
 }
 
@@ -236,7 +238,7 @@ TEST_F(SaveQuestionTest, ACloseWhileTheQuestionOrItsSaveIsOpenIsRefused) {
                 close_twice();
                 still_open = box.IsModal();
             }
-            wxUIActionSimulator().Char(during_save ? WXK_RETURN : 'n');
+            wxUIActionSimulator().Char(during_save ? static_cast<int>(WXK_RETURN) : 'n');
         });
         frame->window_close().set_save_on_close([&](std::function<void()> heard) {
             if (during_save) {

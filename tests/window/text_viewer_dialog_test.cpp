@@ -245,10 +245,12 @@ TEST_F(TextViewerDialogTest, ClosingWhileARowIsReadStopsReading) {
             std::string(what) == "Escape" ? Requests{"INTERRUPT", "INTERRUPT"} : Requests{"INTERRUPT"};
         auto viewer = make("one\ntwo", true);
         std::function<void()> row;
+        // A name of its own: clang 14 cannot capture a structured binding.
+        const auto& close_viewer = close_it;
         const ModalRun run = run_modal(*viewer, [&] {
             row = take_row("SPEAK_PURGE_WITH_HANDLE one");
             pump_until([&] { return wxWindow::FindFocus() == viewer->text_ctrl(); }, std::chrono::seconds(2));
-            close_it(*viewer);
+            close_viewer(*viewer);
             pump_until([&] { return !viewer->IsModal(); }, std::chrono::seconds(2));
         });
         EXPECT_EQ(run.result, wxID_CANCEL);

@@ -80,7 +80,9 @@ protected:
             return std::make_unique<FakeCtrl>(ctrl);
         };
         open_window(std::move(options));
-        if (ready) ASSERT_TRUE(pump_until([&] { return frame->console().prompts_prepared() > 0; }));
+        if (ready) {
+            ASSERT_TRUE(pump_until([&] { return frame->console().prompts_prepared() > 0; }));
+        }
         pump_for(milliseconds(100));
     }
     void check_for_updates() {
@@ -479,7 +481,9 @@ TEST_F(UpdateCheckTest, TheFirstRunQuestionHoldsTheOfferUntilItCloses) {
         // Then what the answer leads to: Yes opens the program catalog.
         const std::size_t dialogs = answer == wxID_YES ? 3u : 2u;
         ASSERT_TRUE(pump_until([&] { return answerer.seen().size() >= dialogs && answerer.seen().back().result != wxID_NONE; }));
-        if (answer == wxID_YES) EXPECT_EQ(answerer.seen()[2].title, "Program catalog");
+        if (answer == wxID_YES) {
+            EXPECT_EQ(answerer.seen()[2].title, "Program catalog");
+        }
         EXPECT_TRUE(wait_for_spoken("Interactive mode"));
         pump_for(milliseconds(300));
         EXPECT_EQ(answerer.seen().size(), dialogs);

@@ -39,7 +39,7 @@ struct Outcome {
 struct Opening {
     long selected_index = 0;
     bool announce_title = true;
-    std::optional<std::string> message;
+    std::optional<std::string> message{};
 };
 
 class VariableListDialogTest : public WindowTest {

@@ -224,7 +224,6 @@ TEST_F(WindowModesTest, ContinueAndDirectoryHandTheirWordsOver) {
     MyFrame& f = start();
     // Nothing to continue in the editor: said, nothing handed over.
     f.console().on_set_active_mode("editor");
-    std::size_t mark = requests().size();
     const std::string shown = output_text();
     press_key(WXK_F4);
     ASSERT_TRUE(wait_for_request("SPEAK_PURGE Can't continue."));
@@ -241,7 +240,6 @@ TEST_F(WindowModesTest, ContinueAndDirectoryHandTheirWordsOver) {
     // In interactive mode CONT goes to the interpreter, which answers itself.
     f.console().on_set_active_mode("conversational");
     ASSERT_TRUE(pump_until([&] { return wxWindow::FindFocus() == f.input_field; }));
-    mark = requests().size();
     press_key(WXK_F4);
     ASSERT_TRUE(pump_until([&] { return output_text().find("CONT\n") != std::string::npos; })) << output_text();
     ASSERT_TRUE(wait_for_request("SPEAK_BLOCKING@56 Resuming"));

@@ -70,7 +70,7 @@ TEST(JsonReaderTest, ParseJsonFailsAsTheLibraryDoesAndSkipsAByteOrderMark) {
     for (const std::string text : {"{\"a\": }", "[1, 2", "", "{\"x\": 1e400}", "{} x", "[\"\x01\"]"}) {
         std::string expected;
         try {
-            (void)JsonValue::parse(text);
+            [[maybe_unused]] const JsonValue parsed = JsonValue::parse(text);
         } catch (const nlohmann::json::exception& e) {
             expected = e.what();
         }

@@ -49,9 +49,9 @@ struct MenuRow {
     // It runs, saves, switches the mode, opens a dialog or closes the
     // window: it acts after the lines typed before it.
     bool after_typed_lines = false;
-    std::function<void()> handler;     // empty: the command has no handler yet
-    std::function<bool()> enabled;     // empty: always enabled
-    std::function<bool()> checked;     // a radio row: marked when true
+    std::function<void()> handler{};   // empty: the command has no handler yet
+    std::function<bool()> enabled{};   // empty: always enabled
+    std::function<bool()> checked{};   // a radio row: marked when true
 };
 
 }  // namespace tolvan
