@@ -15,7 +15,7 @@ TEST(SentenceStop, AddsAStopOnlyWhereTheTextHasNone) {
         {"Automatic installation of updates is not supported on this system.",
          "Automatic installation of updates is not supported on this system."},
         {"Disk full!", "Disk full!"},
-        {"\xC2\xBFEst\xC3\xA1 lleno el disco?", "\xC2\xBFEst\xC3\xA1 lleno el disco?"},
+        {"\xC2\xBF" "Est\xC3\xA1 lleno el disco?", "\xC2\xBF" "Est\xC3\xA1 lleno el disco?"},
         {"Loading\xE2\x80\xA6", "Loading\xE2\x80\xA6"},
         {"Error reading the program directory: /tmp/a.b", "Error reading the program directory: /tmp/a.b."},
     };
