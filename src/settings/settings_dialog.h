@@ -148,8 +148,9 @@ private:
     int enter_on_categories_ = 0;
     bool printers_unavailable_ = false;  // the printers did not answer in time
     std::map<wxWindow*, std::string> a11y_labels_;
-    // The control the folder picker's close gave the focus and announced;
-    // its late focus events are silent until the next key.
+    // The control the dialog gave the focus and announced itself (entering
+    // a page, the folder picker's close); its late focus events are silent
+    // until the next key.
     wxWindow* said_focus_ = nullptr;
     // The information bar's and Enter's timers; gone with the dialog.
     std::unique_ptr<OneShotTimers> toast_timers_;

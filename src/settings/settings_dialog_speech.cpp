@@ -180,6 +180,8 @@ void SettingsDialog::focus_first_control_in_current_page() {
     collect_focusable(page, candidates);
     if (candidates.empty()) return;
     wxWindow* target = candidates.front();
+    // Said here, once: its focus events stay silent until the next key.
+    said_focus_ = target;
     target->SetFocus();
     speak(describe_control(target, true));
 }

@@ -5,6 +5,7 @@
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 
+#include "window/logic/sentence_stop.h"
 #include "window/window_services.h"
 #include "language/lang.h"
 
@@ -36,7 +37,8 @@ void show_accessible_error(wxWindow* owner, const OwnerSpeech& speech, const std
         try {
             auto done = std::make_shared<Event>();
             SpeakBlocking request;
-            request.text = SpeechPayload(caption + ". " + message + ". " + _("Press Enter."));
+            // A text that ends in a stop of its own gets no second one.
+            request.text = SpeechPayload(with_stop(caption) + " " + with_stop(message) + " " + _("Press Enter."));
             request.pitch_period = kErrorPitch;
             request.completion_event = done;
             speech.tts_queue->put(std::move(request));

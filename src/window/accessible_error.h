@@ -28,7 +28,8 @@ public:
 // The main window's speech, a SpeakingWindow's, or none.
 OwnerSpeech owner_speech_of(wxWindow* owner);
 
-// Speaks "<title>. <message>. Press Enter." as one blocking request,
+// Speaks "<title>. <message>. Press Enter." as one blocking request (no
+// stop is added after a title or message that ends in one),
 // waiting at most 2 s for it, then shows the modal box; after it closes,
 // sets the interrupt event and cuts the speech off. `message` and `title`
 // are translated already; no title means "Error". Returns when the box has

@@ -20,9 +20,13 @@ guint32 server_time_now(GtkWidget* widget) {
     return when;
 }
 
+void present_now(GtkWidget* widget) {
+    if (widget && GTK_IS_WINDOW(widget)) gtk_window_present_with_time(GTK_WINDOW(widget), server_time_now(widget));
+}
+
 gboolean present_when_mapped(GtkWidget* widget, GdkEvent*, gpointer) {
     // Focusing an unmapped window would fail: only now is it viewable.
-    if (GTK_IS_WINDOW(widget)) gtk_window_present_with_time(GTK_WINDOW(widget), server_time_now(widget));
+    present_now(widget);
     return FALSE;
 }
 
@@ -52,6 +56,24 @@ void bring_to_front_safely(wxTopLevelWindow& frame) {
             frame.SetFocus();
         } catch (...) {
         }
+    }
+}
+
+KeyboardBackAfterModal::KeyboardBackAfterModal() { Register(); }
+
+KeyboardBackAfterModal::~KeyboardBackAfterModal() { Unregister(); }
+
+int KeyboardBackAfterModal::Enter(wxDialog*) { return wxID_NONE; }
+
+void KeyboardBackAfterModal::Exit(wxDialog* dialog) {
+    try {
+        wxWindow* parent = dialog ? dialog->GetParent() : nullptr;
+        auto* owner = parent ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(parent)) : nullptr;
+        if (!owner || owner->IsBeingDeleted() || !owner->IsShown()) return;
+        // The box is hidden by now; its owner keeps the control that had
+        // the keyboard, which gets it back with the window.
+        present_now(owner->GetHandle());
+    } catch (...) {
     }
 }
 

@@ -2,6 +2,7 @@
 // Makes the main window the foreground window with the keyboard focus (after
 // a restart by the installer). Best effort; never fails. GUI thread only.
 #include <wx/dialog.h>
+#include <wx/modalhook.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
@@ -13,6 +14,22 @@ void bring_to_front_safely(wxTopLevelWindow& frame);
 // server's time of now), as a dialog must when no window manager gives it;
 // without one, GDK focuses it itself.
 void take_keyboard_when_shown(wxTopLevelWindow& window);
+
+// While it lives, every modal box or dialog that ends hands the keyboard
+// back to the window it was opened over: that window presents itself. No
+// window manager is relied on for it; one may even leave its focus on the
+// window just closed.
+class KeyboardBackAfterModal : public wxModalDialogHook {
+public:
+    KeyboardBackAfterModal();
+    ~KeyboardBackAfterModal() override;
+    KeyboardBackAfterModal(const KeyboardBackAfterModal&) = delete;
+    KeyboardBackAfterModal& operator=(const KeyboardBackAfterModal&) = delete;
+
+protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog* dialog) override;
+};
 
 // On every show and activation of `box`, its button `id` becomes the
 // default and takes the keyboard: the owner's activation would otherwise

@@ -94,7 +94,7 @@ def yes_ends_in_the_failure_box(binary, pki):
         s.key("Return")
         s.wait_spoken("Installing, please wait.")
         failure = ("Update. Error downloading or launching the installer: "
-                   "No trusted publisher of installers is set in this build.. Press Enter.")
+                   "No trusted publisher of installers is set in this build. Press Enter.")
         s.wait_spoken(failure)
         s.focus_box("Update")
         s.key("Return")

@@ -49,6 +49,13 @@ TEST_F(AccessibleErrorTest, SpeaksThenShowsThenInterrupts) {
         {"Cannot open the file", std::nullopt, "Error", "SPEAK_BLOCKING@56 Error. Cannot open the file. Press Enter."},
         {"Unable to check for updates: timed out", std::string("Update"), "Update",
          "SPEAK_BLOCKING@56 Update. Unable to check for updates: timed out. Press Enter."},
+        // A message with a stop of its own gets no second one.
+        {"Error downloading or launching the installer: Automatic installation of updates is not supported on "
+         "this system.",
+         std::string("Update"), "Update",
+         "SPEAK_BLOCKING@56 Update. Error downloading or launching the installer: Automatic installation of updates "
+         "is not supported on this system. Press Enter."},
+        {"Is the disk full?", std::nullopt, "Error", "SPEAK_BLOCKING@56 Error. Is the disk full? Press Enter."},
     };
     for (const BoxCase& c : cases) {
         const std::size_t before = requests().size();
@@ -126,7 +133,7 @@ TEST(AccessibleErrorGone, WorkerThatNeverAnswersDelaysTheBoxOnlyForTheWait) {
     auto* speak = std::get_if<SpeakBlocking>(&*first);
     ASSERT_NE(speak, nullptr);
     ASSERT_TRUE(speak->text);
-    EXPECT_EQ(speak->text->text, "Error. Disk full.. Press Enter.");
+    EXPECT_EQ(speak->text->text, "Error. Disk full. Press Enter.");
     EXPECT_EQ(speak->pitch_period, 56);
     ASSERT_TRUE(speak->completion_event);
     EXPECT_FALSE(speak->completion_event->is_set());

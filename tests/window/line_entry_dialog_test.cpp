@@ -174,7 +174,8 @@ TEST_F(LineEntryDialogTest, OkAcceptsOrRefusesByMode) {
             EXPECT_TRUE(out.boxes.empty());
             EXPECT_EQ(out.heard, Requests{});
         } else {
-            const std::string spoken = std::string("SPEAK_BLOCKING@56 Error. ") + c.error + ". Press Enter.";
+            // Each refusal ends in a stop of its own: the box adds none.
+            const std::string spoken = std::string("SPEAK_BLOCKING@56 Error. ") + c.error + " Press Enter.";
             EXPECT_TRUE(out.run.left_open);
             ASSERT_EQ(out.boxes.size(), 1u);
             EXPECT_EQ(out.boxes[0].title, "Error");
@@ -240,7 +241,7 @@ TEST_F(LineEntryDialogTest, SpeechOnlyParentSpeaksPromptAndBox) {
         EXPECT_EQ(dialog->tts_interrupt_event, &frame->dialog_interrupt_event());
         EXPECT_TRUE(wait_request_since(from, "SPEAK_PURGE Find text. Enter search text and press Enter."));
         const Outcome refused = accept(*dialog, "");
-        EXPECT_EQ(refused.heard, (Requests{"SPEAK_BLOCKING@56 Error. Enter search text.. Press Enter.", "INTERRUPT"}));
+        EXPECT_EQ(refused.heard, (Requests{"SPEAK_BLOCKING@56 Error. Enter search text. Press Enter.", "INTERRUPT"}));
         // Ctrl+B and Ctrl+E find no toggle there and do nothing.
         const std::size_t keys_from = mark();
         const ModalRun run = run_modal(*dialog, [&] {

@@ -286,15 +286,21 @@ TEST_F(ProgramDatabaseDialogTest, FailuresGiveTheErrorBoxThenAnEmptyListAndKeepT
         const char* what;
         nlohmann::json route;
         std::string error;
+        // What the box says after "Error.": no second stop after the
+        // message's own.
+        std::string said = error + ".";
     };
     const std::string deep = std::string(40, '[') + std::string(40, ']');
     const std::vector<Case> cases = {
         {"no catalog on the server", {{"status", 404}, {"body", "[]"}}, "Error loading the catalog: HTTP error 404"},
         {"not JSON", {{"body", R"([{"name": "A", "url": )"}},
+         "Error loading the catalog: The file is not valid JSON (line 1, column 23).",
          "Error loading the catalog: The file is not valid JSON (line 1, column 23)."},
         {"a byte-order mark", {{"body", "\xEF\xBB\xBF[]"}},
+         "Error loading the catalog: The file is not valid JSON (line 1, column 1).",
          "Error loading the catalog: The file is not valid JSON (line 1, column 1)."},
         {"nesting past the cap", {{"body", deep}},
+         "Error loading the catalog: The file is not valid JSON (line 1, column 33).",
          "Error loading the catalog: The file is not valid JSON (line 1, column 33)."},
         {"a body past 16 MiB", {{"body_size", 16u * 1024 * 1024 + 1}}, "Error loading the catalog: Response too large"},
     };
@@ -317,7 +323,7 @@ TEST_F(ProgramDatabaseDialogTest, FailuresGiveTheErrorBoxThenAnEmptyListAndKeepT
         EXPECT_EQ(boxes[0].message, c.error);
         // The box spoken and closed (its INTERRUPT) before the empty list is said.
         EXPECT_EQ(since(before),
-                  (Requests{"SPEAK_BLOCKING@56 Error. " + c.error + ". Press Enter.", "INTERRUPT",
+                  (Requests{"SPEAK_BLOCKING@56 Error. " + c.said + " Press Enter.", "INTERRUPT",
                             purge("Catalog is empty")}));
         EXPECT_EQ(seen_ids(), nlohmann::ordered_json(Ids{"keep.bas"}));
         dialog.reset();

@@ -156,8 +156,8 @@ TEST_F(SaveProgramDialogTest, EmptyNameIsSpokenThenShownAndTheDialogStays) {
             });
         }
         // Spoken, and taken by the worker, before the box showed.
-        EXPECT_EQ(at_show, Requests{"SPEAK_BLOCKING@56 Error. Enter filename.. Press Enter."});
-        EXPECT_EQ(settled_since(from), (Requests{"SPEAK_BLOCKING@56 Error. Enter filename.. Press Enter.", "INTERRUPT"}));
+        EXPECT_EQ(at_show, Requests{"SPEAK_BLOCKING@56 Error. Enter filename. Press Enter."});
+        EXPECT_EQ(settled_since(from), (Requests{"SPEAK_BLOCKING@56 Error. Enter filename. Press Enter.", "INTERRUPT"}));
         EXPECT_TRUE(run.left_open);
         EXPECT_TRUE(field_focused_after);
         EXPECT_EQ(dialog->txt_filename->GetValue(), wxString::FromUTF8(typed));

@@ -577,6 +577,39 @@ TEST_F(SettingsDialogTest, FolderButtonOpensThePickerAndWritesTheChosenFolder) {
     }
 }
 
+// Enter on a category moves into its page and says the page's first control
+// once: its focus event is not a second announcement.
+TEST_F(SettingsDialogTest, EnteringAPageSaysItsFirstControlOnce) {
+    start();
+    const struct {
+        int downs;
+        const char* category;
+        const char* first;
+    } cases[] = {
+        {0, "General", "Check updates after startup: checked"},
+        {1, "Voice", "Enable TTS: checked"},
+        {2, "Sounds", "Enable sounds: checked"},
+        {3, "Storage", "Folder with saved programs: "},
+        {5, "Program start", "Run program after opening from catalog: not checked"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.category);
+        open_settings([&](SettingsDialog&) {
+            const std::size_t walked = requests().size();
+            for (int i = 0; i < c.downs; ++i) key(WXK_DOWN);
+            if (c.downs) ASSERT_TRUE(heard(purge(c.category), walked));
+            pump_for(milliseconds(150));
+            const std::size_t entered = requests().size();
+            key(WXK_RETURN);
+            pump_for(milliseconds(400));
+            const Heard said = requests_since(entered);
+            ASSERT_FALSE(said.empty());
+            EXPECT_TRUE(said.front().starts_with(purge(c.first))) << said.front();
+            EXPECT_EQ(said, Heard{said.front()});
+        });
+    }
+}
+
 // An empty printer choice has nowhere to go: Up and Down give the boundary
 // sound and the focus stays (the combo would hand Down on, to OK).
 TEST_F(SettingsDialogTest, UpAndDownOnAnEmptyPrinterChoiceGiveTheBoundarySound) {

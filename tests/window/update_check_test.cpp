@@ -138,11 +138,15 @@ TEST_F(UpdateCheckTest, EachFailureGivesItsBoxAndTheModeStays) {
         const char* name;
         nlohmann::json routes;
         const char* message;
+        const char* said;  // after "Update.": no second stop after the message's own
     };
     const std::vector<Case> cases = {
-        {"no stable file", {{BETA, {{"body", "2.2beta1"}}}}, "Unable to check for updates: HTTP error 404"},
-        {"rubbish", {{VERSION, {{"body", "<html>2.1</html>"}}}}, "Invalid version number format on the server."},
-        {"empty", {{VERSION, {{"body", ""}}}}, "Invalid version number format on the server."},
+        {"no stable file", {{BETA, {{"body", "2.2beta1"}}}}, "Unable to check for updates: HTTP error 404",
+         "Unable to check for updates: HTTP error 404."},
+        {"rubbish", {{VERSION, {{"body", "<html>2.1</html>"}}}}, "Invalid version number format on the server.",
+         "Invalid version number format on the server."},
+        {"empty", {{VERSION, {{"body", ""}}}}, "Invalid version number format on the server.",
+         "Invalid version number format on the server."},
     };
     test::HttpsTestServer server;
     open_with(server, "\"update_channel\": \"beta\"");
@@ -157,7 +161,7 @@ TEST_F(UpdateCheckTest, EachFailureGivesItsBoxAndTheModeStays) {
         EXPECT_EQ(answerer.seen()[0].title, "Update");
         EXPECT_EQ(answerer.seen()[0].message, c.message);
         EXPECT_TRUE(answerer.seen()[0].style & wxICON_ERROR);
-        EXPECT_TRUE(wait_request_since(from, std::string("SPEAK_BLOCKING@56 Update. ") + c.message + ". Press Enter."));
+        EXPECT_TRUE(wait_request_since(from, std::string("SPEAK_BLOCKING@56 Update. ") + c.said + " Press Enter."));
         pump_for(milliseconds(300));
         EXPECT_FALSE(requested_since(from, "SPEAK_PURGE Interactive mode"));
         // A failed stable file is the end: the beta file is not asked for.
