@@ -597,7 +597,9 @@ TEST_F(SettingsDialogTest, EnteringAPageSaysItsFirstControlOnce) {
         open_settings([&](SettingsDialog&) {
             const std::size_t walked = requests().size();
             for (int i = 0; i < c.downs; ++i) key(WXK_DOWN);
-            if (c.downs) ASSERT_TRUE(heard(purge(c.category), walked));
+            if (c.downs) {
+                ASSERT_TRUE(heard(purge(c.category), walked));
+            }
             pump_for(milliseconds(150));
             const std::size_t entered = requests().size();
             key(WXK_RETURN);
