@@ -54,12 +54,14 @@ def language_notice_rounds(binary, manager):
                        lambda: purge("Kategorie: Obecné") in heard_after(s, mark))
             time.sleep(0.3)
             step(s, ["Return"], purge("Kontrolovat aktualizace po spuštění: zaškrtnuto"))
-            # Two entries on: Slovak after Czech, and back again the next round.
+            # Three entries on: Slovak after Czech (English and Spanish lie
+            # between), and back again the next round.
             toward = "Down" if n % 2 == 0 else "Up"
             choice = "Slovenčina" if n % 2 == 0 else "Čeština"
             step(s, ["Tab"], purge("Jazyk aplikace: " + ("Čeština" if n % 2 == 0 else "Slovenčina")))
-            s.key(toward)
-            time.sleep(0.2)
+            for _ in range(2):
+                s.key(toward)
+                time.sleep(0.2)
             step(s, [toward], purge(choice))
             mark = len(s.requests())
             for _ in range(12):
