@@ -11,6 +11,7 @@
 #include "app/main_menu.h"
 #include "editor/saved_state.h"
 #include "input/input_line.h"
+#include "window/support/driver_hold.h"
 #include "window/support/program_loading_fixture.h"
 
 namespace tolvan::testing {
@@ -20,39 +21,6 @@ std::string text_of_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-// Holds the interpreter's driver lock from a thread of its own, as a
-// command still running on the loop would, until released.
-class LoopBusy {
-public:
-    explicit LoopBusy(std::mutex& driver) {
-        thread_ = std::thread([this, &driver] {
-            std::unique_lock held(driver);
-            std::unique_lock lock(mutex_);
-            holding_ = true;
-            changed_.notify_all();
-            changed_.wait(lock, [&] { return released_; });
-        });
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return holding_; });
-    }
-    void release() {
-        {
-            std::lock_guard lock(mutex_);
-            released_ = true;
-        }
-        changed_.notify_all();
-        if (thread_.joinable()) thread_.join();
-    }
-    ~LoopBusy() { release(); }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool holding_ = false;
-    bool released_ = false;
-    std::thread thread_;
-};
 
 class CommandKeyOrderTest : public ProgramLoadingFixture {
 protected:
@@ -118,7 +86,7 @@ TEST_F(CommandKeyOrderTest, AKeyRightAfterTwoLinesActsOnBothWhileTheGuiThreadWas
 TEST_F(CommandKeyOrderTest, F1TypedWhileTheLoopIsBusyWaitsForTheLinesBeforeIt) {
     open_in_field();
     {
-        LoopBusy busy(frame->runs().driver_mutex());
+        DriverHold busy(frame->runs().driver_mutex());
         enter_line("10 PRINT 111");
         enter_line("20 PRINT 222");
         press_key(WXK_F1);

@@ -11,6 +11,7 @@
 
 #include "console/output_area.h"
 #include "language/basic_line.h"
+#include "window/support/driver_hold.h"
 #include "window/support/program_loading_fixture.h"
 #include "input/input_line.h"
 
@@ -36,39 +37,6 @@ protected:
         return it == frame->runs().interpreter()->program_lines.end() ? std::string("<none>") : it->second.to_text();
     }
     bool settled_ready(std::size_t from) { return wait_request_since(from, "SPEAK_PURGE Ready"); }
-};
-
-// Holds the interpreter's driver lock from a thread of its own, as a
-// command still executing on the loop would, until released.
-class DriverHold {
-public:
-    explicit DriverHold(std::mutex& driver) {
-        thread_ = std::thread([this, &driver] {
-            std::unique_lock held(driver);
-            std::unique_lock lock(mutex_);
-            holding_ = true;
-            changed_.notify_all();
-            changed_.wait(lock, [&] { return released_; });
-        });
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return holding_; });
-    }
-    void release() {
-        {
-            std::lock_guard lock(mutex_);
-            released_ = true;
-        }
-        changed_.notify_all();
-        if (thread_.joinable()) thread_.join();
-    }
-    ~DriverHold() { release(); }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool holding_ = false;
-    bool released_ = false;
-    std::thread thread_;
 };
 
 TEST_F(TypeAheadTest, EditLeavesTheLineUnselectedWithTheCaretAfterItSoAKeyTypedNextGoesThere) {
