@@ -25,7 +25,6 @@
 #include "app/frame_wiring.h"
 #include "app/main_menu.h"
 #include "app/menu_host.h"
-#include "window/bring_to_front.h"
 #include "window/logic/app_constants.h"
 #include "window/logic/platform_helpers.h"
 #include "window/one_shot_timers.h"
@@ -109,7 +108,6 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
         }
     } stop_on_failure{*this};
     timers_ = std::make_unique<OneShotTimers>();
-    keyboard_back_ = std::make_unique<KeyboardBackAfterModal>();
     // 2: the executable's folder becomes the working directory; failures are ignored.
     std::error_code ec;
     std::filesystem::current_path(program_dir(), ec);
@@ -214,7 +212,6 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
 }
 
 MyFrame::~MyFrame() {
-    keyboard_back_.reset();
     focus_watch_.reset();
     menu_.reset();
     stop_workers();

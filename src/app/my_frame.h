@@ -32,7 +32,6 @@ class HelpCommands;
 class CtrlKeyProbe;
 class FrontEnds;
 class InteractiveConsole;
-class KeyboardBackAfterModal;
 class Mixer;
 class ProgramRuns;
 struct InterpreterOptions;
@@ -273,8 +272,6 @@ private:
     std::unique_ptr<EditorCommands> editor_commands_;
     std::unique_ptr<Debugger> debugger_;
     std::unique_ptr<OneShotTimers> timers_;
-    // Gives the keyboard back to the window a closed box was over.
-    std::unique_ptr<KeyboardBackAfterModal> keyboard_back_;
     std::unique_ptr<FocusWatch> focus_watch_;
     std::unique_ptr<MenuHost> menu_host_;
     std::unique_ptr<MainMenu> menu_;

@@ -78,25 +78,17 @@ void SaveProgramDialog::on_ok() {
 bool SaveProgramDialog::confirm_overwrite(const std::filesystem::path& path) {
     const std::string message =
         format_message(_("File '%s' already exists. Do you want to overwrite it?"), {MessageArg(path.string())});
-    const std::string title = _("Overwrite Confirmation");
-    // The hint is only spoken: the box shows its buttons.
-    if (SpeechServices* speech = speech_services_of(GetParent()))
-        speech->speak(title + ": " + message + " " + _("Press Enter for No or Y for Yes"));
-    auto box = make_yes_no_box(this, message, title, wxNO_DEFAULT | wxICON_WARNING);
-    // A bare Ctrl stops the long question here as it does everywhere else.
-    box->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-        if (event.GetKeyCode() == WXK_CONTROL) {
+    return ask_yes_no_default_no(
+        this, _("Overwrite Confirmation"), message,
+        [this](const std::string& text) {
+            if (SpeechServices* speech = speech_services_of(GetParent())) speech->speak(text);
+        },
+        [this] {
             if (SpeechServices* speech = speech_services_of(GetParent())) {
-                try {
-                    speech->dialog_interrupt_event().set();
-                    speech->dialog_speech_queue().put(Interrupt{});
-                } catch (...) {
-                }
+                speech->dialog_interrupt_event().set();
+                speech->dialog_speech_queue().put(Interrupt{});
             }
-        }
-        event.Skip();
-    });
-    return box->ShowModal() == wxID_YES;
+        });
 }
 
 }  // namespace tolvan

@@ -28,20 +28,12 @@ bool ProgramSaving::confirm_code_page_losses(const std::string& described) {
         _("The .bas file cannot hold these letters; they would be saved as question marks: %s. "
           "A .txt file keeps every letter. Save as .bas anyway?"),
         std::vector<MessageArg>{described});
-    window_.speak(title + ": " + message + " " + _("Press Enter for No or Y for Yes"));
-    auto box = make_yes_no_box(window_.window(), message, title, wxNO_DEFAULT | wxICON_WARNING);
-    // A bare Ctrl stops the long question here as it does everywhere else.
-    box->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-        if (event.GetKeyCode() == WXK_CONTROL) {
-            try {
-                window_.speech_interrupt().set();
-                window_.speech_queue().put(Interrupt{});
-            } catch (...) {
-            }
-        }
-        event.Skip();
-    });
-    return box->ShowModal() == wxID_YES;
+    return ask_yes_no_default_no(
+        window_.window(), title, message, [this](const std::string& text) { window_.speak(text); },
+        [this] {
+            window_.speech_interrupt().set();
+            window_.speech_queue().put(Interrupt{});
+        });
 }
 
 bool ProgramSaving::confirm_code_page_losses_from_command(const std::string& described) {

@@ -3,6 +3,7 @@
 // when a run starts or ends, read by the interpreter for INP.
 #include "input/keyboard.h"
 
+#include "window/bring_to_front.h"
 #include "window/window_services.h"
 #include "input/input_host.h"
 
@@ -12,7 +13,10 @@ Keyboard::Keyboard(WindowServices& window, InputHost& host)
     : window_(window),
       host_(host),
       full_key_map_(build_cursor_key_map()),
-      arrow_combos_(full_key_map_, pressed_arrows_, space_is_down_, arrow_with_space_combo_, 20) {}
+      arrow_combos_(full_key_map_, pressed_arrows_, space_is_down_, arrow_with_space_combo_, 20),
+      keyboard_back_(std::make_unique<KeyboardBackAfterModal>()) {}
+
+Keyboard::~Keyboard() = default;
 
 void Keyboard::store_key_buffer(KeyBufferValue key) {
     std::lock_guard lock(key_buffer_lock_);

@@ -23,6 +23,7 @@ class wxWindow;
 namespace tolvan {
 
 class InputHost;
+class KeyboardBackAfterModal;
 class WindowServices;
 
 // What kind of window holds the keyboard focus (the automatic keyboard type).
@@ -31,6 +32,7 @@ enum class FocusKind { none, input_field, editor, dialog, other };
 class Keyboard {
 public:
     Keyboard(WindowServices& window, InputHost& host);
+    ~Keyboard();
     Keyboard(const Keyboard&) = delete;
     Keyboard& operator=(const Keyboard&) = delete;
 
@@ -137,6 +139,9 @@ private:
     bool braille_chord_processed_ = false;
     ArrowCombos arrow_combos_;
     KeyboardPorts keyboard_ports_;
+    // Gives the keyboard back to the window a closed box was over; last, so
+    // that it is the first to go.
+    std::unique_ptr<KeyboardBackAfterModal> keyboard_back_;
 };
 
 }  // namespace tolvan

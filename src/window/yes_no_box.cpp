@@ -99,4 +99,22 @@ std::unique_ptr<wxGenericMessageDialog> make_yes_no_box(wxWindow* owner, const s
     return box;
 }
 
+bool ask_yes_no_default_no(wxWindow* owner, const std::string& title, const std::string& message,
+                           const std::function<void(const std::string&)>& speak,
+                           const std::function<void()>& cut_speech) {
+    // The hint is only spoken: the box shows its buttons.
+    speak(title + ": " + message + " " + _("Press Enter for No or Y for Yes"));
+    auto box = make_yes_no_box(owner, message, title, wxNO_DEFAULT | wxICON_WARNING);
+    box->Bind(wxEVT_CHAR_HOOK, [&cut_speech](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_CONTROL) {
+            try {
+                cut_speech();
+            } catch (...) {
+            }
+        }
+        event.Skip();
+    });
+    return box->ShowModal() == wxID_YES;
+}
+
 }  // namespace tolvan

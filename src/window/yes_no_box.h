@@ -32,6 +32,14 @@ void answer_plain_keys(wxDialog& box);
 std::unique_ptr<wxGenericMessageDialog> make_yes_no_box(wxWindow* owner, const std::string& message,
                                                         const std::string& caption, long style);
 
+// The Yes/No question whose No is the default (an overwrite, letters a
+// file would lose): `speak` is given "title: message" and the hint, the box
+// is shown, and a bare Ctrl in it calls `cut_speech`, as it stops speech
+// everywhere else. True for Yes. GUI thread.
+bool ask_yes_no_default_no(wxWindow* owner, const std::string& title, const std::string& message,
+                           const std::function<void(const std::string&)>& speak,
+                           const std::function<void()>& cut_speech);
+
 // The control that has the keyboard within the box, whatever other windows
 // were told meanwhile (the toolkit's own focus record is shared by all of
 // them); null when none.

@@ -31,16 +31,21 @@ def enter(s, text):
     s.key("Return")
 
 
+def start_with_lines(s, lines):
+    """Starts the program and types `lines`, each taken before the next."""
+    s.start()
+    s.wait_spoken("Tolvan Basic Interpreter")
+    s.wait_prompt()
+    for line in lines:
+        prompts = s.screen().count("Ready")
+        enter(s, line)
+        wait_until("the prompt after " + repr(line), lambda: s.screen().count("Ready") > prompts)
+
+
 def several_variables_with_a_retyped_answer(binary):
     s = Session(binary, settings={"language": "en", "announce_running_on_start": False})
     try:
-        s.start()
-        s.wait_spoken("Tolvan Basic Interpreter")
-        s.wait_prompt()
-        for line in ('10 INPUT "NAME, AGE";N$,A', "20 PRINT N$;A"):
-            prompts = s.screen().count("Ready")
-            enter(s, line)
-            wait_until("the prompt after " + repr(line), lambda: s.screen().count("Ready") > prompts)
+        start_with_lines(s, ('10 INPUT "NAME, AGE";N$,A', "20 PRINT N$;A"))
         mark = len(s.requests())
         focus = len(s.focus_changes())
         enter(s, "RUN")
@@ -80,13 +85,7 @@ def interrupt_while_input_waits(binary):
     more of the line is shown or heard, only the interrupt message."""
     s = Session(binary, settings={"language": "en", "announce_running_on_start": False})
     try:
-        s.start()
-        s.wait_spoken("Tolvan Basic Interpreter")
-        s.wait_prompt()
-        for line in ('10 INPUT A$: PRINT "STILL RUNNING": A=ASC(A$)', '20 PRINT "NEXT LINE"'):
-            prompts = s.screen().count("Ready")
-            enter(s, line)
-            wait_until("the prompt after " + repr(line), lambda: s.screen().count("Ready") > prompts)
+        start_with_lines(s, ('10 INPUT A$: PRINT "STILL RUNNING": A=ASC(A$)', '20 PRINT "NEXT LINE"'))
         mark = len(s.requests())
         focus = len(s.focus_changes())
         enter(s, "RUN")
