@@ -85,10 +85,14 @@ bool MainMenu::handle_menu_keys(wxKeyEvent& event) {
     std::vector<wxMenuItem*> items;
     for (size_t i = 0; i < bar->GetMenuCount(); ++i) items_with_shortcut(bar->GetMenu(i), flags, code, items);
     for (wxMenuItem* item : items) {
-        if (!item->IsEnabled()) continue;
         const int id = item->GetId();
+        const MenuRow* row = row_of(id);
+        // The rule is asked now: the item's own state is brought up to date
+        // by a posted call, which a key typed just after a box closed can
+        // overtake.
+        if (!(row && row->enabled ? row->enabled() : item->IsEnabled())) continue;
         // The editor's clipboard and select-all keys are its own.
-        if (const MenuRow* row = row_of(id); row && row->text_controls_own_key) return false;
+        if (row && row->text_controls_own_key) return false;
         wxCommandEvent command(wxEVT_MENU, id);
         command.SetEventObject(&frame_);
         frame_.GetEventHandler()->ProcessEvent(command);

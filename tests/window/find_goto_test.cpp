@@ -3,6 +3,9 @@
 // open, the caret where they leave it and what is heard.
 #include <optional>
 
+#include <wx/menu.h>
+
+#include "app/main_menu.h"
 #include "dialogs/line_entry_dialog.h"
 #include "window/support/editor_speech_fixture.h"
 #include "window/support/modal_answerer.h"
@@ -144,6 +147,22 @@ TEST_F(FindGotoTest, FindNextAndPreviousFollowTheWrapRules) {
         EXPECT_EQ(heard.sounds, std::vector<std::string>{});
         EXPECT_EQ(caret(), c.caret_after);
     }
+}
+
+// The Editor items are enabled by a call posted when the editor takes the
+// focus back (a box closed); F3 typed before that call runs still finds.
+TEST_F(FindGotoTest, FindNextActsBeforeTheMenuStateCatchesUp) {
+    open_editor();
+    put(kProgram, 3);
+    frame->editor_commands().set_search_text("Print");
+    wxMenuBar* bar = frame->GetMenuBar();
+    for (const MenuCommand command : {MenuCommand::find_next, MenuCommand::find_previous}) {
+        bar->Enable(frame->menu().id(command), false);  // as left by the box
+    }
+    const std::size_t from = mark();
+    press_key(WXK_F3, 0);
+    EXPECT_EQ(heard_since(from, 0, 1).speech, std::vector<std::string>{purge("20 print X")});
+    EXPECT_EQ(caret(), 16);
 }
 
 TEST_F(FindGotoTest, FindNextAndPreviousWithoutASearchAreSilent) {
