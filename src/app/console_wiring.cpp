@@ -37,8 +37,9 @@ public:
     void display_output(const std::string& text, bool nonblocking) override {
         f.output_area().display_output(text, true, 56, nonblocking);
     }
-    void queue_screen_append(std::string text) override { f.output_area().queue_screen_append(std::move(text)); }
     void simple_append(const std::string& text) override { f.output_area().simple_append(text); }
+    void append_message(const std::string& text) override { f.output_area().append_message(text); }
+    void queue_message_append(std::string text) override { f.output_area().queue_message_append(std::move(text)); }
     void flush_lprint_buffer() override { f.line_printer().flush_lprint_buffer(); }
     bool virtual_screen_active() override { return f.virtual_screen().active(); }
     void report_cursor_position() override { f.virtual_screen().report_cursor_position(); }

@@ -74,7 +74,7 @@ class FrameFrontEndHost : public FrontEndHost {
 public:
     explicit FrameFrontEndHost(MyFrame& frame) : frame_(frame) {}
     void post(std::function<void()> fn) override { frame_.post(std::move(fn)); }
-    void simple_append(const std::string& text) override { frame_.output_area().simple_append(text); }
+    void append_message(const std::string& text) override { frame_.output_area().append_message(text); }
     void process_pending_gui_events() override {
         if (frame_.on_gui_thread()) wxYieldIfNeeded();
     }

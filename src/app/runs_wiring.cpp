@@ -34,7 +34,7 @@ public:
         f.program_sync().load_editor_program(lines);
     }
 
-    void simple_append(const std::string& text) override { f.output_area().simple_append(text); }
+    void append_message(const std::string& text) override { f.output_area().append_message(text); }
     void display_output_nonblocking(const std::string& text) override {
         f.output_area().display_output(text, true, 56, true);
     }

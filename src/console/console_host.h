@@ -33,8 +33,12 @@ public:
 
     // ---- screen and printer
     virtual void display_output(const std::string& text, bool nonblocking) = 0;
-    virtual void queue_screen_append(std::string text) = 0;
+    // A typed line's echo (GUI thread).
     virtual void simple_append(const std::string& text) = 0;
+    // A window message, on a row of its own after a waiting prompt: at once
+    // on the GUI thread, queued from any thread.
+    virtual void append_message(const std::string& text) = 0;
+    virtual void queue_message_append(std::string text) = 0;
     virtual void flush_lprint_buffer() = 0;
     virtual bool virtual_screen_active() = 0;
     virtual void report_cursor_position() = 0;

@@ -96,7 +96,7 @@ void InteractiveConsole::run_loop_line(const InputHandOff::LoopLine& line) {
         if (!line.edited) {
             const std::string message =
                 format_message(_("Error: %s"), std::vector<MessageArg>{exception_text(e)});
-            host_->queue_screen_append(message + "\n");
+            host_->queue_message_append(message + "\n");
         }
     }
 
@@ -119,7 +119,7 @@ void InteractiveConsole::prepare_gui_for_conversational_input(bool announce_read
     if (host_->take_startup_ready_suppression()) announce_ready = false;
     if (announce_ready) {
         const std::string ready = _("Ready");
-        host_->simple_append(ready + "\n");
+        host_->append_message(ready + "\n");
         services_.speak(ready);
     }
     // What was typed after the last Enter stays, however many prompts come

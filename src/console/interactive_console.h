@@ -76,6 +76,7 @@ private:
     void run_loop_line(const InputHandOff::LoopLine& line);
     void hand_over(const std::string& word, const std::string& phrase);
     void prepare_template(const std::string& prompt, const char* command);
+    bool refused_in_review();
 
     WindowServices& services_;
     std::unique_ptr<ConsoleHost> host_;

@@ -27,12 +27,7 @@ wxString to_control_text(const std::string& utf8) {
     return wxString::FromUTF8(text);
 }
 
-std::string apply_write(const std::string& screen, const std::string& text, bool positioned, std::int64_t row,
-                        std::int64_t col) {
-    if (!positioned) return screen_append(screen, text);
-    return screen_insert_at(screen, text, static_cast<std::size_t>(std::max<std::int64_t>(row, 0)),
-                            static_cast<std::size_t>(std::max<std::int64_t>(col, 0)));
-}
+std::size_t from_zero(std::int64_t n) { return static_cast<std::size_t>(std::max<std::int64_t>(n, 0)); }
 
 }  // namespace
 
@@ -75,22 +70,41 @@ void OutputArea::set_output_text(const std::string& text) {
     trace_screen_changed(text);
 }
 
+std::string OutputArea::ScreenWrite::applied_to(const std::string& screen) const {
+    switch (kind) {
+        case WriteKind::append: return screen_append(screen, text);
+        case WriteKind::message: return screen_append_message(screen, text);
+        case WriteKind::positioned: return screen_insert_at(screen, text, from_zero(row), from_zero(col));
+    }
+    return screen;
+}
+
 void OutputArea::simple_append(const std::string& text) {
     apply_screen_writes();
     if (text.empty()) return;
     set_output_text(screen_append(screen_text_, text));
 }
 
+void OutputArea::append_message(const std::string& text) {
+    apply_screen_writes();
+    if (text.empty()) return;
+    set_output_text(screen_append_message(screen_text_, text));
+}
+
 void OutputArea::insert_text_at_position(const std::string& text, std::int64_t row, std::int64_t col) {
     apply_screen_writes();
-    set_output_text(apply_write(screen_text_, text, true, row, col));
+    set_output_text(screen_insert_at(screen_text_, text, from_zero(row), from_zero(col)));
     host_->positioned_output_shown();
 }
 
 void OutputArea::queue_screen_append(std::string text) { queue_screen_write(ScreenWrite{std::move(text)}); }
 
+void OutputArea::queue_message_append(std::string text) {
+    queue_screen_write(ScreenWrite{std::move(text), WriteKind::message});
+}
+
 void OutputArea::queue_screen_insert(std::string text, std::int64_t row, std::int64_t col) {
-    queue_screen_write(ScreenWrite{std::move(text), true, row, col});
+    queue_screen_write(ScreenWrite{std::move(text), WriteKind::positioned, row, col});
 }
 
 void OutputArea::queue_screen_write(ScreenWrite write) {
@@ -127,9 +141,10 @@ void OutputArea::apply_screen_writes() {
     std::string screen = screen_text_;
     bool positioned = false;
     for (const ScreenWrite& w : writes) {
-        if (!w.positioned && w.text.empty()) continue;
-        screen = apply_write(screen, w.text, w.positioned, w.row, w.col);
-        positioned = positioned || w.positioned;
+        const bool at_position = w.kind == WriteKind::positioned;
+        if (!at_position && w.text.empty()) continue;
+        screen = w.applied_to(screen);
+        positioned = positioned || at_position;
     }
     set_output_text(screen);
     if (positioned) host_->positioned_output_shown();

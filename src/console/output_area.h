@@ -48,9 +48,13 @@ public:
 
     // GUI thread: the screen changed at once.
     void simple_append(const std::string& text);
+    // A window message (an end message, "Ready", a notice): appended as
+    // simple_append does, but on a row of its own when the last row holds
+    // text, such as a prompt still waiting for its answer.
+    void append_message(const std::string& text);
     void insert_text_at_position(const std::string& text, std::int64_t row, std::int64_t col);
     // Empties the output area; every change of it goes through here or the
-    // two operations above, so the screen text stays one.
+    // operations above, so the screen text stays one.
     void clear_output_area();
     // The screen text as the output area shows it (GUI thread).
     std::string output_screen_text() const;
@@ -59,13 +63,16 @@ public:
     // queued before the GUI thread gets to them are applied together, with
     // one update of the control, so a flood of output never holds up keys.
     void queue_screen_append(std::string text);
+    void queue_message_append(std::string text);
     void queue_screen_insert(std::string text, std::int64_t row, std::int64_t col);
 
 private:
+    enum class WriteKind { append, message, positioned };
     struct ScreenWrite {
         std::string text;
-        bool positioned = false;
+        WriteKind kind = WriteKind::append;
         std::int64_t row = 0, col = 0;
+        std::string applied_to(const std::string& screen) const;
     };
     void queue_screen_write(ScreenWrite write);
     // GUI thread: applies the queued writes, in order.

@@ -19,9 +19,16 @@ void InteractiveConsole::hand_over(const std::string& word, const std::string& p
     host_->hand_off(word, phrase);
 }
 
+// CONT, DIR, LOAD and SAVE do nothing while the review is open, but say so
+// with the tone: silence could not be told from a hung program.
+bool InteractiveConsole::refused_in_review() {
+    if (!host_->virtual_screen_active()) return false;
+    play_invalid_key_sound();
+    return true;
+}
+
 void InteractiveConsole::prepare_template(const std::string& prompt, const char* command) {
-    if (host_->interpreter_is_running() || host_->virtual_screen_active() || active_mode_ != "conversational")
-        return;
+    if (refused_in_review() || host_->interpreter_is_running() || active_mode_ != "conversational") return;
     services_.speak(prompt);
     host_->put_input_field_template(std::string(command) + " \"\"", kTemplateCaret);
 }
@@ -40,7 +47,7 @@ void InteractiveConsole::on_program_list() {
 }
 
 void InteractiveConsole::on_program_cont() {
-    if (host_->interpreter_is_running() || host_->virtual_screen_active()) return;
+    if (refused_in_review() || host_->interpreter_is_running()) return;
     if (active_mode_ == "editor" && !host_->cont_is_possible()) {
         services_.speak(_("Can't continue."));
         return;
@@ -49,8 +56,7 @@ void InteractiveConsole::on_program_cont() {
 }
 
 void InteractiveConsole::on_program_dir() {
-    if (host_->interpreter_is_running() || host_->virtual_screen_active() || active_mode_ != "conversational")
-        return;
+    if (refused_in_review() || host_->interpreter_is_running() || active_mode_ != "conversational") return;
     hand_over("DIR", _("Disk directory"));
 }
 

@@ -165,7 +165,7 @@ void ProgramRuns::run_program(std::optional<std::int64_t> start_line) {
     }
     if (setting_bool(*services_.settings(), "announce_running_on_start", true) && !step) {
         // Shown now rather than posted: the clearing below must come after it.
-        host_->simple_append(_("Running") + "\n");
+        host_->append_message(_("Running") + "\n");
         speak_and_wait(_("Running"), kRunningSpeechWait);
     }
     mode_before_run_ = host_->active_mode();
@@ -216,7 +216,7 @@ void ProgramRuns::run_program(std::optional<std::int64_t> start_line) {
                 interpreter_is_running_ = false;
                 const std::string message =
                     format_message(_("ERROR: Line %s does not exist."), std::vector<MessageArg>{*start_line});
-                services_.post([this, message] { host_->simple_append(message + "\n"); });
+                services_.post([this, message] { host_->append_message(message + "\n"); });
                 speak_and_wait(message, kStartLineErrorWait);
                 services_.post([this] { set_interpreter_running_state_on_main_thread(false, std::string("error")); });
                 return;

@@ -144,7 +144,7 @@ void ProgramRuns::set_interpreter_running_state_on_main_thread(bool state, std::
     // INPUT keeps the field (the flag decides who takes the typed line).
     if (!state || !host_->input_requested()) host_->set_inline_input_active(false);
 
-    if (!message.shown.empty()) services_.post([this, shown = message.shown] { host_->simple_append(shown); });
+    if (!message.shown.empty()) services_.post([this, shown = message.shown] { host_->append_message(shown); });
 
     if (!message.spoken.empty()) {
         const bool normal_end = reason == "ended" || reason == "new";

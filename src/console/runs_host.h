@@ -23,7 +23,8 @@ public:
     virtual void load_editor_program(const std::vector<TolvanBasicLine>& lines) = 0;
 
     // ---- screen and printer (GUI thread, but display_output_nonblocking)
-    virtual void simple_append(const std::string& text) = 0;
+    // A window message, on a row of its own after a waiting prompt.
+    virtual void append_message(const std::string& text) = 0;
     virtual void display_output_nonblocking(const std::string& text) = 0;
     virtual void clear_output_area() = 0;
     virtual void flush_lprint_buffer() = 0;

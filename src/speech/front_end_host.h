@@ -16,9 +16,9 @@ public:
     // Runs `fn` on the GUI thread soon, after the calls posted before it.
     // Throws when it cannot be posted.
     virtual void post(std::function<void()> fn) = 0;
-    // Appends a text to the output area. Called on the GUI thread only
-    // (the front-ends post it).
-    virtual void simple_append(const std::string& text) = 0;
+    // Appends a message to the output area, on a row of its own after a
+    // waiting prompt. Called on the GUI thread only (the front-ends post it).
+    virtual void append_message(const std::string& text) = 0;
     // Lets the GUI toolkit handle pending events when the caller is the GUI
     // thread; does nothing on any other thread.
     virtual void process_pending_gui_events() = 0;

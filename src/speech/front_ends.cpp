@@ -88,7 +88,7 @@ void FrontEnds::speak_nonblocking_with_done(std::string_view text, std::function
 
 void FrontEnds::notify(const std::string& text, std::function<void()> callback, std::string_view announce_after,
                        bool /*purge*/) {
-    host_.post([host = &host_, text] { host->simple_append(text); });
+    host_.post([host = &host_, text] { host->append_message(text); });
     const std::string said = without_line_end(text);
     if (!callback && announce_after.empty()) {
         speak(said);

@@ -1,16 +1,18 @@
 """Program INPUT heard and shown: a prompt for two variables, a wrong number
 refused with "Please re-type" and asked again under "Enter data", the
 answers printed. Shift+F1 while INPUT waits ends the run there, with
-nothing more of the line heard or shown. Then typing under the Czech
-keyboard layout: a letter of the number row and a letter composed with the
-dead caron are echoed by voice and reach the program as typed."""
+nothing more of the line heard or shown, the message on rows of its own
+below the prompt (as the review reads them); so is "Ready" after an INPUT
+typed as a command. Then typing under the Czech keyboard layout: a letter
+of the number row and a letter composed with the dead caron are echoed by
+voice and reach the program as typed."""
 import os
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from e2e_support import Failure, Session, wait_until  # noqa: E402
+from e2e_support import Failure, Session, step, wait_until  # noqa: E402
 
 
 def requests_since(s, count):
@@ -24,6 +26,15 @@ def wait_request(s, count, request, limit=15.0):
 def in_order(items, wanted):
     it = iter(items)
     return all(any(x == w for x in it) for w in wanted)
+
+
+def screens_since(s, first):
+    """The output area's texts in the trace, from the last time it showed
+    `first` on."""
+    screens = [e["text"] for e in s.trace() if e.get("source") == "screen"]
+    if first not in screens:
+        return screens
+    return screens[len(screens) - 1 - screens[::-1].index(first):]
 
 
 def enter(s, text):
@@ -94,6 +105,7 @@ def interrupt_while_input_waits(binary):
         s.wait_screen("Enter data")
         s.wait_focus("input_field", focus + s.focus_changes()[focus:].index("other") + 1)
         mark = len(s.requests())
+        focus = len(s.focus_changes())
         s.key("shift+F1")
         interrupted = "SPEAK_PURGE Program interrupted at line 10. Ready"
         wait_request(s, mark, interrupted)
@@ -102,11 +114,53 @@ def interrupt_while_input_waits(binary):
         heard = [r for r in requests_since(s, mark) if r.startswith("SPEAK")]
         if heard != [interrupted]:
             raise Failure("after Shift+F1 heard %r" % heard)
-        screen = s.screen()
-        shown = ["Enter data", "Program interrupted at line 10.\nReady\n"]
-        if (not screen.startswith(shown[0]) or not screen.endswith(shown[1])
-                or len(screen) != len(shown[0]) + len(shown[1])):
-            raise Failure("screen %r, expected only %r" % (screen, shown))
+        # The message begins a row of its own below the waiting prompt: the
+        # screen went from the prompt straight to the two rows under it.
+        ended = "Enter data\nProgram interrupted at line 10.\nReady\n"
+        screens = screens_since(s, "Enter data")
+        if screens != ["Enter data", ended]:
+            raise Failure("the screen went %r, expected %r" % (screens, ["Enter data", ended]))
+        # The review sees the same rows.
+        s.wait_focus("input_field", focus)
+        s.wait_prompt()
+        mark = len(s.requests())
+        s.key("Up")
+        wait_request(s, mark, "SPEAK_PURGE Ready")
+        for keys, row in ((("ctrl+Home",), "Enter data"), (("Down",), "Program interrupted at line 10."),
+                          (("Down",), "Ready")):
+            step(s, keys, "SPEAK_PURGE " + row)
+        mark = len(s.requests())
+        s.key("Escape")
+        wait_request(s, mark, "SOUND_THEN_TTS 290:435/100/5 End of virtual screen")
+        s.wait_screen(ended)
+    finally:
+        s.close()
+
+
+def ready_after_a_typed_input_that_was_interrupted(binary):
+    """INPUT typed as a command and ended by Shift+F1: "Ready" begins a row
+    of its own below the prompt, and is what is said."""
+    s = Session(binary, settings={"language": "en"})
+    try:
+        s.start()
+        s.wait_spoken("Tolvan Basic Interpreter")
+        s.wait_prompt()
+        mark = len(s.requests())
+        enter(s, "INPUT X")
+        wait_request(s, mark, "SPEAK_BLOCKING@56 Enter data")
+        prompt = "Tolvan Basic Interpreter\nReady\nINPUT X\nEnter data"
+        s.wait_screen(prompt)
+        mark = len(s.requests())
+        s.key("shift+F1")
+        wait_request(s, mark, "SPEAK_PURGE Ready")
+        s.wait_screen(prompt + "\nReady\n")
+        time.sleep(0.3)
+        heard = [r for r in requests_since(s, mark) if r.startswith("SPEAK")]
+        if heard != ["SPEAK_PURGE Ready"]:
+            raise Failure("after Shift+F1 heard %r" % heard)
+        screens = screens_since(s, prompt)
+        if screens != [prompt, prompt + "\nReady\n"]:
+            raise Failure("the screen went %r" % screens)
     finally:
         s.close()
 
@@ -143,6 +197,6 @@ def czech_layout_with_a_dead_key(binary):
 if __name__ == "__main__":
     binary = sys.argv[1]
     for scenario in (several_variables_with_a_retyped_answer, interrupt_while_input_waits,
-                     czech_layout_with_a_dead_key):
+                     ready_after_a_typed_input_that_was_interrupted, czech_layout_with_a_dead_key):
         scenario(binary)
         print("passed:", scenario.__name__)

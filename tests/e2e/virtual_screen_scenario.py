@@ -1,18 +1,20 @@
 """The virtual screen in the real program: after the greeting Up opens it
 with the chord, "Virtual screen" and the last row, Up reads the row above,
 Escape closes it; a program printing in a loop stands still while it is
-open and goes on after Escape."""
+open and goes on after Escape; CONT, DIR, LOAD and SAVE (F4, Shift+F4,
+Shift+F5, F5) give the invalid-key tone there and do nothing else."""
 import os
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from e2e_support import Failure, Session, after, wait_until  # noqa: E402
+from e2e_support import Failure, Session, after, press, wait_until  # noqa: E402
 
 GREETING = "Tolvan Basic Interpreter\nReady\n"
 CHORD = "SOUND 290:435/100/5"
 TITLE = "SPEAK_BLOCKING@56 Virtual screen"
 CLOSING = "SOUND_THEN_TTS 290:435/100/5 End of virtual screen"
+TONE = "SOUND 290/100/5"
 
 
 def started(binary):
@@ -85,8 +87,46 @@ def loop_held_while_open(binary):
         s.close()
 
 
+def program_keys_refused_while_open(binary):
+    """F4, F5, Shift+F4 and Shift+F5 with the review open: the tone and
+    nothing else, neither a CONT nor a template nor a box, and the review
+    stays open."""
+    s = started(binary)
+    try:
+        s.type("PRINT 12345")
+        s.key("Return")
+        screen = GREETING + "PRINT 12345\n 12345\nReady\n"
+        s.wait_screen(screen)
+        s.wait_spoken("12345")
+        s.wait_prompt()
+        mark = len(s.requests())
+        s.key("Up")
+        wait_until("the row after the title",
+                   lambda: "SPEAK_PURGE Ready" in after(s.requests()[mark:], TITLE))
+        time.sleep(0.2)
+        shown = len([e for e in s.trace() if e.get("source") == "screen"])
+        focus = len(s.focus_changes())
+        for key in ("F4", "F5", "shift+F4", "shift+F5"):
+            press(s, key, [TONE])
+        # Nothing reached the output area, the input field or the keyboard's
+        # owner: no CONT or DIR echoed, no template, no box.
+        later = [e["text"] for e in s.trace() if e.get("source") == "screen"][shown:]
+        if later:
+            raise Failure("the output area changed: %r" % later)
+        if s.focus_changes()[focus:]:
+            raise Failure("the keyboard moved: %r" % s.focus_changes()[focus:])
+        # Still the review: Up reads the row above.
+        press(s, "Up", ["SPEAK_PURGE  12345"])  # the row as it stands, its blank first
+        mark = len(s.requests())
+        s.key("Escape")
+        wait_request(s, CLOSING, mark)
+        s.wait_screen(screen)
+    finally:
+        s.close()
+
+
 if __name__ == "__main__":
     binary = sys.argv[1]
-    for scenario in (review_after_greeting, loop_held_while_open):
+    for scenario in (review_after_greeting, loop_held_while_open, program_keys_refused_while_open):
         scenario(binary)
         print("passed:", scenario.__name__)

@@ -167,7 +167,7 @@ TEST_F(FrontEndsTest, PitchOfEachFrontEnd) {
 class CountingHost : public FrontEndHost {
 public:
     void post(std::function<void()>) override { ++posts; }
-    void simple_append(const std::string&) override {}
+    void append_message(const std::string&) override {}
     void process_pending_gui_events() override {}
     std::optional<std::int64_t> interpreter_pitch_period() const override { return std::nullopt; }
     void set_interpreter_pitch_period(std::int64_t) override {}
@@ -188,7 +188,7 @@ TEST(FrontEndsLifetime, AWaiterThatWakesAfterTheFrontEndsAreGoneTouchesNothing) 
     auto* blocking = std::get_if<SpeakBlocking>(&*request);
     ASSERT_NE(blocking, nullptr);
     ASSERT_TRUE(blocking->completion_event);
-    EXPECT_EQ(host.posts.load(), 1);  // simple_append
+    EXPECT_EQ(host.posts.load(), 1);  // append_message
     front.reset();
     blocking->completion_event->set();
     std::this_thread::sleep_for(100ms);
@@ -213,7 +213,7 @@ TEST(FrontEndsLifetime, AWaiterStillRunningCompletesItsWork) {
     // The callback is posted right after the announcement is queued.
     const auto limit = std::chrono::steady_clock::now() + 2s;
     while (host.posts.load() < 2 && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(1ms);
-    EXPECT_EQ(host.posts.load(), 2);  // simple_append and the callback
+    EXPECT_EQ(host.posts.load(), 2);  // append_message and the callback
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // back to the running program; an interrupt while INPUT waits; INPUT typed
 // as a command.
 #include "window/support/program_run_fixture.h"
+#include "console/virtual_screen.h"
 #include "input/input_line.h"
 
 namespace tolvan::testing {
@@ -125,6 +126,81 @@ TEST_F(ProgramInputTest, InputTypedAsACommandLeavesTheFieldForTheNext) {
     from = mark();
     answer("PRINT X*2");
     ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 8")) << ::testing::PrintToString(requests_since(from)) << output_text();
+}
+
+// A message that follows a prompt still waiting for its answer begins a row
+// of its own, on the screen and in the review's copy of it; after a line
+// end, or on an empty screen, it adds no blank row. What is spoken stays.
+TEST_F(ProgramInputTest, AMessageAfterAWaitingPromptBeginsARowOfItsOwn) {
+    open_ready([](Settings& s) { s["announce_running_on_start"] = false; });
+    const std::string interrupted = "Program interrupted at line 10.\nReady\n";
+    // Clear memory says its notice and "Ready" even while the program runs.
+    const std::string cleared = "Enter data\nRAM has been cleared.\nReady\n";
+    struct Case {
+        const char* name;
+        std::string program;
+        std::string prompt;
+        bool clear_memory_first;
+        std::string expected;
+    } cases[] = {
+        {"prompt without a line end", "10 INPUT A$", "Enter data", false, "Enter data\n" + interrupted},
+        {"prompt with a line end", "10 INPUT \"Q\"+CHR$(10);A$", "Q\n", false, "Q\n" + interrupted},
+        {"empty output", "10 INPUT \"\";A$", "", false, interrupted},
+        {"a notice, then the end message", "10 INPUT A$", "Enter data", true, cleared + interrupted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_program(c.program);
+        std::size_t from = mark();
+        frame->runs().run_program();
+        ASSERT_TRUE(wait_asked(c.prompt)) << state();
+        ASSERT_TRUE(pump_until([&] { return output_text() == c.prompt; })) << output_text();
+        if (c.clear_memory_first) {
+            frame->runs().on_clear_memory();
+            ASSERT_TRUE(pump_until([&] { return output_text() == cleared; })) << output_text();
+        }
+        from = mark();
+        press_key(WXK_F1, wxMOD_SHIFT);
+        ASSERT_TRUE(wait_run_over());
+        ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Program interrupted at line 10. Ready"))
+            << ::testing::PrintToString(requests_since(from));
+        ASSERT_TRUE(pump_until([&] { return output_text() == c.expected; })) << output_text();
+
+        // The review copies the screen as it stands, one message a row.
+        ASSERT_TRUE(pump_until([&] { return focused(frame->input_field); }));
+        from = mark();
+        press_key(WXK_UP);
+        ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Ready")) << ::testing::PrintToString(requests_since(from));
+        std::vector<std::string> rows;
+        for (const std::string& row : frame->virtual_screen().rows()) {
+            const std::size_t end = row.find_last_not_of(' ');
+            rows.push_back(end == std::string::npos ? std::string() : row.substr(0, end + 1));
+        }
+        std::vector<std::string> expected_rows;
+        for (std::size_t start = 0; start < c.expected.size();) {
+            const std::size_t lf = c.expected.find('\n', start);
+            expected_rows.push_back(c.expected.substr(start, lf - start));
+            start = lf + 1;
+        }
+        expected_rows.resize(rows.size());
+        EXPECT_EQ(rows, expected_rows);
+        press_key(WXK_ESCAPE);
+        ASSERT_TRUE(pump_until([&] { return !frame->virtual_screen().active(); }));
+    }
+}
+
+// INPUT typed as a command and ended by the interrupt: the prompt "Ready"
+// that follows it begins a row of its own.
+TEST_F(ProgramInputTest, TheReadyAfterAnInterruptedTypedInputBeginsARowOfItsOwn) {
+    open_ready();
+    frame->input_field->SetFocus();
+    answer("INPUT X");
+    ASSERT_TRUE(wait_asked("Enter data")) << state();
+    const std::string before = output_text();
+    const std::size_t from = mark();
+    press_key(WXK_F1, wxMOD_SHIFT);
+    ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Ready")) << ::testing::PrintToString(requests_since(from));
+    EXPECT_TRUE(pump_until([&] { return output_text() == before + "\nReady\n"; })) << output_text();
 }
 
 }  // namespace

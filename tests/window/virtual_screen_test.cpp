@@ -119,13 +119,27 @@ TEST_F(VirtualScreenTest, CommandsRefuseOrReportWhileOpen) {
     pump_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(frame->runs().interpreter_is_running().load());
     EXPECT_EQ(frame->console().active_mode(), "conversational");
-    frame->console().on_program_cont();
-    frame->console().on_program_dir();
-    frame->console().on_load_file_template();
-    frame->console().on_save_file_template();
-    pump_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(frame->input_line().hand_off().queued_loop_lines(), 0u);
-    EXPECT_EQ(frame->input_field->GetValue(), "");
+    // CONT, DIR, LOAD and SAVE do nothing but give the tone, each once.
+    const std::string screen = frame->output_area().output_screen_text();
+    const struct {
+        const char* name;
+        int key;
+        int modifiers;
+    } refused[] = {{"F4 CONT", WXK_F4, wxMOD_NONE},
+                   {"Shift+F4 DIR", WXK_F4, wxMOD_SHIFT},
+                   {"F5 SAVE", WXK_F5, wxMOD_NONE},
+                   {"Shift+F5 LOAD", WXK_F5, wxMOD_SHIFT}};
+    for (const auto& r : refused) {
+        from = mark();
+        press_key(r.key, r.modifiers);
+        ASSERT_TRUE(wait_request_since(from, kTone)) << r.name << ::testing::PrintToString(requests_since(from));
+        pump_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(requests_since(from), std::vector<std::string>{kTone}) << r.name;
+        EXPECT_EQ(frame->input_line().hand_off().queued_loop_lines(), 0u) << r.name;
+        EXPECT_EQ(frame->input_field->GetValue(), "") << r.name;
+        EXPECT_EQ(frame->output_area().output_screen_text(), screen) << r.name;
+        EXPECT_TRUE(frame->virtual_screen().active()) << r.name;
+    }
 
     // Ctrl alone stops the speech.
     from = mark();
@@ -234,6 +248,10 @@ TEST_F(VirtualScreenTest, LoneUpDuringARunOpensAfterItsWaitAndHoldsTheRunUntilEs
     press_key(WXK_F1);
     ASSERT_TRUE(wait_request_since(from, kTone));
     EXPECT_EQ(count_since(from, kTone), 1) << "Tab is swallowed silently";
+    // The Program menu's keys refuse from the window's keys too.
+    press_key(WXK_F4);
+    press_key(WXK_F5, wxMOD_SHIFT);
+    ASSERT_TRUE(pump_until([&] { return count_since(from, kTone) == 3; })) << ::testing::PrintToString(requests_since(from));
     EXPECT_TRUE(frame->runs().interpreter_is_running().load());
 
     from = mark();

@@ -162,7 +162,7 @@ public:
     std::int64_t output_mode() const override { return mode.load(); }
     bool on_gui_thread() const override { return std::this_thread::get_id() == gui_.id(); }
 
-    void simple_append(const std::string& text) override { set_screen(screen_append(screen(), text)); }
+    void append_message(const std::string& text) override { set_screen(screen_append_message(screen(), text)); }
     void process_pending_gui_events() override {}
     std::optional<std::int64_t> interpreter_pitch_period() const override { return interpreter_pitch.load(); }
     void set_interpreter_pitch_period(std::int64_t p) override { interpreter_pitch = p; }

@@ -55,6 +55,23 @@ TEST(OutputScreenTest, AppendCutsNewTextAt80ColumnsAndKeepsTheLast24Lines) {
     for (const auto& c : cases) EXPECT_EQ(screen_append(c.screen, c.text), c.expected) << c.name;
 }
 
+// A window message after a prompt still waiting for its answer begins a
+// row of its own; where a row has just begun it adds no blank one.
+TEST(OutputScreenTest, MessageBeginsARowOfItsOwnOnlyAfterTextWithoutALineEnd) {
+    const std::string message = "Program interrupted at line 10.\nReady\n";
+    const std::vector<AppendCase> cases = {
+        {"prompt without a line end", "Enter data", message, "Enter data\n" + message},
+        {"prompt with a line end", "Enter data\n", message, "Enter data\n" + message},
+        {"empty output", "", message, message},
+        {"after a line end, output above stays", "Ready\nRUN\n", "Ready\n", "Ready\nRUN\nReady\n"},
+        {"an empty message changes nothing", "Enter data", "", "Enter data"},
+        {"its own row counts for the 24", numbered_lines(1, 23) + "Enter data", "Ready\n",
+         numbered_lines(3, 23) + "Enter data\nReady\n"},
+        {"a long message is cut from its own row", "Enter data", chars(81), "Enter data\n" + chars(80) + "\na"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(screen_append_message(c.screen, c.text), c.expected) << c.name;
+}
+
 struct InsertCase {
     const char* name;
     std::string screen;

@@ -86,6 +86,11 @@ std::string screen_append(std::string_view screen, std::string_view text) {
     return last_lines(std::move(out));
 }
 
+std::string screen_append_message(std::string_view screen, std::string_view text) {
+    if (text.empty() || screen.empty() || screen.back() == '\n') return screen_append(screen, text);
+    return screen_append(screen, "\n" + std::string(text));
+}
+
 std::string screen_insert_at(std::string_view screen, std::string_view text, std::size_t row, std::size_t col) {
     std::vector<std::string> lines;
     if (!screen.empty()) lines = split_lines(screen);

@@ -19,6 +19,12 @@ inline constexpr std::size_t SCREEN_HEIGHT = 24;
 // the last 24 lines are kept. An empty text changes nothing.
 std::string screen_append(std::string_view screen, std::string_view text);
 
+// The screen after appending a window message (an end message, "Ready", a
+// notice): as screen_append, but on a row of its own when the last row
+// holds text, such as a prompt still waiting for its answer. An empty
+// screen or one ending in a line feed gets no extra row.
+std::string screen_append_message(std::string_view screen, std::string_view text);
+
 // The screen after writing `text` over it from row `row`, column `col`:
 // missing rows and columns are filled with empty lines and blanks, a line
 // feed or column 80 goes on at column 0 of the next row, and the characters

@@ -26,7 +26,7 @@ void FakeWindow::post(std::function<void()> fn) {
     ran->wait_for(std::chrono::seconds(5));
 }
 
-void FakeWindow::simple_append(const std::string& text) {
+void FakeWindow::append_message(const std::string& text) {
     if (std::this_thread::get_id() != gui_->gui_thread_id()) appended_off_gui_thread_ = true;
     std::lock_guard lock(mutex_);
     appended_.push_back(text);

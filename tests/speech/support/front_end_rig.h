@@ -31,7 +31,7 @@ public:
         : gui_(std::move(gui)), worker_(worker) {}
 
     void post(std::function<void()> fn) override;
-    void simple_append(const std::string& text) override;
+    void append_message(const std::string& text) override;
     void process_pending_gui_events() override { ++pending_event_calls; }
     std::optional<std::int64_t> interpreter_pitch_period() const override;
     void set_interpreter_pitch_period(std::int64_t pitch_period) override;
