@@ -285,6 +285,17 @@ def step(s, keys, expected, limit=10.0):
     time.sleep(0.2)
 
 
+def type_echoed(s, text):
+    """Types `text` (English echo) and waits until every character's echo
+    was heard; returns what was heard after the first key."""
+    start = len(s.requests())
+    s.type(text)
+    last = purge("space" if text[-1] == " " else text[-1])
+    wait_until("the echo of " + repr(text),
+               lambda: len(heard_after(s, start)) >= len(text) and heard_after(s, start)[-1] == last)
+    return heard_after(s, start)
+
+
 def start_in_editor(s, greeting):
     """Starts the program, waits for `greeting` on the screen and its speech,
     then switches to the empty editor (Ctrl+F6) and waits for it to say so."""

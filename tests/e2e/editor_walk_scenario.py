@@ -6,7 +6,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from e2e_support import Failure, Session, heard_after, press, start_in_editor, wait_until  # noqa: E402
+from e2e_support import Failure, Session, press, start_in_editor, type_echoed  # noqa: E402
 
 GREETING = "Tolvan Basic Interpreter\nReady\n"
 NEW_LINE = "SOUND 123:155:185/150/2"
@@ -20,16 +20,11 @@ def write_and_walk(binary):
         start_in_editor(s, GREETING)
 
         # Typed line by line; each character is spoken as it is typed.
-        start = len(s.requests())
-        s.type("10 PRINT 1")
-        wait_until("the echo", lambda: heard_after(s, start)[-1:] == ["SPEAK_PURGE 1"])
-        echoed = heard_after(s, start)
+        echoed = type_echoed(s, "10 PRINT 1")
         if echoed != ["SPEAK_PURGE " + ("space" if c == " " else c) for c in "10 PRINT 1"]:
             raise Failure("typing echoed %r" % echoed)
         press(s, "Return", [NEW_LINE])
-        start = len(s.requests())
-        s.type("20 GOTO 10")
-        wait_until("the second line", lambda: heard_after(s, start)[-2:] == ["SPEAK_PURGE 1", "SPEAK_PURGE 0"])
+        type_echoed(s, "20 GOTO 10")
 
         # Walk it: lines, words, characters and the edges.
         press(s, "ctrl+Home", ["SPEAK_PURGE 10 PRINT 1"])

@@ -13,7 +13,7 @@ from e2e_support import Failure, Session, after, wait_until  # noqa: E402
 GREETING = "Traductor Tolvan Basic\nListo\n"
 QUESTION = ("SPEAK_PURGE Se perderían letras: El archivo .bas no puede guardar estas letras; se guardarían como "
             "signos de interrogación: línea 10: ñ. Un archivo .txt conserva todas las letras. "
-            "¿Guardar como .bas de todos modos? Pulse Enter para No o S para Sí")
+            "¿Guardar como .bas de todos modos? Pulse Intro para No o S para Sí")
 SAVED = "SPEAK_BLOCKING@56 Programa guardado en 'ene.bas'."
 
 
@@ -55,7 +55,7 @@ def ask_then_save(binary):
         # Ctrl+S: the name, then the question; S is Sí.
         start = len(s.requests())
         s.key("ctrl+s")
-        wait_until("the save dialog", lambda: "SPEAK_PURGE Guardar programa. Escriba el nombre del archivo y pulse Enter."
+        wait_until("the save dialog", lambda: "SPEAK_PURGE Guardar programa. Escriba el nombre del archivo y pulse Intro."
                    in s.requests()[start:])
         s.type("ene")
         s.key("Return")

@@ -311,6 +311,29 @@ TEST_F(EditorKeysTest, APlainMoveEndsASelectionWithTheTickAndShiftMovesSpeakTheD
     EXPECT_EQ(heard.speech, std::vector<std::string>{kSecondLine});
 }
 
+// The line end is selected by the shipped map's name for it (English here);
+// a CR LF pair, which GTK steps over at once, by that name once.
+TEST_F(EditorKeysTest, ShiftMovesOverALineEndSayItsName) {
+    open_editor();
+    struct Case {
+        const char* what;
+        std::string text;
+        long end_after;  // the caret after the line end
+    };
+    const Case cases[] = {{"LF", "10 PRINT 1\n20 END", 11}, {"CR LF", "10 PRINT 1\r\n20 END", 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put(c.text, 10);
+        std::size_t from = mark();
+        press_key(WXK_RIGHT, wxMOD_SHIFT);
+        EXPECT_EQ(heard_since(from, 0, 1).speech, std::vector<std::string>{"SPEAK_PURGE new line selected."});
+        EXPECT_EQ(selection(), std::make_pair(10L, c.end_after));
+        from = mark();
+        press_key(WXK_LEFT, wxMOD_SHIFT);
+        EXPECT_EQ(heard_since(from, 0, 1).speech, std::vector<std::string>{"SPEAK_PURGE new line unselected."});
+    }
+}
+
 TEST_F(EditorKeysTest, CtrlECyclesTheEchoOnceASecond) {
     open_editor();
     ASSERT_EQ(frame->keyboard().key_echo_mode(), "voice");

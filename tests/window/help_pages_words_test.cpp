@@ -4,7 +4,8 @@
 // placeholder standing for any words), and every key a page names with a
 // modifier, and every function key, is one the program answers: a shortcut
 // of the built menu bar, Alt with a menu's letter, a key of the shared text
-// field keys, or one of the window's own keys below.
+// field keys, or one of the window's own keys below. And each language names
+// a key by one word in its catalog and its pages alike.
 #include <wx/menu.h>
 
 #include <cstdint>
@@ -293,6 +294,122 @@ TEST_F(HelpPagesWordsTest, QuotedTextsAreTheProgramsAndNamedKeysAreAnswered) {
         EXPECT_GE(quotes, 40);
         EXPECT_GE(keys, 60);
     }
+}
+
+// Each language names a key by one word throughout the program's texts and
+// its help pages: the key, that word, and the other words for the same key
+// that must not appear (whole words, as written, so that the BASIC words
+// TAB and END and a sentence's "control" stay free).
+struct KeyWords {
+    const char* lang;
+    const char* key;
+    std::string word;
+    std::vector<std::string> others;
+};
+
+// Czech and Slovak name the keys alike, but for the space bar (the space
+// character itself is "mezera", "medzera").
+std::vector<KeyWords> czech_or_slovak(const char* lang, const std::string& space_bar, const std::string& space) {
+    return {
+        {lang, "Enter", "Enter", {"Return", "Intro"}},
+        {lang, "Escape", "Escape", {"Esc"}},
+        {lang, "Tab", "Tabulátor", {"Tab"}},
+        {lang, "Space", space_bar, {"Space", space}},
+        {lang, "Delete", "Delete", {"Del"}},
+        {lang, "Page Up", "Page Up", {"PgUp"}},
+        {lang, "Page Down", "Page Down", {"PgDn"}},
+        {lang, "Ctrl", "Ctrl", {"Control"}},
+    };
+}
+
+std::vector<KeyWords> key_words() {
+    std::vector<KeyWords> rows = {
+        {"en", "Enter", "Enter", {"Return"}},
+        {"en", "Escape", "Escape", {"Esc"}},
+        {"en", "Space", "Space", {"Spacebar", "Space bar"}},
+        {"en", "Delete", "Delete", {"Del"}},
+        {"en", "Page Up", "Page Up", {"PgUp"}},
+        {"en", "Page Down", "Page Down", {"PgDn"}},
+        {"en", "Ctrl", "Ctrl", {"Control"}},
+        {"es", "Enter", "Intro", {"Enter", "Return", "Retorno"}},
+        {"es", "Escape", "Escape", {"Esc"}},
+        {"es", "Tab", "tabulador", {"Tab"}},
+        {"es", "Space", "barra espaciadora", {"Space", "Espacio"}},
+        {"es", "Backspace", "Retroceso", {"Backspace"}},
+        {"es", "Delete", "Suprimir", {"Supr", "Delete"}},
+        {"es", "Home", "Inicio", {"Home"}},
+        {"es", "End", "Fin", {"End"}},
+        {"es", "Page Up", "Re Pág", {"Page Up", "RePág"}},
+        {"es", "Page Down", "Av Pág", {"Page Down", "AvPág"}},
+        {"es", "Shift", "Mayúsculas", {"Shift", "Mayús"}},
+        {"es", "Ctrl", "Ctrl", {"Control"}},
+    };
+    for (const auto& more : {czech_or_slovak("cs", "Mezerník", "Mezera"), czech_or_slovak("sk", "Medzerník", "Medzera")})
+        rows.insert(rows.end(), more.begin(), more.end());
+    return rows;
+}
+
+// Where `word` stands in `text` with no letter or digit of any script
+// either side.
+std::optional<std::size_t> word_at(std::string_view text, std::string_view word) {
+    const auto is_word_byte = [](unsigned char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80;
+    };
+    for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
+        const std::size_t end = at + word.size();
+        const bool starts = at == 0 || !is_word_byte(static_cast<unsigned char>(text[at - 1]));
+        const bool ends = end == text.size() || !is_word_byte(static_cast<unsigned char>(text[end]));
+        if (starts && ends) return at;
+    }
+    return std::nullopt;
+}
+
+bool has_word(std::string_view text, std::string_view word) { return word_at(text, word).has_value(); }
+
+TEST(HelpAndCatalogKeyWords, EachKeyHasOneWordInEachLanguage) {
+    for (const char* lang : {"cs", "en", "es", "sk"}) {
+        SCOPED_TRACE(lang);
+        // Where each text comes from, for the failure's message.
+        std::vector<std::pair<std::string, std::string>> texts;
+        for (const std::string& text : program_texts(lang)) texts.emplace_back("the catalog", text);
+        ASSERT_GT(texts.size(), 500u);
+        for (const auto& entry : fs::directory_iterator(fs::path(TOLVAN_STAGE_DIR) / "Help" / lang)) {
+            if (entry.path().extension() != ".md") continue;
+            const std::optional<std::string> page = read_help_text(entry.path());
+            ASSERT_TRUE(page) << entry.path();
+            texts.emplace_back(entry.path().filename().string(), prose_of(*page));
+        }
+        for (const KeyWords& row : key_words()) {
+            if (std::string_view(row.lang) != lang) continue;
+            SCOPED_TRACE(row.key);
+            bool used = false;
+            for (const auto& [where, text] : texts) {
+                used = used || has_word(text, row.word);
+                for (const std::string& other : row.others) {
+                    const std::optional<std::size_t> at = word_at(text, other);
+                    EXPECT_FALSE(at) << where << " names " << row.key << " \"" << other << "\", not \"" << row.word
+                                     << "\": ..." << text.substr(at ? *at - std::min<std::size_t>(*at, 40) : 0, 80);
+                }
+            }
+            EXPECT_TRUE(used) << row.word << " is never used";
+        }
+    }
+}
+
+TEST(HelpAndCatalogKeyWords, WholeWordsOnly) {
+    const struct {
+        std::string_view text;
+        std::string_view word;
+        bool found;
+    } cases[] = {
+        {"y pulse Enter.", "Enter", true},     {"Enter", "Enter", true},
+        {"Mayúsculas+F1", "Mayúsculas", true}, {"Pulse Intro para Sí", "Intro", true},
+        {"Introduzca los datos", "Intro", false}, {"Escriba", "Esc", false},
+        {"Shift+Tabulátor", "Tab", false},     {"TAB(n)", "Tab", false},
+        {"Ctrl+Re Pág", "Re Pág", true},       {"Fine", "Fin", false},
+        {"Fin de archivo", "Fin", true},       {"Mayúsculas", "Mayús", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(has_word(c.text, c.word), c.found) << c.text << " / " << c.word;
 }
 
 // The checks themselves: a placeholder takes words, a line of a message

@@ -198,6 +198,20 @@ TEST_F(InputFieldEditKeysTest, ShiftMovesSpeakTheDifferenceAndAPlainMoveDropsThe
     EXPECT_EQ(frame->input_field->GetInsertionPoint(), 1);
 }
 
+// A line end that reached the field (GTK's own paste keeps it) is selected
+// by the shipped map's name for it (English here).
+TEST_F(InputFieldEditKeysTest, ShiftMovesOverALineEndSayItsName) {
+    open_field();
+    put("AB\nCD", 2);
+    std::size_t from = mark();
+    press_key(WXK_RIGHT, wxMOD_SHIFT);
+    EXPECT_EQ(heard_since(from, 1, 1).speech, std::vector<std::string>{"SPEAK_PURGE new line selected."});
+    EXPECT_EQ(selection(), std::make_pair(2L, 3L));
+    from = mark();
+    press_key(WXK_LEFT, wxMOD_SHIFT);
+    EXPECT_EQ(heard_since(from, 1, 1).speech, std::vector<std::string>{"SPEAK_PURGE new line unselected."});
+}
+
 TEST_F(InputFieldEditKeysTest, SelectAllAndDeletingASelectionFollowTheCountRule) {
     open_field();
     const std::string hundred(100, 'h');

@@ -4,7 +4,10 @@
 // reading against the keys; the clipboard; Escape.
 #include <gdk/gdkkeysyms.h>
 
+#include <filesystem>
+
 #include "dialogs/control_text.h"
+#include "window/logic/language_files.h"
 #include "window/logic/selection_speech.h"
 #include "window/support/viewer_keys.h"
 
@@ -12,6 +15,7 @@ namespace tolvan::testing {
 namespace {
 
 using std::chrono::milliseconds;
+namespace fs = std::filesystem;
 
 const std::string kViewText = "one two\n  indented_row\n\nlast";
 // Rows: "one two" 0-7 (line end at 7), "  indented_row" 8-22, "" 23, "last" 24-28.
@@ -202,6 +206,35 @@ TEST_F(TextViewerKeysTest, OnlyANewSelectionOver100IsCounted) {
             EXPECT_EQ(press(*viewer, c.key, c.state).speech, (Requests{kStop, purge(c.message)}));
         }
     });
+}
+
+// A line end is selected by the shipped map's name for it; GTK steps over a
+// CR LF pair at once, and the pair is named once.
+TEST_F(TextViewerKeysTest, ALineEndIsSelectedByItsName) {
+    set_language("en");
+    const PronunciationLoad english = load_pronunciation_map(fs::path(TOLVAN_STAGE_DIR) / "pronunciation_en.json");
+    ASSERT_FALSE(english.warning.has_value()) << *english.warning;
+    names = std::make_shared<const PronunciationMap>(english.map);
+    struct Case {
+        const char* what;
+        std::string text;
+        long end_after;  // the caret after the line end
+    };
+    const Case cases[] = {{"LF", "ab\ncd", 3}, {"CR LF", "ab\r\ncd", 4}, {"CR", "ab\rcd", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto viewer = make(c.text);
+        run_viewer(*viewer, [&] {
+            place(*viewer, 2);
+            KeyResult r = press(*viewer, GDK_KEY_Right, kShift);
+            EXPECT_EQ(r.speech, (Requests{kStop, purge("new line selected.")}));
+            EXPECT_EQ(std::make_pair(r.sel_from, r.sel_to), std::make_pair(2L, c.end_after));
+            r = press(*viewer, GDK_KEY_Right, kShift);
+            EXPECT_EQ(r.speech, (Requests{kStop, purge("c selected.")}));
+            EXPECT_EQ(press(*viewer, GDK_KEY_Left, kShift).speech, (Requests{kStop, purge("c not selected.")}));
+            EXPECT_EQ(press(*viewer, GDK_KEY_Left, kShift).speech, (Requests{kStop, purge("new line unselected.")}));
+        });
+    }
 }
 
 // The row being read, its speech still going on.

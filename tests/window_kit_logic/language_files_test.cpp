@@ -194,5 +194,23 @@ TEST(ShippedPronunciationFiles, NameTheSameSymbolsInEveryLanguage) {
     }
 }
 
+// A line end, LF or CR, is one thing to the user: each language names both
+// by the words its screen readers use for a new line.
+TEST(ShippedPronunciationFiles, NameTheLineEnd) {
+    const fs::path data = fs::path(TOLVAN_SOURCE_DIR) / "data";
+    const std::map<std::string, std::string> line_end = {
+        {"cs", "nový řádek"}, {"en", "new line"}, {"es", "salto de línea"}, {"sk", "nový riadok"}};
+    for (const auto& [lang, name] : line_end) {
+        SCOPED_TRACE(lang);
+        const PronunciationLoad got = load_pronunciation_map(data / ("pronunciation_" + lang + ".json"));
+        ASSERT_FALSE(got.warning.has_value()) << *got.warning;
+        for (const char* end : {"\n", "\r"}) {
+            const auto found = got.map.find(end);
+            ASSERT_NE(found, got.map.end()) << static_cast<int>(end[0]);
+            EXPECT_EQ(found->second, name);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tolvan

@@ -28,7 +28,7 @@ struct Case {
 
 TEST(SelectionSpeechTest, SpeaksOnlyWhatChanged) {
     set_language("en");
-    const PronunciationMap names{{"P", "pee"}, {"A", "ay"}, {"B", "bee"}, {" ", "blank"}};
+    const PronunciationMap names{{"P", "pee"}, {"A", "ay"}, {"B", "bee"}, {" ", "blank"}, {"\n", "line end"}};
     const std::string digits = "0123456789ABCDEFGHIJ";
     const Case cases[] = {
         {"new one character by its name", "PRINT", {0, 1}, {}, "pee selected.", {0, 1}},
@@ -59,6 +59,11 @@ TEST(SelectionSpeechTest, SpeaksOnlyWhatChanged) {
          {CollapseWording::unselected, 5}},
         {"blank by its name", "A B", {1, 2}, {}, "blank selected.", {1, 2}},
         {"positions are characters, not bytes", "žluťoučký", {0, 4}, {}, "žluť selected.", {0, 4}},
+        {"a line end by its name", "A\nB", {1, 2}, {}, "line end selected.", {1, 2}},
+        {"a CR LF pair is one line end, named once", "A\r\nB", {1, 3}, {}, "line end selected.", {1, 3}},
+        {"grown over a CR LF pair", "A\r\nB", {0, 3}, {0, 1}, "line end selected.", {0, 3}},
+        {"a CR LF pair collapsed", "A\r\nB", {1, 1}, {1, 3}, "line end unselected.", {-1, -1}},
+        {"a CR LF pair with more is spoken as it stands", "A\r\nB", {1, 4}, {}, "\r\nB selected.", {1, 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

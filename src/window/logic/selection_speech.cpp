@@ -28,6 +28,8 @@ std::string spoken_piece(const std::string& translated, std::u32string_view text
 }  // namespace
 
 std::string spoken_form(std::u32string_view text, const PronunciationMap& names) {
+    // The controls step over a CR LF pair as one line end: it is named once.
+    if (text == U"\r\n") text = U"\n";
     std::string utf8 = from_code_points(text);
     if (text.size() == 1) {
         const auto found = names.find(utf8);

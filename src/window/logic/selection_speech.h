@@ -68,7 +68,8 @@ std::optional<std::string> selection_change_message(const SelectionChange& chang
                                                     const SelectionSpeechOptions& options = {});
 
 // A text as the selection and deletion messages speak it: one character by
-// its name, anything longer as it stands (UTF-8).
+// its name (a CR LF pair, one line end, by the LF's), anything longer as it
+// stands (UTF-8).
 std::string spoken_form(std::u32string_view text, const PronunciationMap& names);
 
 }  // namespace tolvan
