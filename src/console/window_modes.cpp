@@ -79,7 +79,7 @@ void InteractiveConsole::on_activate(bool active) {
 }
 
 void InteractiveConsole::play_invalid_key_sound() {
-    services_.sounds().put(SoundCmd{ToneParams{{290.0}, 100.0, 5}, nullptr});
+    services_.sounds().put(make_invalid_key_tone());
 }
 
 }  // namespace tolvan

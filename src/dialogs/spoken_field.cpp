@@ -17,6 +17,7 @@
 #include "language/lang.h"
 #include "language/unicode_text.h"
 #include "platform/event.h"
+#include "speech/sound_requests.h"
 
 namespace tolvan {
 namespace {
@@ -165,6 +166,25 @@ void SpokenField::clipboard_key(int key_code) {
     *host_.sel_to = tracked.to;
 }
 
+bool SpokenField::ctrl_key(wxKeyEvent& event) {
+    if (!event.ControlDown()) return false;
+    const int code = get_mapped_key_code(event);
+    KeyboardServices* kb = keyboard();
+    if (code == 'B') {
+        if (kb) kb->dialog_toggle_braille_keyboard();
+        return true;
+    }
+    if (code == 'E') {
+        if (kb) kb->dialog_toggle_key_echo();
+        return true;
+    }
+    if (!event.ShiftDown() && (code == 'A' || code == 'C' || code == 'X' || code == 'V')) {
+        clipboard_key(code);
+        return true;
+    }
+    return false;
+}
+
 void SpokenField::on_key_down(wxKeyEvent& event) {
     wxTextCtrl& field = *host_.field;
     if (event.GetKeyCode() == 0) {
@@ -182,15 +202,8 @@ void SpokenField::on_key_down(wxKeyEvent& event) {
     const bool shift = event.ShiftDown();
     if (code == WXK_TAB) return;
 
+    if (ctrl_key(event)) return;
     KeyboardServices* kb = keyboard();
-    if (ctrl && code == 'B') {
-        if (kb) kb->dialog_toggle_braille_keyboard();
-        return;
-    }
-    if (ctrl && code == 'E') {
-        if (kb) kb->dialog_toggle_key_echo();
-        return;
-    }
     if (kb && kb->dialog_is_braille_active()) {
         if (BrailleInputHandler* braille = kb->dialog_braille_handler()) {
             if (is_cursor_or_deletion(code)) braille->reset_prefix_state();
@@ -213,10 +226,6 @@ void SpokenField::on_key_down(wxKeyEvent& event) {
         } catch (const std::exception&) {
         }
         event.Skip();
-        return;
-    }
-    if (ctrl && !shift && (code == 'A' || code == 'C' || code == 'X' || code == 'V')) {
-        clipboard_key(code);
         return;
     }
     // GTK's own Ctrl+Insert and Shift+Insert would copy and paste silently.
@@ -349,6 +358,13 @@ void SpokenField::on_key_up(wxKeyEvent& event) {
     if (!typed || typed->empty()) return;
 
     wxTextCtrl& field = *host_.field;
+    // Never a control character in the field: Ctrl with its letter instead.
+    if (const std::optional<char> letter = ctrl_letter_of(*typed)) {
+        press_ctrl_letter(*letter, field, [this](wxKeyEvent& key) { return ctrl_key(key); }, [this] {
+            if (SpeechServices* s = speech()) s->dialog_sound_queue().put(make_invalid_key_tone());
+        });
+        return;
+    }
     field.WriteText(wxString::FromUTF8(*typed));
     // The chord's text replaced the selection, as a typed character does.
     drop_tracked_selection();

@@ -93,6 +93,9 @@ private:
     void post(std::function<void()> fn);
     void post_delayed(int ms, std::function<void()> fn);
     void clipboard_key(int key_code);
+    // Ctrl with a letter the field answers (the toggles, select all and the
+    // clipboard); true: taken.
+    bool ctrl_key(wxKeyEvent& event);
     bool shift_move_passes(bool left) const;
     void selection_speech(CollapseWording wording, const std::function<void(const std::string&)>& say);
 

@@ -88,6 +88,9 @@ public:
     void set_search_text(std::string text) { search_text_ = std::move(text); }
 
 private:
+    // Ctrl with a letter the editor answers itself (select all, the
+    // clipboard, the echo cycle and the keyboard type); true: taken.
+    bool editor_ctrl_key(wxKeyEvent& event);
     // Focus, caret (no selection) and scroll at `pos`; its row spoken 10 ms later.
     void put_editor_caret_and_announce(long pos);
     // "Cancelled" of a closed find or go-to dialog, then the caret's row.

@@ -106,6 +106,30 @@ void EditorCommands::end_check() {
     announce_editor_char_at_cursor();
 }
 
+bool EditorCommands::editor_ctrl_key(wxKeyEvent& event) {
+    if (!event.ControlDown()) return false;
+    const int code = get_mapped_key_code(event);
+    // 1: the clipboard and select-all keys (GTK hands them to the control
+    // before the menu could see them).
+    if (!event.ShiftDown() && (code == 'A' || code == 'C' || code == 'X' || code == 'V')) {
+        if (code == 'A') on_select_all();
+        else if (code == 'C') on_copy();
+        else if (code == 'X') on_cut();
+        else on_paste();
+        return true;
+    }
+    // 4 and 5: the echo cycle and the keyboard type.
+    if (code == 'E') {
+        host_->toggle_key_echo_from_editor();
+        return true;
+    }
+    if (code == 'B') {
+        host_->toggle_braille_keyboard();
+        return true;
+    }
+    return false;
+}
+
 void EditorCommands::on_editor_key_down(wxKeyEvent& event) {
     try {
         window_.speech_queue().put(Interrupt{});
@@ -132,15 +156,8 @@ void EditorCommands::on_editor_key_down(wxKeyEvent& event) {
         if (braille && host_->is_braille_currently_active()) braille->reset_prefix_state();
     };
 
-    // 1: the clipboard and select-all keys (GTK hands them to the control
-    // before the menu could see them).
-    if (ctrl && !shift && (code == 'A' || code == 'C' || code == 'X' || code == 'V')) {
-        if (code == 'A') on_select_all();
-        else if (code == 'C') on_copy();
-        else if (code == 'X') on_cut();
-        else on_paste();
-        return;
-    }
+    // 1, 4 and 5: the editor's own Ctrl keys.
+    if (editor_ctrl_key(event)) return;
     if (is_caret_key(code)) {
         if (!shift) {
             // 2: a plain move ends the selection.
@@ -156,15 +173,6 @@ void EditorCommands::on_editor_key_down(wxKeyEvent& event) {
             window_.post([this] { handle_editor_selection_change(); });
             return;
         }
-    }
-    // 4 and 5: the echo cycle and the keyboard type.
-    if (code == 'E' && ctrl) {
-        host_->toggle_key_echo_from_editor();
-        return;
-    }
-    if (code == 'B' && ctrl) {
-        host_->toggle_braille_keyboard();
-        return;
     }
     // 6: a Braille key joins the chord; its release types it.
     if (BrailleInputHandler* braille = host_->braille_handler();

@@ -1,6 +1,7 @@
 // Typing in the program editor: each character echoed in the current echo
 // mode, a tick when it replaces a selection, and Braille chords typed on
-// the ordinary keys turned into text when the chord is released.
+// the ordinary keys turned into text when the chord is released (after the
+// Ctrl prefix a letter's chord is that letter's Ctrl key).
 #include "editor/editor_commands.h"
 
 #include <string>
@@ -104,6 +105,16 @@ void EditorCommands::on_editor_key_up(wxKeyEvent& event) {
         // The first release types the whole chord as held now; the other
         // keys' releases only leave the held set.
         const std::optional<std::string> text = braille->process_chord(chord.active_braille_keys);
+        if (const std::optional<char> letter = text ? ctrl_letter_of(*text) : std::nullopt) {
+            // Done with the chord before its shortcut runs: a box it opens
+            // gets the releases of the keys still held.
+            chord.braille_chord_processed = true;
+            chord.active_braille_keys.clear();
+            press_ctrl_letter(
+                *letter, editor_, [this](wxKeyEvent& key) { return host_->handle_menu_keys(key) || editor_ctrl_key(key); },
+                [this] { host_->play_invalid_key_sound(); });
+            return;
+        }
         if (text && !text->empty()) {
             if (*text == " ") braille->reset_prefix_state();
             if (has_selection(editor_)) {

@@ -74,11 +74,6 @@ bool InputLine::input_field_edit_key(wxKeyEvent& event, int key_code) {
         return true;
     }
     if (key_code == WXK_TAB) return true;
-
-    if (ctrl && !shift && (key_code == 'A' || key_code == 'C' || key_code == 'X' || key_code == 'V')) {
-        input_field_clipboard_key(key_code);
-        return true;
-    }
     if (key_code == WXK_CONTROL) {
         // The interrupt follows the event, so a speech starting just now
         // is caught too.
@@ -171,6 +166,25 @@ bool InputLine::input_field_edit_key(wxKeyEvent& event, int key_code) {
                                           });
                                       }});
     return true;
+}
+
+bool InputLine::input_field_ctrl_key(wxKeyEvent& event) {
+    if (!event.ControlDown()) return false;
+    const int code = get_mapped_key_code(event);
+    if (!event.ShiftDown() && (code == 'A' || code == 'C' || code == 'X' || code == 'V')) {
+        input_field_clipboard_key(code);
+        return true;
+    }
+    // The toggles go by the key itself, whatever F-key mapping says.
+    if (event.GetKeyCode() == 'E') {
+        keyboard_.toggle_key_echo();
+        return true;
+    }
+    if (event.GetKeyCode() == 'B') {
+        keyboard_.toggle_braille_keyboard();
+        return true;
+    }
+    return false;
 }
 
 void InputLine::input_field_clipboard_key(int key_code) {

@@ -1,5 +1,6 @@
 // The input field's own rows of keys: Escape, Enter and the hand-off, the
-// toggles, typing with its echo, and Braille chords typed into the field.
+// toggles, typing with its echo, and Braille chords typed into the field
+// (after the Ctrl prefix a letter's chord is that letter's Ctrl key).
 // The editing keys have their own file; the review keys are the virtual
 // screen's.
 #include <wx/event.h>
@@ -13,6 +14,7 @@
 #include "window/text_clipboard.h"
 #include "language/lang.h"
 #include "language/unicode_text.h"
+#include "speech/sound_requests.h"
 
 namespace tolvan {
 namespace {
@@ -46,6 +48,9 @@ void InputLine::on_input_field_key_down(wxKeyEvent& event) {
     // open it, row 6).
     if (host_.review_field_key(event)) return;
     const int code = get_mapped_key_code(event);
+    // Row 4 and the toggles of row 15, together: the rows between them take
+    // no Ctrl with a letter.
+    if (input_field_ctrl_key(event)) return;
     // Rows 2 to 6 and 8 to 13 (editing keys) come here.
     if (input_field_edit_key(event, code)) return;
 
@@ -59,15 +64,7 @@ void InputLine::on_input_field_key_down(wxKeyEvent& event) {
         on_input_field_enter();
         return;  // swallowed: no text-enter event
     }
-    // Row 15. The toggles go by the key itself, whatever F-key mapping says.
-    if (event.ControlDown() && event.GetKeyCode() == 'E') {
-        keyboard_.toggle_key_echo();
-        return;
-    }
-    if (event.ControlDown() && event.GetKeyCode() == 'B') {
-        keyboard_.toggle_braille_keyboard();
-        return;
-    }
+    // Row 15.
     if (braille_chord_key(code)) {
         // A Braille key types nothing by itself: the chord becomes text
         // when its last key is released.
@@ -190,8 +187,16 @@ void InputLine::on_input_field_key_up(wxKeyEvent& event) {
     const std::optional<std::string> text = braille.process_chord(chord.braille_chord_keys);
     chord.braille_chord_keys.clear();
     if (!text || text->empty()) return;
-    // Inserted at the caret; a selection stays as it was.
     wxTextCtrl* input_field = host_.input_field_control();
+    // Never a control character in the line: Ctrl with its letter instead.
+    if (const std::optional<char> letter = ctrl_letter_of(*text)) {
+        press_ctrl_letter(
+            *letter, *input_field,
+            [this](wxKeyEvent& key) { return host_.handle_menu_keys(key) || input_field_ctrl_key(key); },
+            [this] { window_.sounds().put(make_invalid_key_tone()); });
+        return;
+    }
+    // Inserted at the caret; a selection stays as it was.
     const long pos = input_field->GetInsertionPoint();
     const wxString value = input_field->GetValue();
     const wxString typed = wxString::FromUTF8(*text);

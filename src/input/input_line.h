@@ -48,6 +48,9 @@ public:
     // ---- the field's editing keys (GUI thread): true when the key was
     // dealt with, swallowed or passed on by its own row.
     bool input_field_edit_key(wxKeyEvent& event, int key_code);
+    // Ctrl with a letter the field answers itself (select all, the
+    // clipboard, the echo and keyboard-type toggles); true: taken.
+    bool input_field_ctrl_key(wxKeyEvent& event);
     void input_field_clipboard_key(int key_code);
     // Posted after a Shift movement; 10 ms after a word move.
     void handle_input_field_selection_change();

@@ -91,4 +91,8 @@ inline SoundRequest make_click(std::int64_t number, std::int64_t pitch_period, s
     return ClickCmd{number, pitch_period, std::move(done), nullptr};
 }
 
+// The invalid-key tone of a refused key or command: 290 Hz for 100 ms in
+// tone sample 5.
+inline SoundRequest make_invalid_key_tone() { return make_sound({290.0}, 100.0, 5); }
+
 }  // namespace tolvan

@@ -74,4 +74,16 @@ bool is_gtk_text_binding(const wxKeyEvent& event) {
     return event.ShiftDown() && raw == 'U';
 }
 
+void press_ctrl_letter(char letter, wxWindow& ctrl, const std::function<bool(wxKeyEvent&)>& ctrl_keys,
+                       const std::function<void()>& refuse) {
+    // As the control gets Ctrl and the letter from the keyboard.
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = letter;
+    key.m_uniChar = static_cast<wxChar>(letter);
+    key.SetControlDown(true);
+    key.SetEventObject(&ctrl);
+    key.SetId(ctrl.GetId());
+    if (!ctrl_keys(key)) refuse();
+}
+
 }  // namespace tolvan

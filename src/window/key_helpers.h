@@ -71,4 +71,12 @@ bool handle_clear_line_key(const wxKeyEvent& event, wxWindow* ctrl,
 // action on the control itself. `key_code` is get_mapped_key_code(event).
 void pass_key_to_text_ctrl(wxKeyEvent& event, wxTextCtrl& ctrl, int key_code);
 
+// Ctrl with `letter` ('A' to 'Z') in `ctrl` without the keyboard: what a
+// Braille chord after the Ctrl prefix does instead of typing its control
+// character. `ctrl_keys` gets the key-down of Ctrl and the letter and tells
+// whether a shortcut of the control took it; when none did, `refuse`
+// answers (the invalid-key tone).
+void press_ctrl_letter(char letter, wxWindow& ctrl, const std::function<bool(wxKeyEvent&)>& ctrl_keys,
+                       const std::function<void()>& refuse);
+
 }  // namespace tolvan

@@ -296,12 +296,18 @@ def type_echoed(s, text):
     return heard_after(s, start)
 
 
-def start_in_editor(s, greeting):
-    """Starts the program, waits for `greeting` on the screen and its speech,
-    then switches to the empty editor (Ctrl+F6) and waits for it to say so."""
+def start_at_prompt(s, greeting):
+    """Starts the program and waits for `greeting` on the screen, its speech
+    and the input field's prompt."""
     s.start()
     s.wait_screen(greeting)
     s.wait_spoken(greeting.split("\n")[0])
     s.wait_prompt()
+
+
+def start_in_editor(s, greeting):
+    """Starts the program, waits for `greeting` on the screen and its speech,
+    then switches to the empty editor (Ctrl+F6) and waits for it to say so."""
+    start_at_prompt(s, greeting)
     s.key("ctrl+F6")
     wait_until("the editor", lambda: "SPEAK_PURGE Blank" in s.requests())

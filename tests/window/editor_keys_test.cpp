@@ -2,7 +2,8 @@
 // the speech first; moves, deletions, Enter and the edges with their
 // sounds and delayed announcements; our own word stops for Ctrl+Left and
 // Ctrl+Right; the echo cycle; typed characters over a selection; Braille
-// chords typed at their first release; GTK's own bindings swallowed.
+// chords typed at their first release (after the Ctrl prefix, Ctrl with the
+// letter); GTK's own bindings swallowed.
 // Sounds and speech are read from both queues.
 #include "editor/editor_commands.h"
 #include <wx/uiaction.h>
@@ -11,6 +12,8 @@
 #include "window/logic/selection_speech.h"
 #include "window/text_clipboard.h"
 #include "language/unicode_text.h"
+#include "window/support/braille_chords.h"
+#include "window/support/ctrl_chord_checks.h"
 #include "window/support/program_run_fixture.h"
 #include "window/support/test_clipboard.h"
 #include "input/keyboard.h"
@@ -484,6 +487,47 @@ TEST_F(EditorKeysTest, BrailleChordsTypeOnceAtTheFirstRelease) {
     heard = heard_since(from, 0, 1);
     EXPECT_EQ(heard.speech, std::vector<std::string>{"SPEAK_PURGE " + name(" ")});
     EXPECT_EQ(value(), "10 ");
+}
+
+TEST_F(EditorKeysTest, CtrlPrefixThenALetterIsThatLettersCtrlKeyAndTypesNothing) {
+    open_editor();
+    ASSERT_TRUE(frame->keyboard().braille_handler());
+    frame->keyboard().on_set_keyboard_type("braille");
+    pump_for(std::chrono::milliseconds(100));
+    bool selected = false;  // the start's first five characters selected
+    const KeysFromStart after = [&](const std::function<void()>& keys, std::size_t sounds, std::size_t speech) {
+        put(kProgram, 5, selected ? 0 : -1);
+        start_ctrl_key_case(frame->keyboard(), *clipboard);
+        const std::size_t from = mark();
+        keys();
+        const Heard heard = heard_since(from, sounds, speech);
+        return AfterKeys{heard.sounds, heard.speech, value(), selection(), clipboard->content,
+                         frame->keyboard().key_echo_mode()};
+    };
+    // The shipped tables' prefix chord clicks.
+    const std::vector<std::string> prefix_sounds = {"CLICK 0"};
+
+    // The editor's own Ctrl keys.
+    expect_own_ctrl_keys_by_chord(selected, after, prefix_sounds);
+
+    // The menu's Ctrl keys: f finds, g goes to a line, s saves (asking for
+    // a name first). The box opens at the chord's first release; the
+    // chord after it types again.
+    for (const auto& [letter, title] : {std::pair<char, std::string>{'f', "Find text"}, {'g', "Go to line"},
+                                        {'s', "Save program"}}) {
+        put(kProgram, 5);
+        expect_ctrl_chord_opens(letter, title);
+        EXPECT_EQ(value(), kProgram);
+        ASSERT_TRUE(pump_until([&] { return focused(frame->editor); }));
+        pump_for(std::chrono::milliseconds(300));
+        EXPECT_TRUE(frame->keyboard().chord_state().active_braille_keys.empty());
+        put("10 ", 3);
+        press_chord(letter_chord('b'));
+        EXPECT_TRUE(pump_until([&] { return value() == "10 b"; })) << value();
+    }
+
+    // Letters without a Ctrl key here.
+    for (char letter : {'q', 'z', 'd'}) expect_chord_refused(letter, after, prefix_sounds);
 }
 
 TEST_F(EditorKeysTest, EveryKeyStopsTheSpeechABareCtrlIncluded) {

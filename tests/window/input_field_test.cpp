@@ -1,7 +1,8 @@
 // The input field's own keys: Enter and its stand-ins, line edits after
 // EDIT (Enter runs the corrected line on the loop's thread, Escape cancels),
 // Escape elsewhere, typing during blocking speech, Braille chords typed
-// into the field, and a line entered during a run without INPUT.
+// into the field (after the Ctrl prefix, Ctrl with the letter), and a line
+// entered during a run without INPUT.
 #include <fstream>
 #include <optional>
 
@@ -9,7 +10,10 @@
 
 #include "console/output_area.h"
 #include "language/basic_line.h"
+#include "window/support/braille_chords.h"
+#include "window/support/ctrl_chord_checks.h"
 #include "window/support/program_run_fixture.h"
+#include "window/support/test_clipboard.h"
 #include "input/keyboard.h"
 #include "input/input_line.h"
 
@@ -247,8 +251,9 @@ protected:
         std::ofstream(table) << R"({
   "wx_key_map": {"70": "F", "68": "D", "83": "S", "74": "J", "75": "K", "76": "L"},
   "key_to_dot_map": {"F": "1", "D": "2", "S": "3", "J": "4", "K": "5", "L": "6"},
-  "modes": {"LOWERCASE": {"1": "a", "12": "b", "14": "c", "145": "d"}},
-  "prefixes": {}
+  "modes": {"LOWERCASE": {"1": "a", "12": "b", "14": "c", "145": "d", "15": "e", "1234": "p", "12345": "q",
+                          "234": "s", "1236": "v", "1346": "x", "1356": "z"}},
+  "prefixes": {"45": "CTRL_ONCE"}
 })";
         frame->keyboard().set_braille_handler(std::make_unique<BrailleInputHandler>(table, nullptr));
         frame->keyboard().on_set_keyboard_type("braille");
@@ -258,13 +263,6 @@ protected:
         const PronunciationMapPtr map = frame->pronunciation_map();
         const auto found = map->find(ch);
         return "SPEAK_PURGE " + (found != map->end() ? found->second : ch);
-    }
-    void chord(const std::vector<int>& keys) {
-        wxUIActionSimulator sim;
-        for (int k : keys) sim.KeyDown(k);
-        pump_for(std::chrono::milliseconds(30));
-        for (int k : keys) sim.KeyUp(k);
-        pump_for(std::chrono::milliseconds(50));
     }
 };
 
@@ -280,20 +278,20 @@ TEST_F(BrailleFieldTest, ChordsTypeAtTheCaretAndOtherLettersAreRefused) {
 
     // Keys pressed one after another while one stays down form one chord.
     from = mark();
-    chord({'F', 'D'});
+    press_chord({'F', 'D'});
     ASSERT_TRUE(pump_until([&] { return field() == "b"; })) << field();
     EXPECT_TRUE(wait_request_since(from, echo_of("b")));
 
     // Inserted at the caret, the caret after it.
     retype_field("ac");
     frame->input_field->SetInsertionPoint(1);
-    chord({'F', 'D'});
+    press_chord({'F', 'D'});
     ASSERT_TRUE(pump_until([&] { return field() == "abc"; })) << field();
     EXPECT_EQ(frame->input_field->GetInsertionPoint(), 2);
 
     // A chord without an entry types and says nothing.
     from = mark();
-    chord({'S', 'L'});
+    press_chord({'S', 'L'});
     pump_for(std::chrono::milliseconds(150));
     EXPECT_EQ(field(), "abc");
     EXPECT_EQ(requests_since(from), std::vector<std::string>{});
@@ -301,6 +299,52 @@ TEST_F(BrailleFieldTest, ChordsTypeAtTheCaretAndOtherLettersAreRefused) {
     // The space bar types a blank.
     press_key(WXK_SPACE);
     EXPECT_TRUE(pump_until([&] { return field() == "ab c"; })) << field();
+}
+
+TEST_F(BrailleFieldTest, CtrlPrefixThenALetterIsThatLettersCtrlKeyAndTypesNothing) {
+    open_in_field();
+    use_braille();
+    auto clipboard = std::make_shared<TestClipboard>();
+    frame->input_line().set_clipboard(clipboard);
+    const std::string line = "PRINT \"AB\"";
+    pump_for(std::chrono::milliseconds(100));
+    bool selected = false;  // the whole line selected at the start
+    const KeysFromStart after = [&](const std::function<void()>& keys, std::size_t sounds, std::size_t speech) {
+        retype_field(line);
+        if (selected) frame->input_field->SetSelection(-1, -1);
+        frame->input_line().forget_tracked_selection();
+        start_ctrl_key_case(frame->keyboard(), *clipboard);
+        pump_for(std::chrono::milliseconds(50));
+        const std::size_t from = mark();
+        keys();
+        pump_until([&] {
+            const FieldHeard h = split_heard(requests_since(from));
+            return h.sounds.size() >= sounds && h.speech.size() >= speech;
+        }, std::chrono::seconds(3));
+        pump_for(std::chrono::milliseconds(150));
+        const FieldHeard heard = split_heard(requests_since(from));
+        long a = 0, b = 0;
+        frame->input_field->GetSelection(&a, &b);
+        return AfterKeys{heard.sounds, heard.speech, field(), {a, b}, clipboard->content,
+                         frame->keyboard().key_echo_mode()};
+    };
+    // This table's prefix chord plays nothing.
+    const std::vector<std::string> prefix_sounds;
+
+    // The field's own Ctrl keys.
+    expect_own_ctrl_keys_by_chord(selected, after, prefix_sounds);
+
+    // The menu's Ctrl keys: s saves (asking for a name first), p opens the settings.
+    for (const auto& [letter, title] : {std::pair<char, std::string>{'s', "Save program"}, {'p', "Settings"}}) {
+        retype_field(line);
+        expect_ctrl_chord_opens(letter, title);
+        EXPECT_EQ(field(), line);
+        ASSERT_TRUE(pump_until([&] { return focused(frame->input_field); }));
+        pump_for(std::chrono::milliseconds(300));
+    }
+
+    // Letters without a Ctrl key here.
+    for (char letter : {'q', 'z', 'd'}) expect_chord_refused(letter, after, prefix_sounds);
 }
 
 }  // namespace

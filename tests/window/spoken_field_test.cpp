@@ -3,7 +3,8 @@
 // sounds and speech in order, the field and the tracked selection after it;
 // the two Shift rules; selection speech with its collapse wording; the
 // clipboard keys with the count rule and a clipboard that refuses; Braille
-// chords, key echo and the toggles through the main window; and the plain
+// chords (after the Ctrl prefix, Ctrl with the letter), key echo and the
+// toggles through the main window; and the plain
 // path of a parent that offers speech only.
 #include <wx/dialog.h>
 #include <wx/frame.h>
@@ -17,6 +18,8 @@
 #include "dialogs/spoken_field.h"
 #include "window/logic/selection_speech.h"
 #include "language/unicode_text.h"
+#include "window/support/braille_chords.h"
+#include "window/support/ctrl_chord_checks.h"
 #include "window/support/modal_answerer.h"
 #include "window/support/program_run_fixture.h"
 #include "window/support/test_clipboard.h"
@@ -137,8 +140,10 @@ protected:
         std::ofstream(table) << R"({
   "wx_key_map": {"70": "F", "68": "D", "83": "S", "74": "J", "75": "K", "76": "L"},
   "key_to_dot_map": {"F": "1", "D": "2", "S": "3", "J": "4", "K": "5", "L": "6"},
-  "modes": {"LOWERCASE": {"1": "a", "12": "b", "14": "c", "36": " "}, "NUMERIC": {"1": "1"}},
-  "prefixes": {"3456": "NUMERIC_LOCK"}
+  "modes": {"LOWERCASE": {"1": "a", "12": "b", "14": "c", "36": " ", "15": "e", "12345": "q", "234": "s",
+                          "1236": "v", "1346": "x", "1356": "z"},
+            "NUMERIC": {"1": "1"}},
+  "prefixes": {"3456": "NUMERIC_LOCK", "45": "CTRL_ONCE"}
 })";
         frame->keyboard().set_braille_handler(std::make_unique<BrailleInputHandler>(table, nullptr));
         const std::size_t from = mark();
@@ -146,13 +151,6 @@ protected:
         // Its announcement out of the way of what the test hears next.
         pump_until([&] { return !requests_since(from).empty(); }, std::chrono::seconds(2));
         pump_for(std::chrono::milliseconds(100));
-    }
-    void chord(const std::vector<int>& keys) {
-        wxUIActionSimulator sim;
-        for (int k : keys) sim.KeyDown(k);
-        pump_for(std::chrono::milliseconds(30));
-        for (int k : keys) sim.KeyUp(k);
-        pump_for(std::chrono::milliseconds(50));
     }
 
     FieldDialog* dialog = nullptr;
@@ -612,7 +610,7 @@ TEST_F(SpokenFieldTest, ChordsTypeOnTheirLastKeyUpAndOtherPrintableKeysAreRefuse
     EXPECT_EQ(value(), "");
 
     std::size_t from = mark();
-    chord({'F', 'D'});
+    press_chord({'F', 'D'});
     ASSERT_TRUE(pump_until([&] { return value() == "b"; })) << value();
     heard = heard_since(from, 0, 1);
     EXPECT_EQ(heard.speech, std::vector<std::string>{"SPEAK_PURGE " + name("b")});
@@ -622,19 +620,19 @@ TEST_F(SpokenFieldTest, ChordsTypeOnTheirLastKeyUpAndOtherPrintableKeysAreRefuse
     // A chord over a tracked selection replaces it and drops the pair.
     put("ABC", 0);
     select_all();
-    chord({'F'});
+    press_chord({'F'});
     ASSERT_TRUE(pump_until([&] { return value() == "a"; })) << value();
     EXPECT_EQ(tracked(), std::make_pair(-1L, -1L));
 
     // A chord the table lacks types and says nothing.
     from = mark();
-    chord({'K'});
+    press_chord({'K'});
     heard = heard_since(from, 0, 0);
     EXPECT_EQ(value(), "a");
     EXPECT_TRUE(heard.speech.empty() && heard.sounds.empty()) << ::testing::PrintToString(requests_since(from));
 
     // The space bar types a blank, is echoed and ends a number lock.
-    chord({'S', 'J', 'K', 'L'});
+    press_chord({'S', 'J', 'K', 'L'});
     ASSERT_EQ(frame->keyboard().braille_handler()->state, "NUMERIC");
     from = mark();
     press_key(WXK_SPACE);
@@ -642,11 +640,36 @@ TEST_F(SpokenFieldTest, ChordsTypeOnTheirLastKeyUpAndOtherPrintableKeysAreRefuse
     EXPECT_EQ(frame->keyboard().braille_handler()->state, "LOWERCASE");
 
     // A caret key ends a number lock first and then moves.
-    chord({'S', 'J', 'K', 'L'});
+    press_chord({'S', 'J', 'K', 'L'});
     ASSERT_EQ(frame->keyboard().braille_handler()->state, "NUMERIC");
     heard = press(WXK_LEFT, 0, 1, 1);
     EXPECT_EQ(frame->keyboard().braille_handler()->state, "LOWERCASE");
     EXPECT_EQ(dialog->field->GetInsertionPoint(), 1);
+}
+
+TEST_F(SpokenFieldTest, CtrlPrefixThenALetterIsThatLettersCtrlKeyAndTypesNothing) {
+    open_field();
+    use_braille();
+    bool selected = false;  // the whole text selected at the start
+    const KeysFromStart after = [&](const std::function<void()>& keys, std::size_t sounds, std::size_t speech) {
+        put("AB C", 4);
+        if (selected) dialog->field->SetSelection(-1, -1);
+        start_ctrl_key_case(frame->keyboard(), *clipboard);
+        const std::size_t from = mark();
+        keys();
+        const FieldHeard heard = heard_since(from, sounds, speech);
+        return AfterKeys{heard.sounds, heard.speech, value(), selection(), clipboard->content,
+                         frame->keyboard().key_echo_mode()};
+    };
+    // This table's prefix chord plays nothing.
+    const std::vector<std::string> prefix_sounds;
+
+    // The field's own Ctrl keys.
+    expect_own_ctrl_keys_by_chord(selected, after, prefix_sounds);
+
+    // Letters without a Ctrl key in the field; the window's menu does not
+    // reach into a dialog, so s saves nothing here.
+    for (char letter : {'q', 'z', 's'}) expect_chord_refused(letter, after, prefix_sounds);
 }
 
 TEST_F(SpokenFieldTest, WordEchoOfAChordSpaceSaysTheWordBeforeIt) {
@@ -655,7 +678,7 @@ TEST_F(SpokenFieldTest, WordEchoOfAChordSpaceSaysTheWordBeforeIt) {
     frame->keyboard().set_key_echo_mode("slova");
     put("x\tab", 4);
     const std::size_t from = mark();
-    chord({'S', 'L'});  // dots 3 and 6: a space
+    press_chord({'S', 'L'});  // dots 3 and 6: a space
     ASSERT_TRUE(pump_until([&] { return value() == "x\tab "; })) << value();
     const FieldHeard heard = heard_since(from, 1, 1);
     EXPECT_EQ(heard.sounds, std::vector<std::string>{"PLAY_ECHO esign"});

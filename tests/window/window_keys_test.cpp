@@ -6,6 +6,7 @@
 #include "console/output_area.h"
 #include "console/virtual_screen.h"
 #include "app/main_menu.h"
+#include "window/support/ctrl_chord_checks.h"
 #include "window/support/program_run_fixture.h"
 #include "input/keyboard.h"
 #include "input/input_line.h"
@@ -18,10 +19,11 @@ const std::string kRefusal = "SPEAK_PURGE Invalid key in Braille keyboard mode."
 
 class WindowKeysTest : public ProgramRunFixture {
 protected:
-    // A run that reads no key, so whatever is stored stays for the test.
-    void start_idle_run() {
+    // By default a run that reads no key, so whatever is stored stays for
+    // the test.
+    void start_idle_run(const std::string& program = "10 GOTO 10") {
         open_ready();
-        set_program("10 GOTO 10");
+        set_program(program);
         frame->runs().run_program();
         ASSERT_TRUE(wait_loop_running());
         ASSERT_TRUE(pump_until([&] { return focused(frame->key_sink); }));
@@ -226,6 +228,18 @@ TEST_F(WindowKeysTest, BrailleTypingRefusesPrintableKeysButNotSpace) {
     // Only Space's release may store (its blank); no refused letter is there.
     const std::string key = frame->keyboard().get_key_buffer();
     EXPECT_TRUE(key.empty() || key == " ") << key;
+    frame->keyboard().on_set_keyboard_type("classic");
+    stop_run();
+}
+
+TEST_F(WindowKeysTest, AProgramReadingTheKeysGetsTheControlCharacterOfACtrlChord) {
+    start_idle_run("10 K$=KEY$\n20 IF K$<>\"\" THEN PRINT ASC(K$)\n30 GOTO 10");
+    frame->keyboard().on_set_keyboard_type("automatic");
+    ASSERT_TRUE(frame->keyboard().braille_handler());
+    ASSERT_TRUE(frame->keyboard().is_braille_currently_active());
+    // Ctrl with a, c and z are the codes 1, 3 and 26, as the keyboard's own Ctrl gives them.
+    for (char letter : {'a', 'c', 'z'}) press_ctrl_chord(letter);
+    EXPECT_TRUE(pump_until([&] { return output_text().find(" 1\n 3\n 26\n") != std::string::npos; })) << output_text();
     frame->keyboard().on_set_keyboard_type("classic");
     stop_run();
 }

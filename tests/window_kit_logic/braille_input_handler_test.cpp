@@ -1,6 +1,6 @@
 // The Braille chord handler: prefix chords and their states, the derived
-// capitals, Space with a chord, the one-shot Ctrl, and tables that cannot be
-// used.
+// capitals, Space with a chord, the one-shot Ctrl and the letter its control
+// character stands for, and tables that cannot be used.
 #include "window/logic/braille_input_handler.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +110,14 @@ TEST_F(BrailleHandlerTest, ChordSequencesGiveTheirCharacters) {
             EXPECT_EQ(handler->process_chord(keys(chord.keys), chord.space), chord.expected) << chord.keys;
         }
     }
+}
+
+TEST(BrailleCtrlLetter, OnlyTheControlCharactersOfLettersStandForCtrlWithALetter) {
+    const std::pair<std::string, std::optional<char>> cases[] = {
+        {"\x01", 'A'}, {"\x03", 'C'}, {"\x1a", 'Z'}, {"\t", 'I'},     {std::string(1, '\0'), std::nullopt},
+        {"\x1b", std::nullopt}, {"a", std::nullopt}, {"A", std::nullopt}, {"\x01\x01", std::nullopt},
+        {"", std::nullopt},     {"\x7f", std::nullopt}};
+    for (const auto& [text, letter] : cases) EXPECT_EQ(ctrl_letter_of(text), letter) << static_cast<int>(text.empty() ? -1 : text[0]);
 }
 
 TEST_F(BrailleHandlerTest, SpaceConsumedOnlyByASpacePrefix) {

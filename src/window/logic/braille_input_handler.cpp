@@ -218,4 +218,9 @@ void BrailleInputHandler::reset_prefix_state() {
     ctrl_once = false;
 }
 
+std::optional<char> ctrl_letter_of(std::string_view text) {
+    if (text.size() != 1 || text[0] < 1 || text[0] > 26) return std::nullopt;
+    return static_cast<char>('A' + text[0] - 1);
+}
+
 }  // namespace tolvan

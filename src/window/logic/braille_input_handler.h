@@ -11,6 +11,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "speech/sound_manager.h"
 
@@ -54,5 +55,10 @@ private:
     SoundQueue* sound_queue_;
     Notify notify_;
 };
+
+// The letter ('A' to 'Z') whose Ctrl a chord's text stands for: after the
+// Ctrl prefix a letter chord gives its control character (code 1 to 26).
+// None for any other text.
+std::optional<char> ctrl_letter_of(std::string_view text);
 
 }  // namespace tolvan
