@@ -83,15 +83,19 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const Settings& settings, Voice
     buttons->Add(cancel, 0, wxALL, 5);
     column->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
     panel->SetSizer(column);
-    // 600 by 400 at the least; the longer words of some languages widen it
-    // so that every label of every page is shown whole.
     auto* whole = new wxBoxSizer(wxVERTICAL);
     whole->Add(panel, 1, wxEXPAND);
     SetSizer(whole);
-    wxSize size = whole->ComputeFittingWindowSize(this);
-    size.IncTo(wxSize(600, 400));
-    SetMinSize(size);
-    SetSize(size);
+    fit_to_content();
+    // The window manager's frame counts in the dialog's size: wxGTK knows it
+    // for sure only once the dialog is framed (before, it goes by the last
+    // dialog's, nothing after that one closed), and a frame that turns out
+    // larger would leave the content short, the Voice page's last button
+    // squeezed below its height.
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        fit_to_content();
+    });
     take_keyboard_when_shown(*this);
 
     category_list->Bind(wxEVT_LISTBOX, &SettingsDialog::on_category_selected, this);
@@ -121,6 +125,18 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const Settings& settings, Voice
 }
 
 SettingsDialog::~SettingsDialog() = default;
+
+// 600 by 400 at the least; the longer words of some languages widen it so
+// that every label of every page is shown whole.
+void SettingsDialog::fit_to_content() {
+    wxSize smallest = ClientToWindowSize(GetSizer()->GetMinSize());
+    smallest.IncTo(wxSize(600, 400));
+    if (smallest == GetMinSize()) return;
+    SetMinSize(smallest);
+    wxSize size = GetSize();
+    size.IncTo(smallest);
+    if (size != GetSize()) SetSize(size);
+}
 
 void SettingsDialog::load_initial_settings() { show_form(load_settings_form(settings_, lists_)); }
 

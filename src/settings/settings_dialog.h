@@ -102,6 +102,9 @@ public:
 
 private:
     // ---- frame and values (settings_dialog.cpp)
+    // The smallest size that shows the content whole, in the window
+    // manager's frame as it is now; the dialog grows to it.
+    void fit_to_content();
     void load_initial_settings();
     void on_ok(wxCommandEvent& event);
     void show_language_notice();

@@ -5,7 +5,9 @@ are listed cut and spoken whole, and every key is answered; a notice naming
 100,000 new programs shows its box. The times are printed to be quoted."""
 import json
 import os
+import shutil
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -68,8 +70,11 @@ def twelve_thousand_programs_then_two_restarts(binary, pki):
     catalog = [{"name": "Program %05d" % i, "author": "Author %d" % (i % 50), "year": 1980 + i % 40,
                 "url": "https://example.test/tolvan/programs/program-number-%05d.bas" % i} for i in range(12000)]
     server = LoopbackServer(pki, {CATALOG: {"body": json.dumps(catalog)}})
+    # The program makes its programs folder: this one lies in a folder of
+    # the scenario's own.
+    outside = tempfile.mkdtemp(prefix="tolvan-e2e-folder-")
     mine = {"language": "en", "voice_rate": 4, "voice_volume": 70, "sounds_enabled": False,
-            "programs_folder": "/tmp/my own programs", "after_run_action": "conversational",
+            "programs_folder": os.path.join(outside, "my own programs"), "after_run_action": "conversational",
             "collect_analytics": False, "check_updates_on_start": False}
     s = Session(binary, settings=mine, extra_env={"TOLVAN_SERVICE_HOST": server.host},
                 wrapper=server.trusting_wrapper())
@@ -103,6 +108,7 @@ def twelve_thousand_programs_then_two_restarts(binary, pki):
     finally:
         s.close()
         server.stop()
+        shutil.rmtree(outside, ignore_errors=True)
 
 
 def megabyte_names_answer_every_key(binary, pki):

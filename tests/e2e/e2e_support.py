@@ -71,6 +71,10 @@ class Session:
         if settings is not None:
             with open(os.path.join(data, "settings.json"), "w", encoding="utf-8") as f:
                 json.dump(settings, f)
+        # The program's own temporary files (a catalog program's download,
+        # the sound libraries' folders) go with the session's folder.
+        self.tmp = os.path.join(self.dir, "tmp")
+        os.makedirs(self.tmp)
         self.speech_file = os.path.join(self.dir, "speech.jsonl")
         self.trace_file = os.path.join(self.dir, "trace.jsonl")
         self.env = dict(os.environ)
@@ -81,6 +85,7 @@ class Session:
             "TOLVAN_SPEECH": "record:" + self.speech_file,
             "TOLVAN_TRACE": self.trace_file,
             "SDL_AUDIODRIVER": "dummy",
+            "TMPDIR": self.tmp,
         })
         if extra_env:
             self.env.update(extra_env)

@@ -81,6 +81,9 @@ def choose_language(binary, name, code):
         s.close()
     if stored.get("language") != code:
         raise Failure("settings.json holds %r" % stored)
+    # The programs folder is in this session's home, which is gone: the
+    # restart would make it again, outside its own folder.
+    stored.pop("programs_folder", None)
     return stored
 
 

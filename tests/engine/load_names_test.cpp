@@ -11,6 +11,7 @@
 #include "engine/support/program_runner.h"
 #include "engine/support/test_host.h"
 #include "engine/support/typed_commands_fixture.h"
+#include "support/test_folder_name.h"
 
 namespace fs = std::filesystem;
 
@@ -22,7 +23,7 @@ protected:
     void SetUp() override {
         folder = fs::temp_directory_path() /
                  ("tolvan-load-names-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                  tolvan::test::test_folder_name());
         fs::remove_all(folder);
         fs::create_directories(folder);
     }

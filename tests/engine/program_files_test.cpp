@@ -13,6 +13,7 @@
 #include "language/bas_format.h"
 #include "language/basic_line.h"
 #include "language/lang.h"
+#include "support/test_folder_name.h"
 
 namespace fs = std::filesystem;
 
@@ -42,7 +43,7 @@ protected:
         TypedCommandsTest::SetUp();
         folder = fs::temp_directory_path() /
                  ("tolvan-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                  tolvan::test::test_folder_name());
         fs::remove_all(folder);
         fs::create_directories(folder / "programs");
         interp().programs_folder = folder / "programs";

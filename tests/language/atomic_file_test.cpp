@@ -16,6 +16,8 @@
 #include <system_error>
 #include <vector>
 
+#include "support/test_folder_name.h"
+
 namespace tolvan {
 namespace {
 
@@ -25,7 +27,7 @@ class AtomicFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("tolvan-atomic-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                            tolvan::test::test_folder_name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

@@ -17,6 +17,7 @@
 #include "language/lang.h"
 #include "language/mo_catalog.h"
 #include "language/program_dir.h"
+#include "support/test_folder_name.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
@@ -145,9 +146,8 @@ void write_file(const fs::path& path, const std::string& bytes) {
 class TempLocales : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = fs::temp_directory_path() /
-               ("tolvan_locales_" + std::to_string(::getpid()) + "_" + info->name());
+               ("tolvan_locales_" + std::to_string(::getpid()) + "_" + tolvan::test::test_folder_name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         tolvan::set_locale_dir_for_tests(dir_.string());

@@ -13,6 +13,7 @@
 
 #include "language/errors.h"
 #include "language/lang.h"
+#include "support/test_folder_name.h"
 
 namespace tolvan {
 namespace {
@@ -27,7 +28,7 @@ protected:
     void SetUp() override {
         set_language("en");
         dir_ = fs::temp_directory_path() / ("tolvan-mem-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                            tolvan::test::test_folder_name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         path_ = dir_ / "ram.dat";

@@ -10,6 +10,7 @@
 
 #include "language/lang.h"
 #include "speech/support/sound_fakes.h"
+#include "support/test_folder_name.h"
 
 namespace tolvan {
 namespace {
@@ -29,7 +30,7 @@ protected:
         set_language("en");
         dir_ = std::filesystem::temp_directory_path() /
                ("tolvan_sndmgr_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                tolvan::test::test_folder_name());
         std::filesystem::create_directories(dir_);
         for (int i = 0; i < 20; ++i) mixer_.add_file(path("click" + std::to_string(i) + ".wav"), ramp(kClickFrames));
         mixer_.add_file(path("beep.wav"), ramp(kBeepFrames));

@@ -12,6 +12,7 @@
 
 #include "language/lang.h"
 #include "speech/support/sound_fakes.h"
+#include "support/test_folder_name.h"
 
 namespace tolvan {
 namespace {
@@ -87,7 +88,7 @@ protected:
         set_language("en");
         dir_ = std::filesystem::temp_directory_path() /
                ("tolvan_tones_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                tolvan::test::test_folder_name());
         std::filesystem::create_directories(dir_);
         for (int shape : {0, 1, 2, 3, 4}) add_tone(shape);  // snd3 stays unloadable below
         host_ = std::make_unique<FakeSoundHost>(dir_);

@@ -48,8 +48,8 @@ std::optional<std::string> LoggedRequest::header(const std::string& name) const 
 std::string HttpsTestServer::pki_dir() { return TOLVAN_TEST_PKI_DIR; }
 
 HttpsTestServer::HttpsTestServer(const nlohmann::json& routes, Cert cert) {
-    char pattern[] = "/tmp/tolvan-https-XXXXXX";
-    if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+    std::string pattern = (fs::temp_directory_path() / "tolvan-https-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     dir_ = pattern;
     routes_file_ = dir_ + "/routes.json";
     log_file_ = dir_ + "/requests.jsonl";

@@ -18,6 +18,7 @@
 #include "online/logic/installer_download.h"
 #include "support/https_test_server.h"
 #include "support/signed_installer.h"
+#include "support/test_folder_name.h"
 
 namespace tolvan {
 namespace {
@@ -47,7 +48,7 @@ class InstallerDownloadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         root = fs::temp_directory_path() / ("tolvan-installer-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                            tolvan::test::test_folder_name());
         fs::remove_all(root);
         fs::create_directories(root);
         folder = root / "updates";

@@ -12,6 +12,7 @@
 
 #include "app/window_close.h"
 #include "language/program_dir.h"
+#include "support/test_folder_name.h"
 
 namespace tolvan::testing {
 
@@ -36,7 +37,7 @@ void pump_for(std::chrono::milliseconds time) {
 void WindowTest::SetUp() {
     temp_dir = std::filesystem::temp_directory_path() /
                ("tolvan-window-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                tolvan::test::test_folder_name());
     std::filesystem::remove_all(temp_dir);
     std::filesystem::create_directories(temp_dir / "home" / "Documents");
     std::filesystem::create_directories(temp_dir / "config");
