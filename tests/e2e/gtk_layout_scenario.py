@@ -8,7 +8,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from e2e_support import Failure, Session, heard_after, purge, step, wait_until  # noqa: E402
-from settings_focus_scenario import start_openbox  # noqa: E402
+from settings_focus_scenario import under_openbox  # noqa: E402
 
 # The category list's "Voice" and the Voice page's first control, by language.
 VOICE_PAGE = {
@@ -48,17 +48,9 @@ def voice_page_in(binary, language):
 
 
 def every_language(binary):
-    wm = start_openbox()
-    try:
+    with under_openbox():
         for language in VOICE_PAGE:
             voice_page_in(binary, language)
-    finally:
-        wm.terminate()
-        try:
-            wm.wait(timeout=5)
-        except Exception:
-            wm.kill()
-            wm.wait()
 
 
 if __name__ == "__main__":

@@ -11,7 +11,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from e2e_support import Failure, Session, heard_after, purge, start_in_editor, step, wait_until, xdotool  # noqa: E402
-from settings_focus_scenario import start_openbox  # noqa: E402
+from settings_focus_scenario import under_openbox  # noqa: E402
 
 # The notice loses the keyboard in some rounds only: openbox walks it more.
 ROUNDS = {"no window manager": 10, "openbox": 20}
@@ -141,16 +141,8 @@ def all_rounds(binary, manager):
 
 def main(binary):
     failures = all_rounds(binary, "no window manager")
-    wm = start_openbox()
-    try:
+    with under_openbox():
         failures += all_rounds(binary, "openbox")
-    finally:
-        wm.terminate()
-        try:
-            wm.wait(timeout=5)
-        except Exception:
-            wm.kill()
-            wm.wait()
     if failures:
         raise Failure("; ".join(failures))
 

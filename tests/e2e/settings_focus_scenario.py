@@ -3,6 +3,7 @@ and under openbox, Ctrl+P and then keys alone (no window is focused for the
 dialog) walk its categories, the folder picker opened from it says its
 title and gives the keyboard back, whose close says the button once, and
 Escape returns the keyboard to the window, where a typed line runs."""
+import contextlib
 import ctypes
 import ctypes.util
 import os
@@ -66,6 +67,21 @@ def start_openbox():
     return wm
 
 
+@contextlib.contextmanager
+def under_openbox():
+    """Openbox manages this display's windows for the `with` block."""
+    wm = start_openbox()
+    try:
+        yield wm
+    finally:
+        wm.terminate()
+        try:
+            wm.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            wm.kill()
+            wm.wait()
+
+
 def walk_by_keys_alone(binary, manager):
     s = Session(binary, settings=SETTINGS)
     try:
@@ -116,17 +132,9 @@ def walk_by_keys_alone(binary, manager):
 def main(binary):
     walk_by_keys_alone(binary, "no window manager")
     print("passed: no window manager")
-    wm = start_openbox()
-    try:
+    with under_openbox():
         walk_by_keys_alone(binary, "openbox")
         print("passed: openbox")
-    finally:
-        wm.terminate()
-        try:
-            wm.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            wm.kill()
-            wm.wait()
 
 
 if __name__ == "__main__":

@@ -9,7 +9,7 @@ import time
 sys.path.insert(0, os.path.dirname(__file__))
 from e2e_support import Failure, Session, heard_after, purge, step, wait_until  # noqa: E402
 from gtk_layout_scenario import gtk_complaints  # noqa: E402
-from settings_focus_scenario import start_openbox  # noqa: E402
+from settings_focus_scenario import under_openbox  # noqa: E402
 
 # What each language says: the dialog's title and first line, the Voice and
 # Sounds categories, the Sounds page's check box and slider, the cancel and
@@ -73,18 +73,10 @@ def open_twice_in(binary, language):
 
 
 def every_language(binary):
-    wm = start_openbox()
-    try:
+    with under_openbox():
         for language in WORDS:
             open_twice_in(binary, language)
             print("passed:", language)
-    finally:
-        wm.terminate()
-        try:
-            wm.wait(timeout=5)
-        except Exception:
-            wm.kill()
-            wm.wait()
 
 
 if __name__ == "__main__":

@@ -7,14 +7,13 @@ the program without waiting for the server. Without a window manager and
 under openbox."""
 import os
 import socket
-import subprocess
 import sys
 import threading
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from e2e_support import Failure, Session, after, heard_after, purge, step, wait_until  # noqa: E402
-from settings_focus_scenario import start_openbox  # noqa: E402
+from settings_focus_scenario import under_openbox  # noqa: E402
 
 GREETING = "Tolvan Basic Interpreter\nReady\n"
 SETTINGS = {"language": "en", "user_id": "u-e2e", "last_run_version": "2.0", "voice_name": "record:en"}
@@ -108,17 +107,9 @@ def window_answers_through_a_silent_print_server(binary, manager):
 def main(binary):
     window_answers_through_a_silent_print_server(binary, "no window manager")
     print("passed: no window manager")
-    wm = start_openbox()
-    try:
+    with under_openbox():
         window_answers_through_a_silent_print_server(binary, "openbox")
         print("passed: openbox")
-    finally:
-        wm.terminate()
-        try:
-            wm.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            wm.kill()
-            wm.wait()
 
 
 if __name__ == "__main__":
