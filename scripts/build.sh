@@ -4,10 +4,12 @@
 set -euo pipefail
 dir=$1; type=$2; shift 2
 launcher=()
-# Lets ccache cache the compiles that use a precompiled header.
-# Paths under the checkout's parent hash as relative ones, so clones and
-# worktrees beside each other share the cache.
+# Paths under the checkout's parent hash as relative ones, and the build
+# folder that a debug build records is not hashed, so clones and worktrees
+# beside each other share the cache.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(cd .. && pwd)}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+# Lets ccache cache the compiles that use a precompiled header.
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${launcher[@]}" "$@" >/dev/null
