@@ -24,13 +24,23 @@ def gtk_complaints(s):
         return [line for line in f if "Gtk-WARNING" in line or "Gtk-CRITICAL" in line]
 
 
-def voice_page_in(binary, language):
+def started_in(binary, language):
+    """A session in `language`, started and at its prompt."""
     s = Session(binary, settings={"language": language, "user_id": "u-e2e", "last_run_version": "2.0",
                                   "voice_name": "record:en"})
     try:
         s.start()
         wait_until("the greeting", lambda: any(r.startswith("SPEAK_BLOCKING@56 ") for r in s.requests()))
         s.wait_prompt()
+    except BaseException:
+        s.close()
+        raise
+    return s
+
+
+def voice_page_in(binary, language):
+    s = started_in(binary, language)
+    try:
         start = len(s.requests())
         s.key("ctrl+p")
         wait_until("the settings", lambda: any(r.startswith("SPEAK_PURGE ") for r in heard_after(s, start)))

@@ -7,8 +7,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from e2e_support import Failure, Session, heard_after, purge, step, wait_until  # noqa: E402
-from gtk_layout_scenario import gtk_complaints  # noqa: E402
+from e2e_support import Failure, heard_after, purge, step, wait_until  # noqa: E402
+from gtk_layout_scenario import gtk_complaints, started_in  # noqa: E402
 from settings_focus_scenario import under_openbox  # noqa: E402
 
 # What each language says: the dialog's title and first line, the Voice and
@@ -49,12 +49,8 @@ def cancel(s, words):
 
 def open_twice_in(binary, language):
     words = WORDS[language]
-    s = Session(binary, settings={"language": language, "user_id": "u-e2e", "last_run_version": "2.0",
-                                  "voice_name": "record:en"})
+    s = started_in(binary, language)
     try:
-        s.start()
-        wait_until("the greeting", lambda: any(r.startswith("SPEAK_BLOCKING@56 ") for r in s.requests()))
-        s.wait_prompt()
         open_settings(s, words)
         step(s, ["Down"], purge(words["voice"]))
         step(s, ["Down"], purge(words["sounds"]))
