@@ -1,6 +1,8 @@
 #include "language/unicode_text.h"
 
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
+#include <unicode/unistr.h>
 #include <unicode/ustring.h>
 #include <unicode/utf8.h>
 
@@ -221,6 +223,17 @@ std::string to_lower(std::string_view text) {
         return out;
     }
     return map_case(text, u_strToLower);
+}
+
+char32_t plain_lower_letter(char32_t cp) {
+    const auto lower = static_cast<char32_t>(u_tolower(static_cast<UChar32>(cp)));
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+    icu::UnicodeString parts;
+    if (U_FAILURE(status) || !nfd->getDecomposition(static_cast<UChar32>(lower), parts) || parts.isEmpty())
+        return lower;
+    // The base letter comes first; the marks follow it.
+    return static_cast<char32_t>(parts.char32At(0));
 }
 
 std::string_view strip_leading_space(std::string_view text) {

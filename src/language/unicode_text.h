@@ -46,6 +46,9 @@ bool is_unicode_word(char32_t cp);
 std::string to_upper(std::string_view text);
 // Full Unicode lower-casing (language-neutral).
 std::string to_lower(std::string_view text);
+// A letter as a key answers it: lower case (simple mapping), without its
+// accents (Á, á and A are all a). Other characters come back lowered.
+char32_t plain_lower_letter(char32_t cp);
 // Upper-cases ASCII letters only.
 std::string ascii_upper(std::string_view text);
 bool is_ascii(std::string_view text);

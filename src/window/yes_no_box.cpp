@@ -12,19 +12,20 @@
 
 #include "window/bring_to_front.h"
 #include "language/lang.h"
+#include "language/unicode_text.h"
 
 namespace tolvan {
 
 namespace {
 
-// A letter as it is typed: lower case, and an accented vowel as its plain
-// letter ("Áno" is answered by A on a keyboard without the accent).
+// A letter as it is typed: lower case, and an accented letter as its plain
+// one ("Áno" is answered by A on a keyboard without the accent). ICU's, not
+// the toolkit's, case mapping: that one follows the C library's locale,
+// which lowers no accented capital in the C locale.
 wxString typed_form(const wxString& letter) {
-    static const wxString accented = wxString::FromUTF8("áäàéěèíìóôòúůùý");
-    static const wxString plain = "aaaeeeiiiooouuuy";
-    const wxString lower = letter.Lower();
-    const int at = lower.empty() ? wxNOT_FOUND : accented.Find(lower[0]);
-    return at == wxNOT_FOUND ? lower : wxString(plain[static_cast<size_t>(at)]);
+    if (letter.empty()) return {};
+    const wxUniChar first = letter[0];
+    return wxString(wxUniChar(static_cast<wxUint32>(plain_lower_letter(first.GetValue()))));
 }
 
 // The first letter of a button's label, without its mnemonic mark.

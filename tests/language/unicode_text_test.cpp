@@ -44,6 +44,12 @@ TEST(UnicodeText, CaseMapping) {
     for (auto [in, out] : upper) EXPECT_EQ(to_upper(in), out) << in;
     EXPECT_EQ(to_lower("\xC5\xBDLUT\xC3\x89 A"), "\xC5\xBElut\xC3\xA9 a");
     EXPECT_EQ(ascii_upper("\xC5\xBE" "a"), "\xC5\xBE" "A");
+    // A key's letter: Á, á and A are a; a letter with no accent stays itself.
+    const std::pair<char32_t, char32_t> keys[] = {
+        {U'\u00C1', U'a'}, {U'\u00E1', U'a'}, {U'A', U'a'}, {U'\u00CD', U'i'}, {U'\u0160', U's'},
+        {U'\u016E', U'u'}, {U'\u00D1', U'n'}, {U'n', U'n'}, {U'\u00DF', U'\u00DF'}, {U'1', U'1'},
+    };
+    for (auto [in, out] : keys) EXPECT_EQ(plain_lower_letter(in), out) << static_cast<unsigned>(in);
 }
 
 TEST(UnicodeText, CodePointIteration) {
