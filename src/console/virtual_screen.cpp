@@ -146,10 +146,12 @@ void VirtualScreen::say_review_reply(const ReviewReply& reply) {
 void VirtualScreen::apply_review_key(int key_code, bool ctrl) {
     if (key_code == WXK_CONTROL) {
         // Ctrl alone stops the speech; the interrupt follows the event so
-        // that a speech starting just now is caught too.
+        // that a speech starting just now is caught too; not one the
+        // chord's command started.
         try {
             window_.speech_interrupt().set();
-            window_.post_delayed(10, [this] { window_.speech_queue().put(Interrupt{}); });
+            const std::uint64_t mark = window_.speech_queue().puts();
+            window_.post_delayed(10, [this, mark] { put_interrupt_unless_put_since(window_.speech_queue(), mark); });
         } catch (const std::exception&) {
         }
         return;

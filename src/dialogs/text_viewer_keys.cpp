@@ -69,9 +69,10 @@ void TextViewerDialog::on_key_down(wxKeyEvent& event) {
             tts_interrupt_event_.set();
             // The queue is the main window's: it outlives the viewer.
             SpeechQueue* queue = &tts_queue_;
-            timers_->start(kAfterKeyMs, [queue] {
+            const std::uint64_t mark = queue->puts();
+            timers_->start(kAfterKeyMs, [queue, mark] {
                 try {
-                    queue->put(Interrupt{});
+                    put_interrupt_unless_put_since(*queue, mark);
                 } catch (...) {
                 }
             });

@@ -76,10 +76,11 @@ bool InputLine::input_field_edit_key(wxKeyEvent& event, int key_code) {
     if (key_code == WXK_TAB) return true;
     if (key_code == WXK_CONTROL) {
         // The interrupt follows the event, so a speech starting just now
-        // is caught too.
+        // is caught too; not one the chord's command started.
         try {
             window_.speech_interrupt().set();
-            window_.post_delayed(10, [this] { window_.speech_queue().put(Interrupt{}); });
+            const std::uint64_t mark = window_.speech_queue().puts();
+            window_.post_delayed(10, [this, mark] { put_interrupt_unless_put_since(window_.speech_queue(), mark); });
         } catch (const std::exception&) {
         }
         event.Skip();

@@ -121,7 +121,8 @@ void ProgramDatabaseDialog::later(int ms, std::function<void()> fn) {
 void ProgramDatabaseDialog::interrupt_speech() {
     try {
         host_.interrupt_event().set();
-        later(10, [this] { host_.speech_queue().put(Interrupt{}); });
+        const std::uint64_t mark = host_.speech_queue().puts();
+        later(10, [this, mark] { put_interrupt_unless_put_since(host_.speech_queue(), mark); });
     } catch (...) {
     }
 }

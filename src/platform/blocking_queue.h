@@ -2,6 +2,7 @@
 // An unbounded queue whose get() blocks until an item arrives.
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -12,7 +13,11 @@ template <class T>
 class BlockingQueue {
 public:
     void put(T item) {
-        { std::lock_guard lock(mutex_); items_.push_back(std::move(item)); }
+        {
+            std::lock_guard lock(mutex_);
+            items_.push_back(std::move(item));
+            ++puts_;
+        }
         cv_.notify_one();
     }
     T get() {
@@ -39,11 +44,15 @@ public:
     }
     bool empty() const { std::lock_guard lock(mutex_); return items_.empty(); }
     std::size_t size() const { std::lock_guard lock(mutex_); return items_.size(); }
+    // How many items were ever put: unlike the size, it does not fall when
+    // a consumer takes one, so a caller can tell whether anything came since.
+    std::uint64_t puts() const { std::lock_guard lock(mutex_); return puts_; }
 
 private:
     mutable std::mutex mutex_;
     std::condition_variable cv_;
     std::deque<T> items_;
+    std::uint64_t puts_ = 0;
 };
 
 }  // namespace tolvan

@@ -2,6 +2,7 @@
 // The requests that every speaking part of the program puts on the speech
 // queue (tts_queue). The speech worker is their only consumer; producers
 // include only this header and put requests from any thread.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -97,6 +98,15 @@ using SpeechRequest = std::variant<SpeakPurge, SpeakBlocking, Interrupt, ApplySe
                                    SpeakCharEcho, SpeakPurgeWithHandle>;
 
 using SpeechQueue = BlockingQueue<SpeechRequest>;
+
+// A Ctrl's late stop (put a few milliseconds after the key, to catch a
+// speech that was starting just then): put only when nothing was put on the
+// queue since `mark` (its puts() when Ctrl went down). A request put since
+// came from a command of the same chord or later and purges the voice
+// itself; the stop must not cut it. Errors of the put are the caller's.
+inline void put_interrupt_unless_put_since(SpeechQueue& queue, std::uint64_t mark) {
+    if (queue.puts() == mark) queue.put(Interrupt{});
+}
 
 // The kind word of a request, for logs and tests.
 inline const char* speech_request_kind(const SpeechRequest& request) {

@@ -144,6 +144,7 @@ TEST_F(ApplicationMenuDialogTest, WithoutTheSampleTheRootIsAnnouncedAtOnce) {
     open_quiet_window();
     use_sounds_without_menu_sample();
     const std::size_t before = requests().size();
+    const std::uint64_t puts_before = frame->tts_queue->puts();
     {
         ApplicationMenuDialog dialog(frame, *frame->tts_queue, frame->sound_queue);
         EXPECT_EQ(dialog.opening_delay_ms(), 0);
@@ -151,7 +152,8 @@ TEST_F(ApplicationMenuDialogTest, WithoutTheSampleTheRootIsAnnouncedAtOnce) {
         EXPECT_EQ(dialog.item_list()->GetItemCount(), 7);
         EXPECT_EQ(selected(dialog), 0);
         EXPECT_EQ(dialog.GetTitle(), "Main menu");
-        EXPECT_EQ(frame->tts_queue->size() + since(before).size(), 1u);
+        // Counted as put: the worker may be between taking it and logging it.
+        EXPECT_EQ(frame->tts_queue->puts() - puts_before, 1u);
     }
     EXPECT_EQ(settle_after(before, "SPEAK_PURGE Main menu. File, Submenu"),
               (Requests{"SPEAK_PURGE Main menu. File, Submenu"}));
