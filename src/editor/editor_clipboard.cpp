@@ -64,9 +64,17 @@ void EditorCommands::on_paste() {
     window_.speak(field_text_message(FieldTextAction::paste, code_points(text)));
 }
 
+void EditorCommands::select_keeping_caret(long anchor, long caret) {
+    // The toolkit's caret is the first position given: F2, Left and the
+    // Shift moves go from it, so it must be where the user's caret is.
+    editor_.SetSelection(caret, anchor);
+}
+
 void EditorCommands::on_select_all() {
-    editor_.SelectAll();
     const wxString text = editor_.GetValue();
+    // The caret at the end, as in a desktop editor: Shift+Left leaves the
+    // last character out.
+    select_keeping_caret(0, editor_.GetLastPosition());
     last_selection_from_ = 0;
     last_selection_to_ = static_cast<long>(text.length());
     window_.speak(field_text_message(FieldTextAction::select_all, code_points(text)));
@@ -88,7 +96,10 @@ void EditorCommands::on_block_end() {
     const long last = editor_.GetLastPosition();
     const long from = std::clamp(std::min(*selection_start_, *selection_end_), 0L, last);
     const long to = std::clamp(std::max(*selection_start_, *selection_end_), 0L, last);
-    editor_.SetSelection(from, to);
+    // The caret stays where the user put it: at the block's end, or before
+    // its start.
+    const bool caret_first = *selection_end_ < *selection_start_;
+    select_keeping_caret(caret_first ? to : from, caret_first ? from : to);
     // Remembered like any selection, so a Shift move after it speaks only
     // what it changes.
     last_selection_from_ = from < to ? from : -1;

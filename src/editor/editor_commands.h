@@ -91,6 +91,8 @@ private:
     // Ctrl with a letter the editor answers itself (select all, the
     // clipboard, the echo cycle and the keyboard type); true: taken.
     bool editor_ctrl_key(wxKeyEvent& event);
+    // Selects from `anchor` to `caret` with the control's caret at `caret`.
+    void select_keeping_caret(long anchor, long caret);
     // Focus, caret (no selection) and scroll at `pos`; its row spoken 10 ms later.
     void put_editor_caret_and_announce(long pos);
     // "Cancelled" of a closed find or go-to dialog, then the caret's row.

@@ -1,7 +1,10 @@
 // The editor's clipboard and block commands as a user hears them: the count
 // rule at 100 and 101 characters with the raw text, CR LF pasted as one line
 // end, a clipboard that refuses the text, the block kept until a new start
-// or a cut, the selection read out, and Shift moves spoken by difference.
+// or a cut, the selection read out, Shift moves spoken by difference, and
+// the caret each selecting command leaves, as F2 and the keys find it.
+#include <functional>
+
 #include "app/main_menu.h"
 #include "window/support/editor_speech_fixture.h"
 
@@ -192,6 +195,94 @@ TEST_F(EditorClipboardTest, ShiftMovesAfterTheCommandsSpeakOnlyTheChange) {
     // Over 100 characters a new selection is counted.
     put(std::string(150, 'z'), 0);
     EXPECT_EQ(move(0, 150), std::vector<std::string>{"SPEAK_PURGE 150 characters selected."});
+}
+
+// F2 and Shift+Left, as the keys give them, after each command that leaves
+// the caret somewhere: the control's caret is the one the user has.
+TEST_F(EditorClipboardTest, F2AndShiftLeftGoFromTheCaretEachCommandLeft) {
+    open_editor();
+    const std::string text = "10 PRINT 1\n20 PRINT 2\n30 PRINT 3";
+    const auto block = [&](long start, long end) {
+        return [&, start, end] {
+            put(text, start);
+            said_by(frame->menu().id(MenuCommand::block_start));
+            frame->editor->SetInsertionPoint(end);
+            said_by(frame->menu().id(MenuCommand::block_end));
+        };
+    };
+    const auto paste = [&](std::pair<long, long> over, const char* pasted) {
+        return [&, over, pasted] {
+            put(text, over.first);
+            frame->editor->SetSelection(over.first, over.second);
+            clipboard->content = wxString(pasted);
+            said_by(frame->menu().id(MenuCommand::paste));
+        };
+    };
+    struct Row {
+        const char* what;
+        std::function<void()> command;
+        std::string position;    // what F2 says
+        std::string shift_left;  // what Shift+Left says then
+    };
+    const Row rows[] = {
+        {"block end after its start", block(0, 11), "Line 20, character 1", name("\n") + " not selected."},
+        {"block end before its start", block(14, 3), "Line 10, character 4", name(" ") + " selected."},
+        {"select all",
+         [&] {
+             put(text, 5);
+             said_by(frame->menu().id(MenuCommand::select_all));
+         },
+         "Line 30, character 11", name("3") + " not selected."},
+        {"find",
+         [&] {
+             put(text, 0);
+             frame->editor_commands().set_search_text("print 2");
+             said_by(frame->menu().id(MenuCommand::find_next));
+         },
+         "Line 20, character 4", name(" ") + " selected."},
+        {"paste at the caret", paste({10, 10}, "X"), "Line 10, character 12", name("X") + " selected."},
+        {"paste over a selection", paste({3, 8}, "GOTO"), "Line 10, character 8", name("O") + " selected."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.command();
+        std::size_t from = mark();
+        press_key(WXK_F2);
+        EXPECT_EQ(heard_since(from, 0, 1).speech, std::vector<std::string>{"SPEAK_PURGE " + row.position});
+        from = mark();
+        press_key(WXK_LEFT, wxMOD_SHIFT);
+        EXPECT_EQ(heard_since(from, 0, 1).speech, std::vector<std::string>{"SPEAK_PURGE " + row.shift_left});
+    }
+}
+
+// A block made by keys: the caret stays at its end, F2 and Down go from
+// there, a second block end reaches from the same start, and Left ends the
+// block at its start.
+TEST_F(EditorClipboardTest, TheCaretStaysAtTheBlockEnd) {
+    open_editor();
+    put("10 PRINT 1\n20 PRINT 2\n30 PRINT 3\n40 END", 0);
+    const auto said_after = [&](int key, int modifiers = 0, std::size_t sounds = 0) {
+        const std::size_t from = mark();
+        press_key(key, modifiers);
+        return heard_since(from, sounds, 1).speech;
+    };
+    EXPECT_EQ(said_after(WXK_F12), std::vector<std::string>{"SPEAK_PURGE Block start."});
+    said_after(WXK_DOWN);
+    said_after(WXK_DOWN);
+    EXPECT_EQ(said_after(WXK_F12, wxMOD_SHIFT), std::vector<std::string>{"SPEAK_PURGE Block end, 22 characters selected."});
+    EXPECT_EQ(selection(), std::make_pair(0L, 22L));
+    EXPECT_EQ(frame->editor->GetInsertionPoint(), 22);
+    EXPECT_EQ(said_after(WXK_F2), std::vector<std::string>{"SPEAK_PURGE Line 30, character 1"});
+    // Down leaves the selection from the caret: to line 40.
+    EXPECT_EQ(said_after(WXK_DOWN, 0, 1), std::vector<std::string>{"SPEAK_PURGE 40 END"});
+    EXPECT_EQ(frame->editor->GetInsertionPoint(), 33);
+    EXPECT_EQ(said_after(WXK_F12, wxMOD_SHIFT), std::vector<std::string>{"SPEAK_PURGE Block end, 33 characters selected."});
+    EXPECT_EQ(said_after(WXK_F2), std::vector<std::string>{"SPEAK_PURGE Line 40, character 1"});
+    // Left ends the selection at its start, as in a desktop editor, and
+    // says what is there; F2 agrees.
+    EXPECT_EQ(said_after(WXK_LEFT, 0, 1), std::vector<std::string>{"SPEAK_PURGE 1"});
+    EXPECT_EQ(selection(), std::make_pair(0L, 0L));
+    EXPECT_EQ(said_after(WXK_F2), std::vector<std::string>{"SPEAK_PURGE Line 10, character 1"});
 }
 
 }  // namespace
