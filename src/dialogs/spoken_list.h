@@ -4,7 +4,7 @@
 //   play_boundary_sound(sounds)            the boundary sound at a list's end
 //   speak_again_after(speech, text, ms)     the row spoken again a little later
 //   interrupt_speech_soon(event, speech)    a bare Ctrl: stop now, INTERRUPT 10 ms later
-//                                          unless a request was put meanwhile
+//                                          unless a speech was put meanwhile
 //   announce_title_then(speech, title, dialog, then)
 //                                          the opener's title, then `then` on the
 //                                          GUI thread unless the dialog is gone

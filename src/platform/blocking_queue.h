@@ -9,14 +9,20 @@
 
 namespace tolvan {
 
-template <class T>
+// Which items puts() counts: by default every one.
+struct CountsEveryItem {
+    template <class U>
+    bool operator()(const U&) const { return true; }
+};
+
+template <class T, class Counts = CountsEveryItem>
 class BlockingQueue {
 public:
     void put(T item) {
         {
             std::lock_guard lock(mutex_);
+            if (Counts{}(item)) ++puts_;
             items_.push_back(std::move(item));
-            ++puts_;
         }
         cv_.notify_one();
     }
@@ -44,8 +50,9 @@ public:
     }
     bool empty() const { std::lock_guard lock(mutex_); return items_.empty(); }
     std::size_t size() const { std::lock_guard lock(mutex_); return items_.size(); }
-    // How many items were ever put: unlike the size, it does not fall when
-    // a consumer takes one, so a caller can tell whether anything came since.
+    // How many items `Counts` counts were ever put: unlike the size, it does
+    // not fall when a consumer takes one, so a caller can tell whether
+    // anything came since.
     std::uint64_t puts() const { std::lock_guard lock(mutex_); return puts_; }
 
 private:

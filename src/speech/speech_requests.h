@@ -97,13 +97,20 @@ struct SpeakPurgeWithHandle {
 using SpeechRequest = std::variant<SpeakPurge, SpeakBlocking, Interrupt, ApplySettings, TestVoice,
                                    SpeakCharEcho, SpeakPurgeWithHandle>;
 
-using SpeechQueue = BlockingQueue<SpeechRequest>;
+// The speech queue counts the requests that speak or change the voice; a
+// stop is left out, so that one stop does not hide another from the check
+// below.
+struct CountsUnlessInterrupt {
+    bool operator()(const SpeechRequest& request) const { return !std::holds_alternative<Interrupt>(request); }
+};
+
+using SpeechQueue = BlockingQueue<SpeechRequest, CountsUnlessInterrupt>;
 
 // A Ctrl's late stop (put a few milliseconds after the key, to catch a
-// speech that was starting just then): put only when nothing was put on the
-// queue since `mark` (its puts() when Ctrl went down). A request put since
-// came from a command of the same chord or later and purges the voice
-// itself; the stop must not cut it. Errors of the put are the caller's.
+// speech that was starting just then): put only when no request but a stop
+// was put on the queue since `mark` (its puts() when Ctrl went down). Such
+// a request came from a command of the same chord or later and purges the
+// voice itself; the stop must not cut it. Errors of the put are the caller's.
 inline void put_interrupt_unless_put_since(SpeechQueue& queue, std::uint64_t mark) {
     if (queue.puts() == mark) queue.put(Interrupt{});
 }

@@ -650,5 +650,34 @@ TEST_F(SpeechWorkerTest, FailedTestIsReportedAndTheVoicePutBack) {
     EXPECT_EQ(last_call().rate, 0);
 }
 
+// A Ctrl's late stop goes only when no speech was put since Ctrl went down:
+// a stop put meanwhile does not count, a spoken line does.
+TEST(LateCtrlStopTest, PutUnlessASpeechCameSinceTheMark) {
+    struct Case {
+        const char* what;
+        std::vector<SpeechRequest> since;
+        bool stop_put;
+    };
+    const Case cases[] = {
+        {"nothing since", {}, true},
+        {"another stop since", {Interrupt{}}, true},
+        {"a spoken line since", {SpeakPurge{"help", {}}}, false},
+        {"a stop, then a spoken line", {Interrupt{}, SpeakPurge{"help", {}}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SpeechQueue queue;
+        queue.put(SpeakPurge{"before", {}});
+        const std::uint64_t mark = queue.puts();
+        for (const SpeechRequest& r : c.since) queue.put(r);
+        put_interrupt_unless_put_since(queue, mark);
+        EXPECT_EQ(queue.size(), 1 + c.since.size() + (c.stop_put ? 1 : 0));
+        std::optional<SpeechRequest> last;
+        while (auto r = queue.try_get()) last = std::move(r);
+        ASSERT_TRUE(last);
+        EXPECT_EQ(std::holds_alternative<Interrupt>(*last), c.stop_put);
+    }
+}
+
 }  // namespace
 }  // namespace tolvan
