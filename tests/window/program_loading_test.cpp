@@ -178,10 +178,10 @@ TEST_F(ProgramLoadingTest, AnUnreadableTokenizedFileGivesTheParsingErrorBox) {
     open_for_loading();
     ModalAnswerer answerer(wxID_OK);
     set_program("10 PRINT 1");
-    // Found, then gone before its loader reads it.
-    write_bytes(folder / "gone.bas", beep_end_file());
-    frame->program_loading().handle_load_command_on_main_thread("gone");
-    fs::remove(folder / "gone.bas");
+    // Found, but every read fails: the process's own memory at address 0.
+    // (A file removed after the command raced with its loader's read.)
+    fs::create_symlink("/proc/self/mem", folder / "unreadable.bas");
+    frame->program_loading().handle_load_command_on_main_thread("unreadable");
     ASSERT_TRUE(pump_until([&] { return !answerer.seen().empty(); }));
     EXPECT_EQ(answerer.seen().front().message.rfind("ERROR parsing file: ", 0), 0u) << answerer.seen().front().message;
     EXPECT_EQ(editor_text(), "10 PRINT 1");
