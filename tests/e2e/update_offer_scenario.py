@@ -42,13 +42,15 @@ def offer_then_escape(binary, pki):
             raise Failure("the offer came %.2f s after the greeting" % gap)
         print("offer spoken %.2f s after the greeting" % gap)
         s.focus_box("Update")
+        focus = len(s.focus_changes())
         s.key("Escape")
         try:
             wait_until("Interactive mode after the offer",
                        lambda: any("Interactive mode" in e["text"] and e["time_ms"] > offer_ms for e in s.spoken()))
         except Failure:
             raise Failure("heard %r; requests %r" % ([e["text"] for e in s.spoken()], s.requests()))
-        s.wait_focus("input_field")
+        # Back in the field after the box: keys typed before would go to the box.
+        s.wait_focus("input_field", since=focus)
         s.wait_prompt()
         s.type("PRINT 6*7\n")
         wait_until("the answer 42", lambda: s.screen().endswith("PRINT 6*7\n 42\nReady\n"))
@@ -97,13 +99,14 @@ def yes_ends_in_the_failure_box(binary, pki):
                    "No trusted publisher of installers is set in this build. Press Enter.")
         s.wait_spoken(failure)
         s.focus_box("Update")
+        focus = len(s.focus_changes())
         s.key("Return")
         time.sleep(0.5)
         if s.proc.poll() is not None:
             raise Failure("the program ended: " + s.ended_how())
         if INSTALLER not in [r["path"] for r in server.requests()]:
             raise Failure("the installer was not downloaded: %r" % server.requests())
-        s.wait_focus("input_field")
+        s.wait_focus("input_field", since=focus)
         s.wait_prompt()
         s.type("PRINT 1\n")
         wait_until("the answer 1", lambda: s.screen().endswith("PRINT 1\n 1\nReady\n"))

@@ -49,6 +49,9 @@ def edit_then_check(binary):
         s.key("F1")
         wait_until("the stop", lambda: any("Ready" in r for r in heard_after(s, start)))
         s.wait_focus("input_field", since=focus_mark)
+        # The screen is drawn after the speech is put: the stop must be on it
+        # before it is taken as what CONT adds to.
+        wait_until("the stop on the screen", lambda: s.screen().endswith("at line 20.\nReady\n"))
         screen = s.screen()
 
         start = len(s.requests())
