@@ -49,6 +49,7 @@ public:
     void abort_pending_input() override { f.input_line().hand_off().abort_pending(); }
     bool inline_input_active() override { return f.input_line().inline_input_active().load(); }
     void set_inline_input_active(bool active) override { f.input_line().inline_input_active() = active; }
+    bool input_requested() override { return f.input_line().hand_off().input_requested(); }
     bool line_edit_mode() override { return f.input_line().line_edit_mode().load(); }
     void set_line_edit_mode(bool on) override { f.input_line().line_edit_mode() = on; }
     bool prompt_clears() override { return f.input_line().owner().prompt_clears(); }

@@ -49,6 +49,8 @@ public:
     virtual void abort_pending_input() = 0;
     virtual bool inline_input_active() = 0;
     virtual void set_inline_input_active(bool active) = 0;
+    // A program's INPUT is waiting for its line (or about to).
+    virtual bool input_requested() = 0;
     virtual bool line_edit_mode() = 0;
     virtual void set_line_edit_mode(bool on) = 0;
     virtual bool prompt_clears() = 0;

@@ -130,7 +130,9 @@ void InteractiveConsole::prepare_gui_for_conversational_input(bool announce_read
     // the keyboard with the editor. The focus selects nothing and leaves
     // the caret where the typing left it.
     if (!host_->interpreter_is_running() && active_mode_ == "conversational") host_->focus_input_field();
-    host_->set_inline_input_active(false);
+    // Posted after RUN, this can arrive once the run's first INPUT has
+    // begun; that INPUT keeps the field, or its answer would be shown and lost.
+    if (!host_->input_requested()) host_->set_inline_input_active(false);
     host_->set_line_edit_mode(false);
     ++prompts_prepared_;
 }

@@ -71,6 +71,18 @@ TEST_F(ProgramInputTest, SeveralVariablesWithARetypedNumber) {
     ASSERT_TRUE(wait_run_over());
 }
 
+// The loop's prompt after RUN is posted, and a quick run's INPUT can begin
+// before it arrives: the INPUT keeps the field, so its answer is not lost.
+TEST_F(ProgramInputTest, TheRunCommandsLatePromptLeavesTheInputItsAnswer) {
+    start("10 INPUT A\n20 PRINT A*2\n30 GOTO 30");
+    ASSERT_TRUE(wait_asked("Enter data")) << state();
+    frame->console().prepare_gui_for_conversational_input(false);
+    answer("21");
+    ASSERT_TRUE(pump_until([&] { return output_text() == "Enter data21\n 42\n"; })) << output_text() << state();
+    frame->runs().on_interrupt_program();
+    ASSERT_TRUE(wait_run_over());
+}
+
 TEST_F(ProgramInputTest, AnInterruptWhileInputWaitsKeepsTheAnswersGiven) {
     start("10 A=5:B=6\n20 INPUT A,B\n30 PRINT \"NOT REACHED\"");
     ASSERT_TRUE(wait_asked("Enter data")) << state();
