@@ -109,7 +109,11 @@ def yes_ends_in_the_failure_box(binary, pki):
         s.wait_focus("input_field", since=focus)
         s.wait_prompt()
         s.type("PRINT 1\n")
-        wait_until("the answer 1", lambda: s.screen().endswith("PRINT 1\n 1\nReady\n"))
+        try:
+            wait_until("the answer 1", lambda: s.screen().endswith("PRINT 1\n 1\nReady\n"))
+        except Failure:
+            raise Failure("no answer: screen %r, focus %r, requests %r"
+                          % (s.screen(), s.focus_changes()[focus:], s.requests()[-12:]))
     finally:
         s.close()
         server.stop()
