@@ -150,8 +150,7 @@ void VirtualScreen::apply_review_key(int key_code, bool ctrl) {
         // chord's command started.
         try {
             window_.speech_interrupt().set();
-            const std::uint64_t mark = window_.speech_queue().puts();
-            window_.post_delayed(10, [this, mark] { put_interrupt_unless_put_since(window_.speech_queue(), mark); });
+            window_.post_delayed(10, late_ctrl_stop(window_.speech_queue()));
         } catch (const std::exception&) {
         }
         return;

@@ -71,8 +71,7 @@ void speak_again_after(SpeechQueue& speech_queue, std::string text, int ms) {
 
 void interrupt_speech_soon(Event& interrupt, SpeechQueue& speech_queue) {
     interrupt.set();
-    const std::uint64_t mark = speech_queue.puts();
-    put_later(speech_queue, 10, [mark](SpeechQueue& q) { put_interrupt_unless_put_since(q, mark); });
+    put_later(speech_queue, 10, [stop = late_ctrl_stop(speech_queue)](SpeechQueue&) { stop(); });
 }
 
 void announce_title_then(SpeechQueue& speech_queue, const std::string& title, wxWindow* dialog,

@@ -68,11 +68,9 @@ void TextViewerDialog::on_key_down(wxKeyEvent& event) {
         try {
             tts_interrupt_event_.set();
             // The queue is the main window's: it outlives the viewer.
-            SpeechQueue* queue = &tts_queue_;
-            const std::uint64_t mark = queue->puts();
-            timers_->start(kAfterKeyMs, [queue, mark] {
+            timers_->start(kAfterKeyMs, [stop = late_ctrl_stop(tts_queue_)] {
                 try {
-                    put_interrupt_unless_put_since(*queue, mark);
+                    stop();
                 } catch (...) {
                 }
             });

@@ -79,8 +79,7 @@ bool InputLine::input_field_edit_key(wxKeyEvent& event, int key_code) {
         // is caught too; not one the chord's command started.
         try {
             window_.speech_interrupt().set();
-            const std::uint64_t mark = window_.speech_queue().puts();
-            window_.post_delayed(10, [this, mark] { put_interrupt_unless_put_since(window_.speech_queue(), mark); });
+            window_.post_delayed(10, late_ctrl_stop(window_.speech_queue()));
         } catch (const std::exception&) {
         }
         event.Skip();

@@ -121,8 +121,7 @@ void ProgramDatabaseDialog::later(int ms, std::function<void()> fn) {
 void ProgramDatabaseDialog::interrupt_speech() {
     try {
         host_.interrupt_event().set();
-        const std::uint64_t mark = host_.speech_queue().puts();
-        later(10, [this, mark] { put_interrupt_unless_put_since(host_.speech_queue(), mark); });
+        later(10, late_ctrl_stop(host_.speech_queue()));
     } catch (...) {
     }
 }

@@ -115,6 +115,12 @@ inline void put_interrupt_unless_put_since(SpeechQueue& queue, std::uint64_t mar
     if (queue.puts() == mark) queue.put(Interrupt{});
 }
 
+// The late stop of a Ctrl pressed now, to be run a few milliseconds later;
+// the queue must outlive it.
+inline std::function<void()> late_ctrl_stop(SpeechQueue& queue) {
+    return [&queue, mark = queue.puts()] { put_interrupt_unless_put_since(queue, mark); };
+}
+
 // The kind word of a request, for logs and tests.
 inline const char* speech_request_kind(const SpeechRequest& request) {
     return std::visit([](const auto& r) { return std::decay_t<decltype(r)>::kind; }, request);
