@@ -6,7 +6,10 @@ Enter, and back to "Interactive mode". Yes on the offer with a signed
 installer on the server: "Installing, please wait.", and since this build
 trusts no publisher, the failure box; the window stays open."""
 import os
+import shutil
+import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -16,6 +19,8 @@ from loopback_server import LoopbackServer  # noqa: E402
 GREETING = "Tolvan Basic Interpreter\nReady\n"
 VERSION = "/tolvan/interpreter/version.txt"
 INSTALLER = "/tolvan/interpreter/tbisetup.exe"
+# The start's usage ping, 2 s after the start, is no part of the check.
+TRACK = "/tolvan/interpreter/analytics/track.php"
 OFFER = "A new version 2.1 is available. Do you want to install it? Press Enter for Yes or Escape for No."
 SIGNER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "signed_installer.py")
 
@@ -76,7 +81,7 @@ def manual_check_up_to_date(binary, pki):
         s.key("Return")
         wait_until("Interactive mode after the box",
                    lambda: any("Interactive mode" in e["text"] and e["time_ms"] >= latest_ms for e in s.spoken()))
-        if [r["path"] for r in server.requests()] != [VERSION]:
+        if [r["path"] for r in server.requests() if r["path"] != TRACK] != [VERSION]:
             raise Failure("requests %r" % server.requests())
     finally:
         s.close()
@@ -84,10 +89,11 @@ def manual_check_up_to_date(binary, pki):
 
 
 def yes_ends_in_the_failure_box(binary, pki):
-    installer = os.path.join(pki, "..", "e2e-signed-installer.exe")
-    import subprocess
+    # A folder of its own: runs side by side on one build share the PKI.
+    folder = tempfile.mkdtemp(prefix="tolvan-e2e-installer-")
+    installer = os.path.join(folder, "signed-installer.exe")
     subprocess.run([sys.executable, SIGNER, "--pki", pki, "--out", installer], check=True)
-    server = LoopbackServer(pki, {VERSION: {"body": "2.1"}, INSTALLER: {"body_file": os.path.abspath(installer)}})
+    server = LoopbackServer(pki, {VERSION: {"body": "2.1"}, INSTALLER: {"body_file": installer}})
     s = session(binary, server, {"language": "en"})
     try:
         s.start()
@@ -117,6 +123,7 @@ def yes_ends_in_the_failure_box(binary, pki):
     finally:
         s.close()
         server.stop()
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 if __name__ == "__main__":
