@@ -14,6 +14,13 @@
 
 namespace tolvan {
 
+namespace {
+// A GUI thread held this long (a long synchronous call) no longer holds
+// the next line back; a gone one cannot hold the loop for ever.
+constexpr std::chrono::milliseconds kPromptWait{2000};
+constexpr std::chrono::milliseconds kPromptSlice{20};
+}  // namespace
+
 InteractiveConsole::InteractiveConsole(WindowServices& services, std::unique_ptr<ConsoleHost> host)
     : services_(services), host_(std::move(host)) {}
 
@@ -48,7 +55,7 @@ void InteractiveConsole::conversational_loop() {
             // The greeting is not worth ending the loop for.
         }
     }
-    services_.post([this] { prepare_gui_for_conversational_input(false); });
+    post_prompt(false);
     host_->greeting_done();
 
     while (auto line = host_->wait_loop_line()) {
@@ -57,7 +64,32 @@ void InteractiveConsole::conversational_loop() {
     }
 }
 
+void InteractiveConsole::post_prompt(bool announce_ready) {
+    auto prepared = std::make_shared<Event>();
+    last_prompt_ = prepared;
+    services_.post([this, announce_ready, prepared] {
+        prepare_gui_for_conversational_input(announce_ready);
+        prepared->set();
+    });
+}
+
+bool InteractiveConsole::wait_for_last_prompt() {
+    const std::shared_ptr<Event> prompt = std::move(last_prompt_);
+    last_prompt_.reset();
+    if (!prompt) return true;
+    const auto until = std::chrono::steady_clock::now() + kPromptWait;
+    while (!prompt->wait_for(kPromptSlice)) {
+        if (host_->tearing_down() || loop_stop_event_.is_set()) return false;
+        if (std::chrono::steady_clock::now() >= until) break;
+    }
+    return true;
+}
+
 void InteractiveConsole::run_loop_line(const InputHandOff::LoopLine& line) {
+    // A line typed ahead runs after the prompt of the line before: its
+    // "Ready" would otherwise come after this line's answer on the screen,
+    // and its speech would cut this line's.
+    if (!wait_for_last_prompt()) return;
     // The click of Enter cuts the speech under way; the line's own speech
     // must come after that cut. Bounded: a click never holds a line long.
     if (line.speech_cut) line.speech_cut->wait_for(std::chrono::milliseconds(200));
@@ -70,7 +102,7 @@ void InteractiveConsole::run_loop_line(const InputHandOff::LoopLine& line) {
     if (host_->interpreter_is_running()) return;
     if (editor_sync_pending_.exchange(false)) host_->sync_program_from_editor();
     if (line.text.empty()) {
-        services_.post([this] { prepare_gui_for_conversational_input(); });
+        post_prompt(true);
         return;
     }
     const CommandWords words = classify_command(line.text);
@@ -112,7 +144,7 @@ void InteractiveConsole::run_loop_line(const InputHandOff::LoopLine& line) {
     if (words.is_cont && running) return;
     if (host_->line_edit_mode()) return;
     const bool announce = !(words.suppress_ready || running);
-    services_.post([this, announce] { prepare_gui_for_conversational_input(announce); });
+    post_prompt(announce);
 }
 
 void InteractiveConsole::prepare_gui_for_conversational_input(bool announce_ready) {

@@ -74,6 +74,10 @@ public:
 
 private:
     void run_loop_line(const InputHandOff::LoopLine& line);
+    // The loop's prompt after a line, posted to the GUI thread; the next
+    // line waits until it has been prepared (false: the window is closing).
+    void post_prompt(bool announce_ready);
+    bool wait_for_last_prompt();
     void hand_over(const std::string& word, const std::string& phrase);
     void prepare_template(const std::string& prompt, const char* command);
     bool refused_in_review();
@@ -86,6 +90,7 @@ private:
     std::atomic<int> prompts_prepared_{0};
     std::thread loop_thread_;
     Event loop_stop_event_;
+    std::shared_ptr<Event> last_prompt_;  // the loop's thread only
 };
 
 }  // namespace tolvan

@@ -134,6 +134,33 @@ TEST_F(TypeAheadTest, PromptsKeepWhatWasTypedAfterTheLastEnterUnselected) {
     }
 }
 
+// Two lines handed off as two quick Enters, while the GUI thread is busy:
+// the first line's "Ready" is posted, and the second waits for it, on the
+// screen and in speech (its purge would cut the second answer's speech).
+TEST_F(TypeAheadTest, ALineTypedAheadWaitsForTheReadyOfTheLineBefore) {
+    open_in_field();
+    pump_for(std::chrono::milliseconds(100));
+    frame->output_area().clear_output_area();
+    const std::size_t from = mark();
+    InputHandOff& hand_off = frame->input_line().hand_off();
+    hand_off.hand_off("PRINT 1", std::nullopt, nullptr);
+    hand_off.hand_off("PRINT 2", std::nullopt, nullptr);
+    // Not pumped: the loop has taken both lines and could answer the second.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (hand_off.queued_loop_lines() > 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(hand_off.queued_loop_lines(), 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(pump_until([&] { return output_text() == " 1\nReady\n 2\nReady\n"; })) << output_text();
+    const std::vector<std::string> wanted = {"SPEAK_BLOCKING@56 1", "SPEAK_PURGE Ready", "SPEAK_BLOCKING@56 2",
+                                             "SPEAK_PURGE Ready"};
+    ASSERT_TRUE(pump_until([&] { return requests_since(from).size() >= wanted.size(); }));
+    std::vector<std::string> heard;
+    for (const std::string& r : requests_since(from))
+        if (r != "INTERRUPT") heard.push_back(r);
+    EXPECT_EQ(heard, wanted);
+}
+
 TEST_F(TypeAheadTest, AnAnswerTypedWhileInputSpeaksItsPromptIsKept) {
     open_in_field();
     const std::string prompt(300, 'Q');
