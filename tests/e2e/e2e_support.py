@@ -166,16 +166,19 @@ class Session:
         xdotool("key", *keys)
 
     def focus_box(self, title):
-        """Waits for the program's window named `title` (a dialog) and gives
-        it the keyboard: no window manager does that under the virtual X
-        server."""
-        # Matched here: xdotool's own name pattern misses accented titles.
-        def find():
-            for w in xdotool("search", "--pid", str(self.proc.pid)).split():
+        """Waits for the program's window named `title` (a dialog) to be on
+        screen and gives it the keyboard: no window manager does that under
+        the virtual X server."""
+        # A box is made before it is shown, often after its speech is heard;
+        # focusing it then fails, and a key sent next goes to the window
+        # below. Matched here: xdotool's own name pattern misses accented titles.
+        def focused():
+            for w in xdotool("search", "--onlyvisible", "--pid", str(self.proc.pid)).split():
                 if xdotool("getwindowname", w) == title:
-                    return w
+                    done = subprocess.run(["xdotool", "windowfocus", "--sync", w], capture_output=True, timeout=10)
+                    return w if done.returncode == 0 else None
             return None
-        xdotool("windowfocus", "--sync", wait_until("the box " + title, find, limit=10.0))
+        wait_until("the box " + title + " on screen", focused, limit=10.0)
 
     def trace(self):
         return read_json_lines(self.trace_file)
