@@ -99,6 +99,7 @@ class Session:
         self.window = None
         self.started_at = None
         self.end_expected = False
+        self.boxes_focused = set()
         # The program's own output goes to files: a pipe nobody reads could
         # fill and stall it, and the files can be read after an early end.
         self.stdout_file = os.path.join(self.dir, "stdout.txt")
@@ -165,20 +166,22 @@ class Session:
     def key(self, *keys):
         xdotool("key", *keys)
 
-    def focus_box(self, title):
+    def focus_box(self, title, new=False):
         """Waits for the program's window named `title` (a dialog) to be on
         screen and gives it the keyboard: no window manager does that under
-        the virtual X server."""
+        the virtual X server. With `new`, a box this session has not given
+        the keyboard before: one just answered can stay on screen until the
+        program next talks to the X server, and a key sent to it is lost."""
         # A box is made before it is shown, often after its speech is heard;
         # focusing it then fails, and a key sent next goes to the window
         # below. Matched here: xdotool's own name pattern misses accented titles.
         def focused():
             for w in xdotool("search", "--onlyvisible", "--pid", str(self.proc.pid)).split():
-                if xdotool("getwindowname", w) == title:
+                if (not new or w not in self.boxes_focused) and xdotool("getwindowname", w) == title:
                     done = subprocess.run(["xdotool", "windowfocus", "--sync", w], capture_output=True, timeout=10)
                     return w if done.returncode == 0 else None
             return None
-        wait_until("the box " + title + " on screen", focused, limit=10.0)
+        self.boxes_focused.add(wait_until("the box " + title + " on screen", focused, limit=10.0))
 
     def trace(self):
         return read_json_lines(self.trace_file)

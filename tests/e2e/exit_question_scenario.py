@@ -95,7 +95,7 @@ def cancel_then_no(binary):
 
         s.key("alt+F4")
         wait_until("the question again", lambda: times_asked(s) == 2)
-        s.focus_box("Save changes")
+        s.focus_box("Save changes", new=True)
         s.key("n")
         status = s.wait_exit()
         if status != 0:

@@ -60,7 +60,7 @@ def ask_then_save(binary):
         s.type("ene")
         s.key("Return")
         asked_before_writing(s, path, start, "the question of Ctrl+S")
-        s.focus_box("Se perderían letras")
+        s.focus_box("Se perderían letras", new=True)
         s.key("s")
         wait_until("the saved announcement", lambda: SAVED in s.requests()[start:])
         heard = [r for r in s.requests()[start:] if r.startswith("SPEAK")]

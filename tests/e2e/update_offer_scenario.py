@@ -104,7 +104,9 @@ def yes_ends_in_the_failure_box(binary, pki):
         failure = ("Update. Error downloading or launching the installer: "
                    "No trusted publisher of installers is set in this build. Press Enter.")
         s.wait_spoken(failure)
-        s.focus_box("Update")
+        # The offer's box, answered, stays on screen while the installer is
+        # fetched: the GUI thread talks to the X server again only then.
+        s.focus_box("Update", new=True)
         focus = len(s.focus_changes())
         s.key("Return")
         time.sleep(0.5)
