@@ -66,7 +66,10 @@ void play_boundary_sound(SoundQueue& sound_queue) {
 
 void speak_again_after(SpeechQueue& speech_queue, std::string text, int ms) {
     if (text.empty()) return;
-    put_later(speech_queue, ms, [text = std::move(text)](SpeechQueue& q) { q.put(SpeakPurge{text, {}}); });
+    // Dropped when anything was said since: the row a move selected meanwhile.
+    put_later(speech_queue, ms, [text = std::move(text), mark = speech_queue.puts()](SpeechQueue& q) {
+        if (q.puts() == mark) q.put(SpeakPurge{text, {}});
+    });
 }
 
 void interrupt_speech_soon(Event& interrupt, SpeechQueue& speech_queue) {

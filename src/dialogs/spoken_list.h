@@ -2,7 +2,8 @@
 // The spoken list kit: the pieces every spoken list dialog shares.
 //
 //   play_boundary_sound(sounds)            the boundary sound at a list's end
-//   speak_again_after(speech, text, ms)     the row spoken again a little later
+//   speak_again_after(speech, text, ms)     the row spoken again a little later,
+//                                          unless a speech was put meanwhile
 //   interrupt_speech_soon(event, speech)    a bare Ctrl: stop now, INTERRUPT 10 ms later
 //                                          unless a speech was put meanwhile
 //   announce_title_then(speech, title, dialog, then)
@@ -33,8 +34,8 @@ namespace tolvan {
 // (SOUND, ([800], 100, 1), none); a failure is ignored.
 void play_boundary_sound(SoundQueue& sound_queue);
 
-// Purge speech of `text` after `ms` milliseconds. Nothing is scheduled for an
-// empty text.
+// Purge speech of `text` after `ms` milliseconds, unless a speech was put
+// meanwhile (a row a move selected). Nothing is scheduled for an empty text.
 void speak_again_after(SpeechQueue& speech_queue, std::string text, int ms = 150);
 
 // Sets `interrupt` at once and puts (INTERRUPT) 10 ms later.

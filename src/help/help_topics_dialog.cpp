@@ -91,8 +91,13 @@ void HelpTopicsDialog::speak(const std::string& text) {
     }
 }
 
-void HelpTopicsDialog::speak_row_later(int ms, std::optional<long> row) {
-    timers_->start(ms, [this, row] { speak(get_item_speech(row ? *row : selected_row(*item_list_))); });
+void HelpTopicsDialog::speak_row_later(int ms, std::optional<long> row, bool unless_said_since) {
+    timers_->start(ms, [this, row, unless_said_since, mark = tts_queue_.puts()] {
+        // A boundary's repeat is dropped when anything was said since: the
+        // row a move selected meanwhile.
+        if (unless_said_since && tts_queue_.puts() != mark) return;
+        speak(get_item_speech(row ? *row : selected_row(*item_list_)));
+    });
 }
 
 void HelpTopicsDialog::on_select(wxListEvent& event) {
@@ -112,13 +117,13 @@ void HelpTopicsDialog::on_key_down(wxKeyEvent& event) {
     const long count = item_list_->GetItemCount();
     if (key == WXK_UP && selected == 0) {
         play_boundary_sound();
-        speak_row_later(kBoundarySpeechDelayMs, 0);
+        speak_row_later(kBoundarySpeechDelayMs, 0, true);
         return;
     }
     if (key == WXK_DOWN && selected == count - 1) {
         play_boundary_sound();
         // An empty list: row -1, an empty text that speaks nothing.
-        speak_row_later(kBoundarySpeechDelayMs, selected);
+        speak_row_later(kBoundarySpeechDelayMs, selected, true);
         return;
     }
     if (key == WXK_ESCAPE) {

@@ -60,7 +60,7 @@ private:
     void speak(const std::string& text);
     // Speaks row `row` (none: the selected row) `ms` from now, worked out
     // then; nothing once the browser is gone.
-    void speak_row_later(int ms, std::optional<long> row);
+    void speak_row_later(int ms, std::optional<long> row, bool unless_said_since = false);
 
     SpeechQueue& tts_queue_;
     SoundQueue& sound_queue_;

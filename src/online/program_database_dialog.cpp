@@ -208,7 +208,11 @@ void ProgramDatabaseDialog::fallback_announce() {
 void ProgramDatabaseDialog::speak_current_selection() {
     const long index = selected_index();
     if (!valid_index(index)) return;
-    later(150, [this, text = row_speech(index, true)] { host_.speech_queue().put(SpeakPurge{SpeechPayload(text), {}}); });
+    // Dropped when anything was said since: the row a move selected meanwhile.
+    later(150, [this, text = row_speech(index, true), mark = host_.speech_queue().puts()] {
+        if (host_.speech_queue().puts() != mark) return;
+        host_.speech_queue().put(SpeakPurge{SpeechPayload(text), {}});
+    });
 }
 
 void ProgramDatabaseDialog::update_status_bar(long index) {

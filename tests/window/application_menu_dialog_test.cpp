@@ -500,6 +500,23 @@ TEST(SpokenListKitTest, DelayedSpeechOutlivesTheDialogButNotTheMainWindow) {
     EXPECT_TRUE(speech.empty());
 }
 
+// A row said again after the boundary is dropped when something was said
+// since (the row a move selected); a stop put since does not count.
+TEST(SpokenListKitTest, ARowSaidAgainGivesWayToASpeechPutSince) {
+    SpeechQueue speech;
+    SoundQueue sound;
+    auto* host = new Host(speech, sound);
+    speak_again_after(speech, "Game.bas", 20);
+    speech.put(SpeakPurge{std::string("Next.bas"), {}});
+    pump_for(milliseconds(200));
+    EXPECT_EQ(drain(speech), std::vector<std::string>{"SPEAK_PURGE Next.bas"});
+    speak_again_after(speech, "Game.bas", 20);
+    speech.put(Interrupt{});
+    ASSERT_TRUE(pump_until([&] { return speech.size() == 2; }, milliseconds(2000)));
+    EXPECT_EQ(drain(speech), (std::vector<std::string>{"INTERRUPT", "SPEAK_PURGE Game.bas"}));
+    destroy(host);
+}
+
 TEST(SpokenListKitTest, TitleThenCallRunsOnlyWhileTheDialogLives) {
     SpeechQueue speech;
     SoundQueue sound;

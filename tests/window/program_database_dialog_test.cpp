@@ -8,9 +8,11 @@
 #include <wx/button.h>
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -363,18 +365,32 @@ TEST_F(ProgramDatabaseDialogTest, ListKeysBoundaryAndEnter) {
         // A bare Ctrl is stopped by the dialog and by the list: two INTERRUPTs.
         EXPECT_EQ(after_key(WXK_CONTROL, ""), (Requests{"INTERRUPT", "INTERRUPT"}));
         EXPECT_EQ(after_key(WXK_HOME, purge(kRows[0])), Requests{purge(kRows[0])});
-        // The row due 150 ms after the boundary is not sent once the dialog has ended.
-        const std::size_t mark = requests().size();
-        press_key(WXK_UP);
-        press_key(WXK_DOWN);
-        press_key(WXK_RETURN);
-        EXPECT_FALSE(d.IsModal());
+        // Up at the top and Down at once: the row due 150 ms after the
+        // boundary may come before the move, never after the row the move
+        // selected (it would cut that row and name the wrong one).
+        std::size_t mark = requests().size();
+        wxUIActionSimulator keys;
+        keys.Char(WXK_UP);
+        keys.Char(WXK_DOWN);
+        ASSERT_TRUE(taken_since(mark, purge(kRows[1])));
         pump_for(milliseconds(250));
-        EXPECT_EQ(since(mark), (Requests{kBoundary, purge(kRows[1])}));
+        const Requests moved = since(mark);
+        EXPECT_TRUE(moved == (Requests{kBoundary, purge(kRows[1])}) ||
+                    moved == (Requests{kBoundary, purge(kRows[0]), purge(kRows[1])}))
+            << ::testing::PrintToString(moved);
+        // Up at the top and Enter at once: nothing is put once the dialog
+        // has ended.
+        EXPECT_EQ(after_key(WXK_HOME, purge(kRows[0])), Requests{purge(kRows[0])});
+        keys.Char(WXK_UP);
+        keys.Char(WXK_RETURN);
+        ASSERT_TRUE(pump_until([&] { return !d.IsModal(); }));
+        const std::uint64_t puts_at_end = frame->speech_queue().puts();
+        pump_for(milliseconds(250));
+        EXPECT_EQ(frame->speech_queue().puts(), puts_at_end);
     });
     EXPECT_EQ(result, wxID_OK);
     ASSERT_TRUE(dialog->has_selected_record());
-    EXPECT_EQ(dialog->selected_record(), (CatalogRecord{"Čert", "Eva", "", "cert.bas", ""}));
+    EXPECT_EQ(dialog->selected_record(), (CatalogRecord{"Cesta", "Petr", "1993", "cesta.bas", "  "}));
 }
 
 TEST_F(ProgramDatabaseDialogTest, AnEmptyOrLoadingListAndTheThreeCloseCodes) {
