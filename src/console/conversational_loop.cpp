@@ -1,6 +1,7 @@
 // The conversational loop: the consumer of typed lines, on its own thread,
 // and the prompt that follows each command.
 #include <chrono>
+#include <utility>
 
 #include "window/logic/platform_helpers.h"
 #include "window/window_services.h"
@@ -74,8 +75,7 @@ void InteractiveConsole::post_prompt(bool announce_ready) {
 }
 
 bool InteractiveConsole::wait_for_last_prompt() {
-    const std::shared_ptr<Event> prompt = std::move(last_prompt_);
-    last_prompt_.reset();
+    const std::shared_ptr<Event> prompt = std::exchange(last_prompt_, nullptr);
     if (!prompt) return true;
     const auto until = std::chrono::steady_clock::now() + kPromptWait;
     while (!prompt->wait_for(kPromptSlice)) {

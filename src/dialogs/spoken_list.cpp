@@ -68,7 +68,7 @@ void speak_again_after(SpeechQueue& speech_queue, std::string text, int ms) {
     if (text.empty()) return;
     // Dropped when anything was said since: the row a move selected meanwhile.
     put_later(speech_queue, ms, [text = std::move(text), mark = speech_queue.puts()](SpeechQueue& q) {
-        if (q.puts() == mark) q.put(SpeakPurge{text, {}});
+        put_unless_put_since(q, mark, SpeakPurge{text, {}});
     });
 }
 

@@ -95,7 +95,7 @@ void HelpTopicsDialog::speak_row_later(int ms, std::optional<long> row, bool unl
     timers_->start(ms, [this, row, unless_said_since, mark = tts_queue_.puts()] {
         // A boundary's repeat is dropped when anything was said since: the
         // row a move selected meanwhile.
-        if (unless_said_since && tts_queue_.puts() != mark) return;
+        if (unless_said_since && put_since(tts_queue_, mark)) return;
         speak(get_item_speech(row ? *row : selected_row(*item_list_)));
     });
 }

@@ -210,8 +210,7 @@ void ProgramDatabaseDialog::speak_current_selection() {
     if (!valid_index(index)) return;
     // Dropped when anything was said since: the row a move selected meanwhile.
     later(150, [this, text = row_speech(index, true), mark = host_.speech_queue().puts()] {
-        if (host_.speech_queue().puts() != mark) return;
-        host_.speech_queue().put(SpeakPurge{SpeechPayload(text), {}});
+        put_unless_put_since(host_.speech_queue(), mark, SpeakPurge{SpeechPayload(text), {}});
     });
 }
 

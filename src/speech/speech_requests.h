@@ -106,13 +106,24 @@ struct CountsUnlessInterrupt {
 
 using SpeechQueue = BlockingQueue<SpeechRequest, CountsUnlessInterrupt>;
 
+// True once a request other than a stop was put on the queue after `mark`
+// (its puts() then): a later command or move spoke, and a delayed request
+// of the earlier one must give way.
+inline bool put_since(const SpeechQueue& queue, std::uint64_t mark) { return queue.puts() != mark; }
+
+// Puts `request` only when nothing but stops was put since `mark`. Errors of
+// the put are the caller's.
+inline void put_unless_put_since(SpeechQueue& queue, std::uint64_t mark, SpeechRequest request) {
+    if (!put_since(queue, mark)) queue.put(std::move(request));
+}
+
 // A Ctrl's late stop (put a few milliseconds after the key, to catch a
 // speech that was starting just then): put only when no request but a stop
-// was put on the queue since `mark` (its puts() when Ctrl went down). Such
-// a request came from a command of the same chord or later and purges the
-// voice itself; the stop must not cut it. Errors of the put are the caller's.
+// was put since `mark` (when Ctrl went down). Such a request came from a
+// command of the same chord or later and purges the voice itself; the stop
+// must not cut it.
 inline void put_interrupt_unless_put_since(SpeechQueue& queue, std::uint64_t mark) {
-    if (queue.puts() == mark) queue.put(Interrupt{});
+    put_unless_put_since(queue, mark, Interrupt{});
 }
 
 // The late stop of a Ctrl pressed now, to be run a few milliseconds later;
