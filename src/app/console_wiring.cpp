@@ -14,6 +14,7 @@
 #include "console/virtual_screen.h"
 #include "editor/editor_commands.h"
 #include "input/input_line.h"
+#include "input/keyboard.h"
 #include "editor/program_sync.h"
 #include "editor/saved_state.h"
 
@@ -49,6 +50,7 @@ public:
     void abort_pending_input() override { f.input_line().hand_off().abort_pending(); }
     bool inline_input_active() override { return f.input_line().inline_input_active().load(); }
     void set_inline_input_active(bool active) override { f.input_line().inline_input_active() = active; }
+    bool box_holds_keyboard() override { return f.keyboard().box_holds_keyboard(); }
     bool input_requested() override { return f.input_line().hand_off().input_requested(); }
     bool line_edit_mode() override { return f.input_line().line_edit_mode().load(); }
     void set_line_edit_mode(bool on) override { f.input_line().line_edit_mode() = on; }

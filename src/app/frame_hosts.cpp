@@ -3,7 +3,9 @@
 #include <wx/app.h>
 
 #include "app/my_frame.h"
+#include "console/logic/program_speech_rule.h"
 #include "console/program_runs.h"
+#include "console/virtual_screen.h"
 #include "engine/interpreter.h"
 #include "console/output_area.h"
 #include "language/lang.h"
@@ -37,6 +39,22 @@ public:
         return v;
     }
     std::string interface_language() const override { return get_language(); }
+    // Read on the worker thread: only the runs' flags, the review's flag
+    // and what the keyboard publishes, all made before the worker.
+    ProgramSpeech program_speech() const override {
+        ProgramRuns& runs = frame_.runs();
+        ProgramSpeechState state;
+        state.program_running = runs.interpreter_is_running();
+        state.typed_command_running = runs.typed_command_running();
+        state.stop_given = runs.stop_given();
+        state.paused = !runs.pause_event().is_set();
+        state.review_open = frame_.virtual_screen().active();
+        const Keyboard& keyboard = frame_.keyboard();
+        state.box_holds_keyboard = keyboard.box_holds_keyboard();
+        state.menus_open = keyboard.menus_open();
+        state.editor_holds_keyboard = keyboard.focus_kind() == FocusKind::editor;
+        return program_speech_for(state);
+    }
 
 private:
     MyFrame& frame_;

@@ -44,7 +44,8 @@ MainMenu::MainMenu(wxFrame& frame, WindowServices& services, MenuHost& host, std
     drop_stock_accelerators();
     voice_ = std::make_unique<MenuBarVoice>(
         frame_, MenuBarVoiceHost{[this](const std::string& text) { services_.speak(text); },
-                                 [this] { host_.speak_current_mode(); }});
+                                 [this] { host_.speak_current_mode(); },
+                                 [this](bool open) { host_.note_menus_open(open); }});
     bind_handlers();
     set_accelerators();
     update_menu_state();

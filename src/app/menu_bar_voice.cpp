@@ -169,6 +169,7 @@ void MenuBarVoice::leave_submenu(void* shell) {
 void MenuBarVoice::menus_deactivated() {
     rows_.clear();
     if (!speech_.menus_closed()) return;
+    if (host_.open_changed) host_.open_changed(false);
     // GTK closes the menus before it activates the chosen item: whether a
     // command follows is known once the toolkit is done.
     CallAfter([this] {
@@ -198,7 +199,10 @@ void MenuBarVoice::on_menu_open(wxMenuEvent& event) {
     for (std::size_t i = 0; i < bar_->GetMenuCount(); ++i) {
         if (bar_->GetMenu(i) != menu) continue;
         // A radio mark set while the menus were closed activates its item.
-        if (!speech_.is_open()) command_chosen_ = false;
+        if (!speech_.is_open()) {
+            command_chosen_ = false;
+            if (host_.open_changed) host_.open_changed(true);
+        }
         speech_.menu_opened(menu_item_text(menu_bar_node(*bar_, i)));
         say_soon();
         return;

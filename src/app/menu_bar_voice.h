@@ -27,6 +27,7 @@ namespace tolvan {
 struct MenuBarVoiceHost {
     std::function<void(const std::string&)> speak;  // cuts what is being said
     std::function<void()> announce_closed;         // once the menus have closed
+    std::function<void(bool)> open_changed;        // a visit to the bar began (true) or ended
 };
 
 class MenuBarVoice : public wxEvtHandler {

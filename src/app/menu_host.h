@@ -11,6 +11,8 @@ public:
     virtual ~MenuHost() = default;
     // Said once the menu bar has closed: the mode alone.
     virtual void speak_current_mode() = 0;
+    // The menu bar's menus opened, or all closed again.
+    virtual void note_menus_open(bool open) = 0;
     // Said once the spoken application menu has closed: the mode, and the
     // keyboard to its control.
     virtual void announce_current_mode() = 0;

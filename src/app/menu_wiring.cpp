@@ -31,6 +31,7 @@ class MenuWiring final : public MenuHost {
 public:
     explicit MenuWiring(MyFrame& frame) : f_(frame) {}
     void speak_current_mode() override { f_.console().speak_current_mode(); }
+    void note_menus_open(bool open) override { f_.keyboard().note_menus_open(open); }
     void announce_current_mode() override { f_.console().announce_current_mode(); }
     bool virtual_screen_active() override { return f_.virtual_screen().active(); }
     void play_invalid_key_sound() override { f_.console().play_invalid_key_sound(); }

@@ -41,6 +41,7 @@ public:
     void clear_output_area() override { f.output_area().clear_output_area(); }
     void flush_lprint_buffer() override { f.line_printer().flush_lprint_buffer(); }
     bool virtual_screen_active() override { return f.virtual_screen().active(); }
+    bool box_holds_keyboard() override { return f.keyboard().box_holds_keyboard(); }
 
     std::string active_mode() override { return f.console().active_mode(); }
     void set_active_mode(const std::string& mode) override { f.console().set_active_mode(mode); }

@@ -69,7 +69,12 @@ void InteractiveConsole::post_prompt(bool announce_ready) {
     auto prepared = std::make_shared<Event>();
     last_prompt_ = prepared;
     services_.post([this, announce_ready, prepared] {
-        prepare_gui_for_conversational_input(announce_ready);
+        // A user who went to the editor, a box or the virtual screen while
+        // the command ran is there still: the prompt is shown, but its word
+        // would cut what that place says, and the keyboard stays there.
+        const bool user_elsewhere =
+            active_mode_ != "conversational" || host_->box_holds_keyboard() || host_->virtual_screen_active();
+        prepare_prompt(announce_ready, !user_elsewhere);
         prepared->set();
     });
 }
@@ -148,11 +153,15 @@ void InteractiveConsole::run_loop_line(const InputHandOff::LoopLine& line) {
 }
 
 void InteractiveConsole::prepare_gui_for_conversational_input(bool announce_ready) {
+    prepare_prompt(announce_ready, true);
+}
+
+void InteractiveConsole::prepare_prompt(bool announce_ready, bool user_here) {
     if (host_->take_startup_ready_suppression()) announce_ready = false;
     if (announce_ready) {
         const std::string ready = _("Ready");
         host_->append_message(ready + "\n");
-        services_.speak(ready);
+        if (user_here) services_.speak(ready);
     }
     // What was typed after the last Enter stays, however many prompts come
     // (a load brings two); the text of an INPUT that went unanswered or of
@@ -161,7 +170,7 @@ void InteractiveConsole::prepare_gui_for_conversational_input(bool announce_read
     // A command's prompt that arrives after a switch to the editor leaves
     // the keyboard with the editor. The focus selects nothing and leaves
     // the caret where the typing left it.
-    if (!host_->interpreter_is_running() && active_mode_ == "conversational") host_->focus_input_field();
+    if (!host_->interpreter_is_running() && user_here && active_mode_ == "conversational") host_->focus_input_field();
     // Posted after RUN, this can arrive once the run's first INPUT has
     // begun; that INPUT keeps the field, or its answer would be shown and lost.
     if (!host_->input_requested()) host_->set_inline_input_active(false);
@@ -177,7 +186,10 @@ void InteractiveConsole::reset_to_conversational_mode(bool speak_mode) {
 }
 
 void InteractiveConsole::speak_current_mode() {
-    services_.speak(active_mode_ == "conversational" ? _("Interactive mode") : _("Editor mode"));
+    const bool running = host_->interpreter_is_running();
+    if (running && host_->inline_input_active()) services_.speak(_("Input mode"));
+    else if (running) services_.speak(_("Program is running"));
+    else services_.speak(active_mode_ == "conversational" ? _("Interactive mode") : _("Editor mode"));
 }
 
 void InteractiveConsole::announce_current_mode() {

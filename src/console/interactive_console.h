@@ -40,8 +40,10 @@ public:
     // "Input mode", "Program is running", "Line editing mode" and
     // "Interactive mode" (the input field takes it). GUI thread.
     void announce_current_mode();
-    // Only "Interactive mode" or "Editor mode", the focus left where it is:
-    // after a save, the settings, a debugger list or the menu bar.
+    // "Interactive mode" or "Editor mode", the focus left where it is:
+    // after a save, the settings, a debugger list or the menu bar. During a
+    // run it says the run's mode as announce_current_mode does, never a
+    // mode that is not true.
     void speak_current_mode();
     // Prompts prepared so far (any thread): the first one ends the start-up
     // greeting; tests wait for it before they type.
@@ -73,6 +75,9 @@ public:
     void on_save_file_template();
 
 private:
+    // The prompt: "Ready" shown (and said, with the keyboard to the input
+    // field in conversational mode, when `user_here`).
+    void prepare_prompt(bool announce_ready, bool user_here);
     void run_loop_line(const InputHandOff::LoopLine& line);
     // The loop's prompt after a line, posted to the GUI thread; the next
     // line waits until it has been prepared (false: the window is closing).

@@ -73,6 +73,7 @@ void ProgramRuns::join_run_thread() {
     if (interpreter_->run_loop_active()) {
         // Never expected; a loop still running must not outlive its interpreter state.
         interpreter_->stop();
+        stop_given_ = true;
         pause_event_.set();
         services_.speech_interrupt().set();
         host_->wake_input();
@@ -101,6 +102,7 @@ void ProgramRuns::start_interpreter_thread(RunEntry entry) {
 // position; the window only takes the keyboard and starts the thread.
 void ProgramRuns::start_continuation(RunEntry entry) {
     if (host_->close_started()) return;
+    stop_given_ = false;
     interpreter_is_running_ = true;
     services_.post([this] { host_->update_menu_state(); });
     services_.post([this] {
@@ -170,6 +172,7 @@ void ProgramRuns::run_program(std::optional<std::int64_t> start_line) {
     }
     mode_before_run_ = host_->active_mode();
     memory_map_->poke(kKeyClickOffByte, std::int64_t{0});
+    stop_given_ = false;
     interpreter_is_running_ = true;
     services_.post([this] { host_->update_menu_state(); });
     host_->enable_controls(false);
@@ -229,6 +232,7 @@ void ProgramRuns::run_program(std::optional<std::int64_t> start_line) {
         host_->empty_key_buffer();
         host_->forget_arrows_and_space();
         interpreter_->is_running = true;
+        stop_given_ = false;
         interpreter_is_running_ = true;
         host_->prune_breakpoints();
         interpreter_->step_mode = step;
@@ -293,6 +297,7 @@ void ProgramRuns::on_interrupt_program() {
     // interpreter's own running flag.
     if (!interpreter_is_running_ && !interpreter_->is_running_) return;
     interpreter_->stop();
+    stop_given_ = true;
     pause_event_.set();
     services_.speech_interrupt().set();
     host_->wake_input();
@@ -333,6 +338,7 @@ void ProgramRuns::run_command(const std::string& text) { interpreter_->run_comma
 
 void ProgramRuns::note_typed_line_end(bool line_starts_run) {
     if (interpreter_->is_running_.load()) {
+        stop_given_ = false;
         interpreter_is_running_ = true;
     } else if (!line_starts_run) {
         interpreter_is_running_ = false;
@@ -349,6 +355,7 @@ std::unique_lock<std::mutex> ProgramRuns::take_interpreter_for_load() {
         // as a reset ends it; its waits for speech, a pause or INPUT are
         // released.
         interpreter_->is_running_ = false;
+        stop_given_ = true;
         pause_event_.set();
         services_.speech_interrupt().set();
         if (host_->inline_input_active()) host_->wake_input();
@@ -367,6 +374,7 @@ void ProgramRuns::stop_for_close() {
         if (interpreter_) interpreter_->stop();
     } catch (const std::exception&) {
     }
+    stop_given_ = true;
     pause_event_.set();
     services_.speech_interrupt().set();
     if (host_->inline_input_active()) host_->wake_input();
@@ -374,6 +382,7 @@ void ProgramRuns::stop_for_close() {
 
 void ProgramRuns::stop_run() {
     if (interpreter_) interpreter_->stop();
+    stop_given_ = true;
     pause_event_.set();
 }
 

@@ -90,6 +90,9 @@ public:
     std::atomic<bool>& close_after_stop() { return close_after_stop_; }
     // Set: a program may run; cleared by a pause.
     Event& pause_event() { return pause_event_; }
+    // Any thread: the run was told to stop since it began; no wait may
+    // hold it any more.
+    bool stop_given() const { return stop_given_.load(); }
     // The mode a step, or a run the settings send back, returns to (GUI thread).
     const std::string& mode_before_run() const { return mode_before_run_; }
     void set_mode_before_run(std::string mode) { mode_before_run_ = std::move(mode); }
@@ -121,6 +124,7 @@ private:
     std::atomic<bool> program_is_paused_by_user_{false};
     std::atomic<bool> start_in_step_mode_{false};
     std::atomic<bool> close_after_stop_{false};
+    std::atomic<bool> stop_given_{false};
     std::string mode_before_run_ = "conversational";
 };
 

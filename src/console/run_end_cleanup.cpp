@@ -90,12 +90,16 @@ void ProgramRuns::focus_by_mode() {
 // is a typed command, already counted as the interpreter's driver, so the
 // window's running flag stays as it is (a line typed meanwhile is not
 // refused), and the loop's prompt keeps what was typed ahead in the field.
+// A user who went to the editor or a box while it listed stays there: the
+// mode last heard and the control with the keyboard must agree.
 void ProgramRuns::listing_state_on_main_thread(bool state) {
-    apply_mode_rule(std::nullopt, *services_.settings());
     host_->set_inline_input_active(false);
-    if (state) return;
+    if (state) {
+        apply_mode_rule(std::nullopt, *services_.settings());
+        return;
+    }
     host_->release_held_keys();
-    focus_by_mode();
+    if (!host_->box_holds_keyboard()) focus_by_mode();
     host_->update_menu_state();
 }
 

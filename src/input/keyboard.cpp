@@ -4,6 +4,7 @@
 #include "input/keyboard.h"
 
 #include "window/bring_to_front.h"
+#include "window/open_modals.h"
 #include "window/window_services.h"
 #include "input/input_host.h"
 
@@ -14,9 +15,12 @@ Keyboard::Keyboard(WindowServices& window, InputHost& host)
       host_(host),
       full_key_map_(build_cursor_key_map()),
       arrow_combos_(full_key_map_, pressed_arrows_, space_is_down_, arrow_with_space_combo_, 20),
-      keyboard_back_(std::make_unique<KeyboardBackAfterModal>()) {}
+      keyboard_back_(std::make_unique<KeyboardBackAfterModal>()),
+      open_modals_(std::make_unique<OpenModals>()) {}
 
 Keyboard::~Keyboard() = default;
+
+bool Keyboard::box_holds_keyboard() const { return open_modals_->any(); }
 
 void Keyboard::store_key_buffer(KeyBufferValue key) {
     std::lock_guard lock(key_buffer_lock_);

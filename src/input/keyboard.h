@@ -24,6 +24,7 @@ namespace tolvan {
 
 class InputHost;
 class KeyboardBackAfterModal;
+class OpenModals;
 class WindowServices;
 
 // What kind of window holds the keyboard focus (the automatic keyboard type).
@@ -71,6 +72,12 @@ public:
     // GUI thread: records what kind of window holds the focus now.
     void note_focus_change(wxWindow* focused);
     FocusKind focus_kind() const { return focus_kind_.load(); }
+    // Any thread: a modal dialog or box, or the menu bar's menus, hold the
+    // keyboard now (the window's own controls do not).
+    bool box_holds_keyboard() const;
+    bool menus_open() const { return menus_open_.load(); }
+    // GUI thread: the menu bar's menus opened or all closed.
+    void note_menus_open(bool open) { menus_open_ = open; }
     // The chord decoder of the interface language; null when none could be
     // built. Its tables never change after it is set.
     BrailleInputHandler* braille_handler() const { return braille_handler_.get(); }
@@ -120,6 +127,7 @@ private:
     std::string keyboard_mode_ = "classic";  // GUI thread
     std::atomic<int> keyboard_mode_index_{0};  // 0 classic, 1 braille, 2 automatic, 3 other
     std::atomic<FocusKind> focus_kind_{FocusKind::none};
+    std::atomic<bool> menus_open_{false};
     double last_toggle_time_ = 0;
     double debounce_period_ = 1.0;
     std::string word_buffer_;
@@ -142,6 +150,7 @@ private:
     // Gives the keyboard back to the window a closed box was over; last, so
     // that it is the first to go.
     std::unique_ptr<KeyboardBackAfterModal> keyboard_back_;
+    std::unique_ptr<OpenModals> open_modals_;
 };
 
 }  // namespace tolvan

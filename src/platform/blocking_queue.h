@@ -3,9 +3,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstddef>
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 namespace tolvan {
 
@@ -40,6 +42,38 @@ public:
         T item = std::move(items_.front());
         items_.pop_front();
         return item;
+    }
+    // Waits at most `timeout` for an item that `pick` chooses: given the
+    // waiting items in order, it returns the index of the one to take, or
+    // none to take nothing yet. It is asked again at each put and, for what
+    // it reads besides the items, every `recheck`.
+    template <class Rep, class Period, class Rep2, class Period2, class Pick>
+    std::optional<T> get_picked_for(std::chrono::duration<Rep, Period> timeout,
+                                    std::chrono::duration<Rep2, Period2> recheck, Pick pick) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            if (!items_.empty()) {
+                if (const std::optional<std::size_t> at = pick(std::as_const(items_)); at && *at < items_.size()) {
+                    T item = std::move(items_[*at]);
+                    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(*at));
+                    return item;
+                }
+            }
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= deadline) return std::nullopt;
+            const auto slice = items_.empty() ? deadline - now : std::min<std::chrono::steady_clock::duration>(
+                                                                     deadline - now, recheck);
+            cv_.wait_for(lock, slice);
+        }
+    }
+    // True when a waiting item satisfies `pred`.
+    template <class Pred>
+    bool any_waiting(Pred pred) const {
+        std::lock_guard lock(mutex_);
+        for (const T& item : items_)
+            if (pred(item)) return true;
+        return false;
     }
     std::optional<T> try_get() {
         std::lock_guard lock(mutex_);

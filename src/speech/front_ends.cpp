@@ -119,9 +119,9 @@ void FrontEnds::notify(const std::string& text, std::function<void()> callback, 
     }).detach();
 }
 
-void FrontEnds::speak_blocking(SpeechPayload payload, std::int64_t pitch, QueuedSpeechList* queued) {
+void FrontEnds::speak_blocking(SpeechPayload payload, std::int64_t pitch, QueuedSpeechList* queued, bool program) {
     auto done = std::make_shared<Event>();
-    tts_queue_.put(SpeakBlocking{std::move(payload), static_cast<double>(pitch), done});
+    tts_queue_.put(SpeakBlocking{std::move(payload), static_cast<double>(pitch), done, program});
     if (queued)
         queued->push_back({done, std::nullopt});
     else

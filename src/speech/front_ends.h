@@ -71,26 +71,30 @@ public:
     // Speaks one piece as blocking speech and returns when it has been
     // spoken: a piece of one to three punctuation marks is a 250 ms pause,
     // marks at its ends are not spoken and a semicolon is a 250 ms break.
-    void speak_one_segment(std::string_view text_seg, std::int64_t pitch, QueuedSpeechList* queued = nullptr);
+    // `program`: what a program or a typed command says (is_program_speech).
+    void speak_one_segment(std::string_view text_seg, std::int64_t pitch, QueuedSpeechList* queued = nullptr,
+                           bool program = false);
     // The segment walk over a text that may carry speech control sequences;
     // returns the pitch period in force at its end.
-    std::int64_t speak_scs_segments(std::string_view text, std::int64_t pitch, QueuedSpeechList* queued = nullptr);
+    std::int64_t speak_scs_segments(std::string_view text, std::int64_t pitch, QueuedSpeechList* queued = nullptr,
+                                    bool program = false);
     // Speech of program output (PRINT, SAY): the walk when the text has
     // "!%", else one segment.
-    void speak_output_text(std::string_view text, std::int64_t pitch, QueuedSpeechList* queued = nullptr);
+    void speak_output_text(std::string_view text, std::int64_t pitch, QueuedSpeechList* queued = nullptr,
+                           bool program = false);
     // Posts `fn` to the GUI thread once every queued request has ended (or
     // its time limit has passed), from a short-lived waiter thread; at once
     // when the list is empty.
     void post_when_done(QueuedSpeechList queued, std::function<void()> fn);
     // Speech of an INPUT prompt: the walk when the text has "!%", else one
-    // blocking request at that pitch, waited for.
+    // blocking request at that pitch, waited for. It is program speech.
     void speak_prompt_text(std::string_view text, std::int64_t pitch);
     // What the output area shows of such a text.
     static std::string shown_text(std::string_view text);
 
 private:
     // Puts blocking speech; waits for it, or adds it to `queued` when given.
-    void speak_blocking(SpeechPayload payload, std::int64_t pitch, QueuedSpeechList* queued);
+    void speak_blocking(SpeechPayload payload, std::int64_t pitch, QueuedSpeechList* queued, bool program);
 
     FrontEndHost& host_;
     SpeechQueue& tts_queue_;

@@ -114,7 +114,8 @@ std::optional<std::string> semicolon_break_body(std::string_view cleaned) {
 
 // ---- the window side
 
-void FrontEnds::speak_one_segment(std::string_view text_seg, std::int64_t pitch, QueuedSpeechList* queued) {
+void FrontEnds::speak_one_segment(std::string_view text_seg, std::int64_t pitch, QueuedSpeechList* queued,
+                                  bool program) {
     if (strip_space(text_seg).empty()) return;
 
     if (is_punctuation_pause(text_seg)) {
@@ -147,9 +148,9 @@ void FrontEnds::speak_one_segment(std::string_view text_seg, std::int64_t pitch,
 
     if (const auto body = semicolon_break_body(cleaned)) {
         const int absmiddle = pitch_period_to_absmiddle(host_.settings_pitch(), static_cast<double>(pitch));
-        speak_blocking(SpeechPayload::markup(markup_envelope(absmiddle, *body)), pitch, queued);
+        speak_blocking(SpeechPayload::markup(markup_envelope(absmiddle, *body)), pitch, queued, program);
     } else {
-        speak_blocking(SpeechPayload(cleaned), pitch, queued);
+        speak_blocking(SpeechPayload(cleaned), pitch, queued, program);
     }
 }
 

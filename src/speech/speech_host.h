@@ -24,6 +24,9 @@ public:
     // The interface language code, whose voice the worker looks for once
     // at its start; empty: none is looked for.
     virtual std::string interface_language() const { return {}; }
+    // What becomes of program speech now (asked on the worker thread, often:
+    // it reads published state only).
+    virtual ProgramSpeech program_speech() const { return ProgramSpeech::speak; }
 };
 
 }  // namespace tolvan

@@ -49,6 +49,7 @@ struct SpeakPurge {
     static constexpr const char* kind = "SPEAK_PURGE";
     std::optional<SpeechPayload> text;
     std::function<void()> completion_callback;  // posted to the GUI thread when set
+    bool program_output = false;                // see is_program_speech
 };
 
 // "SPEAK_BLOCKING": say this and stay with it until it ends, is cut off by
@@ -58,6 +59,7 @@ struct SpeakBlocking {
     std::optional<SpeechPayload> text;
     double pitch_period = 56;
     std::shared_ptr<Event> completion_event;  // may be null
+    bool program_output = false;              // see is_program_speech
 };
 
 // "INTERRUPT": cut off what the voice is saying asynchronously.
@@ -131,6 +133,23 @@ inline void put_interrupt_unless_put_since(SpeechQueue& queue, std::uint64_t mar
 inline std::function<void()> late_ctrl_stop(SpeechQueue& queue) {
     return [&queue, mark = queue.puts()] { put_interrupt_unless_put_since(queue, mark); };
 }
+
+// What a program run or a typed command says (its output and INPUT
+// prompts), as against what answers the user's own keys: the window's
+// modes, boxes, menus and help. The user's speech goes first: it overtakes
+// program speech still waiting, cuts the program's line under way, and is
+// heard to its end before the program speaks again.
+inline bool is_program_speech(const SpeechRequest& request) {
+    if (const auto* blocking = std::get_if<SpeakBlocking>(&request)) return blocking->program_output;
+    if (const auto* purge = std::get_if<SpeakPurge>(&request)) return purge->program_output;
+    return false;
+}
+
+// What becomes of program speech, as the window decides from where the
+// keyboard is: spoken; held until the user is back with the program (the
+// program waits for it); or shown only (a typed command's later lines once
+// the user has gone to the editor or a box).
+enum class ProgramSpeech { speak, hold, drop };
 
 // The kind word of a request, for logs and tests.
 inline const char* speech_request_kind(const SpeechRequest& request) {

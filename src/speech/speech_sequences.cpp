@@ -215,29 +215,31 @@ std::int64_t FrontEnds::execute_scs_command(std::string_view cmd, std::string_vi
     return pitch;
 }
 
-std::int64_t FrontEnds::speak_scs_segments(std::string_view text, std::int64_t pitch, QueuedSpeechList* queued) {
+std::int64_t FrontEnds::speak_scs_segments(std::string_view text, std::int64_t pitch, QueuedSpeechList* queued,
+                                           bool program) {
     std::int64_t current_pitch = pitch;
     for (const auto& segment : parse_scs_segments(text)) {
         if (segment.kind == "text")
-            speak_one_segment(segment.text, current_pitch, queued);
+            speak_one_segment(segment.text, current_pitch, queued, program);
         else
             current_pitch = execute_scs_command(segment.kind, segment.text, current_pitch, queued);
     }
     return current_pitch;
 }
 
-void FrontEnds::speak_output_text(std::string_view text, std::int64_t pitch, QueuedSpeechList* queued) {
+void FrontEnds::speak_output_text(std::string_view text, std::int64_t pitch, QueuedSpeechList* queued,
+                                  bool program) {
     if (text.find(SCS_MARK) != std::string_view::npos)
-        speak_scs_segments(text, pitch, queued);
+        speak_scs_segments(text, pitch, queued, program);
     else
-        speak_one_segment(text, pitch, queued);
+        speak_one_segment(text, pitch, queued, program);
 }
 
 void FrontEnds::speak_prompt_text(std::string_view text, std::int64_t pitch) {
     if (text.find(SCS_MARK) != std::string_view::npos)
-        speak_scs_segments(text, pitch);
+        speak_scs_segments(text, pitch, nullptr, true);
     else
-        speak_blocking(SpeechPayload(std::string(text)), pitch, nullptr);
+        speak_blocking(SpeechPayload(std::string(text)), pitch, nullptr, true);
 }
 
 std::string FrontEnds::shown_text(std::string_view text) { return remove_scs_sequences(text); }

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <mutex>
 #include <type_traits>
@@ -87,6 +88,7 @@ struct SpeechWorkerState : std::enable_shared_from_this<SpeechWorkerState> {
     std::string backend;
 
     std::unique_ptr<SpeechPlatform> platform;  // worker thread only
+    bool voice_has_user_speech = false;        // worker thread only: the last words given the voice
     bool speech_fell_back = false;             // worker thread only: the null voice stands in
 
     // ---- helpers
@@ -187,7 +189,8 @@ struct SpeechWorkerState : std::enable_shared_from_this<SpeechWorkerState> {
 
         while (!tts_thread_stop_event.is_set()) {
             try {
-                auto request = tts_queue.get_for(100ms);
+                auto request = tts_queue.get_picked_for(
+                    100ms, 10ms, [&](const std::deque<SpeechRequest>& waiting) { return pick_next(*speaker, waiting); });
                 if (!request) continue;
                 ++taken;
                 trace_speech_taken(*request);
@@ -201,11 +204,62 @@ struct SpeechWorkerState : std::enable_shared_from_this<SpeechWorkerState> {
         finished.set();
     }
 
+    // ---- the user's speech before the program's
+
+    ProgramSpeech program_speech_now() const {
+        try {
+            return host->program_speech();
+        } catch (...) {
+            return ProgramSpeech::speak;
+        }
+    }
+
+    // True while the voice still says what answered the user: a program's
+    // line waits for its end.
+    bool user_speech_playing(VoiceObject& speaker) {
+        if (!voice_has_user_speech) return false;
+        try {
+            if (speaker.running_state() == SRSE_IS_SPEAKING) return true;
+        } catch (...) {
+        }
+        voice_has_user_speech = false;
+        return false;
+    }
+
+    // The request to serve next: the first that is not program speech; else
+    // the first program speech, once the window lets it speak (or drops it)
+    // and the user's last words have been said.
+    std::optional<std::size_t> pick_next(VoiceObject& speaker, const std::deque<SpeechRequest>& waiting) {
+        for (std::size_t i = 0; i < waiting.size(); ++i)
+            if (!is_program_speech(waiting[i])) return i;
+        const ProgramSpeech place = program_speech_now();
+        if (place == ProgramSpeech::drop) return 0;
+        if (place == ProgramSpeech::hold || user_speech_playing(speaker)) return std::nullopt;
+        return 0;
+    }
+
+    // A program's line under way gives way to the user's speech waiting
+    // behind it, and to a window that holds or drops program speech.
+    bool program_line_gives_way() {
+        if (program_speech_now() != ProgramSpeech::speak) return true;
+        return tts_queue.any_waiting([](const SpeechRequest& r) { return !is_program_speech(r); });
+    }
+
+    // A stop put on the queue cuts the blocking speech under way at once,
+    // as the stop signal does; behind it, it would come too late to stop it.
+    bool stop_waiting() const {
+        if (tts_critical_section) return false;
+        return tts_queue.any_waiting([](const SpeechRequest& r) { return std::holds_alternative<Interrupt>(r); });
+    }
+
+    void note_spoken(bool program) { voice_has_user_speech = !program; }
+
     void dispatch(VoiceObject& speaker, SpeechRequest&& request) {
         std::visit(Overloaded{
                        [&](SpeakPurge& r) { serve_purge(speaker, std::move(r)); },
                        [&](SpeakBlocking& r) {
-                           handle_blocking_speak(speaker, r.text, r.pitch_period, r.completion_event);
+                           handle_blocking_speak(speaker, r.text, r.pitch_period, r.completion_event,
+                                                 r.program_output);
                        },
                        [&](Interrupt&) {
                            if (!tts_critical_section) speaker.speak("", FLAGS_PURGE);
@@ -253,11 +307,16 @@ struct SpeechWorkerState : std::enable_shared_from_this<SpeechWorkerState> {
             std::lock_guard lock(marker_mutex);
             if (last_char_interrupted) *last_char_interrupted = true;
         }
-        handle_purge_speak(speaker, request.text, request.completion_callback);
+        if (request.program_output && program_speech_now() == ProgramSpeech::drop) {
+            if (request.completion_callback) post_callback(request.completion_callback);
+            task_done();
+            return;
+        }
+        handle_purge_speak(speaker, request.text, request.completion_callback, request.program_output);
     }
 
     void handle_purge_speak(VoiceObject& speaker, const std::optional<SpeechPayload>& text,
-                            const std::function<void()>& completion_callback) {
+                            const std::function<void()>& completion_callback, bool program = false) {
         try {
             // A pair is never "nothing to say", even with an empty text.
             const bool nothing = !text || (!text->is_pair && is_blank(text->text));
@@ -266,6 +325,7 @@ struct SpeechWorkerState : std::enable_shared_from_this<SpeechWorkerState> {
             } else {
                 const int absmiddle = pitch_period_to_absmiddle(current_pitch(), NEUTRAL_PITCH_PERIOD);
                 speaker.speak(build_markup(*text, absmiddle, PURGE_MARKUP_MARKERS), FLAGS_MARKUP);
+                note_spoken(program);
                 std::this_thread::sleep_for(10ms);
                 if (completion_callback) post_callback(completion_callback);
             }
@@ -278,20 +338,25 @@ struct SpeechWorkerState : std::enable_shared_from_this<SpeechWorkerState> {
     // ---- SPEAK_BLOCKING
 
     void handle_blocking_speak(VoiceObject& speaker, const std::optional<SpeechPayload>& text, double pitch_period,
-                               const std::shared_ptr<Event>& completion_event) {
+                               const std::shared_ptr<Event>& completion_event, bool program = false) {
         set_in_blocking_speak(true);
         tts_interrupt_event.clear();  // only a stop given from now on cuts this utterance
         bool interrupted = false;
+        bool given_way = false;
         try {
-            if (text && !is_blank(text->text)) {
+            // Dropped program speech is shown only.
+            if (text && !is_blank(text->text) && !(program && program_speech_now() == ProgramSpeech::drop)) {
                 const int absmiddle = pitch_period_to_absmiddle(current_pitch(), pitch_period);
                 speaker.speak(build_markup(*text, absmiddle, BLOCKING_MARKUP_MARKERS), FLAGS_MARKUP);
+                note_spoken(program);
                 const auto startup_deadline = Clock::now() + 1s;
                 bool started_speaking = false;
                 int consecutive_idle_checks = 0;
                 for (;;) {
-                    if (tts_interrupt_event.is_set()) {
-                        interrupted = true;
+                    if (!tts_interrupt_event.is_set() && (stop_waiting() || (program && program_line_gives_way())))
+                        given_way = true;
+                    if (tts_interrupt_event.is_set() || given_way) {
+                        interrupted = !given_way;
                         try {
                             speaker.speak("", FLAGS_PURGE);
                         } catch (...) {
@@ -333,6 +398,7 @@ struct SpeechWorkerState : std::enable_shared_from_this<SpeechWorkerState> {
         try {
             if (!text.empty() && !is_blank(text)) {
                 speaker.speak(text, FLAGS_PLAIN);
+                note_spoken(false);
                 std::this_thread::sleep_for(20ms);
                 for (;;) {
                     int state = 0;
@@ -365,6 +431,7 @@ struct SpeechWorkerState : std::enable_shared_from_this<SpeechWorkerState> {
         try {
             const int flags = request.text.is_pair && request.text.is_ssml ? FLAGS_MARKUP : FLAGS_PLAIN;
             const unsigned long stream_id = speaker.speak(request.text.text, flags);
+            note_spoken(false);
             if (request.on_started_cb) {
                 auto cb = request.on_started_cb;
                 post_callback([cb, stream_id] { cb(stream_id); });

@@ -81,7 +81,8 @@ def f10_and_letters_of_no_menu(binary):
         s.wait_focus("other", len(s.focus_changes()) - 1)
         time.sleep(0.3)
         press(s, "F10", ["SPEAK_PURGE Main menu. File, Submenu. Open program, Ctrl+O"])
-        press(s, "Escape", ["SPEAK_PURGE Interactive mode"])
+        # The mode heard is the true one: the program still runs.
+        press(s, "Escape", ["SPEAK_PURGE Program is running"])
         s.key("shift+F1")
         wait_until("the stop", lambda: s.screen().endswith("Ready\n"))
         time.sleep(0.3)

@@ -16,7 +16,7 @@ void DisplayOutput::finish(const std::function<void()>& completion_callback) {
 
 void DisplayOutput::display_output(std::string_view text, bool add_newline, std::int64_t pitch, bool nonblocking,
                                    std::function<void()> completion_callback, std::optional<std::int64_t> cursor_row,
-                                   std::optional<std::int64_t> cursor_col) {
+                                   std::optional<std::int64_t> cursor_col, bool program) {
     // Printed output of a long or endless program must not stay in the buffer.
     host_.flush_lprint_buffer();
 
@@ -38,7 +38,7 @@ void DisplayOutput::display_output(std::string_view text, bool add_newline, std:
 
     if (nonblocking) {
         // Purge speech at the neutral pitch; the worker posts the callback.
-        tts_queue_.put(SpeakPurge{SpeechPayload(display_text), std::move(completion_callback)});
+        tts_queue_.put(SpeakPurge{SpeechPayload(display_text), std::move(completion_callback), program});
         return;
     }
 
@@ -49,17 +49,18 @@ void DisplayOutput::display_output(std::string_view text, bool add_newline, std:
 
     if (host_.on_gui_thread()) {
         QueuedSpeechList queued;
-        front_ends_.speak_output_text(text, pitch, &queued);
+        front_ends_.speak_output_text(text, pitch, &queued, program);
         front_ends_.post_when_done(std::move(queued), std::move(completion_callback));
         return;
     }
 
-    front_ends_.speak_output_text(text, pitch);
+    front_ends_.speak_output_text(text, pitch, nullptr, program);
     finish(completion_callback);
 }
 
 void DisplayOutput::display_output(std::string_view text, const OutputOptions& options) {
-    display_output(text, options.add_newline, options.pitch_period, false, {}, options.cursor_row, options.cursor_col);
+    display_output(text, options.add_newline, options.pitch_period, false, {}, options.cursor_row, options.cursor_col,
+                   true);
 }
 
 void DisplayOutput::erase_output() {

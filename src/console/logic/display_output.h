@@ -53,12 +53,13 @@ public:
     // carrying out its sequences. `nonblocking` speaks it as purge speech
     // and returns at once (in MODE 1 too). `completion_callback` is posted
     // to the GUI thread once the text has been spoken, or at once when
-    // nothing is spoken.
+    // nothing is spoken. `program`: what a program or a typed command says,
+    // which the user's own speech goes before (is_program_speech).
     void display_output(std::string_view text, bool add_newline = true, std::int64_t pitch = NEUTRAL_PITCH_PERIOD,
                         bool nonblocking = false, std::function<void()> completion_callback = {},
                         std::optional<std::int64_t> cursor_row = std::nullopt,
-                        std::optional<std::int64_t> cursor_col = std::nullopt);
-    // The interpreter's output callback.
+                        std::optional<std::int64_t> cursor_col = std::nullopt, bool program = false);
+    // The interpreter's output callback: program speech.
     void display_output(std::string_view text, const OutputOptions& options);
 
     // The interpreter's erase callback: posts one clear of the screen; more

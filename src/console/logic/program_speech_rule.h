@@ -1,0 +1,24 @@
+#pragma once
+// Whether what a program run or a typed command says is heard now, from
+// where the user has the keyboard. The user's own place speaks first: a
+// run waits with its speech while a box, the menus, the virtual screen or
+// the pause hold the keyboard, and a typed command's later lines are only
+// shown once the user has gone to the editor or elsewhere.
+#include "speech/speech_requests.h"
+
+namespace tolvan {
+
+struct ProgramSpeechState {
+    bool program_running = false;        // a run of the program (F1, RUN, CONT)
+    bool typed_command_running = false;  // a typed line on the loop's thread
+    bool stop_given = false;             // the run was told to stop: nothing may hold it
+    bool paused = false;                 // Shift+F2
+    bool review_open = false;            // the virtual screen
+    bool box_holds_keyboard = false;     // a dialog or message box
+    bool menus_open = false;             // the menu bar's menus
+    bool editor_holds_keyboard = false;
+};
+
+ProgramSpeech program_speech_for(const ProgramSpeechState& state);
+
+}  // namespace tolvan

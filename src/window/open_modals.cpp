@@ -1,0 +1,18 @@
+#include "window/open_modals.h"
+
+namespace tolvan {
+
+OpenModals::OpenModals() { Register(); }
+
+OpenModals::~OpenModals() { Unregister(); }
+
+int OpenModals::Enter(wxDialog*) {
+    ++open_;
+    return wxID_NONE;
+}
+
+void OpenModals::Exit(wxDialog*) {
+    if (open_.load() > 0) --open_;
+}
+
+}  // namespace tolvan

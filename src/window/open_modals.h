@@ -1,0 +1,30 @@
+#pragma once
+// Counts the modal dialogs and boxes whose loop runs, for threads that must
+// know whether one holds the keyboard (program speech waits for the user).
+// Every modal loop passes the hook on its way in and out; a box that passes
+// it twice (a message box) counts twice and ends twice.
+#include <atomic>
+
+#include <wx/modalhook.h>
+
+namespace tolvan {
+
+class OpenModals : public wxModalDialogHook {
+public:
+    OpenModals();
+    ~OpenModals() override;
+    OpenModals(const OpenModals&) = delete;
+    OpenModals& operator=(const OpenModals&) = delete;
+
+    // Any thread.
+    bool any() const { return open_.load() > 0; }
+
+protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog* dialog) override;
+
+private:
+    std::atomic<int> open_{0};
+};
+
+}  // namespace tolvan
