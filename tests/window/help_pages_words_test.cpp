@@ -4,15 +4,18 @@
 // placeholder standing for any words), and every key a page names with a
 // modifier, and every function key, is one the program answers: a shortcut
 // of the built menu bar, Alt with a menu's letter, a key of the shared text
-// field keys, or one of the window's own keys below. And each language names
-// a key by one word in its catalog and its pages alike.
+// field keys, or one of the window's own keys below. Each translated page
+// quotes the messages its English page quotes, in order. And each language
+// names a key by one word in its catalog and its pages alike.
 #include <wx/menu.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -82,20 +85,26 @@ std::vector<std::pair<std::string, std::string>> catalog_entries(const fs::path&
     return out;
 }
 
-// The program's texts as the page's reader meets them: translations (the
-// message ids themselves in English), without the "&" of a mnemonic, and
-// the application's name. Call with `lang` active.
-std::vector<std::string> program_texts(const std::string& lang) {
+// The program's messages as the page's reader meets them: each message id
+// with its translation (the id itself in English), without the "&" of a
+// mnemonic, and the application's name. Call with `lang` active.
+std::vector<std::pair<std::string, std::string>> program_messages(const std::string& lang) {
     const auto entries = catalog_entries(fs::path(TOLVAN_STAGE_DIR) / "locales" / (lang == "en" ? "cs" : lang) /
                                          "LC_MESSAGES" / "tolvan.mo");
-    std::vector<std::string> texts;
+    std::vector<std::pair<std::string, std::string>> messages;
     for (const auto& [id, text] : entries) {
         std::string shown = lang == "en" ? id : text;
         if (const auto amp = shown.find('&'); amp != std::string::npos && shown.find("&&") == std::string::npos)
             shown.erase(amp, 1);
-        texts.push_back(shown);
+        messages.emplace_back(id, std::move(shown));
     }
-    texts.push_back(get_app_name());
+    messages.emplace_back("(the application's name)", get_app_name());
+    return messages;
+}
+
+std::vector<std::string> program_texts(const std::string& lang) {
+    std::vector<std::string> texts;
+    for (auto& [id, shown] : program_messages(lang)) texts.push_back(std::move(shown));
     return texts;
 }
 
@@ -120,16 +129,31 @@ bool matches_message(std::string_view quote, std::string_view message) {
     return !quote.empty() && quote[0] == message[0] && matches_message(quote.substr(1), message.substr(literal));
 }
 
+// The quote is the text, or one of its lines.
+bool quote_is_text(const std::string& quote, const std::string& text) {
+    if (matches_message(quote, text)) return true;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        if (matches_message(quote, std::string_view(text).substr(start, end - start))) return true;
+    }
+    return start > 0 && matches_message(quote, std::string_view(text).substr(start));
+}
+
 bool is_a_program_text(const std::string& quote, const std::vector<std::string>& texts) {
     for (const std::string& text : texts) {
-        if (matches_message(quote, text)) return true;
-        std::size_t start = 0;
-        for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-            if (matches_message(quote, std::string_view(text).substr(start, end - start))) return true;
-        }
-        if (start > 0 && matches_message(quote, std::string_view(text).substr(start))) return true;
+        if (quote_is_text(quote, text)) return true;
     }
     return false;
+}
+
+// The message ids whose texts the quote can be.
+std::set<std::string> quoted_ids(const std::string& quote,
+                                 const std::vector<std::pair<std::string, std::string>>& messages) {
+    std::set<std::string> ids;
+    for (const auto& [id, shown] : messages) {
+        if (quote_is_text(quote, shown)) ids.insert(id);
+    }
+    return ids;
 }
 
 // The page's text without its code: `spans` and fenced blocks.
@@ -157,11 +181,28 @@ std::string prose_of(const std::string& page) {
     return out;
 }
 
-// The quotes of a page in its language's quotation marks.
+// The quotes of a page in its language's quotation marks. English opens
+// and closes with the same mark, so a label that holds a quote of its own,
+// "Announce "Running" when starting a program", nests: a mark after a blank,
+// a "(" or the start opens, any other closes.
 std::vector<std::string> quotes_of(const std::string& prose, const std::string& lang) {
-    const std::string open = lang == "en" ? "\"" : lang == "es" ? "«" : "„";
-    const std::string close = lang == "en" ? "\"" : lang == "es" ? "»" : "“";
     std::vector<std::string> quotes;
+    if (lang == "en") {
+        int depth = 0;
+        std::size_t from = 0;
+        for (std::size_t at = 0; at < prose.size(); ++at) {
+            if (prose[at] != '"') continue;
+            const char before = at == 0 ? ' ' : prose[at - 1];
+            if (before == ' ' || before == '\n' || before == '(') {
+                if (depth++ == 0) from = at + 1;
+            } else if (depth > 0 && --depth == 0) {
+                quotes.push_back(prose.substr(from, at - from));
+            }
+        }
+        return quotes;
+    }
+    const std::string open = lang == "es" ? "«" : "„";
+    const std::string close = lang == "es" ? "»" : "“";
     for (std::size_t at = prose.find(open); at != std::string::npos;) {
         const std::size_t from = at + open.size();
         const std::size_t to = prose.find(close, from);
@@ -296,6 +337,41 @@ TEST_F(HelpPagesWordsTest, QuotedTextsAreTheProgramsAndNamedKeysAreAnswered) {
     }
 }
 
+// The pages of a topic say the same in every language: each translated page
+// quotes the messages its English page quotes, in the same order, each in
+// that language's words.
+TEST_F(HelpPagesWordsTest, EachLanguageQuotesTheMessagesOfTheEnglishPage) {
+    const fs::path help = fs::path(TOLVAN_STAGE_DIR) / "Help";
+    std::map<std::string, std::vector<std::set<std::string>>> english;
+    int pages = 0;
+    for (const char* lang : {"en", "cs", "es", "sk"}) {
+        SCOPED_TRACE(lang);
+        use_help_language(lang);
+        const auto messages = program_messages(lang);
+        for (const auto& entry : fs::directory_iterator(help / "en")) {
+            if (entry.path().extension() != ".md") continue;
+            const std::string name = entry.path().filename().string();
+            const std::optional<std::string> page = read_help_text(help / lang / name);
+            ASSERT_TRUE(page) << lang << "/" << name;
+            std::vector<std::string> quotes = quotes_of(prose_of(*page), lang);
+            if (std::string_view(lang) == "en") {
+                for (const std::string& quote : quotes) english[name].push_back(quoted_ids(quote, messages));
+                ++pages;
+                continue;
+            }
+            const std::vector<std::set<std::string>>& wanted = english[name];
+            EXPECT_EQ(quotes.size(), wanted.size()) << name << " quotes another number of messages than in English";
+            for (std::size_t i = 0; i < std::min(quotes.size(), wanted.size()); ++i) {
+                const std::set<std::string> ids = quoted_ids(quotes[i], messages);
+                const bool same = std::any_of(ids.begin(), ids.end(), [&](const std::string& id) { return wanted[i].count(id) > 0; });
+                EXPECT_TRUE(same) << name << ": quote " << i + 1 << ", \"" << quotes[i]
+                                  << "\", is not the message the English page quotes there";
+            }
+        }
+    }
+    EXPECT_GE(pages, 12);
+}
+
 // Each language names a key by one word throughout the program's texts and
 // its help pages: the key, that word, and the other words for the same key
 // that must not appear (whole words, as written, so that the BASIC words
@@ -424,6 +500,8 @@ TEST(HelpPagesWordsCheck, PlaceholdersLinesAndKeys) {
     EXPECT_FALSE(is_a_program_text("Do you want", {"Welcome!\n\nDo you want to play?\n\nBye."}));
     EXPECT_EQ(quotes_of(prose_of("Type `PRINT \"HI\"` and hear \"Ready\".\n"), "en"), std::vector<std::string>{"Ready"});
     EXPECT_EQ(quotes_of("řekne „Připraven“ a «Listo»", "cs"), std::vector<std::string>{"Připraven"});
+    EXPECT_EQ(quotes_of("\"Say \"Hi\" now\" makes it say \"Hi\".", "en"),
+              (std::vector<std::string>{"Say \"Hi\" now", "Hi"}));
     EXPECT_EQ(help_keys_of("Ctrl+Shift+S, Mayúsculas+F1, F10, Ctrl+Left, Alt+F, Enter, AF1"),
               (std::vector<std::string>{"Ctrl+Shift+S", "Shift+F1", "F10", "Alt+F"}));
     EXPECT_TRUE(is_text_field_key("Shift+F6"));
