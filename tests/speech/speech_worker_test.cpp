@@ -679,5 +679,99 @@ TEST(LateCtrlStopTest, PutUnlessASpeechCameSinceTheMark) {
     }
 }
 
+// ---- the user's speech before a program's
+
+SpeakBlocking program_line(std::string text, std::shared_ptr<Event> done) {
+    return SpeakBlocking{SpeechPayload(std::move(text)), 56, std::move(done), true};
+}
+
+// What the user's key starts overtakes the program line still waiting, cuts
+// the one under way, and is heard to its end before the program speaks on.
+TEST_F(SpeechWorkerTest, UserSpeechGoesBeforeProgramSpeech) {
+    options_.ms_per_char = 10;
+    start();
+    auto first = std::make_shared<Event>();
+    auto second = std::make_shared<Event>();
+    queue().put(program_line(std::string(300, 'a'), first));
+    queue().put(program_line("b", second));
+    ASSERT_TRUE(wait_until([&] { return !spoken().empty(); }));
+    const std::string answer(30, 'u');
+    queue().put(SpeakPurge{SpeechPayload(answer), {}});
+    ASSERT_TRUE(first->wait_for(1s));  // cut, not 3 s long
+    ASSERT_TRUE(second->wait_for(5s));
+    const auto all = calls();
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[1].text, "");  // the program line's cut
+    EXPECT_EQ(all[2].text, envelope(0, answer));
+    EXPECT_EQ(all[3].text, envelope(0, "b"));
+    // The answer's 300 ms were heard whole before the waiting line began.
+    EXPECT_GE(all[3].time_ms - all[2].time_ms, 290);
+}
+
+// A stop put on the queue cuts any blocking speech at once (a Ctrl in a
+// window that only puts a stop); in the critical section it cuts nothing.
+TEST_F(SpeechWorkerTest, AStopOnTheQueueCutsTheBlockingSpeechUnderWay) {
+    options_.ms_per_char = 10;
+    for (const bool critical : {false, true}) {
+        SCOPED_TRACE(critical ? "critical section" : "outside it");
+        worker_.reset();
+        start();
+        if (critical) worker_->tts_begin_critical();
+        auto done = std::make_shared<Event>();
+        queue().put(SpeakBlocking{SpeechPayload(std::string(150, 'a')), 56, done});
+        ASSERT_TRUE(wait_until([&] { return !spoken().empty(); }));
+        const auto stop_at = std::chrono::steady_clock::now();
+        queue().put(Interrupt{});
+        ASSERT_TRUE(done->wait_for(5s));
+        const auto took = std::chrono::steady_clock::now() - stop_at;
+        if (critical) {
+            EXPECT_GE(took, 1s);
+            worker_->tts_end_critical();
+        } else {
+            EXPECT_LT(took, 500ms);
+            EXPECT_EQ(purges(), 2);  // the utterance's cut, then the stop's own
+        }
+    }
+}
+
+// While the window holds program speech, the program's line waits and the
+// user's speech is served; a dropped line is finished without a word.
+TEST_F(SpeechWorkerTest, ProgramSpeechHeldOrDroppedAsTheWindowSays) {
+    start();
+    host_->program_speech_state = ProgramSpeech::hold;
+    auto held = std::make_shared<Event>();
+    queue().put(program_line("held", held));
+    queue().put(SpeakPurge{SpeechPayload("menu"), {}});
+    EXPECT_FALSE(held->wait_for(300ms));
+    EXPECT_EQ(spoken(), std::vector<std::string>{envelope(0, "menu")});
+    host_->program_speech_state = ProgramSpeech::speak;
+    ASSERT_TRUE(held->wait_for(5s));
+    EXPECT_EQ(spoken(), (std::vector<std::string>{envelope(0, "menu"), envelope(0, "held")}));
+
+    host_->program_speech_state = ProgramSpeech::drop;
+    auto dropped = std::make_shared<Event>();
+    std::atomic<bool> called{false};
+    queue().put(program_line("dropped", dropped));
+    queue().put(SpeakPurge{SpeechPayload("dropped too"), [&] { called = true; }, true});
+    ASSERT_TRUE(dropped->wait_for(5s));
+    sync();
+    EXPECT_TRUE(called);
+    EXPECT_EQ(spoken().size(), 2u);
+}
+
+// A program line under way is cut once the window holds program speech
+// (a box took the keyboard, the program was paused).
+TEST_F(SpeechWorkerTest, AProgramLineUnderWayIsCutWhenTheWindowHoldsIt) {
+    options_.ms_per_char = 10;
+    start();
+    auto done = std::make_shared<Event>();
+    queue().put(program_line(std::string(300, 'a'), done));
+    ASSERT_TRUE(wait_until([&] { return !spoken().empty(); }));
+    host_->program_speech_state = ProgramSpeech::hold;
+    EXPECT_TRUE(done->wait_for(500ms));
+    EXPECT_EQ(purges(), 1);
+    host_->program_speech_state = ProgramSpeech::speak;
+}
+
 }  // namespace
 }  // namespace tolvan

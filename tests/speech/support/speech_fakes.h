@@ -30,6 +30,7 @@ public:
     void post_notify(const std::string& message) override;
     VoiceSettings voice_settings() const override;
     std::string interface_language() const override;
+    ProgramSpeech program_speech() const override { return program_speech_state.load(); }
 
     void set_voice_settings(VoiceSettings settings);
     // Empty (the default): the worker looks for no voice of a language.
@@ -42,6 +43,7 @@ public:
     std::thread::id gui_thread_id() const { return thread_.get_id(); }
 
     std::atomic<bool> fail_post{false};
+    std::atomic<ProgramSpeech> program_speech_state{ProgramSpeech::speak};
     std::atomic<bool> delayed_ok{true};
     std::atomic<int> delayed_posts{0};
 

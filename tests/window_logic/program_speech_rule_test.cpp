@@ -1,0 +1,48 @@
+#include "console/logic/program_speech_rule.h"
+
+#include <gtest/gtest.h>
+
+namespace tolvan {
+namespace {
+
+// Where the keyboard is decides what becomes of program speech.
+TEST(ProgramSpeechRuleTest, FromWhereTheKeyboardIs) {
+    struct Case {
+        const char* what;
+        ProgramSpeechState state;
+        ProgramSpeech expected;
+    };
+    auto run = [](ProgramSpeechState s) {
+        s.program_running = true;
+        return s;
+    };
+    auto typed = [](ProgramSpeechState s) {
+        s.typed_command_running = true;
+        return s;
+    };
+    const Case cases[] = {
+        {"nothing runs", {}, ProgramSpeech::speak},
+        {"a run with the window's keys", run({}), ProgramSpeech::speak},
+        {"a run, paused", run({.paused = true}), ProgramSpeech::hold},
+        {"a run under a box", run({.box_holds_keyboard = true}), ProgramSpeech::hold},
+        {"a run under the menus", run({.menus_open = true}), ProgramSpeech::hold},
+        {"a run, the output reviewed", run({.review_open = true}), ProgramSpeech::hold},
+        {"a run told to stop under a box", run({.stop_given = true, .box_holds_keyboard = true}),
+         ProgramSpeech::speak},
+        {"a run told to stop while paused", run({.stop_given = true, .paused = true}), ProgramSpeech::speak},
+        {"a typed command, the input field", typed({}), ProgramSpeech::speak},
+        {"a typed command, the editor", typed({.editor_holds_keyboard = true}), ProgramSpeech::drop},
+        {"a typed command under a box", typed({.box_holds_keyboard = true}), ProgramSpeech::drop},
+        {"a typed command under the menus", typed({.menus_open = true}), ProgramSpeech::drop},
+        {"a typed command, the output reviewed", typed({.review_open = true}), ProgramSpeech::drop},
+        {"the editor without a command", {.editor_holds_keyboard = true}, ProgramSpeech::speak},
+        {"a box without a command", {.box_holds_keyboard = true}, ProgramSpeech::speak},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(program_speech_for(c.state), c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace tolvan
