@@ -42,6 +42,15 @@ std::unique_ptr<SpokenField> host_spoken_field(wxTextCtrl* field, long& sel_from
     return std::make_unique<SpokenField>(std::move(host));
 }
 
+void refuse_field_entry(wxDialog& dialog, wxTextCtrl& field, const OwnerSpeech& speech, const std::string& message,
+                        const std::string& prompt) {
+    // The box has put its stop on the queue the prompt goes to: the prompt
+    // follows the cut error, and no stop of the box comes after it.
+    show_accessible_error(&dialog, speech, message, _("Error"));
+    field.SetFocus();
+    if (SpeechServices* services = speech_services_of(dialog.GetParent())) services->speak(prompt);
+}
+
 void clear_word_buffer_of(wxWindow* parent) {
     if (KeyboardServices* keyboard = keyboard_services_of(parent)) keyboard->dialog_word_buffer().clear();
 }

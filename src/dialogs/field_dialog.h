@@ -1,13 +1,14 @@
 #pragma once
 // What the save dialog and the line-entry dialog share around their spoken
-// field: the layout, the field's hosting, and the clean-up and timing of
-// the first prompt.
+// field: the layout, the field's hosting, the clean-up and timing of the
+// first prompt, and the refusal of an entry.
 #include <functional>
 #include <memory>
 #include <string>
 
 #include <wx/string.h>
 
+#include "window/accessible_error.h"
 #include "dialogs/spoken_field.h"
 
 class wxDialog;
@@ -27,6 +28,14 @@ wxTextCtrl* lay_out_field_dialog(wxDialog& dialog, const std::string& label, con
 // Shift rule and its accept operation (F8).
 std::unique_ptr<SpokenField> host_spoken_field(wxTextCtrl* field, long& sel_from, long& sel_to, FieldShiftRule rule,
                                                std::function<void()> on_ok);
+
+// Refuses an entry with the spoken error box (its speech through `speech`),
+// then gives `field` the keyboard back and says `prompt` (the dialog's first
+// prompt, with what the field holds now) through the parent's speech: once
+// the box has closed and cut its own speech, the user hears where the
+// keyboard is.
+void refuse_field_entry(wxDialog& dialog, wxTextCtrl& field, const OwnerSpeech& speech, const std::string& message,
+                        const std::string& prompt);
 
 // Empties the parent's word-echo buffer, when it has one: a word typed
 // before the dialog must not be ended by a space typed in it.

@@ -22,16 +22,17 @@ SearchTextDialog::SearchTextDialog(wxWindow* parent, const std::string& initial_
                wxDefaultPosition, wxSize(400, 150)),
       mode(line_entry_mode(mode_name)),
       validator(std::move(check)),
+      min_line_(min_line),
+      max_line_(max_line),
+      prompt_(prompt.value_or(std::string())),
       timers_(std::make_unique<OneShotTimers>()) {
     if (SpeechServices* speech = speech_services_of(parent)) {
         tts_queue = &speech->dialog_speech_queue();
         tts_interrupt_event = &speech->dialog_interrupt_event();
     }
-    const std::string given_prompt = prompt.value_or(std::string());
-
     // Enter is taken by the field itself: GTK's default button answers a
     // key only after showing itself pressed for a quarter of a second.
-    txt_search = lay_out_field_dialog(*this, line_entry_label(mode, given_prompt), wxString::FromUTF8(initial_text),
+    txt_search = lay_out_field_dialog(*this, line_entry_label(mode, prompt_), wxString::FromUTF8(initial_text),
                                       wxTE_PROCESS_TAB | wxTE_PROCESS_ENTER);
     txt_search->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { on_ok(); });
     if (!initial_text.empty()) txt_search->SetSelection(-1, -1);
@@ -40,12 +41,14 @@ SearchTextDialog::SearchTextDialog(wxWindow* parent, const std::string& initial_
     txt_search->SetFocus();
 
     clear_word_buffer_of(parent);
-    // The prompt keeps what it needs of the arguments, which are not stored.
-    const std::string first_prompt = line_entry_first_prompt(mode, initial_text, min_line, max_line, given_prompt);
-    timers_->start(kFirstPromptMs, [this, first_prompt] { initial_announce(first_prompt); });
+    timers_->start(kFirstPromptMs, [this, text = first_prompt(initial_text)] { initial_announce(text); });
 }
 
 SearchTextDialog::~SearchTextDialog() = default;
+
+std::string SearchTextDialog::first_prompt(const std::string& field_text) const {
+    return line_entry_first_prompt(mode, field_text, min_line_, max_line_, prompt_);
+}
 
 void SearchTextDialog::initial_announce(const std::string& text) {
     if (dialog_gone(*this)) return;
@@ -55,8 +58,8 @@ void SearchTextDialog::initial_announce(const std::string& text) {
 void SearchTextDialog::on_ok() {
     const LineEntryCheck check = check_line_entry(mode, txt_search->GetValue().utf8_string(), validator);
     if (!check.accepted) {
-        show_accessible_error(this, owner_speech(), check.error, _("Error"));
-        txt_search->SetFocus();
+        refuse_field_entry(*this, *txt_search, owner_speech(), check.error,
+                           first_prompt(txt_search->GetValue().utf8_string()));
         return;
     }
     search_text = check.accepted;

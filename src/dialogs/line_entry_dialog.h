@@ -11,6 +11,8 @@
 //   SearchTextDialog dialog(frame, value, "value", {}, {}, prompt, check);
 //   if (dialog.ShowModal() == wxID_OK) use(*dialog.get_text());
 // A cancelled dialog says nothing; the opener announces the cancellation.
+// After a refusal's box the first prompt is said again, in mode "value"
+// with what the field holds then.
 // The parent may be the main window or a window that offers only speech
 // (the text viewer); what it lacks is skipped.
 #include <cstdint>
@@ -55,7 +57,7 @@ public:
 
     // The accept operation (OK button, Enter, F8): ends the dialog with
     // wxID_OK, or shows the spoken error box and leaves it open with the
-    // field unchanged.
+    // field unchanged and the first prompt said again.
     void on_ok();
 
     // Copied from the parent; null when it has none. Error boxes owned by
@@ -73,6 +75,12 @@ public:
 
 private:
     void initial_announce(const std::string& text);
+    // The first prompt with `field_text` as the value mode's current value.
+    std::string first_prompt(const std::string& field_text) const;
+
+    std::optional<std::int64_t> min_line_;
+    std::optional<std::int64_t> max_line_;
+    std::string prompt_;
 
     std::unique_ptr<SpokenField> field_;
     std::unique_ptr<OneShotTimers> timers_;

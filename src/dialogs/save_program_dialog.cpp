@@ -28,6 +28,9 @@ OwnerSpeech parent_speech(wxWindow* parent) {
     return {&services->dialog_speech_queue(), &services->dialog_interrupt_event()};
 }
 
+// Said when the dialog opens and again after a refusal's box.
+std::string first_prompt() { return _("Save program. Enter filename and press Enter."); }
+
 // Anything at the path, a dangling link too: writing there would replace
 // it or write through the link.
 bool something_exists(const std::filesystem::path& path) {
@@ -55,15 +58,14 @@ SaveProgramDialog::~SaveProgramDialog() = default;
 void SaveProgramDialog::initial_announce() {
     if (dialog_gone(*this)) return;
     if (SpeechServices* speech = speech_services_of(GetParent()))
-        speech->speak(_("Save program. Enter filename and press Enter."));
+        speech->speak(first_prompt());
 }
 
 void SaveProgramDialog::on_ok() {
     const std::optional<std::filesystem::path> path =
         save_path_for(default_folder, txt_filename->GetValue().utf8_string());
     if (!path) {
-        show_accessible_error(this, parent_speech(GetParent()), _("Enter filename."), _("Error"));
-        txt_filename->SetFocus();
+        refuse_field_entry(*this, *txt_filename, parent_speech(GetParent()), _("Enter filename."), first_prompt());
         return;
     }
     filename = *path;

@@ -36,7 +36,8 @@ public:
     const std::optional<std::filesystem::path>& get_path() const { return filename; }
 
     // The accept operation (OK button, Enter, F8): ends the dialog with
-    // wxID_OK, or leaves it open with the focus in the field.
+    // wxID_OK, or leaves it open with the focus in the field (after the
+    // refusal of an empty name, its first prompt said again).
     void on_ok();
 
     std::filesystem::path default_folder;

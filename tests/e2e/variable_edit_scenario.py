@@ -1,8 +1,10 @@
 """The variable list and the program check by ear: a program stopped by
 STOP, Ctrl+Shift+P opens the list, Enter on the second variable asks for its
-value, the typed value is stored and the list reopens on that row saying it;
-Escape says the mode, CONT prints the typed value. Then Ctrl+F5 on a program
-with two problems: Down and Enter on the second puts the caret on its row."""
+value, a refused value's error box closes back to the field saying its
+prompt again, the typed value is stored and the list reopens on that row
+saying it; Escape says the mode, CONT prints the typed value. Then Ctrl+F5
+on a program with two problems: Down and Enter on the second puts the caret
+on its row."""
 import os
 import sys
 import time
@@ -65,6 +67,17 @@ def edit_then_check(binary):
         # focus back on its own then, so the box is given it again and let
         # settle before typing.
         time.sleep(0.5)
+        # A refused value: once the error box is closed, the field says
+        # itself again with what it holds.
+        s.type("x")
+        start = len(s.requests())
+        s.key("Return")
+        hear_last(s, start, "SPEAK_BLOCKING@56 Error. Enter a valid number. Press Enter.", "the refusal")
+        in_box(s, "Error", "Return", "SPEAK_PURGE Value of variable B. Current value: x")
+        s.focus_box("Value of variable B")
+        start = len(s.requests())
+        s.key("BackSpace")
+        hear_last(s, start, "SPEAK_PURGE x", "the refused text deleted")
         s.type("42")
         start = len(s.requests())
         s.key("Return")

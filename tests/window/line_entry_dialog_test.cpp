@@ -1,7 +1,7 @@
 // The line-entry dialog in its three modes as find, go to line and the
 // variable edit open it: title, label, field and first prompt by mode; what
 // OK accepts and hands back, and the spoken error box of a refusal with the
-// dialog left open; a parent that offers speech only (the text viewer) and
+// dialog left open and its first prompt said again; a parent that offers speech only (the text viewer) and
 // one without speech; a dialog gone before its prompt was due.
 #include <wx/button.h>
 #include <wx/frame.h>
@@ -176,12 +176,15 @@ TEST_F(LineEntryDialogTest, OkAcceptsOrRefusesByMode) {
         } else {
             // Each refusal ends in a stop of its own: the box adds none.
             const std::string spoken = std::string("SPEAK_BLOCKING@56 Error. ") + c.error + " Press Enter.";
+            const std::string again = std::string(c.mode) == "line"
+                                          ? purge("Go to line. Enter line number in range 10 to 20 and press Enter.")
+                                          : purge("Find text. Enter search text and press Enter.");
             EXPECT_TRUE(out.run.left_open);
             ASSERT_EQ(out.boxes.size(), 1u);
             EXPECT_EQ(out.boxes[0].title, "Error");
             EXPECT_EQ(out.boxes[0].message, c.error);
             EXPECT_EQ(out.at_box, Requests{spoken});
-            EXPECT_EQ(out.heard, (Requests{spoken, "INTERRUPT"}));
+            EXPECT_EQ(out.heard, (Requests{spoken, "INTERRUPT", again}));
             EXPECT_TRUE(out.field_focused);
             EXPECT_EQ(out.field_after.utf8_string(), c.typed);  // the field keeps its text
         }
@@ -222,7 +225,9 @@ TEST_F(LineEntryDialogTest, ValidatorSeesTheTextAsTypedEachTime) {
     EXPECT_TRUE(refused.run.left_open);
     ASSERT_EQ(refused.boxes.size(), 1u);
     EXPECT_EQ(refused.boxes[0].message, "Type mismatch");
-    EXPECT_EQ(refused.heard, (Requests{"SPEAK_BLOCKING@56 Error. Type mismatch. Press Enter.", "INTERRUPT"}));
+    // The prompt again with what the field holds now.
+    EXPECT_EQ(refused.heard, (Requests{"SPEAK_BLOCKING@56 Error. Type mismatch. Press Enter.", "INTERRUPT",
+                                       purge("Value of variable N. Current value:  x ")}));
     EXPECT_FALSE(dialog->get_text());
     const Outcome accepted = accept(*dialog, " 42 ");
     EXPECT_EQ(accepted.run.result, wxID_OK);
@@ -230,8 +235,9 @@ TEST_F(LineEntryDialogTest, ValidatorSeesTheTextAsTypedEachTime) {
     EXPECT_EQ(seen, (std::vector<std::string>{" x ", " 42 "}));
 }
 
-// The text viewer's find: its own speech says the prompt, and the error box
-// speaks through the queue and stop event copied from it.
+// The text viewer's find: its own speech says the prompt (also after a
+// refusal), and the error box speaks through the queue and stop event
+// copied from it.
 TEST_F(LineEntryDialogTest, SpeechOnlyParentSpeaksPromptAndBox) {
     auto* viewer = new SpeechOnlyWindow(*frame);
     {
@@ -241,7 +247,8 @@ TEST_F(LineEntryDialogTest, SpeechOnlyParentSpeaksPromptAndBox) {
         EXPECT_EQ(dialog->tts_interrupt_event, &frame->dialog_interrupt_event());
         EXPECT_TRUE(wait_request_since(from, "SPEAK_PURGE Find text. Enter search text and press Enter."));
         const Outcome refused = accept(*dialog, "");
-        EXPECT_EQ(refused.heard, (Requests{"SPEAK_BLOCKING@56 Error. Enter search text. Press Enter.", "INTERRUPT"}));
+        EXPECT_EQ(refused.heard, (Requests{"SPEAK_BLOCKING@56 Error. Enter search text. Press Enter.", "INTERRUPT",
+                                           purge("Find text. Enter search text and press Enter.")}));
         // Ctrl+B and Ctrl+E find no toggle there and do nothing.
         const std::size_t keys_from = mark();
         const ModalRun run = run_modal(*dialog, [&] {

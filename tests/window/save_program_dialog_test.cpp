@@ -1,8 +1,9 @@
 // The save dialog as the save-as command opens it over the main window: its
 // first prompt 100 ms after it is built (never once it is gone), the typed
-// name made into the path, the spoken refusal of an empty name, the spoken
-// overwrite question with its plain keys (Enter and Escape answer No), a
-// parent without speech, and each field dialog's Shift rule.
+// name made into the path, the spoken refusal of an empty name (then the
+// first prompt again), the spoken overwrite question with its plain keys
+// (Enter and Escape answer No), a parent without speech, and each field
+// dialog's Shift rule.
 #include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/stattext.h>
@@ -157,7 +158,9 @@ TEST_F(SaveProgramDialogTest, EmptyNameIsSpokenThenShownAndTheDialogStays) {
         }
         // Spoken, and taken by the worker, before the box showed.
         EXPECT_EQ(at_show, Requests{"SPEAK_BLOCKING@56 Error. Enter filename. Press Enter."});
-        EXPECT_EQ(settled_since(from), (Requests{"SPEAK_BLOCKING@56 Error. Enter filename. Press Enter.", "INTERRUPT"}));
+        // Then the keyboard's place: the first prompt again.
+        EXPECT_EQ(settled_since(from),
+                  (Requests{"SPEAK_BLOCKING@56 Error. Enter filename. Press Enter.", "INTERRUPT", kPrompt}));
         EXPECT_TRUE(run.left_open);
         EXPECT_TRUE(field_focused_after);
         EXPECT_EQ(dialog->txt_filename->GetValue(), wxString::FromUTF8(typed));
