@@ -322,3 +322,56 @@ def start_in_editor(s, greeting):
     start_at_prompt(s, greeting)
     s.key("ctrl+F6")
     wait_until("the editor", lambda: "SPEAK_PURGE Blank" in s.requests())
+
+
+def now_ms():
+    """Wall time in milliseconds, as the recording voice stamps its calls."""
+    return time.time() * 1000.0
+
+
+def _plain(text):
+    out, in_tag = [], False
+    for c in text:
+        if c == "<":
+            in_tag = True
+        elif c == ">":
+            in_tag = False
+        elif not in_tag:
+            out.append(c)
+    return "".join(out)
+
+
+def voice_since(s, since_ms):
+    """What the voice was given from `since_ms` on, utterances only (stops
+    left out): dicts of text (markup removed), t (ms after since_ms) and
+    cut_at (when the next call cut it, ms after since_ms; None: heard to
+    its end, or still going)."""
+    calls = s.spoken()
+    out = []
+    for i, e in enumerate(calls):
+        if e["time_ms"] < since_ms or not _plain(e["text"]).strip():
+            continue
+        nxt = calls[i + 1] if i + 1 < len(calls) else None
+        out.append({"text": _plain(e["text"]), "t": e["time_ms"] - since_ms,
+                    "cut_at": nxt["time_ms"] - since_ms if nxt and nxt.get("cut") else None})
+    return out
+
+
+def first_heard(s, since_ms, fragment, within_ms):
+    """The first utterance after `since_ms` that holds `fragment`, waited
+    for; it must have begun within `within_ms`."""
+    found = wait_until("speech of " + repr(fragment),
+                       lambda: next((u for u in voice_since(s, since_ms) if fragment in u["text"]), None),
+                       limit=within_ms / 1000.0 + 5.0)
+    if found["t"] > within_ms:
+        raise Failure("%r heard %d ms after the key, expected within %d: %r"
+                      % (fragment, found["t"], within_ms, voice_since(s, since_ms)))
+    return found
+
+
+def heard_whole_until(s, since_ms, utterance, until_ms, what):
+    """`utterance` (from voice_since) was not cut before `until_ms` (ms
+    after since_ms): only the user's next key may cut it."""
+    if utterance["cut_at"] is not None and utterance["cut_at"] < until_ms - 30:
+        raise Failure("%s %r was cut at +%d ms: %r" % (what, utterance["text"], utterance["cut_at"],
+                                                        voice_since(s, since_ms)))
