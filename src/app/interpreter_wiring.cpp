@@ -2,6 +2,7 @@
 // runs controller adds its pause event and memory map). The callbacks run
 // on the interpreter's thread; whatever they do to the controls, they post.
 #include "app/my_frame.h"
+#include "console/interactive_console.h"
 #include "console/program_runs.h"
 #include "engine/interpreter.h"
 #include "language/memory_map.h"
@@ -27,7 +28,9 @@ InterpreterOptions MyFrame::interpreter_wiring() {
     o.update_editor_callback = [this] { program_sync_->update_editor_display(); };
     o.clear_program_callback = [this] { program_sync_->clear_program_display(); };
     o.sync_program_from_editor_callback = [this] { program_sync_->sync_program_from_editor(); };
-    o.quit_app_callback = [this] { window_close_->quit_app_from_interpreter(); };
+    o.quit_app_callback = [this] {
+        if (!console_->quit_after_typed_line()) window_close_->quit_app_from_interpreter();
+    };
     o.lprint_callback = [this](const std::string& text, bool add_newline) {
         line_printer_->append_lprint_output(text, add_newline);
     };

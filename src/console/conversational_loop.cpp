@@ -20,6 +20,8 @@ namespace {
 // the next line back; a gone one cannot hold the loop for ever.
 constexpr std::chrono::milliseconds kPromptWait{2000};
 constexpr std::chrono::milliseconds kPromptSlice{20};
+// Set on the loop's own thread: a quit request made there comes from a typed line.
+thread_local bool on_loop_thread = false;
 }  // namespace
 
 InteractiveConsole::InteractiveConsole(WindowServices& services, std::unique_ptr<ConsoleHost> host)
@@ -38,6 +40,7 @@ void InteractiveConsole::join_loop() {
 std::string InteractiveConsole::startup_action() const { return host_->startup_action(); }
 
 void InteractiveConsole::conversational_loop() {
+    on_loop_thread = true;
     host_->wait_for_startup_done();
     if (host_->tearing_down()) return;
     if (loop_stop_event_.wait_for_seconds(host_->greeting_pause_seconds())) return;
@@ -63,6 +66,12 @@ void InteractiveConsole::conversational_loop() {
         if (host_->tearing_down()) return;
         run_loop_line(*line);
     }
+}
+
+bool InteractiveConsole::quit_after_typed_line() {
+    if (!on_loop_thread) return false;
+    quit_after_line_ = true;
+    return true;
 }
 
 void InteractiveConsole::post_prompt(bool announce_ready) {
@@ -125,6 +134,7 @@ void InteractiveConsole::run_loop_line(const InputHandOff::LoopLine& line) {
     } catch (const BasicShutdown&) {
         // The close may still be refused; the loop goes on serving. An
         // edited line's power-off closes as well.
+        quit_after_line_ = false;
         host_->quit_app_from_interpreter();
         return;
     } catch (const std::exception& e) {
@@ -139,7 +149,12 @@ void InteractiveConsole::run_loop_line(const InputHandOff::LoopLine& line) {
 
     host_->flush_lprint_buffer();
     // A close that came while the line ran has stopped it; now it closes.
-    if (!host_->interpreter_is_running() && host_->take_close_after_stop()) {
+    // So does a typed SYSTEM, asked only now that its line no longer drives
+    // the interpreter; a prompt after it would speak under the save question
+    // and, held back there, cut what a refused close says.
+    const bool quit = std::exchange(quit_after_line_, false);
+    const bool stopped_for_close = !host_->interpreter_is_running() && host_->take_close_after_stop();
+    if (quit || stopped_for_close) {
         services_.post([this] { host_->close_window(); });
         return;
     }

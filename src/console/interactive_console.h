@@ -45,6 +45,10 @@ public:
     // run it says the run's mode as announce_current_mode does, never a
     // mode that is not true.
     void speak_current_mode();
+    // The interpreter's quit request (SYSTEM), on the thread that ran it:
+    // true when that is the loop's, whose line then closes the window at
+    // its end with no prompt after it.
+    bool quit_after_typed_line();
     // Prompts prepared so far (any thread): the first one ends the start-up
     // greeting; tests wait for it before they type.
     int prompts_prepared() const { return prompts_prepared_.load(); }
@@ -96,6 +100,7 @@ private:
     std::thread loop_thread_;
     Event loop_stop_event_;
     std::shared_ptr<Event> last_prompt_;  // the loop's thread only
+    bool quit_after_line_ = false;        // the loop's thread only
 };
 
 }  // namespace tolvan

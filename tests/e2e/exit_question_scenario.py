@@ -3,11 +3,14 @@ speaks the question about unsaved changes; Escape answers Cancel and the
 program goes on; Alt+F4 again and N end it with status 0 and no file
 written. Enter at the question saves (the save dialog asks for the name
 first), says so ("Program saved to 'prog.bas'.") and then ends the
-program; a program saved with Ctrl+S closes without the question."""
+program; a program saved with Ctrl+S closes without the question. SYSTEM
+typed after a numbered line asks the same question once and nothing is said
+while it waits; after Escape "Interactive mode" is the last word heard."""
 import os
 import shutil
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from e2e_support import Failure, Session, wait_until  # noqa: E402
@@ -107,8 +110,46 @@ def cancel_then_no(binary):
         s.close()
 
 
+def system_asks_in_silence(binary):
+    s = Session(binary, settings={"language": "en"})
+    try:
+        s.start()
+        s.wait_screen(GREETING)
+        s.wait_spoken("Tolvan Basic Interpreter")
+        s.wait_prompt()
+        s.type("10 PRINT 1")
+        s.key("Return")
+        s.wait_screen(GREETING + "10 PRINT 1\nReady\n")
+        for answer, asked in (("Escape", 1), ("n", 2)):
+            s.type("SYSTEM")
+            s.key("Return")
+            wait_until("the question", lambda: times_asked(s) == asked)
+            s.focus_box("Save changes", new=asked > 1)
+            wait_until("the question heard", lambda: sum(QUESTION in e["text"] for e in s.spoken()) == asked)
+            mark = len(s.requests())
+            time.sleep(1.0)
+            if s.requests()[mark:]:
+                raise Failure("put while the question waits: %r" % s.requests()[mark:][:5])
+            s.key(answer)
+            if answer == "n":
+                status = s.wait_exit()
+                if status != 0:
+                    raise Failure("exit status %d" % status)
+                break
+            wait_until("conversational mode", lambda: "SPEAK_PURGE Interactive mode" in s.requests()[mark:])
+            time.sleep(0.5)
+            heard = [r for r in s.requests()[mark:] if r != "INTERRUPT"]
+            if heard != ["SPEAK_PURGE Ready", "SPEAK_PURGE Interactive mode"]:
+                raise Failure("after Escape heard %r" % heard)
+            s.wait_focus("input_field", since=len(s.focus_changes()) - 1)
+        if times_asked(s) != 2:
+            raise Failure("asked %d times" % times_asked(s))
+    finally:
+        s.close()
+
+
 if __name__ == "__main__":
     binary = sys.argv[1]
-    for scenario in (cancel_then_no, saving_before_close):
+    for scenario in (cancel_then_no, saving_before_close, system_asks_in_silence):
         scenario(binary)
         print("passed:", scenario.__name__)
