@@ -1,5 +1,6 @@
 #include "input/focus_watch.h"
 
+#include <wx/event.h>
 #include <wx/window.h>
 
 #include "input/keyboard.h"
@@ -12,7 +13,10 @@ FocusWatch::~FocusWatch() { wxEvtHandler::RemoveFilter(this); }
 
 int FocusWatch::FilterEvent(wxEvent& event) {
     const wxEventType type = event.GetEventType();
-    if (type == wxEVT_SET_FOCUS) {
+    if (type == wxEVT_KEY_DOWN && static_cast<wxKeyEvent&>(event).GetKeyCode() == WXK_CONTROL &&
+        keyboard_.box_holds_keyboard()) {
+        keyboard_.cut_speech();
+    } else if (type == wxEVT_SET_FOCUS) {
         keyboard_.note_focus_change(dynamic_cast<wxWindow*>(event.GetEventObject()));
     } else if (type == wxEVT_KILL_FOCUS && !static_cast<wxFocusEvent&>(event).GetWindow()) {
         // Focus left for no window of ours (another application).

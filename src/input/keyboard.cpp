@@ -22,6 +22,8 @@ Keyboard::~Keyboard() = default;
 
 bool Keyboard::box_holds_keyboard() const { return open_modals_->any(); }
 
+void Keyboard::cut_speech() { window_.speech_interrupt().set(); }
+
 void Keyboard::store_key_buffer(KeyBufferValue key) {
     std::lock_guard lock(key_buffer_lock_);
     last_key_pressed_ = std::move(key);

@@ -76,6 +76,9 @@ public:
     // keyboard now (the window's own controls do not).
     bool box_holds_keyboard() const;
     bool menus_open() const { return menus_open_.load(); }
+    // GUI thread: the stop signal for the blocking speech, echo or sound
+    // under way (a bare Ctrl in a box that has no Ctrl key of its own).
+    void cut_speech();
     // GUI thread: the menu bar's menus opened or all closed.
     void note_menus_open(bool open) { menus_open_ = open; }
     // The chord decoder of the interface language; null when none could be
