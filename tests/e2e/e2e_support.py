@@ -357,6 +357,20 @@ def voice_since(s, since_ms):
     return out
 
 
+def typed_line(s, line):
+    s.type(line)
+    s.key("Return")
+
+
+def start_heard(s, greeting):
+    """Starts the program and waits until `greeting` is on the screen and
+    its speech has reached the voice, whatever the voice's rate."""
+    s.start()
+    s.wait_screen(greeting, limit=30)
+    last = greeting.strip().split("\n")[-1]
+    wait_until("the greeting's speech", lambda: any(u["text"].endswith(last) for u in voice_since(s, 0)))
+
+
 def first_heard(s, since_ms, fragment, within_ms):
     """The first utterance after `since_ms` that holds `fragment`, waited
     for; it must have begun within `within_ms`."""

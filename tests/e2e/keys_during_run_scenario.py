@@ -10,7 +10,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from e2e_support import (Failure, Session, first_heard, heard_whole_until, now_ms,  # noqa: E402
-                         voice_since, wait_until)
+                         start_heard, typed_line, voice_since, wait_until)
 
 GREETING = "Tolvan Basic Interpreter\nReady\n"
 LINE = "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG MANY TIMES TODAY"
@@ -19,18 +19,13 @@ VOICE = {"TOLVAN_SPEECH_RECORD_MS_PER_CHAR": "60"}
 OPENS_MS = 2500
 
 
-def typed(s, line):
-    s.type(line)
-    s.key("Return")
-
-
 def program_lines(s, since_ms):
     return [u for u in voice_since(s, since_ms) if LINE in u["text"]]
 
 
 def run(s):
     start = now_ms()
-    typed(s, "RUN")
+    typed_line(s, "RUN")
     wait_until("the program speaking", lambda: len(program_lines(s, start)) >= 2, limit=30)
     time.sleep(1.0)
 
@@ -104,56 +99,50 @@ def virtual_screen(s):
     no_program_request_between(s, "SPEAK_BLOCKING@56 Virtual screen", "SPEAK_PURGE End of virtual screen")
 
 
-def menu(s):
+def box_then_escape(s, key_name, words, within_ms, hold_s, inside=None):
+    """`key_name` opens a box whose `words` come within `within_ms`; after
+    `hold_s` (and what `inside` does there) Escape leaves it. The box is
+    heard whole and the program says nothing while it is open."""
     key = now_ms()
-    s.key("ctrl+m")
-    words = first_heard(s, key, "Main menu", OPENS_MS)
-    time.sleep(3.0)
+    s.key(key_name)
+    heard = first_heard(s, key, words, within_ms)
+    time.sleep(hold_s)
+    next_key = now_ms()
+    if inside:
+        inside()
     escape = now_ms()
     s.key("Escape")
-    heard_whole_until(s, key, words, escape - key, "the menu")
-    no_program_line_between(s, key, words["t"], escape - key, "the menu")
+    heard_whole_until(s, key, heard, next_key - key, words)
+    no_program_line_between(s, key, heard["t"], escape - key, words)
     back_with_the_program(s, key, escape, "Program is running")
+
+
+def menu(s):
+    box_then_escape(s, "ctrl+m", "Main menu", OPENS_MS, 3.0)
 
 
 def help_pages(s):
-    key = now_ms()
-    s.key("ctrl+F1")
-    title = first_heard(s, key, "Help.", OPENS_MS)
-    time.sleep(1.6)
-    down = now_ms()
-    s.key("Down")
-    row = first_heard(s, down, "Expandable", 500)
-    time.sleep(1.6)
-    escape = now_ms()
-    s.key("Escape")
-    heard_whole_until(s, key, title, down - key, "the help's first row")
-    heard_whole_until(s, down, row, escape - down, "the row Down gave")
-    no_program_line_between(s, key, title["t"], escape - key, "the help")
-    back_with_the_program(s, key, escape, "Program is running")
+    def down():
+        key = now_ms()
+        s.key("Down")
+        row = first_heard(s, key, "Expandable", 500)
+        time.sleep(1.6)
+        heard_whole_until(s, key, row, now_ms() - key, "the row Down gave")
+
+    box_then_escape(s, "ctrl+F1", "Help.", OPENS_MS, 1.6, down)
 
 
 def menu_bar(s):
-    key = now_ms()
-    s.key("F10")
-    words = first_heard(s, key, "Main menu", 500)
-    time.sleep(2.0)
-    escape = now_ms()
-    s.key("Escape")
-    heard_whole_until(s, key, words, escape - key, "the menu bar")
-    no_program_line_between(s, key, words["t"], escape - key, "the menu bar")
-    back_with_the_program(s, key, escape, "Program is running")
+    box_then_escape(s, "F10", "Main menu", 500, 2.0)
 
 
 def scenario(binary):
     s = Session(binary, settings={"language": "en"}, extra_env=VOICE)
     try:
-        s.start()
-        s.wait_screen(GREETING, limit=30)
-        wait_until("the greeting's end", lambda: voice_since(s, 0) and voice_since(s, 0)[-1]["text"].endswith("Ready"))
+        start_heard(s, GREETING)
         time.sleep(1.0)
-        typed(s, '10 PRINT "%s"' % LINE)
-        typed(s, "20 GOTO 10")
+        typed_line(s, '10 PRINT "%s"' % LINE)
+        typed_line(s, "20 GOTO 10")
         wait_until("the program", lambda: "20 GOTO 10" in s.screen(), limit=30)
         time.sleep(1.5)
         for case in (pause, virtual_screen, menu, help_pages, menu_bar):

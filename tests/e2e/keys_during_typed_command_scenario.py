@@ -11,7 +11,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from e2e_support import (Failure, Session, first_heard, heard_whole_until, now_ms,  # noqa: E402
-                         voice_since, wait_until)
+                         start_heard, typed_line, voice_since, wait_until)
 
 GREETING = "Tolvan Basic Interpreter\nReady\n"
 TEXT = "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG MANY TIMES TODAY"
@@ -22,15 +22,10 @@ VOICE = {"TOLVAN_SPEECH_RECORD_MS_PER_CHAR": "60"}
 OPENS_MS = 2500
 
 
-def typed(s, line):
-    s.type(line)
-    s.key("Return")
-
-
 def start_command(s, line, first_words):
     """Types `line` and waits until its first spoken line is under way."""
     start = now_ms()
-    typed(s, line)
+    typed_line(s, line)
     wait_until("the command's first line", lambda: any(first_words in u["text"] for u in voice_since(s, start)))
     time.sleep(0.4)
 
@@ -80,35 +75,32 @@ def list_then_editor(s):
         raise Failure("the keyboard left the editor: %r" % s.focus_changes()[-6:])
 
 
-def list_then_help(s):
-    start_command(s, "LIST", "10 PRINT")
+def box_then_escape(s, key_name, words):
+    """`key_name` opens a box over the speaking command; Escape 2 s later.
+    The box and then "Interactive mode" are heard at once and whole."""
     key = now_ms()
-    s.key("ctrl+F1")
-    row = first_heard(s, key, "Help.", OPENS_MS)
+    s.key(key_name)
+    heard = first_heard(s, key, words, OPENS_MS)
     time.sleep(2.0)
     escape = now_ms()
     s.key("Escape")
     mode = first_heard(s, escape, "Interactive mode", 500)
     wait_command_end(s)
     time.sleep(mode["t"] / 1000.0 + 1.5)
-    heard_whole_until(s, key, row, escape - key, "the help's first row")
+    heard_whole_until(s, key, heard, escape - key, words)
     heard_whole_until(s, escape, mode, 10 ** 9, "the mode")
     wait_until("the input field", lambda: s.focus_changes()[-1] == "input_field")
+    return key, heard
+
+
+def list_then_help(s):
+    start_command(s, "LIST", "10 PRINT")
+    box_then_escape(s, "ctrl+F1", "Help.")
 
 
 def long_print_then_menu(s):
     start_command(s, 'PRINT "%s %s %s"' % (TEXT, TEXT, TEXT), "THE QUICK")
-    key = now_ms()
-    s.key("ctrl+m")
-    menu = first_heard(s, key, "Main menu", OPENS_MS)
-    time.sleep(2.0)
-    escape = now_ms()
-    s.key("Escape")
-    mode = first_heard(s, escape, "Interactive mode", 500)
-    wait_command_end(s)
-    time.sleep(1.5)
-    heard_whole_until(s, key, menu, escape - key, "the menu")
-    heard_whole_until(s, escape, mode, 10 ** 9, "the mode")
+    key, menu = box_then_escape(s, "ctrl+m", "Main menu")
     printed = [u for u in voice_since(s, key - 2000) if "THE QUICK" in u["text"]]
     if not printed or printed[0]["cut_at"] is None or printed[0]["cut_at"] > 2000 + menu["t"]:
         raise Failure("the PRINT was not cut for the menu: %r" % voice_since(s, key - 2000))
@@ -133,12 +125,10 @@ def for_loop_then_editor(s):
 def scenario(binary):
     s = Session(binary, settings={"language": "en"}, extra_env=VOICE)
     try:
-        s.start()
-        s.wait_screen(GREETING, limit=30)
-        wait_until("the greeting's end", lambda: voice_since(s, 0) and voice_since(s, 0)[-1]["text"].endswith("Ready"))
+        start_heard(s, GREETING)
         time.sleep(1.0)
         for number in (10, 20, 30, 40):
-            typed(s, '%d PRINT "%s %d"' % (number, TEXT, number // 10))
+            typed_line(s, '%d PRINT "%s %d"' % (number, TEXT, number // 10))
         wait_until("the program", lambda: s.screen().count("PRINT") >= 4, limit=30)
         time.sleep(1.5)
         for case in (list_then_editor, list_then_help, long_print_then_menu, for_loop_then_editor):

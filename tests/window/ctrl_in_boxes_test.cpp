@@ -21,15 +21,8 @@ class CtrlInBoxesTest : public WindowTest {
 protected:
     // A voice at a person's rate: a box's words take seconds.
     void open_slow_window() {
-        RecordingOptions ro;
-        ro.ms_per_char = 60.0;
-        auto made = std::make_shared<RecordingSpeechPlatform>(ro);
-        speech_log = made->log();
-        FrameOptions options;
-        options.make_speech_platform = [made]() -> std::unique_ptr<SpeechPlatform> {
-            return std::make_unique<RecordingSpeechPlatform>(*made);
-        };
-        open_window(std::move(options));
+        voice_ms_per_char = 60.0;
+        open_window();
         ASSERT_TRUE(pump_until([&] { return frame->console().prompts_prepared() > 0; }));
         pump_for(std::chrono::milliseconds(300));
     }

@@ -307,15 +307,8 @@ TEST_F(SaveQuestionTest, YesEndsTheWindowOnceTheSaveHasBeenHeard) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        RecordingOptions ro;
-        ro.ms_per_char = 25.0;
-        auto made = std::make_shared<RecordingSpeechPlatform>(ro);
-        speech_log = made->log();
-        FrameOptions options;
-        options.make_speech_platform = [made]() -> std::unique_ptr<SpeechPlatform> {
-            return std::make_unique<RecordingSpeechPlatform>(*made);
-        };
-        open_window(std::move(options));
+        voice_ms_per_char = 25.0;
+        open_window();
         ASSERT_TRUE(pump_until([&] { return frame->console().prompts_prepared() > 0; }, std::chrono::seconds(30)));
         gone_ = std::make_shared<bool>(false);
         auto gone_at = std::make_shared<long long>(0);
@@ -372,15 +365,8 @@ TEST_F(SaveQuestionTest, YesEndsTheWindowOnceTheSaveHasBeenHeard) {
 }
 
 TEST_F(SaveQuestionTest, AQuestionLongerThanTwoSecondsGoesOnUnderTheBox) {
-    RecordingOptions ro;
-    ro.ms_per_char = 40.0;  // the question and hint take about 4.6 s
-    auto made = std::make_shared<RecordingSpeechPlatform>(ro);
-    speech_log = made->log();
-    FrameOptions options;
-    options.make_speech_platform = [made]() -> std::unique_ptr<SpeechPlatform> {
-        return std::make_unique<RecordingSpeechPlatform>(*made);
-    };
-    open_window(std::move(options));
+    voice_ms_per_char = 40.0;  // the question and hint take about 4.6 s
+    open_window();
     ASSERT_TRUE(pump_until([&] { return frame->console().prompts_prepared() > 0; }, std::chrono::seconds(30)));
     ModalAnswerer answerer(wxID_NO);
     bool speaking_at_show = false;

@@ -21,15 +21,8 @@ protected:
     // A voice slow enough (5 ms a character) that a purge arriving while it
     // speaks cuts it.
     void open_slow_window() {
-        RecordingOptions ro;
-        ro.ms_per_char = 5.0;
-        auto made = std::make_shared<RecordingSpeechPlatform>(ro);
-        speech_log = made->log();
-        FrameOptions options;
-        options.make_speech_platform = [made]() -> std::unique_ptr<SpeechPlatform> {
-            return std::make_unique<RecordingSpeechPlatform>(*made);
-        };
-        open_window(std::move(options));
+        voice_ms_per_char = 5.0;
+        open_window();
     }
 };
 

@@ -272,17 +272,11 @@ TEST_F(UpdateCheckTest, AVerifiedInstallerIsNotStartedOnThisSystemAndTheWindowSt
 // to the INTERRUPT request.
 TEST_F(UpdateCheckTest, OnlyAFreshCtrlPressStopsTheOffersAnnouncement) {
     test::HttpsTestServer server;
-    RecordingOptions ro;
-    ro.ms_per_char = 40.0;  // the offer takes about 4 s to say
-    auto made = std::make_shared<RecordingSpeechPlatform>(ro);
-    speech_log = made->log();
+    voice_ms_per_char = 40.0;  // the offer takes about 4 s to say
     const fs::path file = temp_dir / "config" / "Fendor" / "TolvanBasicInterpreter" / "settings.json";
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << "{\"language\": \"en\", \"check_updates_on_start\": false}";
     FrameOptions options;
-    options.make_speech_platform = [made]() -> std::unique_ptr<SpeechPlatform> {
-        return std::make_unique<RecordingSpeechPlatform>(*made);
-    };
     options.make_ctrl_key_probe = [c = ctrl]() -> std::unique_ptr<CtrlKeyProbe> { return std::make_unique<FakeCtrl>(c); };
     open_window(std::move(options));
     ASSERT_TRUE(pump_until([&] { return frame->console().prompts_prepared() > 0; }));
@@ -328,15 +322,8 @@ TEST_F(UpdateCheckTest, OnlyAFreshCtrlPressStopsTheOffersAnnouncement) {
 // Ctrl down to the INTERRUPT request.
 TEST_F(UpdateCheckTest, AnXTestCtrlPressStopsTheOffersAnnouncement) {
     test::HttpsTestServer server;
-    RecordingOptions ro;
-    ro.ms_per_char = 40.0;
-    auto made = std::make_shared<RecordingSpeechPlatform>(ro);
-    speech_log = made->log();
-    FrameOptions options;
-    options.make_speech_platform = [made]() -> std::unique_ptr<SpeechPlatform> {
-        return std::make_unique<RecordingSpeechPlatform>(*made);
-    };
-    open_window(std::move(options));
+    voice_ms_per_char = 40.0;
+    open_window();
     ASSERT_TRUE(pump_until([&] { return frame->console().prompts_prepared() > 0; }));
     pump_for(milliseconds(300));
     const std::size_t from = mark();

@@ -67,7 +67,7 @@ void WindowTest::TearDown() {
 
 MyFrame& WindowTest::open_window(FrameOptions options) {
     RecordingOptions ro;
-    ro.ms_per_char = 1.0;
+    ro.ms_per_char = voice_ms_per_char;
     if (!options.make_speech_platform) {
         auto made = std::make_shared<RecordingSpeechPlatform>(ro);
         speech_log = made->log();

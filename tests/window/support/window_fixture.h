@@ -71,6 +71,9 @@ protected:
     // The question about unsaved changes at a close, likewise (a program
     // set in the editor counts as unsaved).
     bool save_question = false;
+    // How long the recording voice takes a character: more than the 1 ms
+    // for a test that needs speech still going when a key comes.
+    double voice_ms_per_char = 1.0;
 
     std::filesystem::path temp_dir;
     MyFrame* frame = nullptr;
