@@ -239,14 +239,19 @@ struct SpeechWorkerState : std::enable_shared_from_this<SpeechWorkerState> {
     }
 
     // A program's line under way gives way to the user's speech waiting
-    // behind it, and to a window that holds or drops program speech.
+    // behind it, and to a window that holds or drops program speech. A stop
+    // waiting does not count: the keys that cut program output give the
+    // stop signal themselves, and a click's late stop must not cut the
+    // line the resumed program has just begun.
     bool program_line_gives_way() {
         if (program_speech_now() != ProgramSpeech::speak) return true;
-        return tts_queue.any_waiting([](const SpeechRequest& r) { return !is_program_speech(r); });
+        return tts_queue.any_waiting(
+            [](const SpeechRequest& r) { return !is_program_speech(r) && !std::holds_alternative<Interrupt>(r); });
     }
 
-    // A stop put on the queue cuts the blocking speech under way at once,
-    // as the stop signal does; behind it, it would come too late to stop it.
+    // A stop put on the queue cuts the window's own blocking speech under
+    // way at once, as the stop signal does; behind it, it would come too
+    // late to stop it (a Ctrl in a window that only puts a stop).
     bool stop_waiting() const {
         if (tts_critical_section) return false;
         return tts_queue.any_waiting([](const SpeechRequest& r) { return std::holds_alternative<Interrupt>(r); });
@@ -353,7 +358,7 @@ struct SpeechWorkerState : std::enable_shared_from_this<SpeechWorkerState> {
                 bool started_speaking = false;
                 int consecutive_idle_checks = 0;
                 for (;;) {
-                    if (!tts_interrupt_event.is_set() && (stop_waiting() || (program && program_line_gives_way())))
+                    if (!tts_interrupt_event.is_set() && (program ? program_line_gives_way() : stop_waiting()))
                         given_way = true;
                     if (tts_interrupt_event.is_set() || given_way) {
                         interrupted = !given_way;

@@ -734,6 +734,23 @@ TEST_F(SpeechWorkerTest, AStopOnTheQueueCutsTheBlockingSpeechUnderWay) {
     }
 }
 
+// A stop on the queue is no speech of the user's: a program line under way
+// goes on to its end (the keys that cut it give the stop signal, and a
+// click's late stop must not cut a line just begun).
+TEST_F(SpeechWorkerTest, AStopOnTheQueueLeavesAProgramLineToTheStopSignal) {
+    options_.ms_per_char = 10;
+    start();
+    auto done = std::make_shared<Event>();
+    queue().put(program_line(std::string(40, 'a'), done));
+    ASSERT_TRUE(wait_until([&] { return !spoken().empty(); }));
+    queue().put(Interrupt{});
+    ASSERT_TRUE(done->wait_for(5s));
+    sync();
+    const auto all = calls();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_FALSE(all[1].cut);  // the stop came once the line had been said
+}
+
 // While the window holds program speech, the program's line waits and the
 // user's speech is served; a dropped line is finished without a word.
 TEST_F(SpeechWorkerTest, ProgramSpeechHeldOrDroppedAsTheWindowSays) {
