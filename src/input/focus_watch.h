@@ -2,7 +2,8 @@
 // Tells the window which kind of window holds the keyboard focus, for the
 // automatic keyboard type; an application-wide filter, since the focus
 // events of dialogs never reach the main window. For the same reason it
-// gives a bare Ctrl pressed in any box its stop of the speech under way.
+// gives a bare Ctrl pressed in a spoken message box its stop of the speech
+// under way.
 #include <wx/eventfilter.h>
 
 namespace tolvan {
