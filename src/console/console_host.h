@@ -56,7 +56,7 @@ public:
     virtual bool prompt_clears() = 0;
     virtual void clear_input_field() = 0;
     virtual void focus_input_field() = 0;
-    // A dialog or message box has the keyboard.
+    // A dialog, a message box or the menu bar's menus have the keyboard.
     virtual bool box_holds_keyboard() = 0;
     // The field holds `text` and the keyboard, its caret at `caret`.
     virtual void put_input_field_template(const std::string& text, long caret) = 0;

@@ -43,7 +43,7 @@ public:
     virtual void focus_window_keys() = 0;
     virtual void focus_editor() = 0;
     virtual void focus_input_field() = 0;
-    // A dialog or message box has the keyboard.
+    // A dialog, a message box or the menu bar's menus have the keyboard.
     virtual bool box_holds_keyboard() = 0;
     virtual void update_menu_state() = 0;
     virtual void close_window() = 0;

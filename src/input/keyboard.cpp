@@ -20,7 +20,7 @@ Keyboard::Keyboard(WindowServices& window, InputHost& host)
 
 Keyboard::~Keyboard() = default;
 
-bool Keyboard::box_holds_keyboard() const { return open_modals_->any(); }
+bool Keyboard::box_holds_keyboard() const { return open_modals_->any() || menus_open_.load(); }
 
 void Keyboard::cut_speech() { window_.speech_interrupt().set(); }
 

@@ -1,7 +1,7 @@
 """Keys pressed while a typed command still speaks line after line (LIST of
 long lines, a long PRINT, a FOR loop on one line), with the recording voice
 at a person's rate: what now holds the keyboard (the editor, the help, the
-menu) is heard at once and to its end, the command's line under way is cut
+menu, the menu bar) is heard at once and to its end, the command's line under way is cut
 for it and its later lines do not cut it; a bare Ctrl in the editor cuts
 the speech under way at once; and the command's end leaves the keyboard
 where the user took it, its "Ready" shown but not said there."""
@@ -98,6 +98,12 @@ def list_then_help(s):
     box_then_escape(s, "ctrl+F1", "Help.")
 
 
+def list_then_menu_bar(s):
+    # The listing ends while the menus are open: its Ready is not said there.
+    start_command(s, "LIST", "10 PRINT")
+    box_then_escape(s, "F10", "Main menu")
+
+
 def long_print_then_menu(s):
     start_command(s, 'PRINT "%s %s %s"' % (TEXT, TEXT, TEXT), "THE QUICK")
     key, menu = box_then_escape(s, "ctrl+m", "Main menu")
@@ -131,7 +137,8 @@ def scenario(binary):
             typed_line(s, '%d PRINT "%s %d"' % (number, TEXT, number // 10))
         wait_until("the program", lambda: s.screen().count("PRINT") >= 4, limit=30)
         time.sleep(1.5)
-        for case in (list_then_editor, list_then_help, long_print_then_menu, for_loop_then_editor):
+        for case in (list_then_editor, list_then_help, list_then_menu_bar, long_print_then_menu,
+                     for_loop_then_editor):
             case(s)
             print("passed:", case.__name__)
             back_to_the_prompt(s)
