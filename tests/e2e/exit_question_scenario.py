@@ -13,7 +13,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from e2e_support import Failure, Session, wait_until  # noqa: E402
+from e2e_support import Failure, Session, start_at_prompt, wait_until  # noqa: E402
 
 GREETING = "Tolvan Basic Interpreter\nReady\n"
 QUESTION = ("Program has been modified. Do you want to save it before exiting? "
@@ -113,10 +113,7 @@ def cancel_then_no(binary):
 def system_asks_in_silence(binary):
     s = Session(binary, settings={"language": "en"})
     try:
-        s.start()
-        s.wait_screen(GREETING)
-        s.wait_spoken("Tolvan Basic Interpreter")
-        s.wait_prompt()
+        start_at_prompt(s, GREETING)
         s.type("10 PRINT 1")
         s.key("Return")
         s.wait_screen(GREETING + "10 PRINT 1\nReady\n")
