@@ -51,7 +51,6 @@ public:
         state.review_open = frame_.virtual_screen().active();
         const Keyboard& keyboard = frame_.keyboard();
         state.box_holds_keyboard = keyboard.box_holds_keyboard();
-        state.menus_open = keyboard.menus_open();
         state.editor_holds_keyboard = keyboard.focus_kind() == FocusKind::editor;
         return program_speech_for(state);
     }

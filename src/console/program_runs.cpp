@@ -73,8 +73,7 @@ void ProgramRuns::join_run_thread() {
     if (interpreter_->run_loop_active()) {
         // Never expected; a loop still running must not outlive its interpreter state.
         interpreter_->stop();
-        stop_given_ = true;
-        pause_event_.set();
+        give_stop();
         services_.speech_interrupt().set();
         host_->wake_input();
     }
@@ -102,8 +101,7 @@ void ProgramRuns::start_interpreter_thread(RunEntry entry) {
 // position; the window only takes the keyboard and starts the thread.
 void ProgramRuns::start_continuation(RunEntry entry) {
     if (host_->close_started()) return;
-    stop_given_ = false;
-    interpreter_is_running_ = true;
+    mark_run_started();
     services_.post([this] { host_->update_menu_state(); });
     services_.post([this] {
         host_->enable_controls(false);
@@ -172,8 +170,7 @@ void ProgramRuns::run_program(std::optional<std::int64_t> start_line) {
     }
     mode_before_run_ = host_->active_mode();
     memory_map_->poke(kKeyClickOffByte, std::int64_t{0});
-    stop_given_ = false;
-    interpreter_is_running_ = true;
+    mark_run_started();
     services_.post([this] { host_->update_menu_state(); });
     host_->enable_controls(false);
     if (host_->inline_input_active()) {
@@ -232,8 +229,7 @@ void ProgramRuns::run_program(std::optional<std::int64_t> start_line) {
         host_->empty_key_buffer();
         host_->forget_arrows_and_space();
         interpreter_->is_running = true;
-        stop_given_ = false;
-        interpreter_is_running_ = true;
+        mark_run_started();
         host_->prune_breakpoints();
         interpreter_->step_mode = step;
         start_interpreter_thread(RunEntry::Run);
@@ -297,8 +293,7 @@ void ProgramRuns::on_interrupt_program() {
     // interpreter's own running flag.
     if (!interpreter_is_running_ && !interpreter_->is_running_) return;
     interpreter_->stop();
-    stop_given_ = true;
-    pause_event_.set();
+    give_stop();
     services_.speech_interrupt().set();
     host_->wake_input();
     keep_cutting_stopped_speech(200);
@@ -338,8 +333,7 @@ void ProgramRuns::run_command(const std::string& text) { interpreter_->run_comma
 
 void ProgramRuns::note_typed_line_end(bool line_starts_run) {
     if (interpreter_->is_running_.load()) {
-        stop_given_ = false;
-        interpreter_is_running_ = true;
+        mark_run_started();
     } else if (!line_starts_run) {
         interpreter_is_running_ = false;
     }
@@ -355,8 +349,7 @@ std::unique_lock<std::mutex> ProgramRuns::take_interpreter_for_load() {
         // as a reset ends it; its waits for speech, a pause or INPUT are
         // released.
         interpreter_->is_running_ = false;
-        stop_given_ = true;
-        pause_event_.set();
+        give_stop();
         services_.speech_interrupt().set();
         if (host_->inline_input_active()) host_->wake_input();
         const auto limit = std::chrono::steady_clock::now() + kQuietStopLimit;
@@ -374,16 +367,24 @@ void ProgramRuns::stop_for_close() {
         if (interpreter_) interpreter_->stop();
     } catch (const std::exception&) {
     }
-    stop_given_ = true;
-    pause_event_.set();
+    give_stop();
     services_.speech_interrupt().set();
     if (host_->inline_input_active()) host_->wake_input();
 }
 
-void ProgramRuns::stop_run() {
-    if (interpreter_) interpreter_->stop();
+void ProgramRuns::give_stop() {
     stop_given_ = true;
     pause_event_.set();
+}
+
+void ProgramRuns::mark_run_started() {
+    stop_given_ = false;
+    interpreter_is_running_ = true;
+}
+
+void ProgramRuns::stop_run() {
+    if (interpreter_) interpreter_->stop();
+    give_stop();
 }
 
 }  // namespace tolvan

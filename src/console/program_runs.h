@@ -107,6 +107,10 @@ private:
     void listing_state_on_main_thread(bool state);
     void apply_mode_rule(const std::optional<std::string>& reason, const Settings& settings);
     void focus_by_mode();
+    // A stop: nothing may hold the run any more, a pause included.
+    void give_stop();
+    // The window's running flag, for a run with no stop given yet.
+    void mark_run_started();
 
     WindowServices& services_;
     std::unique_ptr<RunsHost> host_;

@@ -75,8 +75,6 @@ public:
     // Any thread: a modal dialog or box, or the menu bar's menus, hold the
     // keyboard now (the window's own controls do not).
     bool box_holds_keyboard() const;
-    // Of these, the menu bar's menus.
-    bool menus_open() const { return menus_open_.load(); }
     // GUI thread: the stop signal for the blocking speech, echo or sound
     // under way (a bare Ctrl in a box that has no Ctrl key of its own).
     void cut_speech();

@@ -346,8 +346,7 @@ struct SpeechWorkerState : std::enable_shared_from_this<SpeechWorkerState> {
                                const std::shared_ptr<Event>& completion_event, bool program = false) {
         set_in_blocking_speak(true);
         tts_interrupt_event.clear();  // only a stop given from now on cuts this utterance
-        bool interrupted = false;
-        bool given_way = false;
+        bool interrupted = false;  // by the stop signal, which is then cleared again
         try {
             // Dropped program speech is shown only.
             if (text && !is_blank(text->text) && !(program && program_speech_now() == ProgramSpeech::drop)) {
@@ -358,10 +357,9 @@ struct SpeechWorkerState : std::enable_shared_from_this<SpeechWorkerState> {
                 bool started_speaking = false;
                 int consecutive_idle_checks = 0;
                 for (;;) {
-                    if (!tts_interrupt_event.is_set() && (program ? program_line_gives_way() : stop_waiting()))
-                        given_way = true;
-                    if (tts_interrupt_event.is_set() || given_way) {
-                        interrupted = !given_way;
+                    // Cut by the stop signal, or by what must go before it.
+                    interrupted = tts_interrupt_event.is_set();
+                    if (interrupted || (program ? program_line_gives_way() : stop_waiting())) {
                         try {
                             speaker.speak("", FLAGS_PURGE);
                         } catch (...) {

@@ -3,7 +3,7 @@
 namespace tolvan {
 
 ProgramSpeech program_speech_for(const ProgramSpeechState& s) {
-    const bool user_elsewhere = s.review_open || s.box_holds_keyboard || s.menus_open;
+    const bool user_elsewhere = s.review_open || s.box_holds_keyboard;
     if (s.program_running) {
         if (s.stop_given) return ProgramSpeech::speak;
         // Held, not lost: the program waits at its next spoken line.

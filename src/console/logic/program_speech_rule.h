@@ -14,8 +14,7 @@ struct ProgramSpeechState {
     bool stop_given = false;             // the run was told to stop: nothing may hold it
     bool paused = false;                 // Shift+F2
     bool review_open = false;            // the virtual screen
-    bool box_holds_keyboard = false;     // a dialog or message box
-    bool menus_open = false;             // the menu bar's menus
+    bool box_holds_keyboard = false;     // a dialog, a message box or the menu bar's menus
     bool editor_holds_keyboard = false;
 };
 
