@@ -168,8 +168,13 @@ void ProgramRuns::set_interpreter_running_state_on_main_thread(bool state, std::
             services_.post_when_set(done, kEndMessageWait, [this] {
                 if (!interpreter_is_running_) host_->show_startup_screen();
             });
-        } else {
+        } else if (reason == "interrupted" || reason == "step") {
+            // The answer to the user's own key.
             services_.speak(message.spoken);
+        } else {
+            // The program's own end waits for the words of the place the
+            // user is in: it never cuts the help or a menu.
+            services_.speech_queue().put(SpeakPurge{SpeechPayload(message.spoken), {}, true});
         }
     }
 

@@ -107,6 +107,7 @@ void VirtualScreen::enter_virtual_screen() {
 void VirtualScreen::exit_virtual_screen() {
     if (!virtual_screen_active_) return;
     vs_pending_ = false;
+    left_.mark();
     virtual_screen_active_ = false;
     window_.sounds().put(SoundThenTtsCmd{kChord, _("End of virtual screen"), nullptr});
     if (program_was_paused_) {

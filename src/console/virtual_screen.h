@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "window/logic/return_mark.h"
+
 class wxKeyEvent;
 
 namespace tolvan {
@@ -28,6 +30,8 @@ public:
 
     // Whether the review is open (any thread).
     bool active() const { return virtual_screen_active_.load(); }
+    // Any thread: when the review last ended.
+    const ReturnMark& last_exit() const { return left_; }
 
     // Opening (only while byte 50730 is 0) and Escape's closing.
     void enter_virtual_screen();
@@ -74,6 +78,7 @@ private:
     std::unique_ptr<VirtualScreenHost> host_;
 
     std::atomic<bool> virtual_screen_active_{false};
+    ReturnMark left_;
     std::vector<std::string> virtual_screen_;
     int virtual_cursor_row_ = 0;
     int virtual_cursor_col_ = 0;

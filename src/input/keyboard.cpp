@@ -22,6 +22,10 @@ Keyboard::~Keyboard() = default;
 
 bool Keyboard::box_holds_keyboard() const { return open_modals_->any() || menus_open_.load(); }
 
+bool Keyboard::box_left_within(std::chrono::milliseconds span) const {
+    return open_modals_->last_exit().within(span) || menus_closed_.within(span);
+}
+
 void Keyboard::cut_speech() { window_.speech_interrupt().set(); }
 
 void Keyboard::store_key_buffer(KeyBufferValue key) {

@@ -4,6 +4,7 @@
 // ports and the arrow+Space combinations, and the window's own keys as the
 // KeySink forwards them.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -14,6 +15,7 @@
 #include "dialogs/dialog_services.h"
 #include "input/logic/arrow_combos.h"
 #include "window/logic/braille_input_handler.h"
+#include "window/logic/return_mark.h"
 #include "input/logic/key_buffer.h"
 #include "input/logic/keyboard_ports.h"
 
@@ -75,11 +77,16 @@ public:
     // Any thread: a modal dialog or box, or the menu bar's menus, hold the
     // keyboard now (the window's own controls do not).
     bool box_holds_keyboard() const;
+    // Any thread: a box or the menus gave the keyboard back within `span`.
+    bool box_left_within(std::chrono::milliseconds span) const;
     // GUI thread: the stop signal for the blocking speech, echo or sound
     // under way (a bare Ctrl in a box that has no Ctrl key of its own).
     void cut_speech();
     // GUI thread: the menu bar's menus opened or all closed.
-    void note_menus_open(bool open) { menus_open_ = open; }
+    void note_menus_open(bool open) {
+        if (!open && menus_open_.load()) menus_closed_.mark();
+        menus_open_ = open;
+    }
     // The chord decoder of the interface language; null when none could be
     // built. Its tables never change after it is set.
     BrailleInputHandler* braille_handler() const { return braille_handler_.get(); }
@@ -130,6 +137,8 @@ private:
     std::atomic<int> keyboard_mode_index_{0};  // 0 classic, 1 braille, 2 automatic, 3 other
     std::atomic<FocusKind> focus_kind_{FocusKind::none};
     std::atomic<bool> menus_open_{false};
+    ReturnMark menus_closed_;
+    bool ctrl_went_down_ = false;  // GUI thread: the window saw Ctrl go down, not yet up
     double last_toggle_time_ = 0;
     double debounce_period_ = 1.0;
     std::string word_buffer_;

@@ -28,9 +28,15 @@ bool is_gtk_only_key(const wxKeyEvent& event, bool program_running) {
 
 void Keyboard::on_key_down(wxKeyEvent& event) {
     // 1. Any key, a modifier too, cuts the blocking speech or sound under way.
+    // A chord's letter does not: its Ctrl cut what was said as it went down,
+    // and the line a running program began since is its own.
     const bool speaking = host_.is_in_blocking_speak();
     const bool playing = host_.is_sound_playing();
-    if (speaking || host_.review_open() || host_.paused_by_user() || playing) window_.speech_interrupt().set();
+    const int raw_code = event.GetKeyCode();
+    const bool letter_after_ctrl = ctrl_went_down_ && event.ControlDown() && raw_code != WXK_CONTROL;
+    if (raw_code == WXK_CONTROL) ctrl_went_down_ = true;
+    if (!letter_after_ctrl && (speaking || host_.review_open() || host_.paused_by_user() || playing))
+        window_.speech_interrupt().set();
     // 2. The key that ends a pause does nothing else.
     if (host_.paused_by_user()) {
         host_.resume_program();

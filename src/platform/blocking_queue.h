@@ -28,6 +28,15 @@ public:
         }
         cv_.notify_one();
     }
+    // Puts an item back before every waiting one, as if never taken: it
+    // does not count as a new put.
+    void put_front(T item) {
+        {
+            std::lock_guard lock(mutex_);
+            items_.push_front(std::move(item));
+        }
+        cv_.notify_one();
+    }
     T get() {
         std::unique_lock lock(mutex_);
         cv_.wait(lock, [&] { return !items_.empty(); });

@@ -28,6 +28,8 @@ constexpr int FLAGS_MARKUP = SPF_ASYNC | SPF_PURGEBEFORESPEAK | SPF_IS_XML;     
 constexpr int FLAGS_PLAIN = SPF_ASYNC | SPF_PURGEBEFORESPEAK | SPF_IS_NOT_XML;      // 19
 constexpr int FLAGS_PURGE = SPF_PURGEBEFORESPEAK;                                   // 2, with an empty text
 constexpr double NEUTRAL_PITCH_PERIOD = 56;
+// How long a program's line waits once the user's words have ended.
+constexpr auto kUserWordsGap = 150ms;
 
 // A settings value as the voice object takes it: an exact half goes to the
 // even neighbour; a value that is not a number fails.
@@ -89,6 +91,7 @@ struct SpeechWorkerState : std::enable_shared_from_this<SpeechWorkerState> {
 
     std::unique_ptr<SpeechPlatform> platform;  // worker thread only
     bool voice_has_user_speech = false;        // worker thread only: the last words given the voice
+    std::optional<Clock::time_point> user_speech_ended;  // worker thread only: when they were heard out
     bool speech_fell_back = false;             // worker thread only: the null voice stands in
 
     // ---- helpers
@@ -214,15 +217,23 @@ struct SpeechWorkerState : std::enable_shared_from_this<SpeechWorkerState> {
         }
     }
 
-    // True while the voice still says what answered the user: a program's
-    // line waits for its end.
+    // True while the voice still says what answered the user, and a moment
+    // after: a window that waits for its words to end before it says the
+    // next ones (a box's "Cancelled", then the mode) is not cut in between.
     bool user_speech_playing(VoiceObject& speaker) {
         if (!voice_has_user_speech) return false;
         try {
-            if (speaker.running_state() == SRSE_IS_SPEAKING) return true;
+            if (speaker.running_state() == SRSE_IS_SPEAKING) {
+                user_speech_ended.reset();
+                return true;
+            }
         } catch (...) {
         }
+        const auto now = Clock::now();
+        if (!user_speech_ended) user_speech_ended = now;
+        if (now - *user_speech_ended < kUserWordsGap) return true;
         voice_has_user_speech = false;
+        user_speech_ended.reset();
         return false;
     }
 
@@ -238,15 +249,21 @@ struct SpeechWorkerState : std::enable_shared_from_this<SpeechWorkerState> {
         return 0;
     }
 
-    // A program's line under way gives way to the user's speech waiting
-    // behind it, and to a window that holds or drops program speech. A stop
-    // waiting does not count: the keys that cut program output give the
-    // stop signal themselves, and a click's late stop must not cut the
-    // line the resumed program has just begun.
-    bool program_line_gives_way() {
-        if (program_speech_now() != ProgramSpeech::speak) return true;
-        return tts_queue.any_waiting(
-            [](const SpeechRequest& r) { return !is_program_speech(r) && !std::holds_alternative<Interrupt>(r); });
+    enum class LineEnd { done, held };
+
+    // Why a program's line under way gives way, if it does: the window
+    // holds program speech (the line is said again on the return), drops it,
+    // or the user's speech waits behind it. A stop waiting does not count:
+    // the keys that cut program output give the stop signal themselves, and
+    // a click's late stop must not cut the line the resumed program has
+    // just begun.
+    std::optional<ProgramSpeech> program_line_gives_way() {
+        const ProgramSpeech place = program_speech_now();
+        if (place != ProgramSpeech::speak) return place;
+        if (tts_queue.any_waiting(
+                [](const SpeechRequest& r) { return !is_program_speech(r) && !std::holds_alternative<Interrupt>(r); }))
+            return ProgramSpeech::speak;
+        return std::nullopt;
     }
 
     // A stop put on the queue cuts the window's own blocking speech under
@@ -257,14 +274,18 @@ struct SpeechWorkerState : std::enable_shared_from_this<SpeechWorkerState> {
         return tts_queue.any_waiting([](const SpeechRequest& r) { return std::holds_alternative<Interrupt>(r); });
     }
 
-    void note_spoken(bool program) { voice_has_user_speech = !program; }
+    void note_spoken(bool program) {
+        voice_has_user_speech = !program;
+        user_speech_ended.reset();
+    }
 
     void dispatch(VoiceObject& speaker, SpeechRequest&& request) {
         std::visit(Overloaded{
                        [&](SpeakPurge& r) { serve_purge(speaker, std::move(r)); },
                        [&](SpeakBlocking& r) {
-                           handle_blocking_speak(speaker, r.text, r.pitch_period, r.completion_event,
-                                                 r.program_output);
+                           if (handle_blocking_speak(speaker, r.text, r.pitch_period, r.completion_event,
+                                                     r.program_output) == LineEnd::held)
+                               tts_queue.put_front(std::move(r));
                        },
                        [&](Interrupt&) {
                            if (!tts_critical_section) speaker.speak("", FLAGS_PURGE);
@@ -342,11 +363,15 @@ struct SpeechWorkerState : std::enable_shared_from_this<SpeechWorkerState> {
 
     // ---- SPEAK_BLOCKING
 
-    void handle_blocking_speak(VoiceObject& speaker, const std::optional<SpeechPayload>& text, double pitch_period,
-                               const std::shared_ptr<Event>& completion_event, bool program = false) {
+    // A program's line that the window's hold cut is not done: it is said
+    // again, whole, once the user is back (the caller puts it back first).
+    LineEnd handle_blocking_speak(VoiceObject& speaker, const std::optional<SpeechPayload>& text,
+                                  double pitch_period, const std::shared_ptr<Event>& completion_event,
+                                  bool program = false) {
         set_in_blocking_speak(true);
         tts_interrupt_event.clear();  // only a stop given from now on cuts this utterance
         bool interrupted = false;  // by the stop signal, which is then cleared again
+        bool held = false;
         try {
             // Dropped program speech is shown only.
             if (text && !is_blank(text->text) && !(program && program_speech_now() == ProgramSpeech::drop)) {
@@ -359,7 +384,10 @@ struct SpeechWorkerState : std::enable_shared_from_this<SpeechWorkerState> {
                 for (;;) {
                     // Cut by the stop signal, or by what must go before it.
                     interrupted = tts_interrupt_event.is_set();
-                    if (interrupted || (program ? program_line_gives_way() : stop_waiting())) {
+                    const std::optional<ProgramSpeech> gives_way =
+                        interrupted || !program ? std::nullopt : program_line_gives_way();
+                    held = gives_way == ProgramSpeech::hold;
+                    if (interrupted || gives_way || (!program && stop_waiting())) {
                         try {
                             speaker.speak("", FLAGS_PURGE);
                         } catch (...) {
@@ -388,9 +416,10 @@ struct SpeechWorkerState : std::enable_shared_from_this<SpeechWorkerState> {
             notify_error("ERROR: _handle_blocking_speak failed: %s", what_of(std::current_exception()));
         }
         set_in_blocking_speak(false);
-        if (completion_event) completion_event->set();
+        if (completion_event && !held) completion_event->set();
         if (interrupted) tts_interrupt_event.clear();
         task_done();
+        return held ? LineEnd::held : LineEnd::done;
     }
 
     // ---- SPEAK_CHAR_ECHO

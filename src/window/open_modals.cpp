@@ -12,6 +12,8 @@ int OpenModals::Enter(wxDialog*) {
 }
 
 void OpenModals::Exit(wxDialog*) {
+    // Marked first: a reader that sees none open sees the return too.
+    last_exit_.mark();
     if (open_.load() > 0) --open_;
 }
 

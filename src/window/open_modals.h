@@ -7,6 +7,8 @@
 
 #include <wx/modalhook.h>
 
+#include "window/logic/return_mark.h"
+
 namespace tolvan {
 
 class OpenModals : public wxModalDialogHook {
@@ -18,6 +20,8 @@ public:
 
     // Any thread.
     bool any() const { return open_.load() > 0; }
+    // When the last modal loop ended.
+    const ReturnMark& last_exit() const { return last_exit_; }
 
 protected:
     int Enter(wxDialog* dialog) override;
@@ -25,6 +29,7 @@ protected:
 
 private:
     std::atomic<int> open_{0};
+    ReturnMark last_exit_;
 };
 
 }  // namespace tolvan

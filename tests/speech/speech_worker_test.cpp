@@ -777,16 +777,36 @@ TEST_F(SpeechWorkerTest, ProgramSpeechHeldOrDroppedAsTheWindowSays) {
 }
 
 // A program line under way is cut once the window holds program speech
-// (a box took the keyboard, the program was paused).
-TEST_F(SpeechWorkerTest, AProgramLineUnderWayIsCutWhenTheWindowHoldsIt) {
+// (a box took the keyboard, the program was paused), and it is not done:
+// the program waits, and the line is said again whole once the user is
+// back, after the words that were waiting. A line the window drops while
+// it is said is done, not said again.
+TEST_F(SpeechWorkerTest, AProgramLineTheHoldCutIsSaidAgainWholeOnTheReturn) {
     options_.ms_per_char = 10;
     start();
+    const std::string line(30, 'a');
     auto done = std::make_shared<Event>();
-    queue().put(program_line(std::string(300, 'a'), done));
+    queue().put(program_line(line, done));
     ASSERT_TRUE(wait_until([&] { return !spoken().empty(); }));
     host_->program_speech_state = ProgramSpeech::hold;
-    EXPECT_TRUE(done->wait_for(500ms));
-    EXPECT_EQ(purges(), 1);
+    ASSERT_TRUE(wait_until([&] { return purges() == 1; }));
+    queue().put(SpeakPurge{SpeechPayload("back"), {}});
+    EXPECT_FALSE(done->wait_for(300ms));
+    host_->program_speech_state = ProgramSpeech::speak;
+    ASSERT_TRUE(done->wait_for(5s));
+    sync();
+    EXPECT_EQ(spoken(), (std::vector<std::string>{envelope(0, line), envelope(0, "back"), envelope(0, line)}));
+    const auto all = calls();
+    EXPECT_FALSE(all.back().cut);
+    EXPECT_EQ(worker_->requests_taken(), worker_->requests_done());
+
+    auto dropped = std::make_shared<Event>();
+    queue().put(program_line(line, dropped));
+    ASSERT_TRUE(wait_until([&] { return spoken().size() == 4; }));
+    host_->program_speech_state = ProgramSpeech::drop;
+    ASSERT_TRUE(dropped->wait_for(1s));
+    sync();
+    EXPECT_EQ(spoken().size(), 4u);
     host_->program_speech_state = ProgramSpeech::speak;
 }
 

@@ -3,15 +3,17 @@
 namespace tolvan {
 
 ProgramSpeech program_speech_for(const ProgramSpeechState& s) {
-    const bool user_elsewhere = s.review_open || s.box_holds_keyboard;
     if (s.program_running) {
         if (s.stop_given) return ProgramSpeech::speak;
         // Held, not lost: the program waits at its next spoken line.
-        return s.paused || user_elsewhere ? ProgramSpeech::hold : ProgramSpeech::speak;
+        const bool user_elsewhere = s.review_open || s.box_holds_keyboard;
+        return s.paused || user_elsewhere || s.just_returned ? ProgramSpeech::hold : ProgramSpeech::speak;
     }
-    // Holding a typed command would hold the loop and every key after it.
-    if (s.typed_command_running && (user_elsewhere || s.editor_holds_keyboard)) return ProgramSpeech::drop;
-    return ProgramSpeech::speak;
+    if (!s.typed_command_running) return ProgramSpeech::speak;
+    // Holding a typed command holds the loop and every key after it: only
+    // the review, a look at the same output, waits for it.
+    if (s.box_holds_keyboard || s.editor_holds_keyboard) return ProgramSpeech::drop;
+    return s.review_open || s.just_returned ? ProgramSpeech::hold : ProgramSpeech::speak;
 }
 
 }  // namespace tolvan

@@ -2,11 +2,18 @@
 // Whether what a program run or a typed command says is heard now, from
 // where the user has the keyboard. The user's own place speaks first: a
 // run waits with its speech while a box, the menus, the virtual screen or
-// the pause hold the keyboard, and a typed command's later lines are only
-// shown once the user has gone to the editor or elsewhere.
+// the pause hold the keyboard, and a moment after the user is back, so that
+// the words answering the return come first; a typed command waits in the
+// virtual screen as a run does, and its later lines are only shown once
+// the user has gone to the editor or a box.
+#include <chrono>
+
 #include "speech/speech_requests.h"
 
 namespace tolvan {
+
+// How long after a return a program waits for the words that answer it.
+inline constexpr std::chrono::milliseconds kReturnSettle{300};
 
 struct ProgramSpeechState {
     bool program_running = false;        // a run of the program (F1, RUN, CONT)
@@ -16,6 +23,7 @@ struct ProgramSpeechState {
     bool review_open = false;            // the virtual screen
     bool box_holds_keyboard = false;     // a dialog, a message box or the menu bar's menus
     bool editor_holds_keyboard = false;
+    bool just_returned = false;          // back from a box, the menus or the review within kReturnSettle
 };
 
 ProgramSpeech program_speech_for(const ProgramSpeechState& state);
