@@ -352,7 +352,7 @@ def voice_since(s, since_ms):
         if e["time_ms"] < since_ms or not _plain(e["text"]).strip():
             continue
         nxt = calls[i + 1] if i + 1 < len(calls) else None
-        out.append({"text": _plain(e["text"]), "t": e["time_ms"] - since_ms,
+        out.append({"text": _plain(e["text"]), "t": e["time_ms"] - since_ms, "at": e["time_ms"],
                     "cut_at": nxt["time_ms"] - since_ms if nxt and nxt.get("cut") else None})
     return out
 
@@ -385,7 +385,9 @@ def first_heard(s, since_ms, fragment, within_ms):
 
 def heard_whole_until(s, since_ms, utterance, until_ms, what):
     """`utterance` (from voice_since) was not cut before `until_ms` (ms
-    after since_ms): only the user's next key may cut it."""
+    after since_ms): only the user's next key may cut it. The log is read
+    again: the utterance may have been cut since it was first heard."""
+    utterance = next((u for u in voice_since(s, since_ms) if u["at"] == utterance["at"]), utterance)
     if utterance["cut_at"] is not None and utterance["cut_at"] < until_ms - 30:
         raise Failure("%s %r was cut at +%d ms: %r" % (what, utterance["text"], utterance["cut_at"],
                                                         voice_since(s, since_ms)))

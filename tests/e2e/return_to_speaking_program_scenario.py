@@ -98,7 +98,7 @@ def question_on_return(s):
 
 
 def run_ends_in_the_help(s):
-    enter_program(s, ['10 PRINT "GO"', "20 FOR J=1 TO 30000", "30 NEXT J", "40 END"])
+    enter_program(s, ['10 PRINT "GO"', "20 FOR J=1 TO 10000", "30 NEXT J", "40 END"])
     typed_line(s, "RUN")
     time.sleep(0.6)
     key = now_ms()
@@ -107,10 +107,13 @@ def run_ends_in_the_help(s):
     wait_until("the run's end", lambda: s.screen().endswith("Ready\n"), limit=30)
     ready = wait_until("its Ready", lambda: next((u for u in voice_since(s, key) if u["text"] == "Ready"), None),
                        limit=10)
-    heard_whole_until(s, key, help_words, ready["t"] + 1, "the help's words")
     time.sleep(1.0)
     escape = now_ms()
     s.key("Escape")
+    # Only the user's Escape may cut the help; the run's Ready came after it.
+    heard_whole_until(s, key, help_words, escape - key, "the help's words")
+    if ready["t"] < help_words["t"]:
+        raise Failure("the run's Ready came before the help: %r" % voice_since(s, key))
     first_heard(s, escape, "Interactive mode", 700)
     time.sleep(1.0)
     if any("Program is running" in u["text"] for u in voice_since(s, key)):
