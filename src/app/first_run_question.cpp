@@ -49,6 +49,7 @@ void StartBoxes::show_first_run_dialog() {
     }
 
     int result = wxID_NONE;
+    auto done = std::make_shared<Event>();
     {
         auto probe = host_.make_ctrl_key_probe();
         // The box has the keyboard, so Ctrl is watched outside the toolkit.
@@ -60,7 +61,6 @@ void StartBoxes::show_first_run_dialog() {
             }
         });
         try {
-            auto done = std::make_shared<Event>();
             const std::string spoken = title + ": " + question + " " + _("Press Y for Yes or N for No.");
             window_.speech_queue().put(SpeakBlocking{SpeechPayload(spoken), kBoxPitch, done});
             // A longer announcement goes on under the box.
@@ -75,6 +75,7 @@ void StartBoxes::show_first_run_dialog() {
         // The monitor stops here, before the box goes.
     }
     box.reset();
+    end_box_words(*done, window_.speech_interrupt());
     try {
         host_.end_critical_speech();
     } catch (...) {

@@ -50,8 +50,8 @@ void StartBoxes::show_post_update_dialog() {
         window_.speech_queue().put(Interrupt{});
     } catch (...) {
     }
+    auto done = std::make_shared<Event>();
     try {
-        auto done = std::make_shared<Event>();
         window_.speech_queue().put(SpeakBlocking{SpeechPayload(message + " " + _("Press Enter.")), kBoxPitch, done});
         done->wait_for_seconds(kAnnounceWaitSeconds);
     } catch (...) {
@@ -63,6 +63,7 @@ void StartBoxes::show_post_update_dialog() {
     }
     nudge.reset();
     box.reset();
+    end_box_words(*done, window_.speech_interrupt());
     try {
         host_.end_critical_speech();
     } catch (...) {

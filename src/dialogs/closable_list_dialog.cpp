@@ -45,6 +45,7 @@ ClosableListDialog::ClosableListDialog(wxWindow* parent, const std::string& titl
     item_list->Bind(wxEVT_KEY_DOWN, &ClosableListDialog::on_key_down, this);
     close_button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { end_with(wxID_CANCEL); });
     close_button->Bind(wxEVT_SET_FOCUS, &ClosableListDialog::on_close_button_focus, this);
+    item_list->Bind(wxEVT_SET_FOCUS, &ClosableListDialog::on_list_focus, this);
     // Escape leaves from the Close button too, where the list's keys do not reach.
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
         if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers()) {
@@ -128,7 +129,19 @@ void ClosableListDialog::on_key_down(wxKeyEvent& event) {
 
 void ClosableListDialog::on_close_button_focus(wxFocusEvent& event) {
     event.Skip();
+    close_button_had_focus_ = true;
     speak(close_button->GetLabel().utf8_string());
+}
+
+void ClosableListDialog::on_list_focus(wxFocusEvent& event) {
+    event.Skip();
+    // Only the way back from the button: at the opening the list's first
+    // words are the opening's own.
+    if (!close_button_had_focus_) return;
+    close_button_had_focus_ = false;
+    const long row = selected_row(*item_list);
+    const std::string text = row >= 0 ? row_text(row) : empty_list_text();
+    if (!text.empty()) speak(text);
 }
 
 }  // namespace tolvan

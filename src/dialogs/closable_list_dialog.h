@@ -4,7 +4,8 @@
 // construction (never once the dialog is gone), the boundary sound and the
 // row again at the list's ends, Escape, the Close button and the close box
 // ending with wxID_CANCEL, the button's label spoken when it takes the
-// focus, and a bare Ctrl stopping the voice. A subclass gives the row texts
+// focus and the selected row when the list takes it back from the button,
+// and a bare Ctrl stopping the voice. A subclass gives the row texts
 // and what selecting and activating a row mean.
 #include <string>
 
@@ -33,6 +34,8 @@ protected:
     ~ClosableListDialog() override;
 
     virtual std::string row_text(long row) const = 0;
+    // Said for a list without rows when it takes the keyboard back.
+    virtual std::string empty_list_text() const { return {}; }
     // A row became selected (also one the dialog selects itself).
     virtual void on_row_selected(long row) { (void)row; }
     // A row within the list was activated; the dialog then ends with wxID_OK.
@@ -63,8 +66,10 @@ private:
     void on_activate(wxListEvent& event);
     void on_key_down(wxKeyEvent& event);
     void on_close_button_focus(wxFocusEvent& event);
+    void on_list_focus(wxFocusEvent& event);
 
     wxTimer opening_timer_;
+    bool close_button_had_focus_ = false;
     std::string opening_text_;
 };
 

@@ -30,6 +30,8 @@ std::string VariableListDialog::item_text(long index) const {
     return variable_row_text(interpreter_, entries_[static_cast<std::size_t>(index)]);
 }
 
+std::string VariableListDialog::empty_list_text() const { return _("There are no variables."); }
+
 void VariableListDialog::on_row_activated(long row) {
     if (row >= static_cast<long>(entries_.size())) return;
     selected_index = row;

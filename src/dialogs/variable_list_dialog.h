@@ -35,6 +35,7 @@ public:
 
 private:
     std::string row_text(long row) const override { return item_text(row); }
+    std::string empty_list_text() const override;
     void on_row_selected(long row) override { selected_index = row; }
     void on_row_activated(long row) override;
     bool on_own_key(int key_code, long selected) override;

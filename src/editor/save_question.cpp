@@ -10,6 +10,7 @@
 #include <wx/generic/msgdlgg.h>
 
 #include "window/bring_to_front.h"
+#include "window/yes_no_box.h"
 #include "window/window_services.h"
 #include "editor/program_files_host.h"
 #include "editor/saved_state.h"
@@ -53,8 +54,8 @@ int SavedState::show_save_question() {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     } catch (...) {
     }
+    auto done = std::make_shared<Event>();
     try {
-        auto done = std::make_shared<Event>();
         const std::string spoken = question + " " + _("Press Enter for Yes, N for No, or Escape to Cancel.");
         window_.speech_queue().put(SpeakBlocking{SpeechPayload(spoken), static_cast<double>(kQuestionPitch), done});
         // A longer question goes on being spoken under the box.
@@ -92,6 +93,7 @@ int SavedState::show_save_question() {
         box.reset();
     } catch (...) {
     }
+    end_box_words(*done, window_.speech_interrupt());
     try {
         host_.end_critical_speech();
     } catch (...) {

@@ -10,6 +10,7 @@
 
 #include "window/logic/app_constants.h"
 #include "window/window_services.h"
+#include "window/yes_no_box.h"
 #include "dialogs/startup_dialog.h"
 #include "language/lang.h"
 #include "language/message_format.h"
@@ -58,7 +59,7 @@ void UpdateCheck::start_silent_check() {
     }
 }
 
-void UpdateCheck::announce_under_ctrl_monitor(const std::string& text, double limit_seconds) {
+std::shared_ptr<Event> UpdateCheck::announce_under_ctrl_monitor(const std::string& text, double limit_seconds) {
     // A Ctrl held from before stops nothing until it is pressed anew.
     CtrlMonitor monitor(
         ctrl_mon_active_, host_.make_ctrl_key_probe(),
@@ -70,13 +71,14 @@ void UpdateCheck::announce_under_ctrl_monitor(const std::string& text, double li
             }
         },
         CtrlMonitor::FirstReading::is_previous);
+    auto done = std::make_shared<Event>();
     try {
-        auto done = std::make_shared<Event>();
         window_.speech_queue().put(SpeakBlocking{SpeechPayload(text), kAnnouncePitch, done});
         // A longer announcement goes on under the box.
         done->wait_for_seconds(limit_seconds);
     } catch (...) {
     }
+    return done;
 }
 
 void UpdateCheck::show_update_error(const std::string& message) { window_.show_error_dialog(message, _("Update")); }
@@ -104,13 +106,14 @@ void UpdateCheck::on_check_update() {
     }
     const std::string message =
         format_message(_("You are using the latest version %s."), std::vector<MessageArg>{std::string(APP_VERSION)});
-    announce_under_ctrl_monitor(message + " " + _("Press Enter."), kLatestWaitSeconds);
+    const auto done = announce_under_ctrl_monitor(message + " " + _("Press Enter."), kLatestWaitSeconds);
     try {
         wxGenericMessageDialog box(window_.window(), wxString::FromUTF8(message), wxString::FromUTF8(_("Update")),
                                    wxOK | wxICON_INFORMATION);
         box.ShowModal();
     } catch (...) {
     }
+    end_box_words(*done, window_.speech_interrupt());
     try {
         window_.post([this] { host_.reset_to_conversational_mode(); });
     } catch (...) {

@@ -12,6 +12,7 @@
 
 namespace tolvan {
 
+class Event;
 class OnlineServices;
 class UpdateHost;
 class WindowServices;
@@ -45,8 +46,8 @@ public:
 
 private:
     // Says `text` at the boxes' pitch and waits at most `limit_seconds`;
-    // a fresh Ctrl press meanwhile stops it.
-    void announce_under_ctrl_monitor(const std::string& text, double limit_seconds);
+    // a fresh Ctrl press meanwhile stops it. The speech's completion event.
+    std::shared_ptr<Event> announce_under_ctrl_monitor(const std::string& text, double limit_seconds);
     void show_update_error(const std::string& message);
     void install(const UpdateCandidate& offer);
 

@@ -11,6 +11,7 @@
 #include <wx/generic/msgdlgg.h>
 
 #include "window/window_services.h"
+#include "window/yes_no_box.h"
 #include "language/exception_text.h"
 #include "language/lang.h"
 #include "language/message_format.h"
@@ -81,7 +82,8 @@ void bind_offer_handlers(wxDialog& box) {
 void UpdateCheck::show_new_version_dialog(const UpdateCandidate& offer) {
     interrupt_speech(window_);
     const std::string question = offer_question(offer);
-    announce_under_ctrl_monitor(question + " " + _("Press Enter for Yes or Escape for No."), kOfferWaitSeconds);
+    const auto done =
+        announce_under_ctrl_monitor(question + " " + _("Press Enter for Yes or Escape for No."), kOfferWaitSeconds);
 
     // Until the box is gone, the rest of a long announcement is not cut.
     host_.begin_critical_speech();
@@ -121,6 +123,7 @@ void UpdateCheck::show_new_version_dialog(const UpdateCandidate& offer) {
         } catch (...) {
         }
     }
+    end_box_words(*done, window_.speech_interrupt());
     try {
         host_.end_critical_speech();
     } catch (...) {

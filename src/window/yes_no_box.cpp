@@ -51,6 +51,10 @@ wxWindow* focus_below(wxWindow& parent) {
 
 wxWindow* focus_within(wxDialog& box) { return focus_below(box); }
 
+void end_box_words(const Event& done, Event& stop_signal) {
+    if (!done.is_set()) stop_signal.set();
+}
+
 void answer_plain_keys(wxDialog& box) {
     box.Bind(wxEVT_CHAR_HOOK, [&box](wxKeyEvent& event) {
         const bool yes_no = box.FindWindow(wxID_YES) != nullptr;

@@ -10,6 +10,7 @@
 
 #include "platform/ctrl_key_probe.h"
 #include "platform/ctrl_monitor.h"
+#include "platform/event.h"
 
 class wxDialog;
 class wxGenericMessageDialog;
@@ -39,6 +40,11 @@ std::unique_ptr<wxGenericMessageDialog> make_yes_no_box(wxWindow* owner, const s
 bool ask_yes_no_default_no(wxWindow* owner, const std::string& title, const std::string& message,
                            const std::function<void(const std::string&)>& speak,
                            const std::function<void()>& cut_speech);
+
+// The answer to a spoken box ends its words: when the box's own text
+// (`done` is its completion event) is still being said, the stop signal
+// cuts it, and only it, not what waits to be said after it.
+void end_box_words(const Event& done, Event& stop_signal);
 
 // The control that has the keyboard within the box, whatever other windows
 // were told meanwhile (the toolkit's own focus record is shared by all of

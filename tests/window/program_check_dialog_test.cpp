@@ -154,6 +154,34 @@ TEST_F(ProgramCheckDialogTest, CloseButtonSaysItsLabelOnFocus) {
     EXPECT_EQ(out.after_opening, std::vector<std::string>{purge("Close program check")});
 }
 
+// Tab to the Close button and Tab back: the list says its selected finding
+// as it takes the keyboard again.
+TEST_F(ProgramCheckDialogTest, TabBackToTheListSaysTheSelectedFinding) {
+    const std::string first = purge("ERROR on line 10: Undefined line number 100");
+    const std::string second = purge("Editor line 2: Missing line number");
+    const std::string button = purge("Close program check");
+    struct Case {
+        const char* what;
+        std::vector<int> keys;
+        std::vector<std::string> heard;
+    };
+    const std::vector<Case> cases = {
+        {"the first finding", {WXK_TAB, WXK_TAB}, {button, first}},
+        {"a finding moved to", {WXK_DOWN, WXK_TAB, WXK_TAB}, {second, button, second}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool list_focused = false;
+        const Outcome out = show(kIssues, kSummary, [&](ProgramCheckDialog& dialog) {
+            keys(c.keys);
+            list_focused = wxWindow::FindFocus() == dialog.item_list;
+        });
+        EXPECT_EQ(out.after_opening, c.heard);
+        EXPECT_TRUE(list_focused);
+        EXPECT_EQ(out.result, wxID_ABORT);
+    }
+}
+
 TEST_F(ProgramCheckDialogTest, EnterHandsTheFindingBackOthersCancel) {
     struct Case {
         const char* what;

@@ -364,6 +364,102 @@ TEST_F(SaveQuestionTest, YesEndsTheWindowOnceTheSaveHasBeenHeard) {
     }
 }
 
+// The answer ends the question's words, whether its key came once the box
+// was shown or in the 2 s before (it acts as the box appears): Escape's
+// return to conversational mode is heard at once, N closes, and Enter says
+// the save at once, then closes.
+TEST_F(SaveQuestionTest, TheAnswerEndsTheQuestionsWords) {
+    using Clock = std::chrono::system_clock;
+    const auto now_ms = [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+    };
+    const struct {
+        const char* name;
+        int key;
+        bool before_shown;
+    } cases[] = {
+        {"Escape once shown", WXK_ESCAPE, false}, {"Escape before", WXK_ESCAPE, true},
+        {"N once shown", 'n', false},             {"N before", 'n', true},
+        {"Enter once shown", WXK_RETURN, false},  {"Enter before", WXK_RETURN, true},
+    };
+    // Generous: the words are due within 0.5 s of the answer.
+    constexpr long long kPromptMs = 1500;
+    constexpr long long kBoxWaitMs = 2000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        voice_ms_per_char = 60.0;  // the question takes about 7 s
+        open_window();
+        ASSERT_TRUE(pump_until([&] { return frame->console().prompts_prepared() > 0; }, std::chrono::seconds(30)));
+        gone_ = std::make_shared<bool>(false);
+        frame->Bind(wxEVT_DESTROY, [gone = gone_, self = frame](wxWindowDestroyEvent& e) {
+            if (e.GetEventObject() == self) *gone = true;
+            e.Skip();
+        });
+        frame->saved_state().set_current_program_filename("kept.txt");
+        const std::filesystem::path file = frame->window_settings().programs_folder() / "kept.txt";
+        set_program(kProgram);
+        pump_for(std::chrono::milliseconds(300));
+        ModalAnswerer answerer(wxID_NONE);
+        long long answered_at = 0;
+        answerer.on_shown([&](wxDialog& box) {
+            if (!c.before_shown) {
+                give_x_focus(box);
+                pump_for(std::chrono::milliseconds(300));
+                answered_at = now_ms();
+                wxUIActionSimulator().Char(c.key);
+            }
+            // A key that did not answer leaves the box open: end the test's wait.
+            if (!pump_until([&] { return !box.IsModal(); }, std::chrono::milliseconds(1000))) box.EndModal(wxID_NONE);
+        });
+        // Typed while the question is said, before the box is shown.
+        if (c.before_shown) wxUIActionSimulator().Char(c.key);
+        frame->Close();
+        EXPECT_EQ(answerer.seen().size(), 1u);
+        EXPECT_TRUE(answerer.seen().empty() || answerer.seen()[0].result != wxID_NONE) << "the key did not answer";
+        // N and Enter end the window (Enter once the save has been heard).
+        const bool closes = c.key != WXK_ESCAPE;
+        EXPECT_EQ(pump_until([&] { return *gone_; }, std::chrono::seconds(closes ? 10 : 1)), closes);
+        if (*gone_) frame = nullptr;
+
+        // What the voice was given from the question on, once what follows
+        // it has come (N: only the stop).
+        const char* after = c.key == WXK_ESCAPE ? "Interactive mode" : c.key == WXK_RETURN ? "Program saved to" : "";
+        std::vector<RecordedSpeak> said;
+        pump_until(
+            [&] {
+                said.clear();
+                for (const RecordedSpeak& call : speech_log->calls())
+                    if (!said.empty() || call.text.find(kQuestion) != std::string::npos) said.push_back(call);
+                return std::any_of(said.begin() + (said.empty() ? 0 : 1), said.end(),
+                                   [after](const RecordedSpeak& call) { return call.text.find(after) != std::string::npos; });
+            },
+            std::chrono::seconds(10));
+        if (said.size() < 2) {
+            ADD_FAILURE() << "nothing after the question";
+        } else {
+            const RecordedSpeak& question = said[0];
+            // A key typed before acts once the box has come, after its wait.
+            if (c.before_shown) answered_at = question.time_ms + kBoxWaitMs;
+            EXPECT_TRUE(said[1].cut) << "the question was heard to its end";
+            EXPECT_LT(said[1].time_ms - answered_at, kPromptMs) << "cut " << said[1].time_ms - question.time_ms << " ms in";
+            if (c.before_shown) {
+                EXPECT_GE(said[1].time_ms - question.time_ms, kBoxWaitMs - 50);
+            }
+            const auto heard = std::find_if(said.begin() + 1, said.end(), [after](const RecordedSpeak& call) {
+                return call.text.find(after) != std::string::npos;
+            });
+            if (heard == said.end()) {
+                ADD_FAILURE() << "never heard: " << after;
+            } else if (*after) {
+                EXPECT_LT(heard->time_ms - answered_at, kPromptMs) << after;
+            }
+        }
+        if (frame) close_window();
+        std::error_code ec;
+        std::filesystem::remove(file, ec);
+    }
+}
+
 TEST_F(SaveQuestionTest, AQuestionLongerThanTwoSecondsGoesOnUnderTheBox) {
     voice_ms_per_char = 40.0;  // the question and hint take about 4.6 s
     open_window();

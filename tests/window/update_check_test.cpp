@@ -240,6 +240,52 @@ TEST_F(UpdateCheckTest, TheOfferIsAnsweredByEnterAndEscapeWhateverHasTheFocus) {
     }
 }
 
+// A box answered while its words are still said ends them: the return to
+// conversational mode is heard at once, not after the rest of them.
+TEST_F(UpdateCheckTest, TheAnswerEndsTheBoxsWords) {
+    const struct {
+        const char* name;
+        const char* version;
+        const char* words;
+        int key;
+    } cases[] = {
+        {"up to date, Enter", "2.0", "You are using the latest version 2.0.", WXK_RETURN},
+        {"the offer, Escape", "2.1", kOfferText.c_str(), WXK_ESCAPE},
+    };
+    const auto now_ms = [] {
+        return std::chrono::duration_cast<milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    };
+    voice_ms_per_char = 60.0;  // the words take 4 s and more
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::HttpsTestServer server(nlohmann::json{{VERSION, {{"body", c.version}}}});
+        open_with(server);
+        ModalAnswerer answerer(wxID_NONE);
+        long long answered_at = 0;
+        answerer.on_shown([&](wxDialog& box) {
+            give_x_focus(box);
+            pump_for(milliseconds(150));
+            answered_at = now_ms();
+            wxUIActionSimulator().Char(c.key);
+        });
+        check_for_updates();
+        ASSERT_EQ(answerer.seen().size(), 1u);
+        std::vector<RecordedSpeak> said;
+        ASSERT_TRUE(pump_until([&] {
+            said.clear();
+            for (const RecordedSpeak& call : speech_log->calls())
+                if (!said.empty() || call.text.find(c.words) != std::string::npos) said.push_back(call);
+            return !said.empty() && said.back().text.find("Interactive mode") != std::string::npos;
+        }));
+        ASSERT_GE(said.size(), 2u);
+        EXPECT_TRUE(said[1].cut) << "heard to its end";
+        // Generous: due within 0.5 s of the key.
+        EXPECT_LT(said[1].time_ms - answered_at, 1500);
+        EXPECT_LT(said.back().time_ms - answered_at, 1500);
+        close_window();
+    }
+}
+
 TEST_F(UpdateCheckTest, AVerifiedInstallerIsNotStartedOnThisSystemAndTheWindowStays) {
     const fs::path installer = temp_dir / "signed.exe";
     test::write_installer(installer.string(), test::Signer::publisher);

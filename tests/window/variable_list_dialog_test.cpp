@@ -244,6 +244,40 @@ TEST_F(VariableListDialogTest, CloseButtonSaysItsLabelOnFocus) {
     EXPECT_EQ(out.result, wxID_ABORT);
 }
 
+// Tab to the Close button and Tab back: the list says its selected row (or
+// that it is empty) as it takes the keyboard again.
+TEST_F(VariableListDialogTest, TabBackToTheListSaysTheSelectedRow) {
+    struct Case {
+        const char* what;
+        bool variables;
+        std::vector<int> keys;
+        std::vector<std::string> heard;  // after the opening words
+    };
+    const std::vector<Case> cases = {
+        {"the first row", true, {WXK_TAB, WXK_TAB}, {purge("Close variable list"), purge("A, 5")}},
+        {"a row moved to", true, {WXK_DOWN, WXK_TAB, WXK_TAB},
+         {purge("B$, text"), purge("Close variable list"), purge("B$, text")}},
+        {"no variables", false, {WXK_TAB, WXK_TAB},
+         {purge("Close variable list"), purge("There are no variables.")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        in->scalar_vars.clear();
+        in->array_vars.clear();
+        if (c.variables) three_variables();
+        std::size_t after_opening = 0;
+        bool list_focused = false;
+        const Outcome out = show({}, [&](VariableListDialog& dialog) {
+            after_opening = requests().size();
+            keys(c.keys);
+            list_focused = wxWindow::FindFocus() == dialog.item_list;
+        });
+        EXPECT_EQ(requests_since(after_opening), c.heard);
+        EXPECT_TRUE(list_focused);
+        EXPECT_EQ(out.result, wxID_ABORT);
+    }
+}
+
 TEST_F(VariableListDialogTest, EnterHandsTheVariableBackOthersCancel) {
     struct Case {
         const char* what;
