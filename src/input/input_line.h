@@ -101,6 +101,8 @@ private:
     bool braille_chord_key(int key_code) const;
     // A line ended with Enter for the loop or an INPUT: echoed, then handed off.
     void hand_off_typed_line(const std::string& text, std::shared_ptr<Event> speech_cut);
+    // The lines typed ahead of a run's end not yet handed off, in order.
+    void hand_off_lines_typed_ahead();
 
     WindowServices& window_;
     InputHost& host_;
@@ -113,6 +115,7 @@ private:
     long sel_from_ = -1;     // GUI thread
     long sel_to_ = -1;
     std::shared_ptr<TextClipboard> clipboard_;
+    std::vector<std::string> lines_typed_ahead_;  // GUI thread
 };
 
 }  // namespace tolvan

@@ -55,6 +55,8 @@ TEST_F(RunEndTypeAheadTest, KeysTypedAsTheLastWordsAreSaidGoToTheFieldAndTheirLi
         {"long PRINT", "10 PRINT \"" + kFox + "\"", "SPEAK_BLOCKING@56 " + kFox, purge("Ready")},
         {"STOP", "10 PRINT \"" + kFox + "\"\n20 STOP", "SPEAK_BLOCKING@56 " + kFox,
          purge("Program interrupted at line 20. Ready")},
+        // Nothing said to cut: every key, Enter too, comes before the end.
+        {"quiet loop", "10 PRINT \"GO\"\n20 FOR J=1 TO 30000\n30 NEXT J", "SPEAK_BLOCKING@56 GO", purge("Ready")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
