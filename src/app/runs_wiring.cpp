@@ -73,6 +73,9 @@ public:
     bool input_requested() override { return f.input_line().hand_off().input_requested(); }
     void clear_input_field() override { f.input_line().clear_input_field(); }
     void empty_key_buffer() override { f.keyboard().clear_key_buffer(); }
+    void hand_unread_keys_to_input_field() override {
+        f.input_line().take_keys_typed_ahead(keys_typed_ahead(f.keyboard().take_unread_keys()));
+    }
     void forget_arrows_and_space() override {
         f.keyboard().release_arrows_and_space();
         f.keyboard().publish_held_keys();

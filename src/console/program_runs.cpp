@@ -292,6 +292,9 @@ void ProgramRuns::on_interrupt_program() {
     // A typed command on the loop thread counts as well: it sets the
     // interpreter's own running flag.
     if (!interpreter_is_running_ && !interpreter_->is_running_) return;
+    // Keys typed before the stop were the program's; those typed after it
+    // are the input field's once the run is over.
+    host_->empty_key_buffer();
     interpreter_->stop();
     give_stop();
     services_.speech_interrupt().set();
@@ -326,6 +329,12 @@ void ProgramRuns::run_typed_command(const std::function<void()>& command) {
         ~Clear() { flag = false; }
     } clear{typed_command_running_};
     typed_command_running_ = true;
+    // A line typed ahead of a run's end is handed off as the end is
+    // reported, when the run's thread may still be leaving its loop; the
+    // line's own running reports would be taken for the run's.
+    const auto limit = std::chrono::steady_clock::now() + kQuietStopLimit;
+    while (interpreter_->run_loop_active() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     command();
 }
 

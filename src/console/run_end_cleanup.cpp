@@ -187,6 +187,10 @@ void ProgramRuns::set_interpreter_running_state_on_main_thread(bool state, std::
     if (reason == "step" && stopped) host_->move_editor_to_program_line(*stopped);
 
     focus_by_mode();
+    // Keys typed while the program's last words were said, which it never
+    // read, are not lost: the field takes them as typed, and a line ended
+    // with Enter among them runs after the end's own words.
+    if (host_->active_mode() == "conversational") host_->hand_unread_keys_to_input_field();
     host_->update_menu_state();
 }
 

@@ -63,6 +63,10 @@ public:
     virtual bool input_requested() = 0;
     virtual void clear_input_field() = 0;
     virtual void empty_key_buffer() = 0;
+    // A run's end: the keys stored for the program that it never read go
+    // to the input field as typed (its lines ended with Enter are handed
+    // off, the rest stays in the field).
+    virtual void hand_unread_keys_to_input_field() = 0;
     // Arrows and Space are up (a run's start), then the ports published.
     virtual void forget_arrows_and_space() = 0;
     // Every held key is up (a run's end), then the ports published.

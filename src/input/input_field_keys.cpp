@@ -3,6 +3,8 @@
 // (after the Ctrl prefix a letter's chord is that letter's Ctrl key).
 // The editing keys have their own file; the review keys are the virtual
 // screen's.
+#include <utility>
+
 #include <wx/event.h>
 #include <wx/textctrl.h>
 
@@ -103,19 +105,40 @@ void InputLine::on_input_field_enter() {
         inline_input_active_ = false;
         hand_off_.hand_off_edited(text, speech_cut);
     } else {
-        // The echo joins the screen's queue before the line is handed off,
-        // so it stands in the output area before anything printed in answer.
-        host_.queue_screen_append(text + "\n");
-        hand_off_.hand_off(text, std::nullopt, speech_cut);
+        hand_off_lines_typed_ahead();
+        hand_off_typed_line(text, speech_cut);
     }
     // Cleared at once, not posted: keys typed right after Enter arrive
     // before a posted call and would be wiped with it.
     clear_input_field();
 }
 
+void InputLine::hand_off_typed_line(const std::string& text, std::shared_ptr<Event> speech_cut) {
+    // The echo joins the screen's queue before the line is handed off,
+    // so it stands in the output area before anything printed in answer.
+    host_.queue_screen_append(text + "\n");
+    hand_off_.hand_off(text, std::nullopt, std::move(speech_cut));
+}
+
 void InputLine::clear_input_field() {
     host_.input_field_control()->ChangeValue(wxString());
     owner_.cleared();
+}
+
+void InputLine::take_keys_typed_ahead(const KeysTypedAhead& keys) {
+    for (const std::string& line : keys.lines) lines_typed_ahead_.emplace_back(strip_space(line));
+    // Handed off once the end's own message, posted before, is on the
+    // screen; an Enter typed in the field meanwhile comes after them.
+    if (!keys.lines.empty()) window_.post([this] { hand_off_lines_typed_ahead(); });
+    if (keys.rest.empty()) return;
+    wxTextCtrl* input_field = host_.input_field_control();
+    input_field->ChangeValue(wxString::FromUTF8(keys.rest));
+    input_field->SetInsertionPointEnd();
+}
+
+void InputLine::hand_off_lines_typed_ahead() {
+    // No click of their own: what the run's end says is not cut for them.
+    for (const std::string& line : std::exchange(lines_typed_ahead_, {})) hand_off_typed_line(line, nullptr);
 }
 
 void InputLine::prepare_gui_for_line_edit(const std::string& line_text) {

@@ -13,6 +13,7 @@
 
 #include "engine/interpreter.h"
 #include "input/command_turns.h"
+#include "input/logic/key_buffer.h"
 #include "input/logic/input_field_owner.h"
 #include "window/logic/input_hand_off.h"
 
@@ -44,6 +45,10 @@ public:
     void on_input_field_escape();
     // Empties the field; what is typed next is the user's own.
     void clear_input_field();
+    // A run's end, the field just emptied: keys typed for the program that
+    // it never read, as if typed here (their echo and Enter's click were
+    // heard as they were pressed).
+    void take_keys_typed_ahead(const KeysTypedAhead& keys);
 
     // ---- the field's editing keys (GUI thread): true when the key was
     // dealt with, swallowed or passed on by its own row.
@@ -94,6 +99,10 @@ private:
     // A pending Braille prefix (capital, number) ends with the line.
     void braille_reset();
     bool braille_chord_key(int key_code) const;
+    // A line ended with Enter for the loop or an INPUT: echoed, then handed off.
+    void hand_off_typed_line(const std::string& text, std::shared_ptr<Event> speech_cut);
+    // The lines typed ahead of a run's end not yet handed off, in order.
+    void hand_off_lines_typed_ahead();
 
     WindowServices& window_;
     InputHost& host_;
@@ -106,6 +115,7 @@ private:
     long sel_from_ = -1;     // GUI thread
     long sel_to_ = -1;
     std::shared_ptr<TextClipboard> clipboard_;
+    std::vector<std::string> lines_typed_ahead_;  // GUI thread
 };
 
 }  // namespace tolvan

@@ -3,6 +3,8 @@
 // when a run starts or ends, read by the interpreter for INP.
 #include "input/keyboard.h"
 
+#include <utility>
+
 #include "window/bring_to_front.h"
 #include "window/open_modals.h"
 #include "window/window_services.h"
@@ -30,6 +32,7 @@ void Keyboard::cut_speech() { window_.speech_interrupt().set(); }
 
 void Keyboard::store_key_buffer(KeyBufferValue key) {
     std::lock_guard lock(key_buffer_lock_);
+    unread_keys_.push_back(key);
     last_key_pressed_ = std::move(key);
 }
 
@@ -38,6 +41,8 @@ std::string Keyboard::get_key_buffer() {
     {
         std::lock_guard lock(key_buffer_lock_);
         std::swap(key, last_key_pressed_);
+        // The program has read the keyboard: the keys typed before were its own.
+        unread_keys_.clear();
     }
     return key_buffer_text(key);
 }
@@ -50,6 +55,12 @@ bool Keyboard::key_buffered() const {
 void Keyboard::clear_key_buffer() {
     std::lock_guard lock(key_buffer_lock_);
     last_key_pressed_.clear();
+    unread_keys_.clear();
+}
+
+std::vector<KeyBufferValue> Keyboard::take_unread_keys() {
+    std::lock_guard lock(key_buffer_lock_);
+    return std::exchange(unread_keys_, {});
 }
 
 void Keyboard::publish_held_keys() {
@@ -57,6 +68,11 @@ void Keyboard::publish_held_keys() {
 }
 
 std::int64_t Keyboard::get_inp_keyboard_state(std::int64_t port) {
+    {
+        // A program that reads the held keys reads the keyboard too.
+        std::lock_guard lock(key_buffer_lock_);
+        unread_keys_.clear();
+    }
     return keyboard_ports_.read(port, is_braille_currently_active());
 }
 

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "window/logic/cursor_key_map.h"
 #include "dialogs/dialog_services.h"
@@ -102,7 +103,12 @@ public:
     // The interpreter's key callback: takes the key and empties the buffer.
     std::string get_key_buffer();
     bool key_buffered() const;
+    // Empties the buffer and forgets the keys stored so far.
     void clear_key_buffer();
+    // The keys stored since the program last read the keyboard (the key
+    // buffer, the keyboard ports, an INPUT) or the buffer was emptied, in
+    // the order they were typed; forgotten as they are taken.
+    std::vector<KeyBufferValue> take_unread_keys();
 
     // ---- held keys (GUI thread, but for the ports' reading)
     // The keyboard ports of INP: the held keys as last published (after each
@@ -146,6 +152,9 @@ private:
 
     mutable std::mutex key_buffer_lock_;
     KeyBufferValue last_key_pressed_;  // under key_buffer_lock_
+    // Every key stored since the program last read the keyboard: what a
+    // run's end leaves to the input field.
+    std::vector<KeyBufferValue> unread_keys_;  // under key_buffer_lock_
 
     std::set<int> pressed_arrows_;
     const CursorKeyMap full_key_map_;  // read-only

@@ -8,6 +8,7 @@
 #include "window/window_services.h"
 #include "input/input_host.h"
 #include "input/input_line.h"
+#include "input/keyboard.h"
 #include "input/logic/input_answers.h"
 #include "language/lang.h"
 #include "speech/front_ends.h"
@@ -72,6 +73,8 @@ private:
 
 std::vector<std::string> InputLine::get_user_input(const std::optional<std::string>& prompt,
                                                    const std::vector<InputVarDescriptor>& vars) {
+    // The program reads the keyboard: keys typed for it before are its own.
+    keyboard_.take_unread_keys();
     window_.post([this] { host_.input_field_control()->Enable(true); });
     FieldGuard guard(*this);
     FieldLines lines(*this);

@@ -1,7 +1,9 @@
 """Keys typed ahead are never lost: lines typed at 20 ms a key right after
 the start, right after a command, during a spoken LIST and during a LOAD all
 run, each in full and in order; after EDIT the line stands in the field with
-nothing selected, so a key typed next goes after it."""
+nothing selected, so a key typed next goes after it. A line typed as a
+program's last words are said (at a person's rate) runs after the run's
+"Ready", none of its letters lost."""
 import os
 import shutil
 import sys
@@ -9,7 +11,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from e2e_support import Failure, Session, wait_until  # noqa: E402
+from e2e_support import Failure, Session, now_ms, typed_line, voice_since, wait_until  # noqa: E402
 
 GREETING = "Tolvan Basic Interpreter\nReady\n"
 
@@ -124,9 +126,51 @@ def edit_then_a_key(binary):
         s.close()
 
 
+FOX = "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG"
+
+
+def typed_as_a_run_ends(binary):
+    """LIST typed 0.9 s into the error a run ends with (English), and 0.5 s
+    into the long PRINT that ends it (Czech): the first letter cuts those
+    words and went to the program's keys; now the whole line runs after the
+    end's "Ready"."""
+    cases = (
+        ("en", ['10 A$="%s"' % FOX, "20 DIM B(5)", "30 B(A$)=1"], "ERROR on line 30", 900, "Ready"),
+        ("cs", ['10 PRINT "%s"' % FOX], FOX, 500, "Připraven"),
+    )
+    for language, program, last_words, after_ms, ready in cases:
+        s = Session(binary, settings={"language": language},
+                    extra_env={"TOLVAN_SPEECH_RECORD_MS_PER_CHAR": "60"})
+        try:
+            s.start()
+            wait_until("the greeting", lambda: s.screen().endswith(ready + "\n"), limit=30)
+            for line in program:
+                typed_line(s, line)
+            listing = "".join(line.replace("A$=", "A$ = ").replace("B(A$)=1", "B(A$) = 1") + "\n"
+                              for line in program)
+            wait_until("the stored lines", lambda: s.screen().endswith(program[-1] + "\n" + ready + "\n"), limit=30)
+            time.sleep(0.5)
+            start = now_ms()
+            typed_line(s, "RUN")
+            said = wait_until("the last words", lambda: next(
+                (u for u in voice_since(s, start) if u["text"].startswith(last_words)), None), limit=30)
+            while now_ms() - start < said["t"] + after_ms:
+                time.sleep(0.005)
+            typed_line(s, "LIST")
+            try:
+                wait_until("the listing", lambda: s.screen().endswith(ready + "\nLIST\n" + listing + ready + "\n"),
+                           limit=30)
+            except Failure:
+                raise Failure("%s: screen %r, heard %r" % (language, s.screen(), voice_since(s, start)))
+            if "IST" in [u["text"].strip("'") for u in voice_since(s, start)] or "'IST'" in s.screen():
+                raise Failure("%s: a letter was lost: %r" % (language, s.screen()))
+        finally:
+            s.close()
+
+
 if __name__ == "__main__":
     binary = sys.argv[1]
     for scenario in (typed_right_after_start, typed_right_after_a_command, typed_during_list_and_load,
-                     edit_then_a_key):
+                     edit_then_a_key, typed_as_a_run_ends):
         scenario(binary)
         print("passed:", scenario.__name__)

@@ -1,4 +1,5 @@
-// The key buffer's value as KEY$ reads it.
+// The key buffer's value as KEY$ reads it, and what the keys a program
+// never read leave in the input field.
 #include <gtest/gtest.h>
 
 #include "input/logic/key_buffer.h"
@@ -50,6 +51,31 @@ TEST(KeyBufferValue, EmptyOnlyForTheEmptyText) {
     v.clear();
     EXPECT_TRUE(v.empty());
     EXPECT_EQ(key_buffer_text(v), "");
+}
+
+TEST(KeysTypedAhead, EnterEndsALineBackspaceTakesBackACharacterOtherKeysEditNothing) {
+    struct Case {
+        const char* name;
+        std::vector<KeyBufferValue> keys;
+        std::vector<std::string> lines;
+        std::string rest;
+    } cases[] = {
+        {"nothing", {}, {}, ""},
+        {"a line and the next begun", {"L", "I", "S", "T", 13, "R", "U"}, {"LIST"}, "RU"},
+        {"Space stored as its code", {"A", 32, "B"}, {}, "A B"},
+        {"Backspace takes back one character", {"P", "X", 8, "Q"}, {}, "PQ"},
+        {"Backspace takes a whole character", {"a", "\xC5\xBE", 8}, {}, "a"},
+        {"Backspace in an empty line", {8, "A"}, {}, "A"},
+        {"Backspace never reaches the line before", {"A", 13, 8, "B"}, {"A"}, "B"},
+        {"Enter alone", {13, 13}, {"", ""}, ""},
+        {"Escape, Delete, Shift+Backspace, a cursor code and Ctrl+Shift+A", {"A", 27, 7, 25, 31, 1, "B"}, {}, "AB"},
+        {"a Braille contraction", {"and", 13}, {"and"}, ""},
+    };
+    for (const Case& c : cases) {
+        const KeysTypedAhead typed = keys_typed_ahead(c.keys);
+        EXPECT_EQ(typed.lines, c.lines) << c.name;
+        EXPECT_EQ(typed.rest, c.rest) << c.name;
+    }
 }
 
 }  // namespace

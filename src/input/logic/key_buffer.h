@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace tolvan {
 
@@ -25,5 +26,17 @@ struct KeyBufferValue {
 // that code point (UTF-8, so ASC gives the number back), any other number
 // as the empty text; a text unchanged.
 std::string key_buffer_text(const KeyBufferValue& key);
+
+// What keys stored for a program that never read them leave in the input
+// field once the run is over, as a terminal keeps what was typed ahead: the
+// lines ended with Enter (13), in order, and the text typed after the last
+// one. Backspace (8) takes back the character before it, Space (32) is a
+// space; keys that edit no line there (Escape, Delete, the cursor keys,
+// the other control codes) are left out.
+struct KeysTypedAhead {
+    std::vector<std::string> lines;
+    std::string rest;
+};
+KeysTypedAhead keys_typed_ahead(const std::vector<KeyBufferValue>& keys);
 
 }  // namespace tolvan
