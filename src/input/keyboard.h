@@ -69,7 +69,8 @@ public:
     // Whether keys are read as Braille chords now. Any thread: answered from
     // atomics that the GUI thread keeps (keyboard type, focused window).
     bool is_braille_currently_active() const;
-    // GUI thread: records what kind of window holds the focus now.
+    // GUI thread: records what kind of window holds the focus now; a word
+    // of word echo typed in another control ends there.
     void note_focus_change(wxWindow* focused);
     FocusKind focus_kind() const { return focus_kind_.load(); }
     // Any thread: a modal dialog or box, or the menu bar's menus, hold the
@@ -133,6 +134,8 @@ private:
     double last_toggle_time_ = 0;
     double debounce_period_ = 1.0;
     std::string word_buffer_;
+    // The control the word under way is typed in; compared, never used.
+    const wxWindow* word_owner_ = nullptr;
     std::unique_ptr<BrailleInputHandler> braille_handler_;
 
     mutable std::mutex key_buffer_lock_;
