@@ -69,8 +69,7 @@ public:
     // Whether keys are read as Braille chords now. Any thread: answered from
     // atomics that the GUI thread keeps (keyboard type, focused window).
     bool is_braille_currently_active() const;
-    // GUI thread: records what kind of window holds the focus now; a word
-    // of word echo typed in another control ends there.
+    // GUI thread: records what kind of window holds the focus now.
     void note_focus_change(wxWindow* focused);
     FocusKind focus_kind() const { return focus_kind_.load(); }
     // Any thread: a modal dialog or box, or the menu bar's menus, hold the
@@ -133,9 +132,18 @@ private:
     std::atomic<bool> menus_open_{false};
     double last_toggle_time_ = 0;
     double debounce_period_ = 1.0;
+    // Where a word of word echo is typed: within the boxes open (a box
+    // keeps the window's focus record as it was, so the boxes count), else
+    // in the window's control that last took the focus. Compared, never used.
+    struct WordOwner {
+        int boxes = 0;
+        const wxWindow* control = nullptr;
+        bool operator==(const WordOwner&) const = default;
+    };
+    WordOwner word_owner_now() const;
     std::string word_buffer_;
-    // The control the word under way is typed in; compared, never used.
-    const wxWindow* word_owner_ = nullptr;
+    WordOwner word_owner_;
+    const wxWindow* focused_control_ = nullptr;
     std::unique_ptr<BrailleInputHandler> braille_handler_;
 
     mutable std::mutex key_buffer_lock_;

@@ -18,6 +18,8 @@ public:
 
     // Any thread.
     bool any() const { return open_.load() > 0; }
+    // How many are open, each box that passed twice counted twice.
+    int depth() const { return open_.load(); }
 
 protected:
     int Enter(wxDialog* dialog) override;
