@@ -8,6 +8,9 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 
+#include <map>
+
+#include "app/logic/menu_letters.h"
 #include "app/menu_bar_voice.h"
 #include "app/menu_host.h"
 #include "window/window_services.h"
@@ -17,12 +20,6 @@ namespace tolvan {
 namespace {
 
 wxString text_of(const char* id) { return wxString::FromUTF8(_(id)); }
-
-wxString label_of(const MenuRow& row) {
-    wxString text = text_of(row.label);
-    if (row.shortcut) text << '\t' << row.shortcut;
-    return text;
-}
 
 }  // namespace
 
@@ -54,18 +51,32 @@ MainMenu::MainMenu(wxFrame& frame, WindowServices& services, MenuHost& host, std
 MainMenu::~MainMenu() = default;
 
 void MainMenu::build_bar() {
-    // Each menu is filled, then its submenus go in, then it goes to the bar.
-    for (const MenuSection& section : menu_sections()) menus_[section.place] = new wxMenu();
+    // Each menu's items, its submenus last, get their letters together;
+    // then each menu is filled, its submenus go in, and it goes to the bar.
+    std::map<MenuPlace, std::vector<std::string>> labels;
+    for (const MenuRow& row : rows_) {
+        if (row.place != MenuPlace::none) labels[row.place].push_back(_(row.label));
+    }
+    for (const MenuSection& section : menu_sections()) {
+        menus_[section.place] = new wxMenu();
+        if (section.parent != MenuPlace::none) labels[section.parent].push_back(_(section.title));
+    }
+    std::map<MenuPlace, std::vector<std::string>> lettered;
+    for (const auto& [place, texts] : labels) lettered[place] = with_menu_letters(texts);
+    std::map<MenuPlace, std::size_t> next;
+    const auto take_label = [&](MenuPlace place) { return wxString::FromUTF8(lettered[place][next[place]++]); };
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         const MenuRow& row = rows_[i];
         if (row.place == MenuPlace::none) continue;
         wxMenu* menu = menus_.at(row.place);
         if (row.separator_before) menu->AppendSeparator();
-        items_[i] = menu->Append(ids_[i], label_of(row), text_of(row.help), row.radio ? wxITEM_RADIO : wxITEM_NORMAL);
+        wxString label = take_label(row.place);
+        if (row.shortcut) label << '\t' << row.shortcut;
+        items_[i] = menu->Append(ids_[i], label, text_of(row.help), row.radio ? wxITEM_RADIO : wxITEM_NORMAL);
     }
     for (const MenuSection& section : menu_sections()) {
         if (section.parent != MenuPlace::none) {
-            menus_.at(section.parent)->AppendSubMenu(menus_.at(section.place), text_of(section.title));
+            menus_.at(section.parent)->AppendSubMenu(menus_.at(section.place), take_label(section.parent));
         }
     }
     auto* bar = new wxMenuBar();

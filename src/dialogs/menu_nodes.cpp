@@ -15,7 +15,8 @@ MenuNode menu_bar_node(wxMenuBar& bar, std::size_t index) {
 MenuNode menu_item_node(const wxMenuItem& item) {
     MenuNode node;
     node.label = item.GetItemLabelText().utf8_string();
-    node.shortcut = menu_item_shortcut(item.GetItemLabel().utf8_string(), node.label);
+    // The label as shown, its letter's mark left out, holds the shortcut.
+    node.shortcut = menu_item_shortcut(wxStripMenuCodes(item.GetItemLabel(), wxStrip_Mnemonics).utf8_string(), node.label);
     node.id = item.GetId();
     node.enabled = item.IsEnabled();
     if (wxMenu* sub = item.GetSubMenu()) {

@@ -6,6 +6,7 @@
 #include "input/input_host.h"
 #include "input/keyboard.h"
 #include "input/logic/echo_sound.h"
+#include "window/open_modals.h"
 #include "language/lang.h"
 #include "language/message_format.h"
 
@@ -39,13 +40,27 @@ void Keyboard::play_char_type_sound(const std::string& ch) {
     window_.sounds().put(PlayEchoCmd{echo_sound_for(ch), nullptr});
 }
 
+Keyboard::WordOwner Keyboard::word_owner_now() const {
+    const int boxes = open_modals_->depth();
+    return {boxes, boxes > 0 ? nullptr : focused_control_};
+}
+
 void Keyboard::update_word_buffer(const std::string& ch) {
     if (key_echo_mode_ != "slova") return;
+    // The word under way belongs to the control it was typed in: a word
+    // typed elsewhere begins anew.
+    if (word_owner_now() != word_owner_) {
+        word_buffer_.clear();
+        word_owner_ = word_owner_now();
+    }
     if (is_word_echo_character(ch)) word_buffer_ += ch;
     else if (!is_white_space_character(ch)) word_buffer_.clear();
 }
 
 void Keyboard::trigger_word_speak() {
+    // A box's word ends with the box, unsaid; so does a word of another
+    // control of the window.
+    if (word_owner_now() != word_owner_) word_buffer_.clear();
     if (key_echo_mode_ == "slova" && !word_buffer_.empty()) {
         const double pitch = static_cast<double>(host_.speech_pitch());
         window_.speech_queue().put(SpeakBlocking{SpeechPayload(word_buffer_), pitch, nullptr});

@@ -147,7 +147,18 @@ private:
     bool ctrl_went_down_ = false;  // GUI thread: the window saw Ctrl go down, not yet up
     double last_toggle_time_ = 0;
     double debounce_period_ = 1.0;
+    // Where a word of word echo is typed: within the boxes open (a box
+    // keeps the window's focus record as it was, so the boxes count), else
+    // in the window's control that last took the focus. Compared, never used.
+    struct WordOwner {
+        int boxes = 0;
+        const wxWindow* control = nullptr;
+        bool operator==(const WordOwner&) const = default;
+    };
+    WordOwner word_owner_now() const;
     std::string word_buffer_;
+    WordOwner word_owner_;
+    const wxWindow* focused_control_ = nullptr;
     std::unique_ptr<BrailleInputHandler> braille_handler_;
 
     mutable std::mutex key_buffer_lock_;

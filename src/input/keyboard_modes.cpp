@@ -67,6 +67,7 @@ void Keyboard::note_focus_change(wxWindow* focused) {
     else if (focused == host_.editor_control()) kind = FocusKind::editor;
     else if (dynamic_cast<wxDialog*>(wxGetTopLevelParent(focused))) kind = FocusKind::dialog;
     focus_kind_.store(kind);
+    if (focused) focused_control_ = focused;
     static const char* const names[] = {"none", "input_field", "editor", "dialog", "other"};
     trace_focus_changed(names[static_cast<int>(kind)]);
 }

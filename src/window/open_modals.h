@@ -22,6 +22,8 @@ public:
     bool any() const { return open_.load() > 0; }
     // When the last modal loop ended.
     const ReturnMark& last_exit() const { return last_exit_; }
+    // How many are open, each box that passed twice counted twice.
+    int depth() const { return open_.load(); }
 
 protected:
     int Enter(wxDialog* dialog) override;

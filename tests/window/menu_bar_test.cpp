@@ -1,6 +1,7 @@
 // The menu bar as built against its tables, its first state, and every
 // shortcut pressed from the input field, the editor and the window's own
 // key sink.
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -9,7 +10,10 @@
 #include <wx/menu.h>
 #include <wx/stockitem.h>
 
+#include "app/app.h"
 #include "app/key_sink.h"
+#include "dialogs/logic/menu_tree.h"
+#include "language/unicode_text.h"
 #include "language/lang.h"
 #include "app/main_menu.h"
 #include "window/support/window_fixture.h"
@@ -123,6 +127,12 @@ const std::vector<ItemRow>& keyboard_rows() {
     return rows;
 }
 
+// An item's label with its shortcut, without the mark of its letter (the
+// letters have a test of their own).
+std::string shown_label(const wxMenuItem& item) {
+    return wxStripMenuCodes(item.GetItemLabel(), wxStrip_Mnemonics).utf8_string();
+}
+
 std::string expected_label(const ItemRow& row) {
     std::string text = _(row.label);
     if (row.shortcut) text += std::string("\t") + row.shortcut;
@@ -154,7 +164,7 @@ protected:
             ++i;
             EXPECT_EQ(item->GetKind(), row.kind) << at;
             if (row.kind == wxITEM_SEPARATOR) continue;
-            EXPECT_EQ(item->GetItemLabel().utf8_string(), expected_label(row)) << at;
+            EXPECT_EQ(shown_label(*item), expected_label(row)) << at;
             EXPECT_EQ(item->GetHelp().utf8_string(), _(row.help)) << at;
             switch (row.id_kind) {
             case IdKind::Stock: EXPECT_EQ(item->GetId(), row.stock) << at; break;
@@ -182,8 +192,8 @@ TEST_F(MenuBarTest, BuiltBarMatchesTheTablesAndStartsWithTheStartMarks) {
             wxMenuItem* echo = input->FindItemByPosition(0);
             wxMenuItem* kbd = input->FindItemByPosition(1);
             ASSERT_TRUE(echo->IsSubMenu() && kbd->IsSubMenu());
-            EXPECT_EQ(echo->GetItemLabel().utf8_string(), _("Keyboard echo"));
-            EXPECT_EQ(kbd->GetItemLabel().utf8_string(), _("Keyboard type"));
+            EXPECT_EQ(shown_label(*echo), _("Keyboard echo"));
+            EXPECT_EQ(shown_label(*kbd), _("Keyboard type"));
             EXPECT_EQ(echo->GetSubMenu(), f.menu().menu(MenuPlace::echo));
             EXPECT_EQ(kbd->GetSubMenu(), f.menu().menu(MenuPlace::keyboard));
             check_items(f, f.menu().menu(MenuPlace::echo), echo_rows(), "Keyboard echo");
@@ -209,7 +219,7 @@ TEST_F(MenuBarTest, BuiltBarMatchesTheTablesAndStartsWithTheStartMarks) {
     EXPECT_EQ(f.menu().item(MenuCommand::keyboard_automatic), f.menu().menu(MenuPlace::keyboard)->FindItemByPosition(2));
     EXPECT_EQ(f.menu().item(MenuCommand::mode_conversational)->GetId(), f.menu().id(MenuCommand::mode_conversational));
     EXPECT_EQ(f.menu().item(MenuCommand::mode_editor)->GetId(), f.menu().id(MenuCommand::mode_editor));
-    EXPECT_EQ(f.menu().item(MenuCommand::pause_program)->GetItemLabel().utf8_string(), _("Pause program") + "\tShift+F2");
+    EXPECT_EQ(shown_label(*f.menu().item(MenuCommand::pause_program)), _("Pause program") + "\tShift+F2");
 
     // Directly after start-up.
     pump_until([&] { return frame->console().prompts_prepared() > 0; });
@@ -405,6 +415,121 @@ TEST_F(MenuBarTest, EveryShortcutReachesItsCommandFromEachPlace) {
             EXPECT_EQ(wxWindow::FindFocus(), place.window) << at;
         }
         EXPECT_EQ(in_editor, bar->IsEnabled(f.menu().id(MenuCommand::find_next)));
+    }
+}
+
+// The letters of the bar's menus and of each menu's items, in each
+// language: lower case, in the order shown (separators left out), each
+// menu's submenus as its items and then as menus of their own. Within the
+// bar and within each menu no letter comes twice.
+struct MenuLetters {
+    const char* lang;
+    const char* menu;  // "": the bar
+    const char* letters;
+};
+
+const MenuLetters kMenuLetters[] = {
+        {"cs", "", "svpleon"},
+        {"cs", "File", "oupknze"},
+        {"cs", "Input", "ot"},
+        {"cs", "Keyboard echo", "zsv"},
+        {"cs", "Keyboard type", "sba"},
+        {"cs", "Program", "spovykanu"},
+        {"cs", "Debug", "probnsz"},
+        {"cs", "Editor", "vklyzbpndaeo"},
+        {"cs", "Window", "ir"},
+        {"cs", "Help", "onza"},
+        {"en", "", "fipdewh"},
+        {"en", "File", "ospcemx"},
+        {"en", "Input", "kt"},
+        {"en", "Keyboard echo", "cws"},
+        {"en", "Keyboard type", "sba"},
+        {"en", "Program", "ripclodfs"},
+        {"en", "Debug", "aerbgvc"},
+        {"en", "Editor", "copsbetfnigr"},
+        {"en", "Window", "ie"},
+        {"en", "Help", "ohca"},
+        {"es", "", "anpdevy"},
+        {"es", "File", "agpcoms"},
+        {"es", "Input", "et"},
+        {"es", "Keyboard echo", "cps"},
+        {"es", "Keyboard type", "eba"},
+        {"es", "Program", "eipblcdag"},
+        {"es", "Debug", "aeqlidc"},
+        {"es", "Editor", "copsiflbuand"},
+        {"es", "Window", "me"},
+        {"es", "Help", "aebd"},
+        {"sk", "", "svpleom"},
+        {"sk", "File", "oupknzi"},
+        {"sk", "Input", "ot"},
+        {"sk", "Keyboard echo", "zsv"},
+        {"sk", "Keyboard type", "tba"},
+        {"sk", "Program", "spovykanu"},
+        {"sk", "Debug", "pvobnzs"},
+        {"sk", "Editor", "vklyzbpnjsro"},
+        {"sk", "Window", "ir"},
+        {"sk", "Help", "opsa"},
+};
+
+void use_menu_language(const std::string& code) {
+    set_locale_dir_for_tests((std::filesystem::path(TOLVAN_STAGE_DIR) / "locales").string());
+    activate_language(code);
+    install_toolkit_translations(code);
+}
+
+std::string lettered(const std::string& label) { return to_lower(menu_title_mnemonic(label)); }
+
+// The menus as the table names them, in the order of the bar, each
+// submenu after the menu it is in.
+void walk_menu_letters(wxMenu* menu, const std::string& name, std::map<std::string, std::string>& out) {
+    std::vector<std::pair<wxMenu*, std::string>> subs;
+    std::string& letters = out[name];
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+        if (item->IsSeparator()) continue;
+        const std::string letter = lettered(item->GetItemLabel().utf8_string());
+        letters += letter.empty() ? "-" : letter;
+        if (!item->IsSubMenu()) continue;
+        // Named by its message id.
+        for (const char* id : {"Keyboard echo", "Keyboard type"}) {
+            if (item->GetItemLabelText().utf8_string() == _(id)) subs.emplace_back(item->GetSubMenu(), id);
+        }
+    }
+    for (const auto& [sub, sub_name] : subs) walk_menu_letters(sub, sub_name, out);
+}
+
+class MenuLettersTest : public WindowTest {
+protected:
+    void TearDown() override {
+        WindowTest::TearDown();
+        use_menu_language("en");
+    }
+};
+
+TEST_F(MenuLettersTest, EachMenuAndEachItemOfAMenuHasALetterOfItsOwn) {
+    static const char* const kMenus[] = {"File", "Input", "Program", "Debug", "Editor", "Window", "Help"};
+    for (const char* lang : {"cs", "en", "es", "sk"}) {
+        SCOPED_TRACE(lang);
+        use_menu_language(lang);
+        open_window();
+        wxMenuBar& bar = *frame->GetMenuBar();
+        ASSERT_EQ(bar.GetMenuCount(), std::size(kMenus));
+        std::map<std::string, std::string> built;
+        for (std::size_t i = 0; i < bar.GetMenuCount(); ++i) {
+            const std::string letter = lettered(bar.GetMenuLabel(i).utf8_string());
+            built[""] += letter.empty() ? "-" : letter;
+            walk_menu_letters(bar.GetMenu(i), kMenus[i], built);
+        }
+        close_window();
+        std::size_t rows = 0;
+        for (const MenuLetters& row : kMenuLetters) {
+            if (std::string_view(row.lang) != lang) continue;
+            ++rows;
+            const std::string& letters = built[row.menu];
+            EXPECT_EQ(letters, row.letters) << "menu \"" << row.menu << "\"";
+            const std::set<char> distinct(letters.begin(), letters.end());
+            EXPECT_EQ(distinct.size(), letters.size()) << "menu \"" << row.menu << "\": " << letters;
+        }
+        EXPECT_EQ(rows, built.size());
     }
 }
 
