@@ -729,7 +729,9 @@ TEST_F(SpeechWorkerTest, AStopOnTheQueueCutsTheBlockingSpeechUnderWay) {
             worker_->tts_end_critical();
         } else {
             EXPECT_LT(took, 500ms);
-            EXPECT_EQ(purges(), 2);  // the utterance's cut, then the stop's own
+            // The utterance's cut, then the stop's own, served once the
+            // utterance is done.
+            EXPECT_TRUE(wait_until([&] { return purges() == 2; }, 1s)) << purges();
         }
     }
 }
