@@ -52,6 +52,7 @@ public:
         const Keyboard& keyboard = frame_.keyboard();
         state.box_holds_keyboard = keyboard.box_holds_keyboard();
         state.editor_holds_keyboard = keyboard.focus_kind() == FocusKind::editor;
+        state.box_has_spoken = !frame_.tts_worker || keyboard.box_spoke_since_open(frame_.tts_worker->user_spoke());
         state.just_returned =
             keyboard.box_left_within(kReturnSettle) || frame_.virtual_screen().last_exit().within(kReturnSettle);
         return program_speech_for(state);

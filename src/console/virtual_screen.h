@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "window/logic/return_mark.h"
+#include "platform/moment_mark.h"
 
 class wxKeyEvent;
 
@@ -31,7 +31,7 @@ public:
     // Whether the review is open (any thread).
     bool active() const { return virtual_screen_active_.load(); }
     // Any thread: when the review last ended.
-    const ReturnMark& last_exit() const { return left_; }
+    const MomentMark& last_exit() const { return left_; }
 
     // Opening (only while byte 50730 is 0) and Escape's closing.
     void enter_virtual_screen();
@@ -78,7 +78,7 @@ private:
     std::unique_ptr<VirtualScreenHost> host_;
 
     std::atomic<bool> virtual_screen_active_{false};
-    ReturnMark left_;
+    MomentMark left_;
     std::vector<std::string> virtual_screen_;
     int virtual_cursor_row_ = 0;
     int virtual_cursor_col_ = 0;

@@ -28,6 +28,10 @@ bool Keyboard::box_left_within(std::chrono::milliseconds span) const {
     return open_modals_->last_exit().within(span) || menus_closed_.within(span);
 }
 
+bool Keyboard::box_spoke_since_open(const MomentMark& user_spoke) const {
+    return user_spoke.after(open_modals_->last_enter()) && user_spoke.after(menus_opened_);
+}
+
 void Keyboard::cut_speech() { window_.speech_interrupt().set(); }
 
 void Keyboard::store_key_buffer(KeyBufferValue key) {

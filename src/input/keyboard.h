@@ -16,7 +16,7 @@
 #include "dialogs/dialog_services.h"
 #include "input/logic/arrow_combos.h"
 #include "window/logic/braille_input_handler.h"
-#include "window/logic/return_mark.h"
+#include "platform/moment_mark.h"
 #include "input/logic/key_buffer.h"
 #include "input/logic/keyboard_ports.h"
 
@@ -80,11 +80,15 @@ public:
     bool box_holds_keyboard() const;
     // Any thread: a box or the menus gave the keyboard back within `span`.
     bool box_left_within(std::chrono::milliseconds span) const;
+    // Any thread: the user's words (`user_spoke`) were given the voice
+    // since the box or the menus last opened.
+    bool box_spoke_since_open(const MomentMark& user_spoke) const;
     // GUI thread: the stop signal for the blocking speech, echo or sound
     // under way (a bare Ctrl in a box that has no Ctrl key of its own).
     void cut_speech();
     // GUI thread: the menu bar's menus opened or all closed.
     void note_menus_open(bool open) {
+        if (open && !menus_open_.load()) menus_opened_.mark();
         if (!open && menus_open_.load()) menus_closed_.mark();
         menus_open_ = open;
     }
@@ -143,7 +147,8 @@ private:
     std::atomic<int> keyboard_mode_index_{0};  // 0 classic, 1 braille, 2 automatic, 3 other
     std::atomic<FocusKind> focus_kind_{FocusKind::none};
     std::atomic<bool> menus_open_{false};
-    ReturnMark menus_closed_;
+    MomentMark menus_opened_;
+    MomentMark menus_closed_;
     bool ctrl_went_down_ = false;  // GUI thread: the window saw Ctrl go down, not yet up
     double last_toggle_time_ = 0;
     double debounce_period_ = 1.0;

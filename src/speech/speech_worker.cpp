@@ -92,6 +92,7 @@ struct SpeechWorkerState : std::enable_shared_from_this<SpeechWorkerState> {
     std::unique_ptr<SpeechPlatform> platform;  // worker thread only
     bool voice_has_user_speech = false;        // worker thread only: the last words given the voice
     std::optional<Clock::time_point> user_speech_ended;  // worker thread only: when they were heard out
+    MomentMark user_spoke;
     bool speech_fell_back = false;             // worker thread only: the null voice stands in
 
     // ---- helpers
@@ -277,6 +278,7 @@ struct SpeechWorkerState : std::enable_shared_from_this<SpeechWorkerState> {
     void note_spoken(bool program) {
         voice_has_user_speech = !program;
         user_speech_ended.reset();
+        if (!program) user_spoke.mark();
     }
 
     void dispatch(VoiceObject& speaker, SpeechRequest&& request) {
@@ -639,6 +641,8 @@ void SpeechWorker::attach_last_char_interrupted(std::shared_ptr<std::atomic<bool
     std::lock_guard lock(state_->marker_mutex);
     state_->last_char_interrupted = std::move(marker);
 }
+
+const MomentMark& SpeechWorker::user_spoke() const { return state_->user_spoke; }
 
 long SpeechWorker::requests_taken() const { return state_->taken; }
 long SpeechWorker::requests_done() const { return state_->done; }

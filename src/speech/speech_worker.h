@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/moment_mark.h"
 #include "platform/voice.h"
 #include "speech/speech_host.h"
 #include "speech/speech_requests.h"
@@ -62,6 +63,9 @@ public:
     // The editor's marker that its last spoken character was cut off: set
     // to true by every purge speech served outside the critical section.
     void attach_last_char_interrupted(std::shared_ptr<std::atomic<bool>> marker);
+
+    // When the voice was last given words that are not a program's.
+    const MomentMark& user_spoke() const;
 
     // Requests taken off the queue and requests marked done (for tests).
     long requests_taken() const;

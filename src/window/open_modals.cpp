@@ -7,6 +7,7 @@ OpenModals::OpenModals() { Register(); }
 OpenModals::~OpenModals() { Unregister(); }
 
 int OpenModals::Enter(wxDialog*) {
+    last_enter_.mark();
     ++open_;
     return wxID_NONE;
 }

@@ -7,7 +7,7 @@
 
 #include <wx/modalhook.h>
 
-#include "window/logic/return_mark.h"
+#include "platform/moment_mark.h"
 
 namespace tolvan {
 
@@ -20,8 +20,9 @@ public:
 
     // Any thread.
     bool any() const { return open_.load() > 0; }
-    // When the last modal loop ended.
-    const ReturnMark& last_exit() const { return last_exit_; }
+    // When the last modal loop began and ended.
+    const MomentMark& last_enter() const { return last_enter_; }
+    const MomentMark& last_exit() const { return last_exit_; }
     // How many are open, each box that passed twice counted twice.
     int depth() const { return open_.load(); }
 
@@ -31,7 +32,8 @@ protected:
 
 private:
     std::atomic<int> open_{0};
-    ReturnMark last_exit_;
+    MomentMark last_enter_;
+    MomentMark last_exit_;
 };
 
 }  // namespace tolvan

@@ -99,25 +99,27 @@ def question_on_return(s):
 
 def run_ends_in_the_help(s):
     enter_program(s, ['10 PRINT "GO"', "20 FOR J=1 TO 10000", "30 NEXT J", "40 END"])
-    typed_line(s, "RUN")
-    time.sleep(0.6)
-    key = now_ms()
-    s.key("ctrl+F1")
-    help_words = first_heard(s, key, "Help.", 2500)
-    wait_until("the run's end", lambda: s.screen().endswith("Ready\n"), limit=30)
-    ready = wait_until("its Ready", lambda: next((u for u in voice_since(s, key) if u["text"] == "Ready"), None),
-                       limit=10)
-    time.sleep(1.0)
-    escape = now_ms()
-    s.key("Escape")
-    # Only the user's Escape may cut the help; the run's Ready came after it.
-    heard_whole_until(s, key, help_words, escape - key, "the help's words")
-    if ready["t"] < help_words["t"]:
-        raise Failure("the run's Ready came before the help: %r" % voice_since(s, key))
-    first_heard(s, escape, "Interactive mode", 700)
-    time.sleep(1.0)
-    if any("Program is running" in u["text"] for u in voice_since(s, key)):
-        raise Failure("'Program is running' after the run's end: %r" % voice_since(s, key))
+    # The help speaks at once; the menu only after its sample, while the run ends.
+    for key_name, words in (("ctrl+F1", "Help."), ("ctrl+m", "Main menu")):
+        typed_line(s, "RUN")
+        time.sleep(0.6)
+        key = now_ms()
+        s.key(key_name)
+        place = first_heard(s, key, words, 2500)
+        wait_until("the run's end", lambda: s.screen().endswith("Ready\n"), limit=30)
+        ready = wait_until("its Ready",
+                           lambda: next((u for u in voice_since(s, key) if u["text"] == "Ready"), None), limit=10)
+        time.sleep(1.0)
+        escape = now_ms()
+        s.key("Escape")
+        # Only the user's Escape may cut the place's words; the run's Ready came after them.
+        heard_whole_until(s, key, place, escape - key, "the words of " + key_name)
+        if ready["t"] < place["t"]:
+            raise Failure("the run's Ready came before %r: %r" % (words, voice_since(s, key)))
+        first_heard(s, escape, "Interactive mode", 700)
+        time.sleep(1.0)
+        if any("Program is running" in u["text"] for u in voice_since(s, key)):
+            raise Failure("'Program is running' after the run's end: %r" % voice_since(s, key))
 
 
 def listing_in_the_review(s):

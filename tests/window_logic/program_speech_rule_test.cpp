@@ -41,6 +41,9 @@ TEST(ProgramSpeechRuleTest, FromWhereTheKeyboardIs) {
         {"just back without a command", {.just_returned = true}, ProgramSpeech::speak},
         {"the editor without a command", {.editor_holds_keyboard = true}, ProgramSpeech::speak},
         {"a box without a command", {.box_holds_keyboard = true}, ProgramSpeech::speak},
+        {"a run's end under a box not yet heard", {.box_holds_keyboard = true, .box_has_spoken = false},
+         ProgramSpeech::hold},
+        {"a run's end, the box's words not yet said, the box gone", {.box_has_spoken = false}, ProgramSpeech::speak},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

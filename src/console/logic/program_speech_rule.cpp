@@ -9,7 +9,8 @@ ProgramSpeech program_speech_for(const ProgramSpeechState& s) {
         const bool user_elsewhere = s.review_open || s.box_holds_keyboard;
         return s.paused || user_elsewhere || s.just_returned ? ProgramSpeech::hold : ProgramSpeech::speak;
     }
-    if (!s.typed_command_running) return ProgramSpeech::speak;
+    if (!s.typed_command_running)
+        return s.box_holds_keyboard && !s.box_has_spoken ? ProgramSpeech::hold : ProgramSpeech::speak;
     // Holding a typed command holds the loop and every key after it: only
     // the review, a look at the same output, waits for it.
     if (s.box_holds_keyboard || s.editor_holds_keyboard) return ProgramSpeech::drop;

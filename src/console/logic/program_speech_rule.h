@@ -5,7 +5,8 @@
 // the pause hold the keyboard, and a moment after the user is back, so that
 // the words answering the return come first; a typed command waits in the
 // virtual screen as a run does, and its later lines are only shown once
-// the user has gone to the editor or a box.
+// the user has gone to the editor or a box. Once nothing runs, what is
+// left of a run (its end) waits until a box just opened has said its words.
 #include <chrono>
 
 #include "speech/speech_requests.h"
@@ -24,6 +25,7 @@ struct ProgramSpeechState {
     bool box_holds_keyboard = false;     // a dialog, a message box or the menu bar's menus
     bool editor_holds_keyboard = false;
     bool just_returned = false;          // back from a box, the menus or the review within kReturnSettle
+    bool box_has_spoken = true;          // the box or the menus said their words since they opened
 };
 
 ProgramSpeech program_speech_for(const ProgramSpeechState& state);
