@@ -5,7 +5,11 @@ written. Enter at the question saves (the save dialog asks for the name
 first), says so ("Program saved to 'prog.bas'.") and then ends the
 program; a program saved with Ctrl+S closes without the question. SYSTEM
 typed after a numbered line asks the same question once and nothing is said
-while it waits; after Escape "Interactive mode" is the last word heard."""
+while it waits; after Escape "Interactive mode" is the last word heard. With
+the voice at a person's rate, in English and Czech, Escape ends the
+question's words: the return to conversational mode is heard at once, and
+an Escape typed before the box is shown acts as it appears, 2 s after the
+question began."""
 import os
 import shutil
 import sys
@@ -13,7 +17,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from e2e_support import Failure, Session, start_at_prompt, wait_until  # noqa: E402
+from e2e_support import (Failure, Session, first_heard, now_ms, start_at_prompt, start_heard,  # noqa: E402
+                         typed_line, voice_since, wait_until)
 
 GREETING = "Tolvan Basic Interpreter\nReady\n"
 QUESTION = ("Program has been modified. Do you want to save it before exiting? "
@@ -145,8 +150,56 @@ def system_asks_in_silence(binary):
         s.close()
 
 
+# The question and its hint take about 7 s at 60 ms a character.
+VOICE = {"TOLVAN_SPEECH_RECORD_MS_PER_CHAR": "60"}
+WORDS = {
+    "en": (GREETING, "Save changes", "Program has been modified.", "Interactive mode"),
+    "cs": ("Překladač Tolvan Basicu\nPřipraven\n", "Uložit změny", "Program byl změněn.", "Interaktivní režim"),
+}
+# The box comes 2 s after its question began; what the answer brings is due
+# within 0.5 s of it (generous here).
+BOX_WAIT_MS = 2000
+DUE_MS = 1500
+
+
+def escape_ends_the_question(binary):
+    for lang, (greeting, title, question, back) in WORDS.items():
+        for before_shown in (False, True):
+            what = "%s, Escape %s the box is shown" % (lang, "before" if before_shown else "once")
+            s = Session(binary, settings={"language": lang}, extra_env=VOICE)
+            try:
+                start_heard(s, greeting)
+                time.sleep(2.0)
+                typed_line(s, '10 PRINT "HELLO"')
+                time.sleep(2.5)
+                start = now_ms()
+                s.key("alt+F4")
+                if before_shown:
+                    time.sleep(0.6)
+                else:
+                    s.focus_box(title)
+                    time.sleep(0.5)
+                key = now_ms()
+                s.key("Escape")
+                heard = first_heard(s, key, back, 2 * BOX_WAIT_MS + DUE_MS)
+                asked = next((u for u in voice_since(s, start) if u["text"].startswith(question)), None)
+                if asked is None:
+                    raise Failure("%s: the question never heard: %r" % (what, voice_since(s, start)))
+                answered = start + asked["t"] + BOX_WAIT_MS if before_shown else key
+                if asked["cut_at"] is None or start + asked["cut_at"] - answered > DUE_MS:
+                    raise Failure("%s: the question went on after Escape: %r" % (what, voice_since(s, start)))
+                if before_shown and asked["cut_at"] - asked["t"] < BOX_WAIT_MS - 50:
+                    raise Failure("%s: the box came before its wait: %r" % (what, voice_since(s, start)))
+                if key + heard["t"] - answered > DUE_MS:
+                    raise Failure("%s: %r heard %d ms after the answer" % (what, back, key + heard["t"] - answered))
+                print("%s: question cut %+d ms, %r %+d ms from the key"
+                      % (what, start + asked["cut_at"] - key, back, heard["t"]))
+            finally:
+                s.close()
+
+
 if __name__ == "__main__":
     binary = sys.argv[1]
-    for scenario in (cancel_then_no, saving_before_close, system_asks_in_silence):
+    for scenario in (cancel_then_no, saving_before_close, system_asks_in_silence, escape_ends_the_question):
         scenario(binary)
         print("passed:", scenario.__name__)

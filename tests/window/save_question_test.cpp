@@ -29,6 +29,13 @@ const std::string kSpoken =
     "SPEAK_BLOCKING@56 " + kQuestion + " Press Enter for Yes, N for No, or Escape to Cancel.";
 const std::string kProgram = "10 PRINT 1\n20 END";
 
+// Wall time in milliseconds, as the recording voice stamps its calls.
+long long voice_clock_ms() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 class SaveQuestionTest : public ProgramRunFixture {
 protected:
     void SetUp() override {
@@ -291,10 +298,6 @@ TEST_F(SaveQuestionTest, YesSavesBeforeClosing) {
 // …" has been spoken whole, and never waits more than about 3 s for it; a
 // save that fails says why and the window stays.
 TEST_F(SaveQuestionTest, YesEndsTheWindowOnceTheSaveHasBeenHeard) {
-    using Clock = std::chrono::system_clock;
-    const auto now_ms = [] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
-    };
     // 25 ms a character: the question is spoken in about 3 s.
     const struct {
         const char* what;
@@ -312,10 +315,10 @@ TEST_F(SaveQuestionTest, YesEndsTheWindowOnceTheSaveHasBeenHeard) {
         ASSERT_TRUE(pump_until([&] { return frame->console().prompts_prepared() > 0; }, std::chrono::seconds(30)));
         gone_ = std::make_shared<bool>(false);
         auto gone_at = std::make_shared<long long>(0);
-        frame->Bind(wxEVT_DESTROY, [gone = gone_, gone_at, now_ms, self = frame](wxWindowDestroyEvent& e) {
+        frame->Bind(wxEVT_DESTROY, [gone = gone_, gone_at, self = frame](wxWindowDestroyEvent& e) {
             if (e.GetEventObject() == self && !*gone) {
                 *gone = true;
-                *gone_at = now_ms();
+                *gone_at = voice_clock_ms();
             }
             e.Skip();
         });
@@ -332,7 +335,7 @@ TEST_F(SaveQuestionTest, YesEndsTheWindowOnceTheSaveHasBeenHeard) {
         long long answered_at = 0;
         answerer.on_shown([&](wxDialog& box) {
             boxes.push_back(box.GetTitle().utf8_string());
-            answered_at = now_ms();
+            answered_at = voice_clock_ms();
             box.EndModal(box.GetTitle() == "Save changes" ? wxID_YES : wxID_OK);
         });
         frame->Close();
@@ -369,10 +372,6 @@ TEST_F(SaveQuestionTest, YesEndsTheWindowOnceTheSaveHasBeenHeard) {
 // return to conversational mode is heard at once, N closes, and Enter says
 // the save at once, then closes.
 TEST_F(SaveQuestionTest, TheAnswerEndsTheQuestionsWords) {
-    using Clock = std::chrono::system_clock;
-    const auto now_ms = [] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
-    };
     const struct {
         const char* name;
         int key;
@@ -405,7 +404,7 @@ TEST_F(SaveQuestionTest, TheAnswerEndsTheQuestionsWords) {
             if (!c.before_shown) {
                 give_x_focus(box);
                 pump_for(std::chrono::milliseconds(300));
-                answered_at = now_ms();
+                answered_at = voice_clock_ms();
                 wxUIActionSimulator().Char(c.key);
             }
             // A key that did not answer leaves the box open: end the test's wait.

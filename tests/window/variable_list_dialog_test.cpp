@@ -59,6 +59,12 @@ protected:
         in->scalar_vars["B$"] = std::string("text");
         in->array_vars.emplace("C", BasicArray({5, 3}));
     }
+    // The three variables above, or none.
+    void only_these_variables(bool three) {
+        in->scalar_vars.clear();
+        in->array_vars.clear();
+        if (three) three_variables();
+    }
     std::vector<std::string> requests_since(std::size_t first) const {
         const std::vector<std::string> all = requests();
         return {all.begin() + static_cast<long>(std::min(first, all.size())), all.end()};
@@ -118,9 +124,7 @@ TEST_F(VariableListDialogTest, OpeningWordsOnceAfterConstruction) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        in->scalar_vars.clear();
-        in->array_vars.clear();
-        if (c.variables) three_variables();
+        only_these_variables(c.variables);
         const Outcome out = show(c.opening, [](VariableListDialog&) {});
         // Once, and the list's own selection of the start row says nothing.
         EXPECT_EQ(out.heard, std::vector<std::string>{purge(c.heard)});
@@ -164,9 +168,7 @@ TEST_F(VariableListDialogTest, KeysAtTheEndsAndInside) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        in->scalar_vars.clear();
-        in->array_vars.clear();
-        if (c.variables) three_variables();
+        only_these_variables(c.variables);
         std::size_t after_opening = 0;
         const Outcome out = show({c.start}, [&](VariableListDialog&) {
             after_opening = requests().size();
@@ -262,9 +264,7 @@ TEST_F(VariableListDialogTest, TabBackToTheListSaysTheSelectedRow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        in->scalar_vars.clear();
-        in->array_vars.clear();
-        if (c.variables) three_variables();
+        only_these_variables(c.variables);
         std::size_t after_opening = 0;
         bool list_focused = false;
         const Outcome out = show({}, [&](VariableListDialog& dialog) {
