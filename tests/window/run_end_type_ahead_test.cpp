@@ -27,6 +27,16 @@ protected:
             if (all[i].rfind(prefix, 0) == 0) return i;
         return std::nullopt;
     }
+    // Runs `program` until its keys go to the window; returns the mark
+    // taken before the run.
+    std::size_t run_with_window_keys(const std::string& program) {
+        set_program(program);
+        const std::size_t from = mark();
+        frame->runs().run_program();
+        EXPECT_TRUE(wait_loop_running());
+        EXPECT_TRUE(pump_until([&] { return focused(frame->key_sink); }));
+        return from;
+    }
     bool wait_begun(std::size_t from, const std::string& prefix) {
         return pump_until([&] { return find_since(from, prefix).has_value(); });
     }
@@ -87,11 +97,8 @@ TEST_F(RunEndTypeAheadTest, KeysTypedAsTheLastWordsAreSaidGoToTheFieldAndTheirLi
 
 TEST_F(RunEndTypeAheadTest, AKeyTheProgramReadIsItsOwnAndOnlyTheKeysAfterItGoToTheField) {
     open_slow();
-    set_program("10 A$=KEY$:IF A$=\"\" THEN 10\n20 PRINT \"GOT \";A$;\" " + kFox + "\"");
-    const std::size_t from = mark();
-    frame->runs().run_program();
-    ASSERT_TRUE(wait_loop_running());
-    ASSERT_TRUE(pump_until([&] { return focused(frame->key_sink); }));
+    const std::size_t from =
+        run_with_window_keys("10 A$=KEY$:IF A$=\"\" THEN 10\n20 PRINT \"GOT \";A$;\" " + kFox + "\"");
     type_text("Q");
     ASSERT_TRUE(wait_begun(from, "SPEAK_BLOCKING@56 GOT Q")) << state();
     type_ahead();
@@ -103,10 +110,7 @@ TEST_F(RunEndTypeAheadTest, AKeyTheProgramReadIsItsOwnAndOnlyTheKeysAfterItGoToT
 
 TEST_F(RunEndTypeAheadTest, KeysTypedBeforeTheStopKeyWereTheStoppedProgramsOwn) {
     open_slow();
-    set_program("10 GOTO 10");
-    frame->runs().run_program();
-    ASSERT_TRUE(wait_loop_running());
-    ASSERT_TRUE(pump_until([&] { return focused(frame->key_sink); }));
+    run_with_window_keys("10 GOTO 10");
     type_text("AB");
     ASSERT_TRUE(pump_until([&] { return frame->keyboard().key_buffered(); }));
     press_key(WXK_F1, wxMOD_SHIFT);
