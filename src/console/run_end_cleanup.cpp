@@ -173,8 +173,9 @@ void ProgramRuns::set_interpreter_running_state_on_main_thread(bool state, std::
             services_.speak(message.spoken);
         } else {
             // The program's own end waits for the words of the place the
-            // user is in: it never cuts the help or a menu.
-            services_.speech_queue().put(SpeakPurge{SpeechPayload(message.spoken), {}, true});
+            // user is in: it never cuts the help or a menu, and what a line
+            // typed ahead says comes after it.
+            services_.speech_queue().put(SpeakBlocking{SpeechPayload(message.spoken), kEndMessagePitch, nullptr, true});
         }
     }
 
