@@ -45,7 +45,7 @@ def debug_by_ear(binary):
 
         # F1 runs until the breakpoint on line 20: line 10 printed, 20 not.
         focus_mark = len(s.focus_changes())
-        press_hearing(s, "F1", "SPEAK_PURGE Program interrupted by breakpoint at line 20. Ready")
+        press_hearing(s, "F1", "SPEAK_BLOCKING@56 Program interrupted by breakpoint at line 20. Ready")
         s.wait_screen('A\nProgram interrupted by breakpoint at line 20.\nReady\n')
         s.wait_focus("input_field", since=focus_mark)
 

@@ -12,7 +12,7 @@ from e2e_support import Failure, Session, wait_until, xdotool  # noqa: E402
 GREETING = "Tolvan Basic Interpreter\nReady\n"
 ROUNDS = 20
 BOTH = " 111\n 222\nReady\n"
-HEARD = ["SPEAK_BLOCKING@56 Running", "SPEAK_BLOCKING@56 111", "SPEAK_BLOCKING@56 222", "SPEAK_PURGE Ready"]
+HEARD = ["SPEAK_BLOCKING@56 Running", "SPEAK_BLOCKING@56 111", "SPEAK_BLOCKING@56 222", "SPEAK_BLOCKING@56 Ready"]
 KEY_DELAY_MS = int(os.environ.get("KEY_DELAY_MS", "5"))
 
 

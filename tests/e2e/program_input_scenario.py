@@ -78,14 +78,14 @@ def several_variables_with_a_retyped_answer(binary):
         wait_until("the second prompt on the screen", lambda: s.screen().endswith("Enter data"))
         mark = len(s.requests())
         enter(s, "30")
-        wait_request(s, mark, "SPEAK_PURGE Ready")
+        wait_request(s, mark, "SPEAK_BLOCKING@56 Ready")
         expected = "NAME, AGEAnn, x\nPlease re-type\nEnter data30\nAnn 30\nReady\n"
         try:
             wait_until("the answers on the screen", lambda: s.screen().endswith(expected), limit=5.0)
         except Failure:
             raise Failure("screen %r, expected it to end with %r" % (s.screen(), expected))
         heard = requests_since(s, mark)
-        if "CLICK 2" not in heard or not in_order(heard, ["SPEAK_BLOCKING@56 Ann 30", "SPEAK_PURGE Ready"]):
+        if "CLICK 2" not in heard or not in_order(heard, ["SPEAK_BLOCKING@56 Ann 30", "SPEAK_BLOCKING@56 Ready"]):
             raise Failure("after the answer: %r" % requests_since(s, mark))
     finally:
         s.close()

@@ -44,7 +44,7 @@ def run_from_a_missing_line(binary):
         except Failure:
             raise Failure("screen %r" % s.screen())
         wanted = ["SPEAK_BLOCKING@56 Running", "SPEAK_BLOCKING@56 ERROR: Line 20 does not exist.",
-                  "SPEAK_PURGE Ready"]
+                  "SPEAK_BLOCKING@56 Ready"]
         wait_until("Ready after the error", lambda: after(s.requests(), wanted[0])[:3] == wanted)
     finally:
         s.close()
@@ -59,7 +59,7 @@ def f1_runs_the_typed_program(binary):
         s.key("F1")
         s.wait_screen("A\nReady\n")
         wait_until("A, then Ready", lambda: after(s.requests(), "SPEAK_BLOCKING@56 A")[:2] ==
-                   ["SPEAK_BLOCKING@56 A", "SPEAK_PURGE Ready"])
+                   ["SPEAK_BLOCKING@56 A", "SPEAK_BLOCKING@56 Ready"])
     finally:
         s.close()
 

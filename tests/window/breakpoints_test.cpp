@@ -217,7 +217,7 @@ TEST_F(BreakpointsTest, StepWithAnEmptyEditorLeavesNoStepModeForTheNextRun) {
     put("10 PRINT \"A\"\n20 PRINT \"B\"", 0);
     from = mark();
     run_until_stopped();
-    ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Ready"));
+    ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 Ready"));
     EXPECT_TRUE(ends_with_output("A\nB\nReady\n")) << output_text();
     for (const std::string& r : requests_since(from)) EXPECT_EQ(r.find("Next line"), std::string::npos) << r;
 }

@@ -20,12 +20,12 @@ TEST_F(ProgramRunsTest, F1ClearsTheScreenSaysRunningThenRunsAndSaysReady) {
     press_key(WXK_F1);
     ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 Running"));
     ASSERT_TRUE(wait_run_over());
-    ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Ready")) << ::testing::PrintToString(requests_since(from)) << output_text();
+    ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 Ready")) << ::testing::PrintToString(requests_since(from)) << output_text();
     ASSERT_TRUE(pump_until([&] { return output_text() == "A\nReady\n"; })) << output_text();
     const std::vector<std::string> after = requests_since(from);
     // Every key in the editor first stops the speech, F1 too.
     const std::vector<std::string> expected = {"INTERRUPT", "SPEAK_BLOCKING@56 Running", "SPEAK_BLOCKING@56 A",
-                                               "SPEAK_PURGE Ready"};
+                                               "SPEAK_BLOCKING@56 Ready"};
     EXPECT_EQ(after, expected);
     EXPECT_EQ(frame->runs().memory_map()->peek(51257), 0);
     EXPECT_TRUE(frame->editor->IsEnabled());
@@ -39,7 +39,7 @@ TEST_F(ProgramRunsTest, WithoutTheRunningAnnouncementTheOutputComesFirst) {
     const std::size_t from = mark();
     frame->runs().run_program();
     ASSERT_TRUE(wait_run_over());
-    ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Ready"));
+    ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 Ready"));
     const std::vector<std::string> after = requests_since(from);
     ASSERT_FALSE(after.empty());
     EXPECT_EQ(after.front(), "SPEAK_BLOCKING@56 A");
@@ -119,10 +119,10 @@ TEST_F(ProgramRunsTest, RunFromALineTheProgramLacksReportsItThenReady) {
     const std::size_t from = mark();
     frame->runs().run_program(20);
     ASSERT_TRUE(wait_run_over());
-    ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Ready"));
+    ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 Ready"));
     const std::vector<std::string> expected = {"SPEAK_BLOCKING@56 Running",
                                                "SPEAK_BLOCKING@56 ERROR: Line 20 does not exist.",
-                                               "SPEAK_PURGE Ready"};
+                                               "SPEAK_BLOCKING@56 Ready"};
     EXPECT_EQ(requests_since(from), expected);
     const std::string tail = "Running\nERROR: Line 20 does not exist.\nReady\n";
     EXPECT_TRUE(pump_until([&] {

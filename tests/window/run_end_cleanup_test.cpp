@@ -60,7 +60,7 @@ TEST_F(RunEndCleanupTest, ModeAndFocusAfterANormalEndFollowTheSettings) {
         EXPECT_TRUE(pump_until([&] { return focused(expected_focus); }));
         EXPECT_TRUE(frame->input_field->GetValue().empty());
         EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(frame->menu().item(MenuCommand::pause_program)->GetId()));
-        ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Ready"));
+        ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 Ready"));
         EXPECT_TRUE(pump_until([&] { return output_text() == "A\nReady\n"; })) << output_text();
         close_window();
     }
@@ -96,7 +96,7 @@ TEST_F(RunEndCleanupTest, BreakpointStopReportsTheLineAndRunsNoAfterRunAction) {
     const std::size_t from = mark();
     frame->runs().run_program();
     ASSERT_TRUE(wait_run_over());
-    ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Program interrupted by breakpoint at line 20. Ready"));
+    ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 Program interrupted by breakpoint at line 20. Ready"));
     EXPECT_TRUE(pump_until([&] {
         return output_text() == "A\nProgram interrupted by breakpoint at line 20.\nReady\n";
     })) << output_text();
@@ -140,12 +140,12 @@ TEST_F(RunEndCleanupTest, ErrorEndAddsReadyToTheInterpretersMessage) {
     open_ready([](Settings& s) { s["announce_running_on_start"] = false; });
     const std::size_t from = mark();
     run_from_mode("10 PRINT \"A\"\n20 GOTO 99", "conversational");
-    ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Ready"));
+    ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 Ready"));
     const std::vector<std::string> after = requests_since(from);
     ASSERT_GE(after.size(), 3u);
     EXPECT_EQ(after[0], "SPEAK_BLOCKING@56 A");
     EXPECT_NE(after[1].find("99"), std::string::npos) << after[1];
-    EXPECT_EQ(after.back(), "SPEAK_PURGE Ready");
+    EXPECT_EQ(after.back(), "SPEAK_BLOCKING@56 Ready");
     EXPECT_EQ(frame->console().active_mode(), "conversational");
 }
 

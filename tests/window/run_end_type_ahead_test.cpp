@@ -61,12 +61,12 @@ TEST_F(RunEndTypeAheadTest, KeysTypedAsTheLastWordsAreSaidGoToTheFieldAndTheirLi
     };
     const Case cases[] = {
         {"error", "10 A$=\"" + kFox + "\"\n20 DIM B(5)\n30 B(A$)=1", "SPEAK_BLOCKING@56 ERROR on line 30:",
-         purge("Ready")},
-        {"long PRINT", "10 PRINT \"" + kFox + "\"", "SPEAK_BLOCKING@56 " + kFox, purge("Ready")},
+         "SPEAK_BLOCKING@56 Ready"},
+        {"long PRINT", "10 PRINT \"" + kFox + "\"", "SPEAK_BLOCKING@56 " + kFox, "SPEAK_BLOCKING@56 Ready"},
         {"STOP", "10 PRINT \"" + kFox + "\"\n20 STOP", "SPEAK_BLOCKING@56 " + kFox,
          purge("Program interrupted at line 20. Ready")},
         // Nothing said to cut: every key, Enter too, comes before the end.
-        {"quiet loop", "10 PRINT \"GO\"\n20 FOR J=1 TO 30000\n30 NEXT J", "SPEAK_BLOCKING@56 GO", purge("Ready")},
+        {"quiet loop", "10 PRINT \"GO\"\n20 FOR J=1 TO 30000\n30 NEXT J", "SPEAK_BLOCKING@56 GO", "SPEAK_BLOCKING@56 Ready"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
