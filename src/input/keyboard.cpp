@@ -67,16 +67,18 @@ std::vector<KeyBufferValue> Keyboard::take_unread_keys() {
     return std::exchange(unread_keys_, {});
 }
 
+void Keyboard::forget_unread_keys() {
+    std::lock_guard lock(key_buffer_lock_);
+    unread_keys_.clear();
+}
+
 void Keyboard::publish_held_keys() {
     keyboard_ports_.publish({pressed_arrows_, shift_is_down_, space_is_down_, held_action_keys_, active_braille_keys_});
 }
 
 std::int64_t Keyboard::get_inp_keyboard_state(std::int64_t port) {
-    {
-        // A program that reads the held keys reads the keyboard too.
-        std::lock_guard lock(key_buffer_lock_);
-        unread_keys_.clear();
-    }
+    // A program that reads the held keys reads the keyboard too.
+    forget_unread_keys();
     return keyboard_ports_.read(port, is_braille_currently_active());
 }
 

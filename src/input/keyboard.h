@@ -113,6 +113,8 @@ public:
     // buffer, the keyboard ports, an INPUT) or the buffer was emptied, in
     // the order they were typed; forgotten as they are taken.
     std::vector<KeyBufferValue> take_unread_keys();
+    // The program read the keyboard: the keys stored so far were its own.
+    void forget_unread_keys();
 
     // ---- held keys (GUI thread, but for the ports' reading)
     // The keyboard ports of INP: the held keys as last published (after each

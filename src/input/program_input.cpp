@@ -74,7 +74,7 @@ private:
 std::vector<std::string> InputLine::get_user_input(const std::optional<std::string>& prompt,
                                                    const std::vector<InputVarDescriptor>& vars) {
     // The program reads the keyboard: keys typed for it before are its own.
-    keyboard_.take_unread_keys();
+    keyboard_.forget_unread_keys();
     window_.post([this] { host_.input_field_control()->Enable(true); });
     FieldGuard guard(*this);
     FieldLines lines(*this);

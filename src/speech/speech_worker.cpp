@@ -252,18 +252,19 @@ struct SpeechWorkerState : std::enable_shared_from_this<SpeechWorkerState> {
 
     enum class LineEnd { done, held };
 
-    // Why a program's line under way gives way, if it does: the window
-    // holds program speech (the line is said again on the return), drops it,
-    // or the user's speech waits behind it. A stop waiting does not count:
-    // the keys that cut program output give the stop signal themselves, and
-    // a click's late stop must not cut the line the resumed program has
-    // just begun.
-    std::optional<ProgramSpeech> program_line_gives_way() {
+    // Whether a program's line under way gives way, and how it then ends:
+    // held when the window holds program speech (it is said again on the
+    // return); done when the window drops it or the user's speech waits
+    // behind it. A stop waiting does not count: the keys that cut program
+    // output give the stop signal themselves, and a click's late stop must
+    // not cut the line the resumed program has just begun.
+    std::optional<LineEnd> program_line_gives_way() {
         const ProgramSpeech place = program_speech_now();
-        if (place != ProgramSpeech::speak) return place;
+        if (place == ProgramSpeech::hold) return LineEnd::held;
+        if (place == ProgramSpeech::drop) return LineEnd::done;
         if (tts_queue.any_waiting(
                 [](const SpeechRequest& r) { return !is_program_speech(r) && !std::holds_alternative<Interrupt>(r); }))
-            return ProgramSpeech::speak;
+            return LineEnd::done;
         return std::nullopt;
     }
 
@@ -386,9 +387,9 @@ struct SpeechWorkerState : std::enable_shared_from_this<SpeechWorkerState> {
                 for (;;) {
                     // Cut by the stop signal, or by what must go before it.
                     interrupted = tts_interrupt_event.is_set();
-                    const std::optional<ProgramSpeech> gives_way =
+                    const std::optional<LineEnd> gives_way =
                         interrupted || !program ? std::nullopt : program_line_gives_way();
-                    held = gives_way == ProgramSpeech::hold;
+                    held = gives_way == LineEnd::held;
                     if (interrupted || gives_way || (!program && stop_waiting())) {
                         try {
                             speaker.speak("", FLAGS_PURGE);

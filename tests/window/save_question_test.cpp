@@ -29,13 +29,6 @@ const std::string kSpoken =
     "SPEAK_BLOCKING@56 " + kQuestion + " Press Enter for Yes, N for No, or Escape to Cancel.";
 const std::string kProgram = "10 PRINT 1\n20 END";
 
-// Wall time in milliseconds, as the recording voice stamps its calls.
-long long voice_clock_ms() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 class SaveQuestionTest : public ProgramRunFixture {
 protected:
     void SetUp() override {
@@ -426,9 +419,7 @@ TEST_F(SaveQuestionTest, TheAnswerEndsTheQuestionsWords) {
         std::vector<RecordedSpeak> said;
         pump_until(
             [&] {
-                said.clear();
-                for (const RecordedSpeak& call : speech_log->calls())
-                    if (!said.empty() || call.text.find(kQuestion) != std::string::npos) said.push_back(call);
+                said = calls_from(kQuestion);
                 return std::any_of(said.begin() + (said.empty() ? 0 : 1), said.end(),
                                    [after](const RecordedSpeak& call) { return call.text.find(after) != std::string::npos; });
             },

@@ -252,9 +252,6 @@ TEST_F(UpdateCheckTest, TheAnswerEndsTheBoxsWords) {
         {"up to date, Enter", "2.0", "You are using the latest version 2.0.", WXK_RETURN},
         {"the offer, Escape", "2.1", kOfferText.c_str(), WXK_ESCAPE},
     };
-    const auto now_ms = [] {
-        return std::chrono::duration_cast<milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    };
     voice_ms_per_char = 60.0;  // the words take 4 s and more
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -265,16 +262,14 @@ TEST_F(UpdateCheckTest, TheAnswerEndsTheBoxsWords) {
         answerer.on_shown([&](wxDialog& box) {
             give_x_focus(box);
             pump_for(milliseconds(150));
-            answered_at = now_ms();
+            answered_at = voice_clock_ms();
             wxUIActionSimulator().Char(c.key);
         });
         check_for_updates();
         ASSERT_EQ(answerer.seen().size(), 1u);
         std::vector<RecordedSpeak> said;
         ASSERT_TRUE(pump_until([&] {
-            said.clear();
-            for (const RecordedSpeak& call : speech_log->calls())
-                if (!said.empty() || call.text.find(c.words) != std::string::npos) said.push_back(call);
+            said = calls_from(c.words);
             return !said.empty() && said.back().text.find("Interactive mode") != std::string::npos;
         }));
         ASSERT_GE(said.size(), 2u);

@@ -138,6 +138,13 @@ bool WindowTest::wait_for_request(const std::string& request, std::chrono::milli
         limit);
 }
 
+std::vector<RecordedSpeak> WindowTest::calls_from(const std::string& fragment) const {
+    std::vector<RecordedSpeak> from;
+    for (const RecordedSpeak& call : speech_log->calls())
+        if (!from.empty() || call.text.find(fragment) != std::string::npos) from.push_back(call);
+    return from;
+}
+
 bool WindowTest::wait_for_spoken(const std::string& fragment, std::chrono::milliseconds limit) {
     return pump_until(
         [&] {

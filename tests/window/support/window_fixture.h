@@ -27,6 +27,13 @@ namespace tolvan::testing {
 // How a purging speech request of `text` is traced.
 inline std::string purge(const std::string& text) { return "SPEAK_PURGE " + text; }
 
+// Wall time in milliseconds, as the recording voice stamps its calls.
+inline long long voice_clock_ms() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 // Runs pending GUI events (posted calls, timers, X events) until `done`
 // holds or `limit` passes; true when it holds.
 bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10));
@@ -61,6 +68,9 @@ protected:
     bool wait_for_request(const std::string& request, std::chrono::milliseconds limit = std::chrono::seconds(10));
     // Waits until the voice was handed a text containing `fragment`.
     bool wait_for_spoken(const std::string& fragment, std::chrono::milliseconds limit = std::chrono::seconds(10));
+    // The calls the voice was given from the first one holding `fragment`
+    // on; empty while none does.
+    std::vector<RecordedSpeak> calls_from(const std::string& fragment) const;
     // The output area's text as the control holds it.
     std::string output_text() const;
 
