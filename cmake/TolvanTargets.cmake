@@ -114,3 +114,30 @@ function(tolvan_unity_groups target)
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endfunction()
+
+# tolvan_compile_alone(<target>): a unit hides a file's missing include
+# behind the files before it, so every file of a unity-built target is also
+# compiled on its own, for syntax only (a third of a full compile), as a
+# build without units would compile it. Part of the default build, so a
+# file that does not compile alone fails ./test as it would fail ./run.
+function(tolvan_compile_alone target)
+  get_target_property(_unity ${target} UNITY_BUILD)
+  if(NOT _unity)
+    return()
+  endif()
+  get_target_property(_sources ${target} SOURCES)
+  set(_grouped)
+  foreach(_source IN LISTS _sources)
+    get_source_file_property(_group "${_source}" UNITY_GROUP)
+    if(_group)
+      list(APPEND _grouped "${_source}")
+    endif()
+  endforeach()
+  add_library(${target}_alone OBJECT ${_grouped})
+  foreach(_property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS LINK_LIBRARIES)
+    set_property(TARGET ${target}_alone PROPERTY ${_property} "$<TARGET_PROPERTY:${target},${_property}>")
+  endforeach()
+  target_precompile_headers(${target}_alone REUSE_FROM ${target})
+  set_target_properties(${target}_alone PROPERTIES
+    CXX_COMPILER_LAUNCHER "${CMAKE_SOURCE_DIR}/cmake/compile_alone.sh")
+endfunction()

@@ -17,9 +17,6 @@ if [ "$mode" = test ]; then
              xvfb xauth xdotool x11-xkb-utils xkb-data)
   # The dialogs' focus is tested with a window manager too.
   packages+=(openbox)
-else
-  # The build configures the test programs too.
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev)
 fi
 
 missing=()

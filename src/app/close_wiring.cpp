@@ -1,5 +1,7 @@
 // The window's close reaches the runs, the editor's saved state, the input
 // and the workers through the frame.
+#include <wx/textctrl.h>
+
 #include "app/close_host.h"
 #include "app/frame_wiring.h"
 #include "app/my_frame.h"

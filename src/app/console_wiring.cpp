@@ -1,4 +1,5 @@
 // The interactive console's host over the frame.
+#include <wx/textctrl.h>
 #include <wx/window.h>
 
 #include "app/frame_wiring.h"

@@ -1,5 +1,6 @@
 // The debugger's host over the frame.
 #include <wx/event.h>
+#include <wx/textctrl.h>
 
 #include "app/frame_wiring.h"
 #include "app/my_frame.h"

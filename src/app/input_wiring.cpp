@@ -1,5 +1,7 @@
 // The keyboard's and the input line's host over the frame: each call
 // forwarded to the part of the window that owns it.
+#include <wx/textctrl.h>
+
 #include "app/frame_hosts.h"
 #include "app/frame_wiring.h"
 #include "app/main_menu.h"

@@ -2,6 +2,7 @@
 // it is enabled or marked, over the frame and its subsystems.
 #include <wx/defs.h>
 #include <wx/event.h>
+#include <wx/textctrl.h>
 
 #include "app/about_box.h"
 #include "app/frame_wiring.h"

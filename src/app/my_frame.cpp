@@ -13,7 +13,9 @@
 #include <system_error>
 
 #include <wx/app.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 #include <wx/thread.h>
 
 #include "app/about_box.h"

@@ -2,6 +2,8 @@
 // the mode, the screen or the runs that answers it.
 #include <thread>
 
+#include <wx/textctrl.h>
+
 #include "app/frame_wiring.h"
 #include "app/my_frame.h"
 #include "console/interactive_console.h"

@@ -1,6 +1,8 @@
 // The program runs' host over the frame.
 #include <mutex>
 
+#include <wx/textctrl.h>
+
 #include "app/frame_wiring.h"
 #include "app/main_menu.h"
 #include "app/my_frame.h"

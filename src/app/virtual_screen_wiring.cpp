@@ -1,5 +1,7 @@
 // The virtual screen's side of the window: the screen text, memory, the
 // input and run it holds, the controls it gives the keys back to.
+#include <wx/textctrl.h>
+
 #include "app/frame_wiring.h"
 #include "app/main_menu.h"
 #include "app/my_frame.h"

@@ -1,5 +1,6 @@
 #include "dialogs/text_viewer_dialog.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>

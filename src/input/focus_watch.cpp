@@ -1,6 +1,7 @@
 #include "input/focus_watch.h"
 
 #include <wx/event.h>
+#include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/window.h>
 

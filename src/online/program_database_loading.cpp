@@ -3,6 +3,7 @@
 // the first row.
 #include <thread>
 
+#include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/listctrl.h>
 

@@ -3,6 +3,7 @@
 // speech worker that never answers holds the box back only for the bounded
 // wait.
 #include <wx/msgdlg.h>
+#include <wx/panel.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>

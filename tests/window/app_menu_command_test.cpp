@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 
 #include "app/main_menu.h"

@@ -6,6 +6,7 @@
 // letter); GTK's own bindings swallowed.
 // Sounds and speech are read from both queues.
 #include "editor/editor_commands.h"
+#include <wx/menu.h>
 #include <wx/uiaction.h>
 
 #include "app/main_menu.h"

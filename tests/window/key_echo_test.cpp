@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <wx/dialog.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 
 #include "app/main_menu.h"

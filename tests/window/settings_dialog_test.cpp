@@ -3,6 +3,9 @@
 // its layout, Cancel, Escape and the close box leaving it alone; the
 // language notice; the profiles; the folder field's keys; a failed save.
 // Printers come from a fake source.
+// Before X11's headers, whose macros (None, Bool) break it.
+#include <gtest/gtest.h>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/infobar.h>

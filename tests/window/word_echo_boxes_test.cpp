@@ -10,6 +10,7 @@
 #include "app/main_menu.h"
 #include "dialogs/line_entry_dialog.h"
 #include "dialogs/save_program_dialog.h"
+#include "input/keyboard.h"
 #include "window/support/editor_speech_fixture.h"
 #include "window/support/modal_answerer.h"
 

@@ -1,6 +1,9 @@
 // The spoken Yes/No box answers the letters its hint names, in each
 // interface language: the initial of its own Yes and No (an accented one
 // also by its plain letter), in either case, and Y and N everywhere.
+// Before X11's headers, whose macros (None, Bool) break it.
+#include <gtest/gtest.h>
+
 #include <wx/button.h>
 #include <wx/uiaction.h>
 
