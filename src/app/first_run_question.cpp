@@ -17,8 +17,8 @@
 namespace tolvan {
 
 namespace {
-constexpr double kAnnounceWaitSeconds = 2.0;
-constexpr std::int64_t kBoxPitch = 56;
+constexpr double kQuestionWaitSeconds = 2.0;
+constexpr std::int64_t kQuestionPitch = 56;
 
 void apply_game_profile(Settings& settings) {
     for (const auto& [key, value] : game_profile_settings()) settings[key] = value;
@@ -62,9 +62,9 @@ void StartBoxes::show_first_run_dialog() {
         });
         try {
             const std::string spoken = title + ": " + question + " " + _("Press Y for Yes or N for No.");
-            window_.speech_queue().put(SpeakBlocking{SpeechPayload(spoken), kBoxPitch, done});
+            window_.speech_queue().put(SpeakBlocking{SpeechPayload(spoken), kQuestionPitch, done});
             // A longer announcement goes on under the box.
-            done->wait_for_seconds(kAnnounceWaitSeconds);
+            done->wait_for_seconds(kQuestionWaitSeconds);
         } catch (...) {
         }
         host_.begin_critical_speech();

@@ -21,8 +21,8 @@
 namespace tolvan {
 
 namespace {
-constexpr double kAnnounceWaitSeconds = 2.0;
-constexpr std::int64_t kBoxPitch = 56;
+constexpr double kNoticeWaitSeconds = 2.0;
+constexpr std::int64_t kNoticePitch = 56;
 constexpr int kNudgeDelayMs = 100;
 }  // namespace
 
@@ -52,8 +52,8 @@ void StartBoxes::show_post_update_dialog() {
     }
     auto done = std::make_shared<Event>();
     try {
-        window_.speech_queue().put(SpeakBlocking{SpeechPayload(message + " " + _("Press Enter.")), kBoxPitch, done});
-        done->wait_for_seconds(kAnnounceWaitSeconds);
+        window_.speech_queue().put(SpeakBlocking{SpeechPayload(message + " " + _("Press Enter.")), kNoticePitch, done});
+        done->wait_for_seconds(kNoticeWaitSeconds);
     } catch (...) {
     }
     host_.begin_critical_speech();

@@ -14,14 +14,10 @@
 #include "dialogs/spoken_list.h"
 #include "language/lang.h"
 #include "platform/mixer.h"
+#include "window/wx_text.h"
 
 namespace tolvan {
 
-namespace {
-
-wxString wx_text(const std::string& text) { return wxString::FromUTF8(text); }
-
-}  // namespace
 
 ApplicationMenuDialog::ApplicationMenuDialog(wxWindow* parent, SpeechQueue& tts_queue, SoundQueue& sound_queue)
     : wxDialog(parent, wxID_ANY, wx_text(_("Main menu")), wxDefaultPosition, wxSize(500, 400)),

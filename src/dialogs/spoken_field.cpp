@@ -22,8 +22,8 @@
 namespace tolvan {
 namespace {
 
-constexpr int kWordSpeechDelayMs = 10;
-constexpr int kDeletedNameDelayMs = 30;
+constexpr int kFieldWordDelayMs = 10;
+constexpr int kFieldDeletedNameDelayMs = 30;
 // The longest a key's speech waits for its click to cut what was being said.
 constexpr double kClickCutLimitSeconds = 0.2;
 
@@ -277,7 +277,7 @@ void SpokenField::on_key_down(wxKeyEvent& event) {
         const bool back = code == WXK_BACK;
         if (back ? pos > 0 : pos < n) {
             // Named once the control has deleted it.
-            post_delayed(kDeletedNameDelayMs, [say, gone = name_at(back ? pos - 1 : pos)] { say(gone); });
+            post_delayed(kFieldDeletedNameDelayMs, [say, gone = name_at(back ? pos - 1 : pos)] { say(gone); });
             if (own_edit) field.Remove(back ? pos - 1 : pos, back ? pos : pos + 1);
             else pass_key_to_text_ctrl(event, field, code);
         } else {
@@ -317,7 +317,7 @@ void SpokenField::on_key_down(wxKeyEvent& event) {
     move_field_caret(field, text, pos, home, end, ctrl, left,
                      FieldCaretSpeech{say, [this] { beep(); }, name_at,
                                       [this, say] {
-                                          post_delayed(kWordSpeechDelayMs,
+                                          post_delayed(kFieldWordDelayMs,
                                                        [this, say] { announce_word_in_field(*host_.field, say); });
                                       },
                                       // The first character's name, then the beep of the edge once it

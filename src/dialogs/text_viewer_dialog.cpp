@@ -16,14 +16,10 @@
 #include "window/text_clipboard.h"
 #include "language/lang.h"
 #include "language/message_format.h"
+#include "window/wx_text.h"
 
 namespace tolvan {
 
-namespace {
-
-wxString wx_text(const std::string& text) { return wxString::FromUTF8(text); }
-
-}  // namespace
 
 TextViewerDialog::TextViewerDialog(wxWindow* parent, const std::string& title, SpeechQueue& tts_queue,
                                    Event& tts_interrupt_event, SoundQueue& sound_queue,

@@ -11,12 +11,11 @@
 #include "dialogs/text_viewer_dialog.h"
 #include "language/lang.h"
 #include "language/program_dir.h"
+#include "window/wx_text.h"
 
 namespace tolvan {
 
 namespace {
-
-wxString wx_text(const std::string& text) { return wxString::FromUTF8(text); }
 
 constexpr int kBoundarySpeechDelayMs = 150;
 constexpr int kAfterViewerDelayMs = 100;

@@ -14,14 +14,10 @@
 #include "online/logic/catalog_json.h"
 #include "online/logic/catalog_rows.h"
 #include "window/logic/service_host.h"
+#include "window/wx_text.h"
 
 namespace tolvan {
 
-namespace {
-
-wxString wx_text(const std::string& text) { return wxString::FromUTF8(text); }
-
-}  // namespace
 
 ProgramDatabaseDialog::ProgramDatabaseDialog(wxWindow* parent, CatalogHost& host)
     : ProgramDatabaseDialog(parent, host, service_address(host.service_host(), CATALOG_PATH)) {}

@@ -27,7 +27,7 @@ namespace {
 constexpr double kOfferWaitSeconds = 2.0;
 constexpr double kInstallingWaitSeconds = 1.5;
 constexpr int kNudgeDelayMs = 100;
-constexpr std::int64_t kAnnouncePitch = 56;
+constexpr std::int64_t kOfferPitch = 56;
 
 // Stops what the voice says, and gives the worker a moment to take it.
 void interrupt_speech(WindowServices& window) {
@@ -140,7 +140,7 @@ void UpdateCheck::show_new_version_dialog(const UpdateCandidate& offer) {
     interrupt_speech(window_);
     try {
         auto done = std::make_shared<Event>();
-        window_.speech_queue().put(SpeakBlocking{SpeechPayload(_("Installing, please wait.")), kAnnouncePitch, done});
+        window_.speech_queue().put(SpeakBlocking{SpeechPayload(_("Installing, please wait.")), kOfferPitch, done});
         done->wait_for_seconds(kInstallingWaitSeconds);
     } catch (...) {
     }

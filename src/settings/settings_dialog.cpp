@@ -21,6 +21,7 @@
 #include "window/one_shot_timers.h"
 #include "language/lang.h"
 #include "platform/printer_source.h"
+#include "window/wx_text.h"
 
 namespace tolvan {
 namespace {
@@ -28,8 +29,6 @@ namespace {
 constexpr double kNoticeWaitSeconds = 1.5;
 // Longer than GTK's delay of a button's click after its activation.
 constexpr int kEnterPressMs = 1000;
-
-wxString from_utf8(const std::string& text) { return wxString::FromUTF8(text.c_str()); }
 
 void select_entry(wxOwnerDrawnComboBox* choice, int index) {
     if (index >= 0 && static_cast<unsigned>(index) < choice->GetCount()) choice->SetSelection(index);
@@ -40,7 +39,7 @@ void select_entry(wxOwnerDrawnComboBox* choice, int index) {
 
 SettingsDialog::SettingsDialog(wxWindow* parent, const Settings& settings, VoiceList voices,
                                SettingsDialogServices services)
-    : wxDialog(parent, wxID_ANY, from_utf8(_("Settings")), wxDefaultPosition, wxSize(600, 400)),
+    : wxDialog(parent, wxID_ANY, wx_text(_("Settings")), wxDefaultPosition, wxSize(600, 400)),
       settings_(settings),
       services_(std::move(services)),
       toast_timers_(std::make_unique<OneShotTimers>()) {
@@ -51,10 +50,10 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const Settings& settings, Voice
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* content = new wxBoxSizer(wxHORIZONTAL);
     auto* categories = new wxBoxSizer(wxVERTICAL);
-    categories->Add(new wxStaticText(panel, wxID_ANY, from_utf8(_("&Categories:"))), 0, wxBOTTOM, 5);
+    categories->Add(new wxStaticText(panel, wxID_ANY, wx_text(_("&Categories:"))), 0, wxBOTTOM, 5);
     wxArrayString names;
     for (const char* name : {"General", "Voice", "Sounds", "Storage", "Printing", "Program start", "Profile"})
-        names.Add(from_utf8(_(name)));
+        names.Add(wx_text(_(name)));
     category_list = new wxListBox(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, names, wxLB_SINGLE);
     register_a11y(category_list, _("Categories"));
     categories->Add(category_list, 1, wxEXPAND);
@@ -76,7 +75,7 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const Settings& settings, Voice
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     auto* ok = new wxButton(panel, wxID_OK);
     ok->SetDefault();
-    auto* cancel = new wxButton(panel, wxID_CANCEL, from_utf8(_("Cancel")));
+    auto* cancel = new wxButton(panel, wxID_CANCEL, wx_text(_("Cancel")));
     register_a11y(ok);
     register_a11y(cancel);
     buttons->Add(ok, 0, wxALL, 5);
@@ -155,8 +154,8 @@ void SettingsDialog::show_form(const SettingsForm& f) {
     slider_voice_volume->SetValue(f.voice_volume);
     cb_sounds_enabled->SetValue(f.sounds_enabled);
     slider_sound_volume->SetValue(f.sound_volume);
-    if (txt_programs_folder->GetValue() != from_utf8(f.programs_folder))
-        txt_programs_folder->ChangeValue(from_utf8(f.programs_folder));
+    if (txt_programs_folder->GetValue() != wx_text(f.programs_folder))
+        txt_programs_folder->ChangeValue(wx_text(f.programs_folder));
     select_entry(choice_printer, f.printer);
     cb_run_after_open_from_catalog->SetValue(f.run_after_open_from_catalog);
     cb_suppress_load_errors_after_loading->SetValue(f.suppress_load_errors_after_loading);
@@ -209,7 +208,7 @@ void SettingsDialog::show_language_notice() {
     } else {
         speak(message);
     }
-    wxGenericMessageDialog box(this, from_utf8(message), from_utf8(title), wxOK | wxICON_INFORMATION);
+    wxGenericMessageDialog box(this, wx_text(message), wx_text(title), wxOK | wxICON_INFORMATION);
     box.ShowModal();
 }
 

@@ -19,11 +19,10 @@
 #include "dialogs/spoken_list.h"
 #include "language/lang.h"
 #include "settings/settings_dialog.h"
+#include "window/wx_text.h"
 
 namespace tolvan {
 namespace {
-
-wxString from_utf8(const std::string& text) { return wxString::FromUTF8(text.c_str()); }
 
 ControlKind kind_of(wxWindow* ctrl) {
     if (dynamic_cast<wxListBox*>(ctrl)) return ControlKind::list_box;
@@ -218,7 +217,7 @@ void SettingsDialog::on_test_voice(wxCommandEvent&) {
 void SettingsDialog::on_select_folder(wxCommandEvent& event) {
     if (!services_.tts_queue || !services_.tts_interrupt_event || !services_.sound_queue) return;
     const std::string title = _("Select programs folder");
-    FolderPickerDialog picker(this, from_utf8(title), txt_programs_folder->GetValue().utf8_string(),
+    FolderPickerDialog picker(this, wx_text(title), txt_programs_folder->GetValue().utf8_string(),
                               *services_.tts_queue, *services_.tts_interrupt_event, *services_.sound_queue,
                               services_.folder_sources);
     announce_title_then(*services_.tts_queue, title, &picker, [&picker] { picker.announce_and_select_first_item(); });
@@ -227,7 +226,7 @@ void SettingsDialog::on_select_folder(wxCommandEvent& event) {
     if (picker.ShowModal() == wxID_OK) {
         // At the drive level there is no folder to choose: the field keeps
         // what it held.
-        if (!picker.get_path().empty()) txt_programs_folder->ChangeValue(from_utf8(picker.get_path()));
+        if (!picker.get_path().empty()) txt_programs_folder->ChangeValue(wx_text(picker.get_path()));
         said_focus_ = txt_programs_folder;
         txt_programs_folder->SetFocus();
         txt_programs_folder->SetInsertionPointEnd();

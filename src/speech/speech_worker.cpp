@@ -27,7 +27,7 @@ namespace {
 constexpr int FLAGS_MARKUP = SPF_ASYNC | SPF_PURGEBEFORESPEAK | SPF_IS_XML;         // 11
 constexpr int FLAGS_PLAIN = SPF_ASYNC | SPF_PURGEBEFORESPEAK | SPF_IS_NOT_XML;      // 19
 constexpr int FLAGS_PURGE = SPF_PURGEBEFORESPEAK;                                   // 2, with an empty text
-constexpr double NEUTRAL_PITCH_PERIOD = 56;
+constexpr double kNeutralPitchPeriod = 56;
 // How long a program's line waits once the user's words have ended.
 constexpr auto kUserWordsGap = 150ms;
 
@@ -352,7 +352,7 @@ struct SpeechWorkerState : std::enable_shared_from_this<SpeechWorkerState> {
             if (nothing) {
                 if (completion_callback) post_callback(completion_callback);
             } else {
-                const int absmiddle = pitch_period_to_absmiddle(current_pitch(), NEUTRAL_PITCH_PERIOD);
+                const int absmiddle = pitch_period_to_absmiddle(current_pitch(), kNeutralPitchPeriod);
                 speaker.speak(build_markup(*text, absmiddle, PURGE_MARKUP_MARKERS), FLAGS_MARKUP);
                 note_spoken(program);
                 std::this_thread::sleep_for(10ms);
@@ -551,7 +551,7 @@ struct SpeechWorkerState : std::enable_shared_from_this<SpeechWorkerState> {
             speaker.set_rate(to_voice_int(settings_data.voice_rate.value_or(10) - 10));
             const double test_pitch = settings_data.voice_pitch.value_or(10);
             if (auto token = find_voice_token(speaker, settings_data.voice_name)) speaker.set_voice(std::move(token));
-            const int pitch_val = pitch_period_to_absmiddle(test_pitch, NEUTRAL_PITCH_PERIOD);
+            const int pitch_val = pitch_period_to_absmiddle(test_pitch, kNeutralPitchPeriod);
             const std::string safe_xml = escape_markup_text(text_to_speak.value_or(""));
             speaker.speak(markup_envelope(pitch_val, safe_xml), FLAGS_MARKUP);
             try {

@@ -10,21 +10,13 @@
 #include "language/exception_text.h"
 #include "language/lang.h"
 #include "language/message_format.h"
+#include "speech/speech_markup.h"
 
 namespace tolvan {
 namespace {
 
 constexpr double kBaseFreq = 440.0;
 constexpr double kPollSeconds = 0.01;
-
-// Round half to even, without depending on the floating-point rounding mode.
-double round_half_even(double x) {
-    const double lower = std::floor(x);
-    const double diff = x - lower;
-    if (diff < 0.5) return lower;
-    if (diff > 0.5) return lower + 1.0;
-    return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
-}
 
 std::string fill(std::string_view message_id, const std::string& value) {
     return format_message(_(message_id), std::vector<MessageArg>{value});
