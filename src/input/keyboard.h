@@ -152,6 +152,7 @@ private:
     MomentMark menus_opened_;
     MomentMark menus_closed_;
     bool ctrl_went_down_ = false;  // GUI thread: the window saw Ctrl go down, not yet up
+    bool alt_went_down_ = false;   // GUI thread: the same for Alt
     double last_toggle_time_ = 0;
     double debounce_period_ = 1.0;
     // Where a word of word echo is typed: within the boxes open (a box
