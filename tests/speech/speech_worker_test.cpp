@@ -833,7 +833,8 @@ TEST_F(SpeechWorkerTest, AProgramLineTheHoldCutIsSaidAgainWholeOnTheReturn) {
     EXPECT_EQ(spoken(), (std::vector<std::string>{envelope(0, line), envelope(0, "back"), envelope(0, line)}));
     const auto all = calls();
     EXPECT_FALSE(all.back().cut);
-    EXPECT_EQ(worker_->requests_taken(), worker_->requests_done());
+    // The sync's request is marked done just after its event.
+    EXPECT_TRUE(wait_until([&] { return worker_->requests_taken() == worker_->requests_done(); }, 1s));
 
     auto dropped = std::make_shared<Event>();
     queue().put(program_line(line, dropped));
