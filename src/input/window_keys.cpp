@@ -28,16 +28,18 @@ bool is_gtk_only_key(const wxKeyEvent& event, bool program_running) {
 
 void Keyboard::on_key_down(wxKeyEvent& event) {
     // 1. Any key, a modifier too, cuts the blocking speech or sound under way.
-    // A chord's letter does not: its Ctrl or Alt cut what was said as it went
-    // down, and the line a running program began since is its own (a menu
-    // the chord opens holds it, to be said again on the return).
+    // A chord's letter does not: its Ctrl, Alt or Shift cut what was said as
+    // it went down, and the line a running program began since is its own (a
+    // menu the chord opens holds it, to be said again on the return).
     const bool speaking = host_.is_in_blocking_speak();
     const bool playing = host_.is_sound_playing();
     const int raw_code = event.GetKeyCode();
     const bool letter_after_modifier = (ctrl_went_down_ && event.ControlDown() && raw_code != WXK_CONTROL) ||
-                                       (alt_went_down_ && event.AltDown() && raw_code != WXK_ALT);
+                                       (alt_went_down_ && event.AltDown() && raw_code != WXK_ALT) ||
+                                       (shift_went_down_ && event.ShiftDown() && raw_code != WXK_SHIFT);
     if (raw_code == WXK_CONTROL) ctrl_went_down_ = true;
     if (raw_code == WXK_ALT) alt_went_down_ = true;
+    if (raw_code == WXK_SHIFT) shift_went_down_ = true;
     if (!letter_after_modifier && (speaking || host_.review_open() || host_.paused_by_user() || playing))
         window_.speech_interrupt().set();
     // 2. The key that ends a pause does nothing else.

@@ -5,7 +5,7 @@ yet begun waits; on the return its answer comes first and whole; an INPUT's
 question met meanwhile is heard on the return and its answer taken; a run
 that ends in the help never cuts the help's words; a LIST waits in the
 virtual screen and speaks on to its end after it. A letter typed meanwhile,
-or an Alt chord, costs only the line its first key cut."""
+or a chord, costs only the line its first key cut."""
 import os
 import re
 import sys
@@ -158,15 +158,16 @@ def chord(s, modifier, key):
 def one_key_one_line(s):
     """A letter typed into a speaking program cuts the line under way, and
     its echo costs no other line; nor does the letter of an Alt chord, which
-    opens a menu (said again on the return) or gives the invalid-key tone."""
+    opens a menu (the line it holds is said again on the return) or gives
+    the invalid-key tone, nor that of a capital typed with Shift."""
     enter_program(s, ["10 FOR I=1 TO 40", '20 PRINT "LINE";I', "30 K$=KEY$", "40 NEXT I"])
     line_of = lambda text: re.fullmatch(r"LINE (\d+)", text.strip())  # noqa: E731
     letters = [lambda k=k: s.key(k) for k in "qwertz"]
-    # Each chord's Alt cuts a line as it goes down; the Escape that closes
-    # the menu goes to the menu.
+    # Each chord's modifier cuts a line as it goes down; the Escape that
+    # closes the menu goes to the menu.
     chords = [lambda: chord(s, "alt", "h"), lambda: s.key("Escape"), lambda: chord(s, "alt", "q"),
-              lambda: chord(s, "alt", "f"), lambda: s.key("Escape")]
-    for what, keys, cutting in (("letters", letters, 6), ("Alt chords", chords, 3)):
+              lambda: chord(s, "alt", "f"), lambda: s.key("Escape"), lambda: chord(s, "shift", "b")]
+    for what, keys, cutting in (("letters", letters, 6), ("chords", chords, 4)):
         start = now_ms()
         typed_line(s, "RUN")
         wait_until("the program speaking", lambda: any(line_of(u["text"]) for u in voice_since(s, start)), limit=30)
