@@ -151,7 +151,7 @@ private:
     std::atomic<bool> menus_open_{false};
     MomentMark menus_opened_;
     MomentMark menus_closed_;
-    // GUI thread: the window saw the modifier go down, not yet up.
+    // GUI thread: the window saw the modifier go down, and it is held still.
     bool ctrl_went_down_ = false;
     bool alt_went_down_ = false;
     bool shift_went_down_ = false;

@@ -26,12 +26,6 @@ int released_key_code(const wxKeyEvent& event) {
 }  // namespace
 
 void Keyboard::on_key_up(wxKeyEvent& event) {
-    switch (event.GetKeyCode()) {
-        case WXK_CONTROL: ctrl_went_down_ = false; break;
-        case WXK_ALT: alt_went_down_ = false; break;
-        case WXK_SHIFT: shift_went_down_ = false; break;
-        default: break;
-    }
     host_.review_window_key_up(event);
     const int key = released_key_code(event);
 

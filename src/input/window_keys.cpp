@@ -37,9 +37,11 @@ void Keyboard::on_key_down(wxKeyEvent& event) {
     const bool letter_after_modifier = (ctrl_went_down_ && event.ControlDown() && raw_code != WXK_CONTROL) ||
                                        (alt_went_down_ && event.AltDown() && raw_code != WXK_ALT) ||
                                        (shift_went_down_ && event.ShiftDown() && raw_code != WXK_SHIFT);
-    if (raw_code == WXK_CONTROL) ctrl_went_down_ = true;
-    if (raw_code == WXK_ALT) alt_went_down_ = true;
-    if (raw_code == WXK_SHIFT) shift_went_down_ = true;
+    // A mark lasts while its modifier is held: a release that went to a menu
+    // or a box does not leave it behind.
+    ctrl_went_down_ = raw_code == WXK_CONTROL || (ctrl_went_down_ && event.ControlDown());
+    alt_went_down_ = raw_code == WXK_ALT || (alt_went_down_ && event.AltDown());
+    shift_went_down_ = raw_code == WXK_SHIFT || (shift_went_down_ && event.ShiftDown());
     if (!letter_after_modifier && (speaking || host_.review_open() || host_.paused_by_user() || playing))
         window_.speech_interrupt().set();
     // 2. The key that ends a pause does nothing else.
