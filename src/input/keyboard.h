@@ -151,7 +151,10 @@ private:
     std::atomic<bool> menus_open_{false};
     MomentMark menus_opened_;
     MomentMark menus_closed_;
-    bool ctrl_went_down_ = false;  // GUI thread: the window saw Ctrl go down, not yet up
+    // GUI thread: the window saw the modifier go down, and it is held still.
+    bool ctrl_went_down_ = false;
+    bool alt_went_down_ = false;
+    bool shift_went_down_ = false;
     double last_toggle_time_ = 0;
     double debounce_period_ = 1.0;
     // Where a word of word echo is typed: within the boxes open (a box

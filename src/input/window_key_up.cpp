@@ -26,7 +26,6 @@ int released_key_code(const wxKeyEvent& event) {
 }  // namespace
 
 void Keyboard::on_key_up(wxKeyEvent& event) {
-    if (event.GetKeyCode() == WXK_CONTROL) ctrl_went_down_ = false;
     host_.review_window_key_up(event);
     const int key = released_key_code(event);
 

@@ -28,14 +28,21 @@ bool is_gtk_only_key(const wxKeyEvent& event, bool program_running) {
 
 void Keyboard::on_key_down(wxKeyEvent& event) {
     // 1. Any key, a modifier too, cuts the blocking speech or sound under way.
-    // A chord's letter does not: its Ctrl cut what was said as it went down,
-    // and the line a running program began since is its own.
+    // A chord's letter does not: its Ctrl, Alt or Shift cut what was said as
+    // it went down, and the line a running program began since is its own (a
+    // menu the chord opens holds it, to be said again on the return).
     const bool speaking = host_.is_in_blocking_speak();
     const bool playing = host_.is_sound_playing();
     const int raw_code = event.GetKeyCode();
-    const bool letter_after_ctrl = ctrl_went_down_ && event.ControlDown() && raw_code != WXK_CONTROL;
-    if (raw_code == WXK_CONTROL) ctrl_went_down_ = true;
-    if (!letter_after_ctrl && (speaking || host_.review_open() || host_.paused_by_user() || playing))
+    const bool letter_after_modifier = (ctrl_went_down_ && event.ControlDown() && raw_code != WXK_CONTROL) ||
+                                       (alt_went_down_ && event.AltDown() && raw_code != WXK_ALT) ||
+                                       (shift_went_down_ && event.ShiftDown() && raw_code != WXK_SHIFT);
+    // A mark lasts while its modifier is held: a release that went to a menu
+    // or a box does not leave it behind.
+    ctrl_went_down_ = raw_code == WXK_CONTROL || (ctrl_went_down_ && event.ControlDown());
+    alt_went_down_ = raw_code == WXK_ALT || (alt_went_down_ && event.AltDown());
+    shift_went_down_ = raw_code == WXK_SHIFT || (shift_went_down_ && event.ShiftDown());
+    if (!letter_after_modifier && (speaking || host_.review_open() || host_.paused_by_user() || playing))
         window_.speech_interrupt().set();
     // 2. The key that ends a pause does nothing else.
     if (host_.paused_by_user()) {

@@ -138,7 +138,8 @@ inline std::function<void()> late_ctrl_stop(SpeechQueue& queue) {
 // prompts), as against what answers the user's own keys: the window's
 // modes, boxes, menus and help. The user's speech goes first: it overtakes
 // program speech still waiting, cuts the program's line under way, and is
-// heard to its end before the program speaks again.
+// heard to its end before the program speaks again, beginning with that
+// line, whole.
 inline bool is_program_speech(const SpeechRequest& request) {
     if (const auto* blocking = std::get_if<SpeakBlocking>(&request)) return blocking->program_output;
     if (const auto* purge = std::get_if<SpeakPurge>(&request)) return purge->program_output;
@@ -148,8 +149,10 @@ inline bool is_program_speech(const SpeechRequest& request) {
 // What becomes of program speech, as the window decides from where the
 // keyboard is: spoken; held until the user is back with the program (the
 // program waits for it); or shown only (a typed command's later lines once
-// the user has gone to the editor or a box).
-enum class ProgramSpeech { speak, hold, drop };
+// the user has gone to the editor or a box). A run told to stop is never
+// held: it speaks on to its end, and a line the user's words cut is not
+// said again.
+enum class ProgramSpeech { speak, hold, drop, stopping };
 
 // The kind word of a request, for logs and tests.
 inline const char* speech_request_kind(const SpeechRequest& request) {

@@ -254,8 +254,10 @@ struct SpeechWorkerState : std::enable_shared_from_this<SpeechWorkerState> {
 
     // Whether a program's line under way gives way, and how it then ends:
     // held when the window holds program speech (it is said again on the
-    // return); done when the window drops it or the user's speech waits
-    // behind it. A stop waiting does not count: the keys that cut program
+    // return) or the user's speech waits behind it (it is said again after
+    // it: a key's stop signal cut the line before, and its echo or answer
+    // must not cost another); done when the window drops it or the run is
+    // stopping. A stop waiting does not count: the keys that cut program
     // output give the stop signal themselves, and a click's late stop must
     // not cut the line the resumed program has just begun.
     std::optional<LineEnd> program_line_gives_way() {
@@ -264,7 +266,7 @@ struct SpeechWorkerState : std::enable_shared_from_this<SpeechWorkerState> {
         if (place == ProgramSpeech::drop) return LineEnd::done;
         if (tts_queue.any_waiting(
                 [](const SpeechRequest& r) { return !is_program_speech(r) && !std::holds_alternative<Interrupt>(r); }))
-            return LineEnd::done;
+            return place == ProgramSpeech::stopping ? LineEnd::done : LineEnd::held;
         return std::nullopt;
     }
 
@@ -366,8 +368,9 @@ struct SpeechWorkerState : std::enable_shared_from_this<SpeechWorkerState> {
 
     // ---- SPEAK_BLOCKING
 
-    // A program's line that the window's hold cut is not done: it is said
-    // again, whole, once the user is back (the caller puts it back first).
+    // A program's line that the window's hold or the user's words cut is
+    // not done: it is said again, whole, once the user is back or the words
+    // are heard out (the caller puts it back first).
     LineEnd handle_blocking_speak(VoiceObject& speaker, const std::optional<SpeechPayload>& text,
                                   double pitch_period, const std::shared_ptr<Event>& completion_event,
                                   bool program = false) {

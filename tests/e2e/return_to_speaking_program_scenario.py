@@ -4,7 +4,8 @@ went down stays cut; a line the opening cut is said again and a line not
 yet begun waits; on the return its answer comes first and whole; an INPUT's
 question met meanwhile is heard on the return and its answer taken; a run
 that ends in the help never cuts the help's words; a LIST waits in the
-virtual screen and speaks on to its end after it."""
+virtual screen and speaks on to its end after it. A letter typed meanwhile,
+or a chord, costs only the line its first key cut."""
 import os
 import re
 import sys
@@ -12,7 +13,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from e2e_support import (Failure, Session, first_heard, heard_whole_until, now_ms,  # noqa: E402
-                         start_heard, typed_line, voice_since, wait_until)
+                         start_heard, typed_line, voice_since, wait_until, xdotool)
 
 GREETING = "Tolvan Basic Interpreter\nReady\n"
 VOICE = {"TOLVAN_SPEECH_RECORD_MS_PER_CHAR": "60"}
@@ -146,12 +147,49 @@ def listing_in_the_review(s):
         raise Failure("listing lines never heard after the review: %r in %r" % (missing, heard))
 
 
+def chord(s, modifier, key):
+    """`modifier`+`key` at a person's pace: the modifier held a moment first."""
+    xdotool("keydown", modifier)
+    time.sleep(0.25)
+    xdotool("key", key)
+    xdotool("keyup", modifier)
+
+
+def one_key_one_line(s):
+    """A letter typed into a speaking program cuts the line under way, and
+    its echo costs no other line; nor does the letter of an Alt chord, which
+    opens a menu (the line it holds is said again on the return) or gives
+    the invalid-key tone, nor that of a capital typed with Shift."""
+    enter_program(s, ["10 FOR I=1 TO 40", '20 PRINT "LINE";I', "30 K$=KEY$", "40 NEXT I"])
+    line_of = lambda text: re.fullmatch(r"LINE (\d+)", text.strip())  # noqa: E731
+    letters = [lambda k=k: s.key(k) for k in "qwertz"]
+    # Each chord's modifier cuts a line as it goes down; the Escape that
+    # closes the menu goes to the menu.
+    chords = [lambda: chord(s, "alt", "h"), lambda: s.key("Escape"), lambda: chord(s, "alt", "q"),
+              lambda: chord(s, "alt", "f"), lambda: s.key("Escape"), lambda: chord(s, "shift", "b")]
+    for what, keys, cutting in (("letters", letters, 6), ("chords", chords, 4)):
+        start = now_ms()
+        typed_line(s, "RUN")
+        wait_until("the program speaking", lambda: any(line_of(u["text"]) for u in voice_since(s, start)), limit=30)
+        for press in keys:
+            time.sleep(1.3)
+            press()
+        wait_until("the run's end", lambda: s.screen().endswith("Ready\n"), limit=60)
+        wait_until("its Ready", lambda: any(u["text"] == "Ready" for u in voice_since(s, start)), limit=10)
+        heard = voice_since(s, start)
+        whole_lines = {int(line_of(u["text"]).group(1)) for u in heard if line_of(u["text"]) and whole(u)}
+        lost = sorted(set(range(1, 41)) - whole_lines)
+        if len(lost) > cutting:
+            raise Failure("%s: program lines never heard whole: %r in %r" % (what, lost, heard))
+
+
 def scenario(binary):
     s = Session(binary, settings={"language": "en"}, extra_env=VOICE)
     try:
         start_heard(s, GREETING)
         time.sleep(1.0)
-        for case in (leave_and_return, question_on_return, run_ends_in_the_help, listing_in_the_review):
+        for case in (leave_and_return, question_on_return, run_ends_in_the_help, listing_in_the_review,
+                     one_key_one_line):
             case(s)
             print("passed:", case.__name__)
     finally:

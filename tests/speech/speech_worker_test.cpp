@@ -686,26 +686,59 @@ SpeakBlocking program_line(std::string text, std::shared_ptr<Event> done) {
 }
 
 // What the user's key starts overtakes the program line still waiting, cuts
-// the one under way, and is heard to its end before the program speaks on.
-TEST_F(SpeechWorkerTest, UserSpeechGoesBeforeProgramSpeech) {
+// the one under way, and is heard to its end before the program speaks on,
+// beginning with the line it cut, whole: the key's own stop signal cut the
+// line before it, and its echo or answer must not cost another (an echo
+// often comes just after the program has begun its next line). The program
+// waits meanwhile. A run told to stop only speaks on to its end: the cut
+// line is done.
+TEST_F(SpeechWorkerTest, AProgramLineTheUsersWordsCutIsSaidAgainAfterThem) {
     options_.ms_per_char = 10;
-    start();
-    auto first = std::make_shared<Event>();
-    auto second = std::make_shared<Event>();
-    queue().put(program_line(std::string(300, 'a'), first));
-    queue().put(program_line("b", second));
-    ASSERT_TRUE(wait_until([&] { return !spoken().empty(); }));
+    struct Case {
+        const char* what;
+        SpeechRequest words;
+        std::string heard;
+        std::size_t chars;  // how long the words are said
+        ProgramSpeech place;
+    };
     const std::string answer(30, 'u');
-    queue().put(SpeakPurge{SpeechPayload(answer), {}});
-    ASSERT_TRUE(first->wait_for(1s));  // cut, not 3 s long
-    ASSERT_TRUE(second->wait_for(5s));
-    const auto all = calls();
-    ASSERT_EQ(all.size(), 4u);
-    EXPECT_EQ(all[1].text, "");  // the program line's cut
-    EXPECT_EQ(all[2].text, envelope(0, answer));
-    EXPECT_EQ(all[3].text, envelope(0, "b"));
-    // The answer's 300 ms were heard whole before the waiting line began.
-    EXPECT_GE(all[3].time_ms - all[2].time_ms, 290);
+    const Case cases[] = {
+        {"an echo", SpeakCharEcho{"q"}, "q", 1, ProgramSpeech::speak},
+        {"an answer", SpeakPurge{SpeechPayload(answer), {}}, envelope(0, answer), answer.size(), ProgramSpeech::speak},
+        {"an announcement", SpeakBlocking{SpeechPayload(answer), 56, nullptr}, envelope(0, answer), answer.size(),
+         ProgramSpeech::speak},
+        {"an echo as the run stops", SpeakCharEcho{"q"}, "q", 1, ProgramSpeech::stopping},
+    };
+    const std::string line(40, 'a');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        worker_.reset();
+        start();
+        host_->program_speech_state = c.place;
+        auto done = std::make_shared<Event>();
+        auto next = std::make_shared<Event>();
+        queue().put(program_line(line, done));
+        queue().put(program_line("b", next));
+        ASSERT_TRUE(wait_until([&] { return !spoken().empty(); }));
+        queue().put(c.words);
+        ASSERT_TRUE(wait_until([&] { return spoken().size() >= 2; }));
+        // Cut and put back before the words were taken.
+        EXPECT_EQ(done->is_set(), c.place == ProgramSpeech::stopping);
+        ASSERT_TRUE(next->wait_for(5s));
+        const auto all = calls();
+        if (c.place == ProgramSpeech::stopping) {
+            EXPECT_EQ(spoken(), (std::vector<std::string>{envelope(0, line), c.heard, envelope(0, "b")}));
+            continue;
+        }
+        ASSERT_EQ(spoken(), (std::vector<std::string>{envelope(0, line), c.heard, envelope(0, line), envelope(0, "b")}));
+        ASSERT_EQ(all.size(), 5u);
+        EXPECT_TRUE(all[1].cut);  // the line's cut, by the words waiting
+        EXPECT_FALSE(all[4].cut);
+        // The words were heard whole before the line began again, and the
+        // line whole before the next.
+        EXPECT_GE(all[3].time_ms - all[2].time_ms, 10 * static_cast<long long>(c.chars) - 10);
+        EXPECT_GE(all[4].time_ms - all[3].time_ms, 10 * static_cast<long long>(line.size()) - 10);
+    }
 }
 
 // A stop put on the queue cuts any blocking speech at once (a Ctrl in a
@@ -800,7 +833,8 @@ TEST_F(SpeechWorkerTest, AProgramLineTheHoldCutIsSaidAgainWholeOnTheReturn) {
     EXPECT_EQ(spoken(), (std::vector<std::string>{envelope(0, line), envelope(0, "back"), envelope(0, line)}));
     const auto all = calls();
     EXPECT_FALSE(all.back().cut);
-    EXPECT_EQ(worker_->requests_taken(), worker_->requests_done());
+    // The sync's request is marked done just after its event.
+    EXPECT_TRUE(wait_until([&] { return worker_->requests_taken() == worker_->requests_done(); }, 1s));
 
     auto dropped = std::make_shared<Event>();
     queue().put(program_line(line, dropped));

@@ -4,7 +4,7 @@ namespace tolvan {
 
 ProgramSpeech program_speech_for(const ProgramSpeechState& s) {
     if (s.program_running) {
-        if (s.stop_given) return ProgramSpeech::speak;
+        if (s.stop_given) return ProgramSpeech::stopping;
         // Held, not lost: the program waits at its next spoken line.
         const bool user_elsewhere = s.review_open || s.box_holds_keyboard;
         return s.paused || user_elsewhere || s.just_returned ? ProgramSpeech::hold : ProgramSpeech::speak;
