@@ -39,6 +39,7 @@ MainMenu::MainMenu(wxFrame& frame, WindowServices& services, MenuHost& host, std
     items_.assign(rows_.size(), nullptr);
     build_bar();
     drop_stock_accelerators();
+    take_plain_letters();
     voice_ = std::make_unique<MenuBarVoice>(
         frame_, MenuBarVoiceHost{[this](const std::string& text) { services_.speak(text); },
                                  [this] { host_.speak_current_mode(); },

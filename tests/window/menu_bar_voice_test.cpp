@@ -314,6 +314,56 @@ TEST_F(MenuBarVoiceTest, InCzechTheCzechLettersOpenMenusAndTheEnglishOnesGiveThe
     EXPECT_EQ(frame->input_field->GetValue(), "");
 }
 
+// An item whose letter carries an accent is chosen by the plain letter:
+// the key a user guesses (S for Štandardná, D for ďalší, C for číslo).
+TEST_F(MenuBarVoiceTest, AnAccentedItemLetterIsChosenByItsPlainKey) {
+    const auto use_language = [](const std::string& code) {
+        set_locale_dir_for_tests((std::filesystem::path(TOLVAN_STAGE_DIR) / "locales").string());
+        activate_language(code);
+        install_toolkit_translations(code);
+    };
+    struct BackToEnglish {
+        std::function<void(const std::string&)> use;
+        ~BackToEnglish() { use("en"); }
+    } back{use_language};
+    const struct {
+        const char* name;
+        const char* language;
+        bool in_editor;
+        std::vector<int> keys;  // after Alt and the menu's letter
+        int menu_letter;
+        MenuCommand command;
+    } cases[] = {
+        {"sk Keyboard type > Štandardná", "sk", false, {'T', 'S'}, 'V', MenuCommand::keyboard_standard},
+        {"sk Editor > Nájsť ďalší", "sk", true, {'D'}, 'E', MenuCommand::find_next},
+        {"sk Editor > Prejsť na číslo", "sk", true, {'C'}, 'E', MenuCommand::goto_line},
+        {"cs Editor > Přejít na číslo", "cs", true, {'C'}, 'E', MenuCommand::goto_line},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        close_window();
+        use_language(c.language);
+        commands.clear();
+        open_quiet_window();
+        // Braille first, so that choosing Standard changes it.
+        frame->keyboard().on_set_keyboard_type("braille");
+        if (c.in_editor) frame->console().on_set_active_mode("editor");
+        wxWindow* place = c.in_editor ? static_cast<wxWindow*>(frame->editor) : frame->input_field;
+        place->SetFocus();
+        ASSERT_TRUE(pump_until([&] { return wxWindow::FindFocus() == place; }));
+        pump_for(milliseconds(300));
+        press_key(c.menu_letter, wxMOD_ALT);
+        ASSERT_TRUE(pump_until([&] { return menus_open(); }));
+        for (int key : c.keys) press_key(key);
+        EXPECT_TRUE(pump_until([&] { return !commands.empty(); }));
+        EXPECT_EQ(commands, std::vector<int>{frame->menu().id(c.command)});
+        if (c.command == MenuCommand::keyboard_standard) {
+            EXPECT_EQ(frame->keyboard().keyboard_mode(), "classic");
+        }
+        EXPECT_FALSE(menus_open());
+    }
+}
+
 TEST_F(MenuBarVoiceTest, AltAndATitleLetterOpensTheMenuWithoutEchoingTheLetter) {
     open_quiet_window();
     for (const Place& p : places()) {
