@@ -35,6 +35,7 @@ void AboutBox::on_about() {
         box->ShowModal();
     } catch (...) {
     }
+    if (say_where_) say_where_();
 }
 
 }  // namespace tolvan

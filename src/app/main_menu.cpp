@@ -39,6 +39,7 @@ MainMenu::MainMenu(wxFrame& frame, WindowServices& services, MenuHost& host, std
     items_.assign(rows_.size(), nullptr);
     build_bar();
     drop_stock_accelerators();
+    take_plain_letters();
     voice_ = std::make_unique<MenuBarVoice>(
         frame_, MenuBarVoiceHost{[this](const std::string& text) { services_.speak(text); },
                                  [this] { host_.speak_current_mode(); },
@@ -89,12 +90,19 @@ void MainMenu::build_bar() {
 void MainMenu::bind_handlers() {
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         if (!rows_[i].handler) continue;
+        // The voice learns of the choice before the command runs: a box the
+        // command opens runs its own loop inside the toolkit's activation,
+        // where the bar's closing would otherwise be said under the box.
         if (rows_[i].after_typed_lines) {
             frame_.Bind(wxEVT_MENU, [this, handler = rows_[i].handler](wxCommandEvent&) {
+                voice_->command_chosen();
                 host_.run_after_typed_lines(handler);
             }, ids_[i]);
         } else {
-            frame_.Bind(wxEVT_MENU, [handler = rows_[i].handler](wxCommandEvent&) { handler(); }, ids_[i]);
+            frame_.Bind(wxEVT_MENU, [this, handler = rows_[i].handler](wxCommandEvent&) {
+                voice_->command_chosen();
+                handler();
+            }, ids_[i]);
         }
     }
 }

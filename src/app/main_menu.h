@@ -56,6 +56,8 @@ private:
     void set_accelerators();
     // Takes GTK's stock keys off the stock items that have no shortcut.
     void drop_stock_accelerators();
+    // An item's letter is chosen by its plain key too (S for Š).
+    void take_plain_letters();
 
     wxFrame& frame_;
     WindowServices& services_;

@@ -48,7 +48,8 @@ public:
     // (disabled) row is said again, or with none yet its first row becomes
     // current.
     void activate_without_selection(void* shell);
-    // A command item was activated: the visit ends with its command.
+    // A command item was activated, or its command is about to run: the
+    // visit ends with its command.
     void command_chosen() { command_chosen_ = true; }
 
 private:

@@ -6,10 +6,13 @@
 // a menu title's marked letter opens that menu here, as GTK's mnemonic
 // would, so that the letter is not echoed or typed as well; F10 opens the
 // first menu. Alt with a character that opens no menu answers with the
-// invalid-key tone and goes no further: it types nothing.
+// invalid-key tone and goes no further: it types nothing. In an open menu
+// an item whose letter has an accent (Š) is chosen by its plain key (S)
+// too, which GTK's mnemonics would not match.
 #include <memory>
 #include <vector>
 
+#include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
@@ -68,7 +71,47 @@ bool is_alt_character(const wxKeyEvent& event, int flags) {
     return key != WXK_NONE && key > WXK_SPACE && key != WXK_DELETE;
 }
 
+// The item of the open menu `shell` whose letter is `key` in its plain
+// form, when GTK's own mnemonic would not take the key itself.
+GtkWidget* item_of_plain_letter(GtkMenuShell* shell, guint key) {
+    const char32_t plain = plain_lower_letter(static_cast<char32_t>(gdk_keyval_to_unicode(key)));
+    if (plain < U'a' || plain > U'z') return nullptr;
+    GtkWidget* found = nullptr;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(shell));
+    for (GList* c = children; c && !found; c = c->next) {
+        GtkWidget* item = GTK_WIDGET(c->data);
+        if (!GTK_IS_MENU_ITEM(item) || !gtk_widget_is_sensitive(item) || !gtk_widget_get_visible(item)) continue;
+        GtkWidget* label = gtk_bin_get_child(GTK_BIN(item));
+        if (!label || !GTK_IS_LABEL(label)) continue;
+        const guint letter = gtk_label_get_mnemonic_keyval(GTK_LABEL(label));
+        if (letter == GDK_KEY_VoidSymbol) continue;
+        if (plain_lower_letter(static_cast<char32_t>(gdk_keyval_to_unicode(letter))) != plain) continue;
+        if (gdk_keyval_to_lower(letter) == gdk_keyval_to_lower(key)) break;
+        found = item;
+    }
+    g_list_free(children);
+    return found;
+}
+
+gboolean on_menu_key(GtkWidget* widget, GdkEventKey* event, gpointer) {
+    if (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) return FALSE;
+    auto* shell = GTK_MENU_SHELL(widget);
+    // As GTK does: a menu with no item selected hands its keys to the one
+    // it came from.
+    if (!gtk_menu_shell_get_selected_item(shell) && gtk_menu_shell_get_parent_shell(shell)) return FALSE;
+    GtkWidget* item = item_of_plain_letter(shell, event->keyval);
+    if (!item) return FALSE;
+    gtk_widget_mnemonic_activate(item, FALSE);
+    return TRUE;
+}
+
 }  // namespace
+
+void MainMenu::take_plain_letters() {
+    for (const auto& [place, menu] : menus_) {
+        if (menu && menu->m_menu) g_signal_connect(menu->m_menu, "key-press-event", G_CALLBACK(on_menu_key), nullptr);
+    }
+}
 
 bool MainMenu::handle_menu_keys(wxKeyEvent& event) {
     const int code = event.GetKeyCode();

@@ -164,7 +164,7 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, bool post_update_resta
     // The editor's commands and the debugger, on the editor just built.
     editor_commands_ = std::make_unique<EditorCommands>(*this, make_editor_host(*this), *editor);
     debugger_ = std::make_unique<Debugger>(*this, make_debugger_host(*this), *editor);
-    about_box_ = std::make_unique<AboutBox>(*this);
+    about_box_ = std::make_unique<AboutBox>(*this, [this] { console_->speak_current_mode(); });
     settings_command_ = make_settings_command(*this);
     catalog_download_host_ = make_catalog_download_host(*this);
     catalog_download_ = std::make_unique<CatalogDownload>(*this, *catalog_download_host_, *online_);

@@ -22,6 +22,7 @@ public:
     void begin_critical_speech() override { frame_.tts_worker->tts_begin_critical(); }
     void end_critical_speech() override { frame_.tts_worker->tts_end_critical(); }
     void reset_to_conversational_mode() override { frame_.console().reset_to_conversational_mode(); }
+    void speak_current_mode() override { frame_.console().speak_current_mode(); }
     void close_window() override { frame_.Close(); }
 
     bool first_run_dialog_active() const override { return frame_.start_boxes().first_run_dialog_active(); }

@@ -194,6 +194,12 @@ void InteractiveConsole::prepare_prompt(bool announce_ready, bool user_here) {
 }
 
 void InteractiveConsole::reset_to_conversational_mode(bool speak_mode) {
+    // A box closed during a run returns to the run, which keeps its mode
+    // and the keyboard: no prompt, and the run's state is what is said.
+    if (host_->interpreter_is_running()) {
+        if (speak_mode) speak_current_mode();
+        return;
+    }
     active_mode_ = "conversational";
     host_->update_menu_state();
     prepare_gui_for_conversational_input();

@@ -34,6 +34,8 @@ public:
     // or "catalog".
     std::string startup_action() const;
     void prepare_gui_for_conversational_input(bool announce_ready = true);
+    // "Ready" and "Interactive mode" (with `speak_mode`); during a run only
+    // the run's state is said and nothing else changes.
     void reset_to_conversational_mode(bool speak_mode = true);
     // The mode re-announcement after the spoken menu or the voiced help:
     // the first that holds of "Editor mode" (the editor takes the keyboard),

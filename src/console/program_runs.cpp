@@ -320,7 +320,9 @@ void ProgramRuns::on_resume_program() {
 
 void ProgramRuns::on_clear_memory() {
     memory_map_->clear();
-    services_.notify(_("RAM has been cleared.") + "\n", [this] { host_->reset_to_conversational_mode(); });
+    // During a run no "Ready": the return then names the run's state.
+    services_.notify(_("RAM has been cleared.") + "\n", [this] { host_->reset_to_conversational_mode(); },
+                     interpreter_is_running_ ? "" : "ready");
 }
 
 void ProgramRuns::run_typed_command(const std::function<void()>& command) {

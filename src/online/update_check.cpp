@@ -87,16 +87,25 @@ void UpdateCheck::on_check_update() {
     const SettingsSnapshot settings = window_.settings();
     const std::string channel = settings ? setting_text(*settings, "update_channel", "stable") : "stable";
     const UpdateLookup lookup = look_up_update(*online_.http_client(), online_.host(), channel, APP_VERSION);
+    // The error box cuts its words as it closes; the mode stays, and the
+    // user hears where they are.
+    const auto failed = [this](const std::string& message) {
+        show_update_error(message);
+        try {
+            window_.post([this] { host_.speak_current_mode(); });
+        } catch (...) {
+        }
+    };
     switch (lookup.outcome) {
     case UpdateOutcome::request_failed:
-        show_update_error(format_message(_("Unable to check for updates: %s"),
-                                         std::vector<MessageArg>{lookup.failed_request.description()}));
+        failed(format_message(_("Unable to check for updates: %s"),
+                              std::vector<MessageArg>{lookup.failed_request.description()}));
         return;
     case UpdateOutcome::invalid_version:
-        show_update_error(_("Invalid version number format on the server."));
+        failed(_("Invalid version number format on the server."));
         return;
     case UpdateOutcome::compare_failed:
-        show_update_error(_("Error comparing versions."));
+        failed(_("Error comparing versions."));
         return;
     case UpdateOutcome::update_found:
         show_new_version_dialog(lookup.candidate);

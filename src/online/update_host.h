@@ -23,6 +23,8 @@ public:
     virtual void begin_critical_speech() = 0;
     virtual void end_critical_speech() = 0;
     virtual void reset_to_conversational_mode() = 0;
+    // Names the place the user is back in; the mode stays.
+    virtual void speak_current_mode() = 0;
     // The window's ordinary two-phase close.
     virtual void close_window() = 0;
 

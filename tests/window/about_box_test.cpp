@@ -1,6 +1,7 @@
 // Help > About: the spoken sentence first (blocking, pitch 56), then the
 // information box titled "About" with the five lines, in the interface
-// language; the speech is not cut when the box closes.
+// language; the speech is not cut when the box closes, and the mode the
+// user is back in follows it.
 #include <wx/msgdlg.h>
 
 #include <algorithm>
@@ -79,8 +80,11 @@ TEST_F(AboutBoxTest, SpokenThenShownInTheInterfaceLanguage) {
         EXPECT_FALSE(answerer.seen()[0].style & wxCANCEL);
         const std::string request = std::string("SPEAK_BLOCKING@56 ") + c.spoken;
         EXPECT_EQ(heard_before_box, std::vector<std::string>{request});
-        // Nothing stops the speech once the box has closed.
-        EXPECT_EQ(requests_since(before), std::vector<std::string>{request});
+        // Nothing stops the speech once the box has closed; where the user
+        // is follows it.
+        const std::string where = "SPEAK_PURGE " + _("Interactive mode");
+        EXPECT_TRUE(wait_request_since(before, where));
+        EXPECT_EQ(requests_since(before), (std::vector<std::string>{request, where}));
     }
 }
 

@@ -419,7 +419,8 @@ TEST_F(MenuBarTest, EveryShortcutReachesItsCommandFromEachPlace) {
 }
 
 // The letters of the bar's menus and of each menu's items, in each
-// language: lower case, in the order shown (separators left out), each
+// language, as the keys that choose them: lower case and without accents
+// (Š as s), in the order shown (separators left out), each
 // menu's submenus as its items and then as menus of their own. Within the
 // bar and within each menu no letter comes twice.
 struct MenuLetters {
@@ -436,7 +437,7 @@ const MenuLetters kMenuLetters[] = {
         {"cs", "Keyboard type", "sba"},
         {"cs", "Program", "spovykanu"},
         {"cs", "Debug", "probnsz"},
-        {"cs", "Editor", "vklyzbpndaeo"},
+        {"cs", "Editor", "vklyzbpndaco"},
         {"cs", "Window", "ir"},
         {"cs", "Help", "onza"},
         {"en", "", "fipdewh"},
@@ -463,10 +464,10 @@ const MenuLetters kMenuLetters[] = {
         {"sk", "File", "oupknzi"},
         {"sk", "Input", "ot"},
         {"sk", "Keyboard echo", "zsv"},
-        {"sk", "Keyboard type", "tba"},
+        {"sk", "Keyboard type", "sba"},
         {"sk", "Program", "spovykanu"},
         {"sk", "Debug", "pvobnzs"},
-        {"sk", "Editor", "vklyzbpnjsro"},
+        {"sk", "Editor", "vklyzbpndjco"},
         {"sk", "Window", "ir"},
         {"sk", "Help", "opsa"},
 };
@@ -477,7 +478,12 @@ void use_menu_language(const std::string& code) {
     install_toolkit_translations(code);
 }
 
-std::string lettered(const std::string& label) { return to_lower(menu_title_mnemonic(label)); }
+std::string lettered(const std::string& label) {
+    const std::string letter = menu_title_mnemonic(label);
+    std::size_t at = 0;
+    char32_t cp = 0;
+    return next_code_point(letter, at, cp) ? utf8_from_code_point(plain_lower_letter(cp)) : std::string();
+}
 
 // The menus as the table names them, in the order of the bar, each
 // submenu after the menu it is in.

@@ -3,7 +3,8 @@
 // the spoken application menu's words (disabled ones too, which GTK would
 // skip), Enter on one says it again, Left out of a submenu says its item
 // again, the closing says the mode unless a command was chosen, whose own
-// answer is then all that is heard, and a chosen command runs once. Alt
+// answer is then all that is heard (a box it opens holds the mode back
+// until it has closed), and a chosen command runs once. Alt
 // with a letter of no menu gives the tone, also in Czech, whose letters
 // are its own. No key of the menu reaches the control that had the
 // keyboard.
@@ -18,6 +19,9 @@
 #include "app/key_sink.h"
 #include "app/main_menu.h"
 #include "language/lang.h"
+#include "support/https_test_server.h"
+#include "window/logic/platform_helpers.h"
+#include "window/support/modal_answerer.h"
 #include "window/support/window_fixture.h"
 #include "input/keyboard.h"
 
@@ -38,10 +42,10 @@ struct Step {
 
 class MenuBarVoiceTest : public WindowTest {
 protected:
-    void open_quiet_window() {
-        open_window();
+    void open_quiet_window(FrameOptions options = {}) {
+        open_window(std::move(options));
         ASSERT_TRUE(pump_until([&] { return frame->console().prompts_prepared() > 0; }));
-        ASSERT_TRUE(wait_for_request("SPEAK_BLOCKING@56 Tolvan Basic Interpreter\nReady"));
+        ASSERT_TRUE(wait_for_request("SPEAK_BLOCKING@56 " + get_app_name() + "\n" + _("Ready")));
         pump_for(milliseconds(150));
         // Commands that reach the window, in order; each still runs.
         frame->Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
@@ -175,6 +179,62 @@ TEST_F(MenuBarVoiceTest, ChosenCommandRunsOnceAfterTheClosingFromEachPlace) {
     }
 }
 
+// A box the chosen command opens holds the keyboard: the bar's closing is
+// not said under it, and once Enter has closed it the user hears where they
+// are, once.
+TEST_F(MenuBarVoiceTest, ABoxChosenFromTheBarHoldsTheModeBackUntilItHasClosed) {
+    test::HttpsTestServer server;  // no files: the update check fails
+    FrameOptions options;
+    options.online.http.ca_file = server.ca_file();
+    options.online.service_host = server.host();
+    open_quiet_window(std::move(options));
+    const std::string mark = "SPEAK_BLOCKING@56 mark";
+    const struct {
+        const char* name;
+        int letter;
+        MenuCommand command;
+        std::string box_words;
+    } cases[] = {
+        {"About", 'A', MenuCommand::about,
+         "SPEAK_BLOCKING@56 About: Tolvan Basic Interpreter. Version 2.0. Copyright 2026 Tolvan BASIC project. "
+         "Made for blind and partially sighted programmers. Press Enter."},
+        {"Check for updates", 'C', MenuCommand::check_for_updates,
+         "SPEAK_BLOCKING@56 Update. Unable to check for updates: HTTP error 404. Press Enter."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        walk({{"Alt+H", 'H', wxMOD_ALT, {"SPEAK_PURGE Main menu. Help, Submenu. Open help, Ctrl+F1"}}});
+        const std::size_t first = requests().size();
+        ModalAnswerer answerer(wxID_NONE);
+        Requests in_box;
+        answerer.on_shown([&](wxDialog& box) {
+            // The queue is said in order: what was put while the box is
+            // open comes before the mark put now.
+            pump_for(milliseconds(100));
+            frame->tts_queue->put(SpeakBlocking{SpeechPayload(std::string("mark")), 56, nullptr});
+            pump_until([&] {
+                const Requests heard = heard_since(first);
+                return std::find(heard.begin(), heard.end(), mark) != heard.end();
+            });
+            in_box = heard_since(first);
+            give_x_focus(box);
+            pump_for(milliseconds(60));
+            press_key(WXK_RETURN);
+        });
+        press_key(c.letter);
+        ASSERT_TRUE(pump_until([&] { return answerer.seen().size() == 1 && answerer.seen()[0].result == wxID_OK; }));
+        EXPECT_EQ(in_box, (Requests{c.box_words, mark}));
+        ASSERT_TRUE(pump_until([&] { return heard_since(first).size() > in_box.size(); }));
+        pump_for(milliseconds(300));
+        const Requests heard = heard_since(first);
+        EXPECT_EQ(Requests(heard.begin() + static_cast<long>(std::min(in_box.size(), heard.size())), heard.end()),
+                  Requests{kInteractive});
+        EXPECT_FALSE(menus_open());
+        EXPECT_EQ(commands, std::vector<int>{frame->menu().id(c.command)});
+        commands.clear();
+    }
+}
+
 // A command whose answer is a mode: the answer alone, not the mode the
 // closing would have named first.
 TEST_F(MenuBarVoiceTest, ChoosingAModeSaysOnlyTheNewMode) {
@@ -252,6 +312,56 @@ TEST_F(MenuBarVoiceTest, InCzechTheCzechLettersOpenMenusAndTheEnglishOnesGiveThe
     EXPECT_TRUE(menus_open());
     EXPECT_EQ(after_key(WXK_ESCAPE), Requests{"SPEAK_PURGE " + _("Interactive mode")});
     EXPECT_EQ(frame->input_field->GetValue(), "");
+}
+
+// An item whose letter carries an accent is chosen by the plain letter:
+// the key a user guesses (S for Štandardná, D for ďalší, C for číslo).
+TEST_F(MenuBarVoiceTest, AnAccentedItemLetterIsChosenByItsPlainKey) {
+    const auto use_language = [](const std::string& code) {
+        set_locale_dir_for_tests((std::filesystem::path(TOLVAN_STAGE_DIR) / "locales").string());
+        activate_language(code);
+        install_toolkit_translations(code);
+    };
+    struct BackToEnglish {
+        std::function<void(const std::string&)> use;
+        ~BackToEnglish() { use("en"); }
+    } back{use_language};
+    const struct {
+        const char* name;
+        const char* language;
+        bool in_editor;
+        std::vector<int> keys;  // after Alt and the menu's letter
+        int menu_letter;
+        MenuCommand command;
+    } cases[] = {
+        {"sk Keyboard type > Štandardná", "sk", false, {'T', 'S'}, 'V', MenuCommand::keyboard_standard},
+        {"sk Editor > Nájsť ďalší", "sk", true, {'D'}, 'E', MenuCommand::find_next},
+        {"sk Editor > Prejsť na číslo", "sk", true, {'C'}, 'E', MenuCommand::goto_line},
+        {"cs Editor > Přejít na číslo", "cs", true, {'C'}, 'E', MenuCommand::goto_line},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        close_window();
+        use_language(c.language);
+        commands.clear();
+        open_quiet_window();
+        // Braille first, so that choosing Standard changes it.
+        frame->keyboard().on_set_keyboard_type("braille");
+        if (c.in_editor) frame->console().on_set_active_mode("editor");
+        wxWindow* place = c.in_editor ? static_cast<wxWindow*>(frame->editor) : frame->input_field;
+        place->SetFocus();
+        ASSERT_TRUE(pump_until([&] { return wxWindow::FindFocus() == place; }));
+        pump_for(milliseconds(300));
+        press_key(c.menu_letter, wxMOD_ALT);
+        ASSERT_TRUE(pump_until([&] { return menus_open(); }));
+        for (int key : c.keys) press_key(key);
+        EXPECT_TRUE(pump_until([&] { return !commands.empty(); }));
+        EXPECT_EQ(commands, std::vector<int>{frame->menu().id(c.command)});
+        if (c.command == MenuCommand::keyboard_standard) {
+            EXPECT_EQ(frame->keyboard().keyboard_mode(), "classic");
+        }
+        EXPECT_FALSE(menus_open());
+    }
 }
 
 TEST_F(MenuBarVoiceTest, AltAndATitleLetterOpensTheMenuWithoutEchoingTheLetter) {

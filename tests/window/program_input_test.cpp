@@ -146,8 +146,8 @@ TEST_F(ProgramInputTest, InputTypedAsACommandLeavesTheFieldForTheNext) {
 TEST_F(ProgramInputTest, AMessageAfterAWaitingPromptBeginsARowOfItsOwn) {
     open_ready([](Settings& s) { s["announce_running_on_start"] = false; });
     const std::string interrupted = "Program interrupted at line 10.\nReady\n";
-    // Clear memory says its notice and "Ready" even while the program runs.
-    const std::string cleared = "Enter data\nRAM has been cleared.\nReady\n";
+    // Clear memory during the run shows its notice and no "Ready".
+    const std::string cleared = "Enter data\nRAM has been cleared.\n";
     struct Case {
         const char* name;
         std::string program;
@@ -168,8 +168,12 @@ TEST_F(ProgramInputTest, AMessageAfterAWaitingPromptBeginsARowOfItsOwn) {
         ASSERT_TRUE(wait_asked(c.prompt)) << state();
         ASSERT_TRUE(pump_until([&] { return output_text() == c.prompt; })) << output_text();
         if (c.clear_memory_first) {
+            const std::size_t notice = mark();
             frame->runs().on_clear_memory();
-            ASSERT_TRUE(pump_until([&] { return output_text() == cleared; })) << output_text();
+            // Its return names the state of the run.
+            ASSERT_TRUE(wait_request_since(notice, "SPEAK_PURGE Input mode"))
+                << ::testing::PrintToString(requests_since(notice));
+            EXPECT_EQ(output_text(), cleared);
         }
         from = mark();
         press_key(WXK_F1, wxMOD_SHIFT);

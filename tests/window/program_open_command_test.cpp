@@ -1,6 +1,7 @@
 // Open program (Ctrl+O, LOAD ?): the list of saved programs with its title
 // spoken first, a chosen program loaded, and Escape, which loads nothing
-// and returns to the conversation with the focus in the input field.
+// and returns to the conversation with the focus in the input field, or,
+// during a run, to the run.
 #include "editor/program_loading.h"
 #include "editor/saved_state.h"
 #include "dialogs/program_open_dialog.h"
@@ -82,6 +83,42 @@ TEST_F(ProgramOpenCommandTest, ListClosedBeforeItsTitleWasSaidSkipsTheFirstRow) 
     // has come; the list was gone by then.
     pump_for(std::chrono::milliseconds(2500));
     EXPECT_FALSE(requested_since(from, "SPEAK_PURGE GAME.bas")) << ::testing::PrintToString(requests_since(from));
+}
+
+// Escape in the list during a run goes back to the run, not to a prompt:
+// the run's state is what is heard, no "Ready" is said or shown, and the
+// program still reads the keys.
+TEST_F(ProgramOpenCommandTest, EscapeDuringARunReturnsToTheRunWithoutAPrompt) {
+    open_for_loading();
+    set_program("10 A$=KEY$\n20 IF A$<>\"\" THEN PRINT \"GOT \";A$\n30 GOTO 10");
+    frame->runs().run_program();
+    ASSERT_TRUE(wait_loop_running());
+    ASSERT_TRUE(pump_until([&] { return focused(frame->key_sink); }));
+    pump_for(std::chrono::milliseconds(100));
+    const std::string screen = output_text();
+    ModalAnswerer answerer(wxID_NONE);
+    answerer.on_shown([&](wxDialog& shown) {
+        auto* dialog = dynamic_cast<ProgramOpenDialog*>(&shown);
+        ASSERT_NE(dialog, nullptr);
+        give_x_focus(*dialog);
+        dialog->file_list->SetFocus();
+        pump_until([&] { return wxWindow::FindFocus() != nullptr; }, std::chrono::seconds(2));
+        press_key(WXK_ESCAPE);
+    });
+    const std::size_t from = mark();
+    press_key('O', wxMOD_CONTROL);
+    ASSERT_TRUE(pump_until([&] { return answerer.seen().size() == 1 && answerer.seen()[0].result == wxID_CANCEL; }));
+    EXPECT_EQ(answerer.seen()[0].title, "List of saved programs");
+    ASSERT_TRUE(wait_request_since(from, purge("Program is running"))) << ::testing::PrintToString(requests_since(from));
+    pump_for(std::chrono::milliseconds(300));
+    type_text("x");
+    EXPECT_TRUE(pump_until([&] { return output_text().find("GOT x") != std::string::npos; })) << output_text();
+    EXPECT_EQ(output_text(), screen + "GOT x\n");
+    EXPECT_FALSE(requested_since(from, purge("Ready"))) << ::testing::PrintToString(requests_since(from));
+    EXPECT_FALSE(requested_since(from, purge("Interactive mode")));
+    EXPECT_TRUE(frame->runs().interpreter_is_running().load());
+    press_key(WXK_F1, wxMOD_SHIFT);
+    ASSERT_TRUE(wait_run_over());
 }
 
 }  // namespace

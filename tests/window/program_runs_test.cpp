@@ -336,19 +336,25 @@ TEST_F(ProgramRunsTest, F1WhileATypedCommandExecutesInterruptsItAndStartsNothing
     EXPECT_FALSE(frame->runs().interpreter_is_running().load());
 }
 
+// The notice's return names the run going on, with no "Ready".
 TEST_F(ProgramRunsTest, ClearMemoryDuringARunEmptiesItUnderTheProgram) {
     open_ready([](Settings& s) { s["announce_running_on_start"] = false; });
-    set_program("10 POKE 50000,7\n20 IF PEEK(50000)=7 THEN 20\n30 PRINT \"gone\"");
+    set_program("10 POKE 50000,7\n20 IF PEEK(50000)=7 THEN 20\n30 PRINT \"gone\"\n40 GOTO 40");
     frame->runs().run_program();
     ASSERT_TRUE(wait_loop_running());
     ASSERT_TRUE(pump_until([&] { return frame->runs().memory_map()->peek(50000) == 7; }));
     const std::size_t from = mark();
     frame->runs().on_clear_memory();
-    ASSERT_TRUE(wait_run_over());
     ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 gone"));
-    ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Interactive mode"));
+    ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Program is running"));
     EXPECT_TRUE(requested_since(from, "SPEAK_BLOCKING@56 RAM has been cleared."));
-    EXPECT_NE(output_text().find("RAM has been cleared.\n"), std::string::npos) << output_text();
+    EXPECT_FALSE(requested_since(from, "SPEAK_PURGE Ready"));
+    EXPECT_TRUE(frame->runs().interpreter_is_running().load());
+    const std::string shown = output_text();
+    EXPECT_NE(shown.find("RAM has been cleared.\n"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Ready"), std::string::npos) << shown;
+    press_key(WXK_F1, wxMOD_SHIFT);
+    ASSERT_TRUE(wait_run_over());
 }
 
 }  // namespace

@@ -133,7 +133,7 @@ TEST_F(UpdateCheckTest, UpToDateIsAnnouncedShownAndTheWindowReturnsToConversatio
     EXPECT_EQ(log[0].path, VERSION);
 }
 
-TEST_F(UpdateCheckTest, EachFailureGivesItsBoxAndTheModeStays) {
+TEST_F(UpdateCheckTest, EachFailureGivesItsBoxThenNamesTheModeThatStays) {
     struct Case {
         const char* name;
         nlohmann::json routes;
@@ -150,6 +150,9 @@ TEST_F(UpdateCheckTest, EachFailureGivesItsBoxAndTheModeStays) {
     };
     test::HttpsTestServer server;
     open_with(server, "\"update_channel\": \"beta\"");
+    frame->editor->SetFocus();
+    frame->console().on_set_active_mode("editor");
+    pump_for(milliseconds(100));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server.set_routes(c.routes);
@@ -162,8 +165,10 @@ TEST_F(UpdateCheckTest, EachFailureGivesItsBoxAndTheModeStays) {
         EXPECT_EQ(answerer.seen()[0].message, c.message);
         EXPECT_TRUE(answerer.seen()[0].style & wxICON_ERROR);
         EXPECT_TRUE(wait_request_since(from, std::string("SPEAK_BLOCKING@56 Update. ") + c.said + " Press Enter."));
-        pump_for(milliseconds(300));
+        // Where the user is, said once the box has closed; the mode stays.
+        EXPECT_TRUE(wait_request_since(from, "SPEAK_PURGE Editor mode"));
         EXPECT_FALSE(requested_since(from, "SPEAK_PURGE Interactive mode"));
+        EXPECT_EQ(frame->console().active_mode(), "editor");
         // A failed stable file is the end: the beta file is not asked for.
         const auto log = server.requests();
         std::string paths;

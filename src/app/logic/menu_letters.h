@@ -1,8 +1,8 @@
 #pragma once
 // The letters of a menu's items: each item of one menu gets a letter of its
 // own, so that the letter chooses it while the menu is open. The first free
-// initial of the label's words, else its first free letter; only the
-// letters a to z, which every keyboard types.
+// initial of the label's words, an accented one taken as its plain letter
+// (Š as s), else its first free letter a to z: letters every keyboard types.
 #include <string>
 #include <vector>
 
