@@ -50,9 +50,12 @@ TolvanInterpreter& ProgramRuns::make_interpreter(InterpreterOptions options) {
     return *interpreter_;
 }
 
+// A program's blocking line, as the run's end message is: a run started
+// by a line typed as the last run ended is heard after that end.
 void ProgramRuns::speak_and_wait(const std::string& text, double limit_seconds) {
     auto done = std::make_shared<Event>();
-    services_.speech_queue().put(SpeakBlocking{SpeechPayload(text), static_cast<double>(kRunSpeechPitch), done});
+    services_.speech_queue().put(
+        SpeakBlocking{SpeechPayload(text), static_cast<double>(kRunSpeechPitch), done, true});
     done->wait_for_seconds(limit_seconds);
 }
 
