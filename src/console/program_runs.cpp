@@ -50,12 +50,14 @@ TolvanInterpreter& ProgramRuns::make_interpreter(InterpreterOptions options) {
     return *interpreter_;
 }
 
-// A program's blocking line, as the run's end message is: a run started
-// by a line typed as the last run ended is heard after that end.
+// While the last run's end is still to be said, a program's blocking line,
+// as that end is, so that it comes after it.
 void ProgramRuns::speak_and_wait(const std::string& text, double limit_seconds) {
     auto done = std::make_shared<Event>();
+    const std::shared_ptr<Event> end = end_unsaid_.load();
+    const bool after_end = end && !end->is_set();
     services_.speech_queue().put(
-        SpeakBlocking{SpeechPayload(text), static_cast<double>(kRunSpeechPitch), done, true});
+        SpeakBlocking{SpeechPayload(text), static_cast<double>(kRunSpeechPitch), done, after_end});
     done->wait_for_seconds(limit_seconds);
 }
 

@@ -179,7 +179,9 @@ void ProgramRuns::set_interpreter_running_state_on_main_thread(bool state, std::
             // The program's own end waits for the words of the place the
             // user is in: it never cuts the help or a menu, and what a line
             // typed ahead says comes after it.
-            services_.speech_queue().put(SpeakBlocking{SpeechPayload(message.spoken), kEndMessagePitch, nullptr, true,
+            auto said = std::make_shared<Event>();
+            end_unsaid_ = said;
+            services_.speech_queue().put(SpeakBlocking{SpeechPayload(message.spoken), kEndMessagePitch, said, true,
                                                        std::chrono::steady_clock::now() + kEndMessagePatience});
         }
     }

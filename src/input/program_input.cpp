@@ -75,8 +75,9 @@ private:
 };
 
 void InputLine::take_keys_for_answer() {
-    // A run stopped meanwhile leaves the keys to its end.
-    if (!inline_input_active_ || line_edit_mode_) return;
+    // A run stopped meanwhile leaves the keys to its end; an INPUT typed as
+    // a command had the field all along.
+    if (!inline_input_active_ || line_edit_mode_ || !host_.program_running()) return;
     const KeysTypedAhead keys = keys_typed_ahead(keyboard_.take_unread_keys());
     // Now the answer's, never a later KEY$'s.
     keyboard_.clear_key_buffer();
