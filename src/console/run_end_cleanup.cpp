@@ -15,8 +15,8 @@ namespace {
 
 constexpr double kEndMessageWait = 5.0;
 constexpr double kEndMessagePitch = 56;
-// How long the end waits for a pause in the user's typing: then it is said
-// between two keys' echoes.
+// How long the end waits for a pause in the user's typing in the window:
+// then it is said between two keys' echoes.
 constexpr std::chrono::milliseconds kEndMessagePatience{500};
 
 struct EndMessage {
@@ -181,8 +181,10 @@ void ProgramRuns::set_interpreter_running_state_on_main_thread(bool state, std::
             // typed ahead says comes after it.
             auto said = std::make_shared<Event>();
             end_unsaid_ = said;
-            services_.speech_queue().put(SpeakBlocking{SpeechPayload(message.spoken), kEndMessagePitch, said, true,
-                                                       std::chrono::steady_clock::now() + kEndMessagePatience});
+            SpeakBlocking end{SpeechPayload(message.spoken), kEndMessagePitch, said, true};
+            if (!host_->box_holds_keyboard())
+                end.pause_wait_until = std::chrono::steady_clock::now() + kEndMessagePatience;
+            services_.speech_queue().put(std::move(end));
         }
     }
 
