@@ -50,9 +50,14 @@ TolvanInterpreter& ProgramRuns::make_interpreter(InterpreterOptions options) {
     return *interpreter_;
 }
 
+// While the last run's end is still to be said, a program's blocking line,
+// as that end is, so that it comes after it.
 void ProgramRuns::speak_and_wait(const std::string& text, double limit_seconds) {
     auto done = std::make_shared<Event>();
-    services_.speech_queue().put(SpeakBlocking{SpeechPayload(text), static_cast<double>(kRunSpeechPitch), done});
+    const std::shared_ptr<Event> end = end_unsaid_.load();
+    const bool after_end = end && !end->is_set();
+    services_.speech_queue().put(
+        SpeakBlocking{SpeechPayload(text), static_cast<double>(kRunSpeechPitch), done, after_end});
     done->wait_for_seconds(limit_seconds);
 }
 

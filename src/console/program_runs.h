@@ -129,6 +129,9 @@ private:
     std::atomic<bool> start_in_step_mode_{false};
     std::atomic<bool> close_after_stop_{false};
     std::atomic<bool> stop_given_{false};
+    // The last run's end message until it has been said: a run started
+    // meanwhile (a RUN typed as that run ended) is heard after it.
+    std::atomic<std::shared_ptr<Event>> end_unsaid_;
     std::string mode_before_run_ = "conversational";
 };
 

@@ -1,6 +1,7 @@
 // The interpreter's running-state reports and the end-of-run cleanup: the
 // one place that puts the window back in order after every kind of program
 // end (normal end, NEW, interrupt, breakpoint, single step, error).
+#include <chrono>
 #include <exception>
 
 #include "window/window_services.h"
@@ -14,6 +15,9 @@ namespace {
 
 constexpr double kEndMessageWait = 5.0;
 constexpr double kEndMessagePitch = 56;
+// How long the end waits for a pause in the user's typing in the window:
+// then it is said between two keys' echoes.
+constexpr std::chrono::milliseconds kEndMessagePatience{500};
 
 struct EndMessage {
     std::string spoken;
@@ -175,7 +179,12 @@ void ProgramRuns::set_interpreter_running_state_on_main_thread(bool state, std::
             // The program's own end waits for the words of the place the
             // user is in: it never cuts the help or a menu, and what a line
             // typed ahead says comes after it.
-            services_.speech_queue().put(SpeakBlocking{SpeechPayload(message.spoken), kEndMessagePitch, nullptr, true});
+            auto said = std::make_shared<Event>();
+            end_unsaid_ = said;
+            SpeakBlocking end{SpeechPayload(message.spoken), kEndMessagePitch, said, true};
+            if (!host_->box_holds_keyboard())
+                end.pause_wait_until = std::chrono::steady_clock::now() + kEndMessagePatience;
+            services_.speech_queue().put(std::move(end));
         }
     }
 

@@ -129,7 +129,7 @@ void InputLine::take_keys_typed_ahead(const KeysTypedAhead& keys) {
     for (const std::string& line : keys.lines) lines_typed_ahead_.emplace_back(strip_space(line));
     // Handed off once the end's own message, posted before, is on the
     // screen; an Enter typed in the field meanwhile comes after them.
-    if (!keys.lines.empty()) window_.post([this] { hand_off_lines_typed_ahead(); });
+    if (!lines_typed_ahead_.empty()) window_.post([this] { hand_off_lines_typed_ahead(); });
     if (keys.rest.empty()) return;
     wxTextCtrl* input_field = host_.input_field_control();
     input_field->ChangeValue(wxString::FromUTF8(keys.rest));

@@ -103,6 +103,10 @@ private:
     void hand_off_typed_line(const std::string& text, std::shared_ptr<Event> speech_cut);
     // The lines typed ahead of a run's end not yet handed off, in order.
     void hand_off_lines_typed_ahead();
+    // A run's INPUT has said its prompt: the keys typed for the program that
+    // it never read (also while the prompt was said) go to the field, and a
+    // line ended among them is the answer; later lines wait for the next.
+    void take_keys_for_answer();
 
     WindowServices& window_;
     InputHost& host_;

@@ -10,7 +10,9 @@
 #include "input/input_line.h"
 #include "input/keyboard.h"
 #include "input/logic/input_answers.h"
+#include "input/logic/key_buffer.h"
 #include "language/lang.h"
+#include "language/unicode_text.h"
 #include "speech/front_ends.h"
 
 namespace tolvan {
@@ -33,6 +35,7 @@ public:
         l_.window_.post([&l = l_, shown] {
             l.host_.simple_append(shown);
             l.host_.input_field_control()->SetFocus();
+            l.take_keys_for_answer();
         });
         std::optional<std::string> line =
             l_.hand_off_.wait_input_line([this] { return still_running(); }, std::chrono::milliseconds(50));
@@ -71,10 +74,29 @@ private:
     InputLine& l_;
 };
 
+void InputLine::take_keys_for_answer() {
+    // A run stopped meanwhile leaves the keys to its end; an INPUT typed as
+    // a command had the field all along.
+    if (!inline_input_active_ || line_edit_mode_ || !host_.program_running()) return;
+    const KeysTypedAhead keys = keys_typed_ahead(keyboard_.take_unread_keys());
+    // Now the answer's, never a later KEY$'s.
+    keyboard_.clear_key_buffer();
+    for (const std::string& line : keys.lines) lines_typed_ahead_.emplace_back(strip_space(line));
+    if (!keys.rest.empty()) {
+        wxTextCtrl* input_field = host_.input_field_control();
+        input_field->ChangeValue(input_field->GetValue() + wxString::FromUTF8(keys.rest));
+        input_field->SetInsertionPointEnd();
+        owner_.key_typed(true);
+    }
+    if (lines_typed_ahead_.empty()) return;
+    const std::string answer = lines_typed_ahead_.front();
+    lines_typed_ahead_.erase(lines_typed_ahead_.begin());
+    hand_off_typed_line(answer, nullptr);
+}
+
 std::vector<std::string> InputLine::get_user_input(const std::optional<std::string>& prompt,
                                                    const std::vector<InputVarDescriptor>& vars) {
-    // The program reads the keyboard: keys typed for it before are its own.
-    keyboard_.forget_unread_keys();
+    // Keys the program never read stay: they begin the answer.
     window_.post([this] { host_.input_field_control()->Enable(true); });
     FieldGuard guard(*this);
     FieldLines lines(*this);

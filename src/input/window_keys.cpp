@@ -148,10 +148,10 @@ void Keyboard::on_char(wxKeyEvent& event) {
 }
 
 void Keyboard::handle_character_input(const std::string& ch) {
-    // A key that reaches the window while an INPUT waits (typed before its
-    // prompt was spoken) is dropped: the output area is the program's
-    // screen, which the output model and the review must agree on.
-    if (host_.inline_input_active()) return;
+    // A key typed while a run's INPUT says its prompt is kept for the
+    // answer, which the field takes once the prompt has been said; a line
+    // edit's key never reaches the output area, the program's screen.
+    if (host_.inline_input_active() && !host_.program_running()) return;
     store_key_buffer(ch);
     update_word_buffer(ch);
     std::size_t pos = 0;

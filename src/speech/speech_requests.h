@@ -2,6 +2,7 @@
 // The requests that every speaking part of the program puts on the speech
 // queue (tts_queue). The speech worker is their only consumer; producers
 // include only this header and put requests from any thread.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -60,6 +61,10 @@ struct SpeakBlocking {
     double pitch_period = 56;
     std::shared_ptr<Event> completion_event;  // may be null
     bool program_output = false;              // see is_program_speech
+    // Program speech that waits for a pause in the user's words only until
+    // then, and after it only for the words under way (a run's end, said
+    // within a moment even while the user types).
+    std::optional<std::chrono::steady_clock::time_point> pause_wait_until = std::nullopt;
 };
 
 // "INTERRUPT": cut off what the voice is saying asynchronously.

@@ -94,6 +94,7 @@ struct SpeechWorkerState : std::enable_shared_from_this<SpeechWorkerState> {
     std::optional<Clock::time_point> user_speech_ended;  // worker thread only: when they were heard out
     MomentMark user_spoke;
     bool speech_fell_back = false;             // worker thread only: the null voice stands in
+    bool program_line_was_held = false;        // worker thread only: the first program line waiting
 
     // ---- helpers
 
@@ -238,6 +239,21 @@ struct SpeechWorkerState : std::enable_shared_from_this<SpeechWorkerState> {
         return false;
     }
 
+    // A line whose wait for the user's pause is over, once the voice is
+    // done with the user's words under way. A line the window held has
+    // lost that: the words of the place the user went to come whole.
+    bool pause_wait_over(VoiceObject& speaker, const SpeechRequest& request) {
+        const auto* blocking = std::get_if<SpeakBlocking>(&request);
+        if (program_line_was_held || !blocking || !blocking->pause_wait_until ||
+            Clock::now() < *blocking->pause_wait_until)
+            return false;
+        try {
+            return speaker.running_state() != SRSE_IS_SPEAKING;
+        } catch (...) {
+            return true;
+        }
+    }
+
     // The request to serve next: the first that is not program speech; else
     // the first program speech, once the window lets it speak (or drops it)
     // and the user's last words have been said.
@@ -246,7 +262,12 @@ struct SpeechWorkerState : std::enable_shared_from_this<SpeechWorkerState> {
             if (!is_program_speech(waiting[i])) return i;
         const ProgramSpeech place = program_speech_now();
         if (place == ProgramSpeech::drop) return 0;
-        if (place == ProgramSpeech::hold || user_speech_playing(speaker)) return std::nullopt;
+        if (place == ProgramSpeech::hold) {
+            program_line_was_held = true;
+            return std::nullopt;
+        }
+        if (user_speech_playing(speaker) && !pause_wait_over(speaker, waiting.front())) return std::nullopt;
+        program_line_was_held = false;
         return 0;
     }
 

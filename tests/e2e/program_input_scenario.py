@@ -1,6 +1,7 @@
 """Program INPUT heard and shown: a prompt for two variables, a wrong number
 refused with "Please re-type" and asked again under "Enter data", the
-answers printed. Shift+F1 while INPUT waits ends the run there, with
+answers printed. A name typed at a person's pace while the prompt, or a
+PRINT before it, is being said is the answer, its first letter too. Shift+F1 while INPUT waits ends the run there, with
 nothing more of the line heard or shown, the message on rows of its own
 below the prompt (as the review reads them); so is "Ready" after an INPUT
 typed as a command. Then typing under the Czech keyboard layout: a letter
@@ -12,7 +13,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from e2e_support import Failure, Session, step, wait_until  # noqa: E402
+from e2e_support import Failure, Session, now_ms, step, typed_line, voice_since, wait_until, xdotool  # noqa: E402
 
 
 def requests_since(s, count):
@@ -194,9 +195,48 @@ def czech_layout_with_a_dead_key(binary):
         subprocess.run(["setxkbmap", "us"], timeout=10)
 
 
+def answers_typed_while_the_run_speaks(binary):
+    """The first letter cuts what is being said and is still the answer's."""
+    english = "PLEASE TYPE YOUR FULL NAME"
+    cases = (  # language, lines before the INPUT, its prompt, the words the keys cut, ...
+        ("en", [], english, english, "BOB", "HI", "Ready"),
+        ("cs", [], "NAPISTE SVE CELE JMENO", "NAPISTE SVE CELE JMENO", "EVA", "AHOJ", "Připraven"),
+        ("en", ['5 PRINT "WELCOME TO THE NAME PROGRAM"'], english, "WELCOME TO THE NAME PROGRAM", "BOB", "HI", "Ready"),
+    )
+    for language, before, prompt, cut, name, greeting, ready in cases:
+        program = before + ['10 INPUT "%s";N$' % prompt, '20 PRINT "%s ";N$' % greeting]
+        s = Session(binary, settings={"language": language, "announce_running_on_start": False},
+                    extra_env={"TOLVAN_SPEECH_RECORD_MS_PER_CHAR": "60"})
+        try:
+            s.start()
+            wait_until("the greeting", lambda: s.screen().endswith(ready + "\n"), limit=30)
+            for line in program:
+                prompts = s.screen().count(ready)
+                typed_line(s, line)
+                wait_until("the prompt after " + line, lambda: s.screen().count(ready) > prompts, limit=30)
+            start = now_ms()
+            typed_line(s, "RUN")
+            said = wait_until("the words the keys cut", lambda: next(
+                (u for u in voice_since(s, start) if u["text"] == cut), None), limit=30)
+            # A person's pace: about 200 ms from key to key.
+            xdotool("type", "--delay", "400", name)
+            s.key("Return")
+            answered = "%s%s\n%s %s\n" % (prompt, name, greeting, name)
+            try:
+                wait_until("the answer", lambda: answered in s.screen(), limit=30)
+            except Failure:
+                raise Failure("%s: screen %r, heard %r" % (language, s.screen(), voice_since(s, start)))
+            said = next(u for u in voice_since(s, start) if u["at"] == said["at"])
+            if said["cut_at"] is None:
+                raise Failure("%s: the keys came after %r was said: %r" % (language, cut, voice_since(s, start)))
+        finally:
+            s.close()
+
+
 if __name__ == "__main__":
     binary = sys.argv[1]
     for scenario in (several_variables_with_a_retyped_answer, interrupt_while_input_waits,
-                     ready_after_a_typed_input_that_was_interrupted, czech_layout_with_a_dead_key):
+                     ready_after_a_typed_input_that_was_interrupted, czech_layout_with_a_dead_key,
+                     answers_typed_while_the_run_speaks):
         scenario(binary)
         print("passed:", scenario.__name__)

@@ -3,7 +3,8 @@ the start, right after a command, during a spoken LIST and during a LOAD all
 run, each in full and in order; after EDIT the line stands in the field with
 nothing selected, so a key typed next goes after it. A line typed as a
 program's last words are said (at a person's rate) runs after the run's
-"Ready", none of its letters lost."""
+"Ready", none of its letters lost; a RUN typed so is heard after that
+"Ready", which is not taken for the new run's end."""
 import os
 import shutil
 import sys
@@ -11,7 +12,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from e2e_support import Failure, Session, now_ms, typed_line, voice_since, wait_until  # noqa: E402
+from e2e_support import Failure, Session, now_ms, typed_line, voice_since, wait_until, xdotool  # noqa: E402
 
 GREETING = "Tolvan Basic Interpreter\nReady\n"
 
@@ -168,9 +169,39 @@ def typed_as_a_run_ends(binary):
             s.close()
 
 
+def run_typed_as_a_run_ends(binary):
+    """RUN typed at a person's pace as the last line is said: the old run's
+    end, then the new run's start and its first line."""
+    for language, ready, running in (("en", "Ready", "Running"), ("cs", "Připraven", "Spuštěno")):
+        s = Session(binary, settings={"language": language},
+                    extra_env={"TOLVAN_SPEECH_RECORD_MS_PER_CHAR": "60"})
+        try:
+            s.start()
+            wait_until("the greeting", lambda: s.screen().endswith(ready + "\n"), limit=30)
+            program = ['10 PRINT "LINE ONE"', '20 PRINT "%s"' % FOX]
+            for line in program:
+                typed_line(s, line)
+            wait_until("the stored lines", lambda: s.screen().endswith(program[-1] + "\n" + ready + "\n"), limit=30)
+            time.sleep(0.5)
+            typed_line(s, "RUN")
+            said = wait_until("the last line", lambda: next(
+                (u for u in voice_since(s, 0) if u["text"] == FOX), None), limit=30)
+            xdotool("type", "--delay", "400", "RUN")
+            s.key("Return")
+            since = said["at"]
+            wait_until("the new run's first line",
+                       lambda: any(u["text"] == "LINE ONE" for u in voice_since(s, since)), limit=30)
+            heard = [u["text"] for u in voice_since(s, since)]
+            words = [w for w in heard if w in (ready, running, "LINE ONE")]
+            if words != [ready, running, "LINE ONE"]:
+                raise Failure("%s: heard %r" % (language, heard))
+        finally:
+            s.close()
+
+
 if __name__ == "__main__":
     binary = sys.argv[1]
     for scenario in (typed_right_after_start, typed_right_after_a_command, typed_during_list_and_load,
-                     edit_then_a_key, typed_as_a_run_ends):
+                     edit_then_a_key, typed_as_a_run_ends, run_typed_as_a_run_ends):
         scenario(binary)
         print("passed:", scenario.__name__)

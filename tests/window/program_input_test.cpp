@@ -2,6 +2,9 @@
 // typed into the field; "Please re-type" and "Enter data"; the field given
 // back to the running program; an interrupt while INPUT waits; INPUT typed
 // as a command.
+#include <ostream>
+#include <string>
+
 #include "window/support/program_run_fixture.h"
 #include "console/virtual_screen.h"
 #include "input/input_line.h"
@@ -218,6 +221,51 @@ TEST_F(ProgramInputTest, TheReadyAfterAnInterruptedTypedInputBeginsARowOfItsOwn)
     ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Ready")) << ::testing::PrintToString(requests_since(from));
     EXPECT_TRUE(pump_until([&] { return output_text() == before + "\nReady\n"; })) << output_text();
 }
+
+// Keys typed while a run speaks, before its INPUT has said its prompt, are
+// the answer's: the letter that cuts the prompt, or the PRINT before it, is
+// not lost, and an Enter among them ends the answer.
+struct AnswerTypedAhead {
+    const char* name;
+    const char* before;  // the program's lines before the INPUT
+    const char* cut;     // what is being said when the keys come
+    bool enter_with_letters;
+};
+
+void PrintTo(const AnswerTypedAhead& c, std::ostream* os) { *os << c.name; }
+
+const char kNameInput[] = "10 INPUT \"PLEASE TYPE YOUR FULL NAME\";N$\n20 PRINT \"HI \";N$\n";
+
+const AnswerTypedAhead kAnswersTypedAhead[] = {
+    {"ThePrompt", "", "PLEASE TYPE YOUR FULL NAME", true},
+    {"APrintBefore", "5 PRINT \"WELCOME TO THE NAME PROGRAM\"\n", "WELCOME TO THE NAME PROGRAM", true},
+    {"APrintBeforeWithEnterAfterThePrompt", "5 PRINT \"WELCOME TO THE NAME PROGRAM\"\n",
+     "WELCOME TO THE NAME PROGRAM", false},
+};
+
+class InputAnswerTypedAheadTest : public ProgramInputTest, public ::testing::WithParamInterface<AnswerTypedAhead> {};
+
+TEST_P(InputAnswerTypedAheadTest, LettersTypedWhileTheRunSpeaksBeginTheAnswer) {
+    const AnswerTypedAhead& c = GetParam();
+    voice_ms_per_char = 40.0;
+    const std::size_t from = start(std::string(c.before) + kNameInput);
+    ASSERT_TRUE(wait_for_spoken(c.cut)) << state();
+    ASSERT_TRUE(frame->runs().interpreter_is_running().load());
+    type_text("BOB");
+    if (c.enter_with_letters) {
+        press_key(WXK_RETURN);
+    } else {
+        ASSERT_TRUE(wait_asked("PLEASE TYPE YOUR FULL NAME")) << state();
+        EXPECT_TRUE(pump_until([&] { return field() == "BOB"; })) << state();
+        press_key(WXK_RETURN);
+    }
+    ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 HI BOB")) << state();
+    EXPECT_NE(output_text().find("PLEASE TYPE YOUR FULL NAMEBOB\nHI BOB\n"), std::string::npos) << state();
+    ASSERT_TRUE(wait_run_over());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cutting, InputAnswerTypedAheadTest, ::testing::ValuesIn(kAnswersTypedAhead),
+                         [](const ::testing::TestParamInfo<AnswerTypedAhead>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace tolvan::testing

@@ -3,6 +3,10 @@
 // terminal keeps what was typed ahead; a line ended with Enter among them
 // runs after the end's own words. Keys the program read stay its own, and
 // keys typed before the stop key were the stopped program's.
+#include <chrono>
+#include <optional>
+#include <string>
+
 #include "window/support/program_run_fixture.h"
 #include "console/output_area.h"
 #include "input/keyboard.h"
@@ -93,6 +97,48 @@ TEST_F(RunEndTypeAheadTest, KeysTypedAsTheLastWordsAreSaidGoToTheFieldAndTheirLi
         EXPECT_TRUE(pump_until([&] { return field() == "LI" && focused(frame->input_field); })) << state();
         close_window();
     }
+}
+
+// RUN typed as the last words are said: the first run's "Ready" is heard
+// before the new run's "Running" and its output, not taken for its end.
+TEST_F(RunEndTypeAheadTest, ARunTypedAsTheLastWordsAreSaidIsHeardAfterTheEndBefore) {
+    voice_ms_per_char = 40.0;
+    open_ready();
+    frame->input_field->SetFocus();
+    set_program("10 PRINT \"LINE ONE\"\n20 PRINT \"" + kFox + "\"");
+    frame->runs().run_program();
+    ASSERT_TRUE(wait_begun(0, "SPEAK_BLOCKING@56 " + kFox)) << state();
+    const std::size_t cut = mark();
+    type_text("RUN");
+    press_key(WXK_RETURN);
+    ASSERT_TRUE(wait_begun(cut, "SPEAK_BLOCKING@56 LINE ONE")) << state();
+    const std::optional<std::size_t> end = find_since(cut, "SPEAK_BLOCKING@56 Ready");
+    ASSERT_TRUE(end) << state();
+    EXPECT_LT(*end, *find_since(cut, "SPEAK_BLOCKING@56 Running")) << state();
+    ASSERT_TRUE(wait_run_over());
+}
+
+// Typing on at a person's pace as the run ends: the end is said while the
+// user still types, not once they stop, and no letter is lost.
+TEST_F(RunEndTypeAheadTest, TheEndIsSaidWhileTheUserTypesOn) {
+    // A letter's echo takes about as long as the pause to the next key.
+    voice_ms_per_char = 100.0;
+    open_ready([](Settings& s) { s["announce_running_on_start"] = false; });
+    frame->input_field->SetFocus();
+    set_program("10 PRINT \"" + kFox + "\"");
+    frame->runs().run_program();
+    ASSERT_TRUE(wait_begun(0, "SPEAK_BLOCKING@56 " + kFox)) << state();
+    const std::string letters = "ABCDEFGHIJ";
+    for (char letter : letters) {
+        type_text(std::string(1, letter));
+        pump_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(wait_run_over());
+    ASSERT_TRUE(wait_begun(0, purge("J"))) << state();
+    const std::optional<std::size_t> end = find_since(0, "SPEAK_BLOCKING@56 Ready");
+    ASSERT_TRUE(end) << state();
+    EXPECT_LT(*end, *find_since(0, purge("J"))) << state();
+    EXPECT_TRUE(pump_until([&] { return field() == letters; })) << state();
 }
 
 TEST_F(RunEndTypeAheadTest, AKeyTheProgramReadIsItsOwnAndOnlyTheKeysAfterItGoToTheField) {

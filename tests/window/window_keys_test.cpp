@@ -10,6 +10,7 @@
 #include "window/support/program_run_fixture.h"
 #include "input/keyboard.h"
 #include "input/input_line.h"
+#include "input/logic/key_buffer.h"
 
 namespace tolvan::testing {
 namespace {
@@ -244,14 +245,16 @@ TEST_F(WindowKeysTest, AProgramReadingTheKeysGetsTheControlCharacterOfACtrlChord
     stop_run();
 }
 
-TEST_F(WindowKeysTest, CharactersDuringAPendingInputAreDropped) {
+// The input's prompt is still being said: the character is kept for the
+// answer, and the output area, the program's screen, does not show it.
+TEST_F(WindowKeysTest, CharactersDuringAPendingInputAreKeptForTheAnswerNotShown) {
     start_idle_run();
     const std::string screen = frame->output_area().output_screen_text();
     frame->input_line().inline_input_active() = true;
     send_char(U'x');
     pump_for(std::chrono::milliseconds(50));
     frame->input_line().inline_input_active() = false;
-    EXPECT_EQ(frame->keyboard().get_key_buffer(), "");
+    EXPECT_EQ(keys_typed_ahead(frame->keyboard().take_unread_keys()).rest, "x");
     EXPECT_EQ(frame->output_area().output_screen_text(), screen);
     stop_run();
 }
