@@ -237,13 +237,8 @@ void MyFrame::build_controls() {
 void MyFrame::bind_events() {
     focus_watch_ = std::make_unique<FocusWatch>(*keyboard_);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) { window_close_->on_close(event); });
-    // The close handler's question about unsaved changes. Its No loses the
-    // program: no key typed before its words began, or typed on after
-    // without a pause, answers it.
-    window_close_->set_save_question([this] {
-        keyboard_->hold_keys_until_heard();
-        return saved_state_->show_save_question();
-    });
+    // The close handler's question about unsaved changes.
+    window_close_->set_save_question([this] { return saved_state_->show_save_question(); });
     window_close_->set_save_on_close(
         [this](std::function<void()> heard) { program_saving_->on_save_program(std::move(heard)); });
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {

@@ -128,6 +128,9 @@ void ProgramRuns::set_interpreter_running_state_on_main_thread(bool state, std::
         close_after_stop_ = false;
         host_->set_inline_input_active(false);
         host_->enable_controls(true);
+        // The close question comes now: keys typed during the run, or typed
+        // on before its words could be heard, never answer it.
+        host_->hold_keys_until_heard();
         host_->close_window();
         return;
     }
@@ -157,8 +160,11 @@ void ProgramRuns::set_interpreter_running_state_on_main_thread(bool state, std::
         if (normal_end && after_run_action == "close") {
             auto done = std::make_shared<Event>();
             services_.speech_queue().put(SpeakBlocking{SpeechPayload(message.spoken), kEndMessagePitch, done});
-            services_.post_when_set(done, kEndMessageWait, [this] { host_->close_window(); });
-            // The window goes away: controls, keys and focus stay as the run left them.
+            services_.post_when_set(done, kEndMessageWait, [this] {
+                host_->hold_keys_until_heard();
+                host_->close_window();
+            });
+            // The window goes away: controls and focus stay as the run left them.
             host_->hold_keys_until_heard();
             return;
         }

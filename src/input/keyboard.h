@@ -116,11 +116,11 @@ public:
     std::vector<KeyBufferValue> take_unread_keys();
     // The program read the keyboard: the keys stored so far were its own.
     void forget_unread_keys();
-    // GUI thread: a place the user has not heard yet takes the keyboard (a
-    // run's end outside the input field, the box an after-run action opens,
-    // the close question). The keys the program never read are dropped, and
-    // so are the keys typed on until the user pauses (KeyGate); one
-    // invalid-key tone says that keys were dropped.
+    // GUI thread: a place the user has not heard yet takes the keyboard
+    // (where a run's own end leaves them outside the input field, the box
+    // or close question it brings). The keys the program never read are
+    // dropped, and so are the keys typed on until the user pauses
+    // (KeyGate); one invalid-key tone says that keys were dropped.
     void hold_keys_until_heard();
 
     // ---- held keys (GUI thread, but for the ports' reading)

@@ -1,8 +1,8 @@
 #pragma once
 // Keys typed before the user could hear where they would land. A place the
 // user did not open with a key of their own (where a run's end leaves them
-// outside the input field, the box an after-run action opens, the close
-// question) takes a key only once the typing has paused since it began: the
+// outside the input field, the start-up screen or close question the end
+// brings) takes a key only once the typing has paused since it began: the
 // key must go down at least kPauseMs after the place began and after the
 // key before it. Until one does, keys are dropped, and the first drop is
 // heard. Times are the key clock's milliseconds (the display's, which wraps).
