@@ -158,14 +158,15 @@ void ProgramRuns::set_interpreter_running_state_on_main_thread(bool state, std::
         const bool normal_end = reason == "ended" || reason == "new";
         const std::string startup = setting_text(*snapshot, "startupaction", "conversational");
         if (normal_end && after_run_action == "close") {
+            // The window goes away: controls and focus stay as the run left
+            // them, and no key typed ahead answers the close's question.
+            host_->hold_keys_until_heard();
             auto done = std::make_shared<Event>();
             services_.speech_queue().put(SpeakBlocking{SpeechPayload(message.spoken), kEndMessagePitch, done});
             services_.post_when_set(done, kEndMessageWait, [this] {
                 host_->hold_keys_until_heard();
                 host_->close_window();
             });
-            // The window goes away: controls and focus stay as the run left them.
-            host_->hold_keys_until_heard();
             return;
         }
         if (normal_end && after_run_action == "startup_screen" && (startup == "menu" || startup == "catalog")) {
