@@ -1,6 +1,7 @@
 #include "input/key_gate_filter.h"
 
 #include <chrono>
+#include <optional>
 #include <utility>
 
 #include <wx/event.h>
@@ -27,8 +28,11 @@ std::uint32_t KeyGateFilter::key_time(const wxKeyEvent& event) const {
 }
 
 void KeyGateFilter::place_begins(bool dropped, std::uint32_t display_now) {
-    display_clock_ = display_now != 0;
-    if (gate_.place_begins(display_clock_ ? display_now : steady_ms(), dropped) && drop_heard_) drop_heard_();
+    const std::uint32_t steady_now = steady_ms();
+    const std::optional<std::uint32_t> now =
+        display_now != 0 ? std::optional<std::uint32_t>(display_now) : display_estimate_.display_time_at(steady_now);
+    display_clock_ = now.has_value();
+    if (gate_.place_begins(now.value_or(steady_now), dropped) && drop_heard_) drop_heard_();
 }
 
 int KeyGateFilter::FilterEvent(wxEvent& event) {
@@ -37,6 +41,7 @@ int KeyGateFilter::FilterEvent(wxEvent& event) {
     const auto& key = static_cast<const wxKeyEvent&>(event);
     const int code = key.GetKeyCode();
     if (type == wxEVT_KEY_UP) return dropped_down_.erase(code) > 0 ? Event_Processed : Event_Skip;
+    display_estimate_.key_arrived(static_cast<std::uint32_t>(key.GetTimestamp()), steady_ms());
     // The key's first event: dropped here, nothing of it reaches a control.
     // A modifier too: its Shift or Ctrl would cut the words not yet heard.
     // Key code 0 (a dead key, AltGr) is no key of its own.

@@ -23,7 +23,8 @@ public:
     KeyGateFilter& operator=(const KeyGateFilter&) = delete;
 
     // A place begins now (KeyGate::place_begins); `display_now` is the
-    // display's clock (display_time_now), 0 when it has none.
+    // display's clock (display_time_now), 0 when it cannot be asked: then
+    // it is estimated from the keys that arrived so far.
     void place_begins(bool dropped, std::uint32_t display_now);
     int FilterEvent(wxEvent& event) override;
 
@@ -32,9 +33,10 @@ private:
 
     std::function<void()> drop_heard_;
     KeyGate gate_;
-    // The place's start was read from the display's clock, which the keys'
+    // The place's start is known on the display's clock, which the keys'
     // own times then follow; else a key counts from when it arrives.
     bool display_clock_ = false;
+    DisplayClockEstimate display_estimate_;
     std::set<int> dropped_down_;  // raw key codes whose key-up is dropped too
 };
 

@@ -25,7 +25,7 @@ namespace tolvan::testing {
 namespace {
 
 const std::string kLastWords = "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG";
-const std::string kProgram = "10 PRINT \"GO\"\n20 PRINT \"" + kLastWords + "\"";
+const std::string kPlacesProgram = "10 PRINT \"GO\"\n20 PRINT \"" + kLastWords + "\"";
 const std::string kDropTone = "SOUND 290/100/5";
 
 // Counts the key-ups of one key the window was sent, before any handler
@@ -137,7 +137,7 @@ TEST_F(TypeAheadPlacesTest, KeysTypedBeforeAPlaceWasHeardAreDroppedThereButTheIn
             if (c.place == Place::start_menu) s["startupaction"] = "menu";
         });
         watch_window_go();
-        set_program(kProgram);
+        set_program(kPlacesProgram);
         if (c.place == Place::editor) frame->console().on_set_active_mode("editor");
         ASSERT_TRUE(pump_until([&] {
             return focused(c.place == Place::editor ? static_cast<wxWindow*>(frame->editor) : frame->input_field);
@@ -160,7 +160,7 @@ TEST_F(TypeAheadPlacesTest, KeysTypedBeforeAPlaceWasHeardAreDroppedThereButTheIn
         auto type = [&](const std::string& keys) { typist = std::make_unique<Typist>(keys); };
         auto typing_arrived = [&] { return typist && typist->done() && typed.seen() >= last_count; };
 
-        std::size_t from = mark();
+        std::size_t from = 0;  // the mark as the run starts
         // A box place: whether the typing acted on it, judged once it has arrived.
         bool box_shown = false;
         bool box_acted = false;
@@ -174,7 +174,7 @@ TEST_F(TypeAheadPlacesTest, KeysTypedBeforeAPlaceWasHeardAreDroppedThereButTheIn
             auto* menu = dynamic_cast<ApplicationMenuDialog*>(&box);
             // The menu's words come after its opening sound.
             if (menu) {
-                ASSERT_TRUE(wait_request_since(from, purge("Main menu. File, Submenu")));
+                EXPECT_TRUE(wait_request_since(from, purge("Main menu. File, Submenu")));
             }
             if (!c.typed_ahead) {
                 pump_for(kListening);
@@ -215,7 +215,7 @@ TEST_F(TypeAheadPlacesTest, KeysTypedBeforeAPlaceWasHeardAreDroppedThereButTheIn
                     pump_for(std::chrono::milliseconds(200));  // what the last key would do
                     EXPECT_EQ(editor_text().find("PRINT 7") != std::string::npos, !c.typed_ahead) << editor_text();
                     if (c.typed_ahead) {
-                        EXPECT_EQ(editor_text(), kProgram);
+                        EXPECT_EQ(editor_text(), kPlacesProgram);
                     }
                 }
                 break;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,24 @@ TEST(KeyGate, KeysAreDroppedUntilTheTypingPausesAfterThePlaceBegan) {
             }
         }
     }
+}
+
+// Without the display's own answer its time is the steady clock's plus the
+// offset of the key that arrived soonest after it went down.
+TEST(DisplayClockEstimate, TheKeyThatArrivedSoonestGivesTheOffset) {
+    DisplayClockEstimate clock;
+    EXPECT_EQ(clock.display_time_at(5000), std::nullopt);
+    clock.key_arrived(100, 1030);   // 30 ms on the way
+    clock.key_arrived(200, 1130);   // as quick
+    clock.key_arrived(300, 3200);   // waited while the window was busy
+    EXPECT_EQ(clock.display_time_at(4000), std::optional<std::uint32_t>(3070));
+    clock.key_arrived(400, 1310);   // quicker than any before
+    EXPECT_EQ(clock.display_time_at(4000), std::optional<std::uint32_t>(3090));
+    // Across the display clock's wrap.
+    DisplayClockEstimate wrapped;
+    wrapped.key_arrived(0xFFFFFFF0u, 1000);
+    wrapped.key_arrived(0x10u, 1040);  // 32 ms after the first went down, 40 ms later: slower
+    EXPECT_EQ(wrapped.display_time_at(1100), std::optional<std::uint32_t>(0xFFFFFFF0u + 100));
 }
 
 }  // namespace

@@ -27,4 +27,15 @@ KeyGate::Verdict KeyGate::key_down(std::uint32_t at) {
     return Verdict::drop_heard;
 }
 
+void DisplayClockEstimate::key_arrived(std::uint32_t display_time, std::uint32_t steady_now) {
+    const std::uint32_t offset = display_time - steady_now;
+    // A later arrival gives a smaller offset: keep the largest.
+    if (!offset_ || static_cast<std::int32_t>(offset - *offset_) > 0) offset_ = offset;
+}
+
+std::optional<std::uint32_t> DisplayClockEstimate::display_time_at(std::uint32_t steady_now) const {
+    if (!offset_) return std::nullopt;
+    return steady_now + *offset_;
+}
+
 }  // namespace tolvan

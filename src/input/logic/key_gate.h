@@ -7,6 +7,7 @@
 // key before it. Until one does, keys are dropped, and the first drop is
 // heard. Times are the key clock's milliseconds (the display's, which wraps).
 #include <cstdint>
+#include <optional>
 
 namespace tolvan {
 
@@ -32,6 +33,19 @@ private:
     bool drop_heard_ = false;
     // When the place began, or the last key dropped since.
     std::uint32_t last_ = 0;
+};
+
+// The display's clock for a display that cannot be asked its time (not X):
+// each key carries the display's time it went down and arrives a moment
+// later by the steady clock; the key that arrived soonest gives the offset.
+class DisplayClockEstimate {
+public:
+    void key_arrived(std::uint32_t display_time, std::uint32_t steady_now);
+    // The display's time at `steady_now`; none before a key has arrived.
+    std::optional<std::uint32_t> display_time_at(std::uint32_t steady_now) const;
+
+private:
+    std::optional<std::uint32_t> offset_;  // display minus steady, wrapping
 };
 
 }  // namespace tolvan
