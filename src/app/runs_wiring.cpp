@@ -78,6 +78,7 @@ public:
     void hand_unread_keys_to_input_field() override {
         f.input_line().take_keys_typed_ahead(keys_typed_ahead(f.keyboard().take_unread_keys()));
     }
+    void hold_keys_until_heard() override { f.keyboard().hold_keys_until_heard(); }
     void forget_arrows_and_space() override {
         f.keyboard().release_arrows_and_space();
         f.keyboard().publish_held_keys();

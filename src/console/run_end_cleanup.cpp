@@ -132,6 +132,9 @@ void ProgramRuns::set_interpreter_running_state_on_main_thread(bool state, std::
         close_after_stop_ = false;
         host_->set_inline_input_active(false);
         host_->enable_controls(true);
+        // The close question comes now: keys typed during the run, or typed
+        // on before its words could be heard, never answer it.
+        host_->hold_keys_until_heard();
         host_->close_window();
         return;
     }
@@ -154,14 +157,20 @@ void ProgramRuns::set_interpreter_running_state_on_main_thread(bool state, std::
 
     if (!message.shown.empty()) services_.post([this, shown = message.shown] { host_->append_message(shown); });
 
+    bool screen_follows = false;
     if (!message.spoken.empty()) {
         const bool normal_end = reason == "ended" || reason == "new";
         const std::string startup = setting_text(*snapshot, "startupaction", "conversational");
         if (normal_end && after_run_action == "close") {
+            // The window goes away: controls and focus stay as the run left
+            // them, and no key typed ahead answers the close's question.
+            host_->hold_keys_until_heard();
             auto done = std::make_shared<Event>();
             services_.speech_queue().put(SpeakBlocking{SpeechPayload(message.spoken), kEndMessagePitch, done});
-            services_.post_when_set(done, kEndMessageWait, [this] { host_->close_window(); });
-            // The window goes away: controls, keys and focus stay as the run left them.
+            services_.post_when_set(done, kEndMessageWait, [this] {
+                host_->hold_keys_until_heard();
+                host_->close_window();
+            });
             return;
         }
         if (normal_end && after_run_action == "startup_screen" && (startup == "menu" || startup == "catalog")) {
@@ -170,8 +179,11 @@ void ProgramRuns::set_interpreter_running_state_on_main_thread(bool state, std::
             // The start-up screen opens once the end message has been heard;
             // a run started meanwhile keeps the window.
             services_.post_when_set(done, kEndMessageWait, [this] {
-                if (!interpreter_is_running_) host_->show_startup_screen();
+                if (interpreter_is_running_) return;
+                host_->hold_keys_until_heard();
+                host_->show_startup_screen();
             });
+            screen_follows = true;
         } else if (reason == "interrupted" || reason == "step") {
             // The answer to the user's own key.
             services_.speak(message.spoken);
@@ -199,8 +211,13 @@ void ProgramRuns::set_interpreter_running_state_on_main_thread(bool state, std::
     focus_by_mode();
     // Keys typed while the program's last words were said, which it never
     // read, are not lost: the field takes them as typed, and a line ended
-    // with Enter among them runs after the end's own words.
-    if (host_->active_mode() == "conversational") host_->hand_unread_keys_to_input_field();
+    // with Enter among them runs after the end's own words. Any other place
+    // the run's own end leads to takes no key the user typed before hearing it.
+    const bool own_end = reason == "ended" || reason == "new" || reason == "error" || reason == "breakpoint";
+    if (host_->active_mode() == "conversational" && !screen_follows)
+        host_->hand_unread_keys_to_input_field();
+    else if (own_end)
+        host_->hold_keys_until_heard();
     host_->update_menu_state();
 }
 

@@ -67,6 +67,9 @@ public:
     // to the input field as typed (its lines ended with Enter are handed
     // off, the rest stays in the field).
     virtual void hand_unread_keys_to_input_field() = 0;
+    // A run's end in any other place: those keys, and the keys typed on
+    // until the user pauses, are dropped and the drop heard.
+    virtual void hold_keys_until_heard() = 0;
     // Arrows and Space are up (a run's start), then the ports published.
     virtual void forget_arrows_and_space() = 0;
     // Every held key is up (a run's end), then the ports published.

@@ -5,10 +5,14 @@
 
 #include <utility>
 
+#include <wx/window.h>
+
 #include "window/bring_to_front.h"
 #include "window/open_modals.h"
 #include "window/window_services.h"
 #include "input/input_host.h"
+#include "input/key_gate_filter.h"
+#include "speech/sound_requests.h"
 
 namespace tolvan {
 
@@ -17,6 +21,7 @@ Keyboard::Keyboard(WindowServices& window, InputHost& host)
       host_(host),
       full_key_map_(build_cursor_key_map()),
       arrow_combos_(full_key_map_, pressed_arrows_, space_is_down_, arrow_with_space_combo_, 20),
+      key_gate_(std::make_unique<KeyGateFilter>([this] { window_.sounds().put(make_invalid_key_tone()); })),
       keyboard_back_(std::make_unique<KeyboardBackAfterModal>()),
       open_modals_(std::make_unique<OpenModals>()) {}
 
@@ -70,6 +75,12 @@ std::vector<KeyBufferValue> Keyboard::take_unread_keys() {
 void Keyboard::forget_unread_keys() {
     std::lock_guard lock(key_buffer_lock_);
     unread_keys_.clear();
+}
+
+void Keyboard::hold_keys_until_heard() {
+    const bool dropped = !take_unread_keys().empty();
+    wxWindow* window = window_.window();
+    key_gate_->place_begins(dropped, window ? display_time_now(*window) : 0);
 }
 
 void Keyboard::publish_held_keys() {

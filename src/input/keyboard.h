@@ -26,6 +26,7 @@ class wxWindow;
 namespace tolvan {
 
 class InputHost;
+class KeyGateFilter;
 class KeyboardBackAfterModal;
 class OpenModals;
 class WindowServices;
@@ -115,6 +116,12 @@ public:
     std::vector<KeyBufferValue> take_unread_keys();
     // The program read the keyboard: the keys stored so far were its own.
     void forget_unread_keys();
+    // GUI thread: a place the user has not heard yet takes the keyboard
+    // (where a run's own end leaves them outside the input field, the box
+    // or close question it brings). The keys the program never read are
+    // dropped, and so are the keys typed on until the user pauses
+    // (KeyGate); one invalid-key tone says that keys were dropped.
+    void hold_keys_until_heard();
 
     // ---- held keys (GUI thread, but for the ports' reading)
     // The keyboard ports of INP: the held keys as last published (after each
@@ -188,6 +195,7 @@ private:
     bool braille_chord_processed_ = false;
     ArrowCombos arrow_combos_;
     KeyboardPorts keyboard_ports_;
+    std::unique_ptr<KeyGateFilter> key_gate_;
     // Gives the keyboard back to the window a closed box was over; last, so
     // that it is the first to go.
     std::unique_ptr<KeyboardBackAfterModal> keyboard_back_;

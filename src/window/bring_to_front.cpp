@@ -32,6 +32,14 @@ gboolean present_when_mapped(GtkWidget* widget, GdkEvent*, gpointer) {
 
 }  // namespace
 
+std::uint32_t display_time_now(wxWindow& window) {
+    // A top-level window's: GDK asks through a property change, which only
+    // such a window is sure to hear.
+    wxWindow* top = wxGetTopLevelParent(&window);
+    GtkWidget* widget = top ? top->GetHandle() : nullptr;
+    return widget && GTK_IS_WINDOW(widget) ? server_time_now(widget) : 0;
+}
+
 void take_keyboard_when_shown(wxTopLevelWindow& window) {
     GtkWidget* widget = window.GetHandle();
     if (widget && GTK_IS_WINDOW(widget)) g_signal_connect(widget, "map-event", G_CALLBACK(present_when_mapped), nullptr);

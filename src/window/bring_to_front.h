@@ -1,6 +1,8 @@
 #pragma once
 // Makes the main window the foreground window with the keyboard focus (after
 // a restart by the installer). Best effort; never fails. GUI thread only.
+#include <cstdint>
+
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
 #include <wx/timer.h>
@@ -9,6 +11,10 @@
 namespace tolvan {
 
 void bring_to_front_safely(wxTopLevelWindow& frame);
+
+// The display's time of now, the clock its key events carry (the X
+// server's milliseconds); 0 when the display is not X.
+std::uint32_t display_time_now(wxWindow& window);
 
 // `window` takes the keyboard each time it is mapped (present, with the
 // server's time of now), as a dialog must when no window manager gives it;

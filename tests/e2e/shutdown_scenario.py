@@ -5,9 +5,10 @@ program, which was never saved."""
 import json
 import os
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from e2e_support import Failure, Session, wait_until  # noqa: E402
+from e2e_support import Failure, Session, now_ms, wait_until  # noqa: E402
 
 GREETING = "Tolvan Basic Interpreter\nReady\n"
 
@@ -50,9 +51,13 @@ def close_during_a_run(binary):
         s.key("F1")
         wait_until("the run", lambda: s.screen() == "")
         s.key("alt+F4")
-        wait_until("the save question", lambda: any(
-            r.startswith("SPEAK_BLOCKING@56 Program has been modified.") for r in s.requests()))
+        asked = wait_until("the save question", lambda: next(
+            (e for e in s.spoken() if "Program has been modified." in e["text"]), None))
         s.focus_box("Save changes")
+        # The question a run's end brings takes no key typed on before it
+        # could be heard: the user answers once its words have begun.
+        while now_ms() < asked["time_ms"] + 700:
+            time.sleep(0.02)
         s.key("n")
         status = s.wait_exit()
         if status != 0:

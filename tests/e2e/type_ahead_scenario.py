@@ -199,9 +199,65 @@ def run_typed_as_a_run_ends(binary):
             s.close()
 
 
+def typed_as_the_close_question_comes(binary):
+    """After a run the window closes ("after a run: close the program"), and
+    an unsaved program brings the save question. RUN Enter typed at a
+    person's pace as the run ends: N and Enter went down before anyone could
+    hear the question, so they do not answer it (before, N closed the window
+    unsaved); one tone says they were dropped. Escape after a pause keeps the
+    window, and the program is still there."""
+    cases = (
+        ("en", "Ready", "Program has been modified.", "Interactive mode"),
+        ("cs", "Připraven", "Program byl změněn.", "Interaktivní režim"),
+    )
+    program = ['10 PRINT "ONE"', '20 PRINT "TWO"', '30 PRINT "THREE"', '40 PRINT "FOUR"']
+    for language, ready, question, mode in cases:
+        s = Session(binary, settings={"language": language, "after_run_action": "close"},
+                    extra_env={"TOLVAN_SPEECH_RECORD_MS_PER_CHAR": "60"})
+        try:
+            s.start()
+            wait_until("the greeting", lambda: s.screen().endswith(ready + "\n"), limit=30)
+            for line in program:
+                typed_line(s, line)
+            wait_until("the stored lines", lambda: s.screen().endswith(program[-1] + "\n" + ready + "\n"), limit=30)
+            time.sleep(0.5)
+            start = now_ms()
+            s.key("F1")
+            said = wait_until("the last words", lambda: next(
+                (u for u in voice_since(s, start) if u["text"] == "FOUR"), None), limit=30)
+            while now_ms() - start < said["t"] + 150:
+                time.sleep(0.005)
+            for key in ("R", "U", "N", "Return"):
+                s.key(key)
+                time.sleep(0.2)
+            asked = wait_until("the question", lambda: next(
+                (u for u in voice_since(s, start) if u["text"].startswith(question)), None), limit=30)
+            # The question is shown at most 2 s after its words began; the
+            # keys typed meanwhile reach it then.
+            while now_ms() - start < asked["t"] + 3000:
+                time.sleep(0.05)
+            if s.proc.poll() is not None:
+                raise Failure("%s: a key typed ahead answered the question: %r" % (language, voice_since(s, start)))
+            if s.requests().count("SOUND 290/100/5") != 1:
+                raise Failure("%s: the drop was not heard once: %r" % (language, s.requests()))
+            s.focus_box("Save changes" if language == "en" else "Uložit změny")
+            s.key("Escape")
+            wait_until("the mode", lambda: any(u["text"] == mode for u in voice_since(s, start)))
+            time.sleep(0.3)
+            typed_line(s, "LIST")
+            listing = "".join(line + "\n" for line in program)
+            try:
+                wait_until("the listing", lambda: s.screen().endswith("LIST\n" + listing + ready + "\n"), limit=30)
+            except Failure:
+                raise Failure("%s: screen %r" % (language, s.screen()))
+        finally:
+            s.close()
+
+
 if __name__ == "__main__":
     binary = sys.argv[1]
     for scenario in (typed_right_after_start, typed_right_after_a_command, typed_during_list_and_load,
-                     edit_then_a_key, typed_as_a_run_ends, run_typed_as_a_run_ends):
+                     edit_then_a_key, typed_as_a_run_ends, run_typed_as_a_run_ends,
+                     typed_as_the_close_question_comes):
         scenario(binary)
         print("passed:", scenario.__name__)

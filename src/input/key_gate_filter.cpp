@@ -1,0 +1,56 @@
+#include "input/key_gate_filter.h"
+
+#include <chrono>
+#include <optional>
+#include <utility>
+
+#include <wx/event.h>
+
+namespace tolvan {
+namespace {
+
+std::uint32_t steady_ms() {
+    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          .count());
+}
+
+}  // namespace
+
+KeyGateFilter::KeyGateFilter(std::function<void()> drop_heard) : drop_heard_(std::move(drop_heard)) {
+    wxEvtHandler::AddFilter(this);
+}
+
+KeyGateFilter::~KeyGateFilter() { wxEvtHandler::RemoveFilter(this); }
+
+std::uint32_t KeyGateFilter::key_time(const wxKeyEvent& event) const {
+    return display_clock_ ? static_cast<std::uint32_t>(event.GetTimestamp()) : steady_ms();
+}
+
+void KeyGateFilter::place_begins(bool dropped, std::uint32_t display_now) {
+    const std::uint32_t steady_now = steady_ms();
+    const std::optional<std::uint32_t> now =
+        display_now != 0 ? std::optional<std::uint32_t>(display_now) : display_estimate_.display_time_at(steady_now);
+    display_clock_ = now.has_value();
+    if (gate_.place_begins(now.value_or(steady_now), dropped) && drop_heard_) drop_heard_();
+}
+
+int KeyGateFilter::FilterEvent(wxEvent& event) {
+    const wxEventType type = event.GetEventType();
+    if (type != wxEVT_CHAR_HOOK && type != wxEVT_KEY_UP) return Event_Skip;
+    const auto& key = static_cast<const wxKeyEvent&>(event);
+    const int code = key.GetKeyCode();
+    if (type == wxEVT_KEY_UP) return dropped_down_.erase(code) > 0 ? Event_Processed : Event_Skip;
+    display_estimate_.key_arrived(static_cast<std::uint32_t>(key.GetTimestamp()), steady_ms());
+    // The key's first event: dropped here, nothing of it reaches a control.
+    // A modifier too: its Shift or Ctrl would cut the words not yet heard.
+    // Key code 0 (a dead key, AltGr) is no key of its own.
+    if (!gate_.holding() || code == WXK_NONE) return Event_Skip;
+    const KeyGate::Verdict verdict = gate_.key_down(key_time(key));
+    if (verdict == KeyGate::Verdict::take) return Event_Skip;
+    dropped_down_.insert(code);
+    if (verdict == KeyGate::Verdict::drop_heard && drop_heard_) drop_heard_();
+    return Event_Processed;
+}
+
+}  // namespace tolvan

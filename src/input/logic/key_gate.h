@@ -1,0 +1,51 @@
+#pragma once
+// Keys typed before the user could hear where they would land. A place the
+// user did not open with a key of their own (where a run's end leaves them
+// outside the input field, the start-up screen or close question the end
+// brings) takes a key only once the typing has paused since it began: the
+// key must go down at least kPauseMs after the place began and after the
+// key before it. Until one does, keys are dropped, and the first drop is
+// heard. Times are the key clock's milliseconds (the display's, which wraps).
+#include <cstdint>
+#include <optional>
+
+namespace tolvan {
+
+class KeyGate {
+public:
+    // Twice the gap between the keys of a person typing on (150-250 ms): a
+    // key after it answers what the user has heard.
+    static constexpr std::int32_t kPauseMs = 500;
+
+    enum class Verdict { take, drop, drop_heard };
+
+    // A place begins at `now`; `dropped` keys were already dropped for it
+    // (the ones the run never read). True when that drop is to be heard now.
+    bool place_begins(std::uint32_t now, bool dropped);
+    // A key went down at `at`.
+    Verdict key_down(std::uint32_t at);
+    bool holding() const { return holding_; }
+
+private:
+    bool holding_ = false;
+    // The keys dropped since the gate began holding were heard (one tone
+    // for keys typed together, however many places they ran into).
+    bool drop_heard_ = false;
+    // When the place began, or the last key dropped since.
+    std::uint32_t last_ = 0;
+};
+
+// The display's clock for a display that cannot be asked its time (not X):
+// each key carries the display's time it went down and arrives a moment
+// later by the steady clock; the key that arrived soonest gives the offset.
+class DisplayClockEstimate {
+public:
+    void key_arrived(std::uint32_t display_time, std::uint32_t steady_now);
+    // The display's time at `steady_now`; none before a key has arrived.
+    std::optional<std::uint32_t> display_time_at(std::uint32_t steady_now) const;
+
+private:
+    std::optional<std::uint32_t> offset_;  // display minus steady, wrapping
+};
+
+}  // namespace tolvan
