@@ -17,6 +17,18 @@ from e2e_support import Failure, Session, now_ms, typed_line, voice_since, wait_
 GREETING = "Tolvan Basic Interpreter\nReady\n"
 
 
+# Speech at a person's pace: 60 ms a character.
+PACED = {"TOLVAN_SPEECH_RECORD_MS_PER_CHAR": "60"}
+
+
+def start_with_program(s, ready, program):
+    """Starts the session and types the program in once the greeting shows."""
+    s.start()
+    wait_until("the greeting", lambda: s.screen().endswith(ready + "\n"), limit=30)
+    for line in program:
+        typed_line(s, line)
+
+
 def lines_in_order(text, wanted):
     """True when every line of `wanted` stands in `text` as a whole line, in
     this order (not necessarily next to each other)."""
@@ -140,13 +152,9 @@ def typed_as_a_run_ends(binary):
         ("cs", ['10 PRINT "%s"' % FOX], FOX, 500, "Připraven"),
     )
     for language, program, last_words, after_ms, ready in cases:
-        s = Session(binary, settings={"language": language},
-                    extra_env={"TOLVAN_SPEECH_RECORD_MS_PER_CHAR": "60"})
+        s = Session(binary, settings={"language": language}, extra_env=PACED)
         try:
-            s.start()
-            wait_until("the greeting", lambda: s.screen().endswith(ready + "\n"), limit=30)
-            for line in program:
-                typed_line(s, line)
+            start_with_program(s, ready, program)
             listing = "".join(line.replace("A$=", "A$ = ").replace("B(A$)=1", "B(A$) = 1") + "\n"
                               for line in program)
             wait_until("the stored lines", lambda: s.screen().endswith(program[-1] + "\n" + ready + "\n"), limit=30)
@@ -173,14 +181,10 @@ def run_typed_as_a_run_ends(binary):
     """RUN typed at a person's pace as the last line is said: the old run's
     end, then the new run's start and its first line."""
     for language, ready, running in (("en", "Ready", "Running"), ("cs", "Připraven", "Spuštěno")):
-        s = Session(binary, settings={"language": language},
-                    extra_env={"TOLVAN_SPEECH_RECORD_MS_PER_CHAR": "60"})
+        program = ['10 PRINT "LINE ONE"', '20 PRINT "%s"' % FOX]
+        s = Session(binary, settings={"language": language}, extra_env=PACED)
         try:
-            s.start()
-            wait_until("the greeting", lambda: s.screen().endswith(ready + "\n"), limit=30)
-            program = ['10 PRINT "LINE ONE"', '20 PRINT "%s"' % FOX]
-            for line in program:
-                typed_line(s, line)
+            start_with_program(s, ready, program)
             wait_until("the stored lines", lambda: s.screen().endswith(program[-1] + "\n" + ready + "\n"), limit=30)
             time.sleep(0.5)
             typed_line(s, "RUN")
@@ -212,13 +216,9 @@ def typed_as_the_close_question_comes(binary):
     )
     program = ['10 PRINT "ONE"', '20 PRINT "TWO"', '30 PRINT "THREE"', '40 PRINT "FOUR"']
     for language, ready, question, mode in cases:
-        s = Session(binary, settings={"language": language, "after_run_action": "close"},
-                    extra_env={"TOLVAN_SPEECH_RECORD_MS_PER_CHAR": "60"})
+        s = Session(binary, settings={"language": language, "after_run_action": "close"}, extra_env=PACED)
         try:
-            s.start()
-            wait_until("the greeting", lambda: s.screen().endswith(ready + "\n"), limit=30)
-            for line in program:
-                typed_line(s, line)
+            start_with_program(s, ready, program)
             wait_until("the stored lines", lambda: s.screen().endswith(program[-1] + "\n" + ready + "\n"), limit=30)
             time.sleep(0.5)
             start = now_ms()

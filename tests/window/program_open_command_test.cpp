@@ -14,7 +14,20 @@
 namespace tolvan::testing {
 namespace {
 
-using ProgramOpenCommandTest = ProgramLoadingFixture;
+class ProgramOpenCommandTest : public ProgramLoadingFixture {
+protected:
+    // The list, once shown, is left with Escape from its rows.
+    void escape_the_list(ModalAnswerer& answerer) {
+        answerer.on_shown([this](wxDialog& shown) {
+            auto* dialog = dynamic_cast<ProgramOpenDialog*>(&shown);
+            ASSERT_NE(dialog, nullptr);
+            give_x_focus(*dialog);
+            dialog->file_list->SetFocus();
+            pump_until([&] { return wxWindow::FindFocus() != nullptr; }, std::chrono::seconds(2));
+            press_key(WXK_ESCAPE);
+        });
+    }
+};
 
 TEST_F(ProgramOpenCommandTest, EscapeInTheListLoadsNothingAndReturnsToConversation) {
     open_for_loading();
@@ -23,14 +36,7 @@ TEST_F(ProgramOpenCommandTest, EscapeInTheListLoadsNothingAndReturnsToConversati
     frame->console().on_set_active_mode("editor");
     pump_for(std::chrono::milliseconds(50));
     ModalAnswerer answerer(wxID_NONE);
-    answerer.on_shown([&](wxDialog& shown) {
-        auto* dialog = dynamic_cast<ProgramOpenDialog*>(&shown);
-        ASSERT_NE(dialog, nullptr);
-        give_x_focus(*dialog);
-        dialog->file_list->SetFocus();
-        pump_until([&] { return wxWindow::FindFocus() != nullptr; }, std::chrono::seconds(2));
-        press_key(WXK_ESCAPE);
-    });
+    escape_the_list(answerer);
     const std::size_t from = mark();
     frame->program_loading().load_file();
     ASSERT_EQ(answerer.seen().size(), 1u);
@@ -97,14 +103,7 @@ TEST_F(ProgramOpenCommandTest, EscapeDuringARunReturnsToTheRunWithoutAPrompt) {
     pump_for(std::chrono::milliseconds(100));
     const std::string screen = output_text();
     ModalAnswerer answerer(wxID_NONE);
-    answerer.on_shown([&](wxDialog& shown) {
-        auto* dialog = dynamic_cast<ProgramOpenDialog*>(&shown);
-        ASSERT_NE(dialog, nullptr);
-        give_x_focus(*dialog);
-        dialog->file_list->SetFocus();
-        pump_until([&] { return wxWindow::FindFocus() != nullptr; }, std::chrono::seconds(2));
-        press_key(WXK_ESCAPE);
-    });
+    escape_the_list(answerer);
     const std::size_t from = mark();
     press_key('O', wxMOD_CONTROL);
     ASSERT_TRUE(pump_until([&] { return answerer.seen().size() == 1 && answerer.seen()[0].result == wxID_CANCEL; }));
