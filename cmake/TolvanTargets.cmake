@@ -101,10 +101,17 @@ endfunction()
 # in one unit share one translation unit: their file-local names must differ.
 # A file that includes X11's headers compiles alone.
 function(tolvan_unity_groups target)
+  # A library goes twelve files to a unit: fewer units build faster, and its
+  # files are compiled alone in the check of ./run's build.
+  set(_per_unit 6)
+  get_target_property(_type ${target} TYPE)
+  if(_type STREQUAL "STATIC_LIBRARY")
+    set(_per_unit 12)
+  endif()
   get_target_property(_sources ${target} SOURCES)
   list(FILTER _sources INCLUDE REGEX "\\.cpp$")
   list(LENGTH _sources _count)
-  math(EXPR _wanted "(${_count} + 5) / 6")
+  math(EXPR _wanted "(${_count} + ${_per_unit} - 1) / ${_per_unit}")
   set(_groups 1)
   while(_groups LESS _wanted)
     math(EXPR _groups "${_groups} * 2")

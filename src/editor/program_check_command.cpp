@@ -12,7 +12,7 @@ namespace tolvan {
 namespace {
 
 // The control has handled the caret move by then.
-constexpr int kLineSpeechDelayMs = 10;
+constexpr int kCheckLineSpeechDelayMs = 10;
 
 }  // namespace
 
@@ -37,7 +37,7 @@ void Debugger::on_check_program() {
     editor_.ShowPosition(position);
     if (host_->editor_mode_active()) {
         editor_.SetFocus();
-        window_.post_delayed(kLineSpeechDelayMs, [this] { host_->announce_editor_current_line(); });
+        window_.post_delayed(kCheckLineSpeechDelayMs, [this] { host_->announce_editor_current_line(); });
     } else {
         host_->switch_to_editor_mode();
     }
