@@ -21,6 +21,9 @@ public:
     virtual void play_invalid_key_sound() = 0;
     // Where the menu registers as the start-up dialog.
     virtual StartBoxes& start_boxes() = 0;
+    // The spoken application menu's first words are given to the voice: a
+    // place that waited for it (a run's end) begins now.
+    virtual void menu_words_begin() = 0;
     // GUI thread: `command` acts once the lines typed before it are done
     // with (at once when there are none).
     virtual void run_after_typed_lines(std::function<void()> command) = 0;

@@ -36,6 +36,7 @@ public:
     void announce_current_mode() override { f_.console().announce_current_mode(); }
     bool virtual_screen_active() override { return f_.virtual_screen().active(); }
     void play_invalid_key_sound() override { f_.console().play_invalid_key_sound(); }
+    void menu_words_begin() override { f_.keyboard().box_words_begin(); }
     StartBoxes& start_boxes() override { return f_.start_boxes(); }
     void run_after_typed_lines(std::function<void()> command) override {
         f_.input_line().command_turns().run_in_turn(std::move(command));

@@ -79,6 +79,13 @@ public:
         f.input_line().take_keys_typed_ahead(keys_typed_ahead(f.keyboard().take_unread_keys()));
     }
     void hold_keys_until_heard() override { f.keyboard().hold_keys_until_heard(); }
+    void hold_keys_until_question_shown() override {
+        f.keyboard().hold_keys_until_heard(KeyGate::Box::words_first);
+    }
+    void hold_keys_until_screen_opens() override {
+        f.keyboard().hold_keys_until_heard(KeyGate::Box::words_after_open);
+    }
+    void box_wait_over() override { f.keyboard().box_wait_over(); }
     void forget_arrows_and_space() override {
         f.keyboard().release_arrows_and_space();
         f.keyboard().publish_held_keys();

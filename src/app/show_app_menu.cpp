@@ -19,6 +19,7 @@ void MainMenu::on_show_app_menu() {
     {
         ApplicationMenuDialog dialog(services_.window(), services_.speech_queue(), services_.sounds());
         host_.start_boxes().set_startup_modal_dlg(&dialog);
+        dialog.on_words_begin([this] { host_.menu_words_begin(); });
         dialog.ShowModal();
         offer = host_.start_boxes().startup_dialog_closed();
     }

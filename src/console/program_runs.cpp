@@ -109,6 +109,10 @@ void ProgramRuns::start_continuation(RunEntry entry) {
     mark_run_started();
     services_.post([this] { host_->update_menu_state(); });
     services_.post([this] {
+        // The run's end goes back to where this was typed (the prompt, or
+        // the editor of a single step), not to where the last run began.
+        // Saved before the run's own start report, which is posted later.
+        mode_before_run_ = host_->active_mode();
         host_->enable_controls(false);
         host_->clear_input_field();
         host_->focus_window_keys();

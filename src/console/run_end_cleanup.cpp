@@ -94,14 +94,13 @@ void ProgramRuns::focus_by_mode() {
 // is a typed command, already counted as the interpreter's driver, so the
 // window's running flag stays as it is (a line typed meanwhile is not
 // refused), and the loop's prompt keeps what was typed ahead in the field.
+// It leaves the mode alone: the mode saved by the last run is not the one
+// LIST was typed in, and the user's next line would go into the program.
 // A user who went to the editor or a box while it listed stays there: the
 // mode last heard and the control with the keyboard must agree.
 void ProgramRuns::listing_state_on_main_thread(bool state) {
     host_->set_inline_input_active(false);
-    if (state) {
-        apply_mode_rule(std::nullopt, *services_.settings());
-        return;
-    }
+    if (state) return;
     host_->release_held_keys();
     if (!host_->box_holds_keyboard()) focus_by_mode();
     host_->update_menu_state();
@@ -167,9 +166,12 @@ void ProgramRuns::set_interpreter_running_state_on_main_thread(bool state, std::
             host_->hold_keys_until_heard();
             auto done = std::make_shared<Event>();
             services_.speech_queue().put(SpeakBlocking{SpeechPayload(message.spoken), kEndMessagePitch, done});
+            // Its question is said before its box shows: a key typed
+            // through those words, before the box, answers nothing.
             services_.post_when_set(done, kEndMessageWait, [this] {
-                host_->hold_keys_until_heard();
+                host_->hold_keys_until_question_shown();
                 host_->close_window();
+                if (!host_->tearing_down()) host_->box_wait_over();
             });
             return;
         }
@@ -180,8 +182,10 @@ void ProgramRuns::set_interpreter_running_state_on_main_thread(bool state, std::
             // a run started meanwhile keeps the window.
             services_.post_when_set(done, kEndMessageWait, [this] {
                 if (interpreter_is_running_) return;
-                host_->hold_keys_until_heard();
+                // The screen is a place of its own: it begins as it opens.
+                host_->hold_keys_until_screen_opens();
                 host_->show_startup_screen();
+                host_->box_wait_over();
             });
             screen_follows = true;
         } else if (reason == "interrupted" || reason == "step") {

@@ -70,6 +70,14 @@ public:
     // A run's end in any other place: those keys, and the keys typed on
     // until the user pauses, are dropped and the drop heard.
     virtual void hold_keys_until_heard() = 0;
+    // The same for a place that is a box still to come, whose keys are
+    // dropped until it opens: a question said before its box shows, or a
+    // start-up screen that begins as it opens. `box_wait_over` after the
+    // call that would open it: a box that did not come leaves the window
+    // as the place.
+    virtual void hold_keys_until_question_shown() = 0;
+    virtual void hold_keys_until_screen_opens() = 0;
+    virtual void box_wait_over() = 0;
     // Arrows and Space are up (a run's start), then the ports published.
     virtual void forget_arrows_and_space() = 0;
     // Every held key is up (a run's end), then the ports published.

@@ -1,6 +1,7 @@
 #include "dialogs/application_menu_dialog.h"
 
 #include <filesystem>
+#include <utility>
 
 #include <wx/button.h>
 #include <wx/frame.h>
@@ -108,6 +109,7 @@ void ApplicationMenuDialog::switch_menu(const std::vector<MenuNode>& items, cons
     const std::string item = get_item_text(select_index);
     if (!item.empty()) message += (message.empty() ? "" : ". ") + item;
     speak(message);
+    if (words_begin_) std::exchange(words_begin_, {})();
     item_list_->SetFocus();
 }
 

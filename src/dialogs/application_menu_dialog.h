@@ -3,6 +3,7 @@
 // level at a time. Enter goes into a submenu or chooses a command (posted to
 // the parent as an ordinary menu event after the dialog has ended with
 // wxID_OK); Escape goes one level up or cancels at the top.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ public:
     wxButton* close_button() const { return close_button_; }
     // The delay of the first announcement (0: it was made at once).
     int opening_delay_ms() const { return opening_delay_ms_; }
+    // Called once, as the first announcement is given to the voice, if that
+    // is still to come.
+    void on_words_begin(std::function<void()> fn) { words_begin_ = std::move(fn); }
 
 private:
     struct Level {
@@ -80,6 +84,7 @@ private:
     bool close_button_had_focus_ = false;
     std::shared_ptr<MixerSample> opening_sample_;
     int opening_delay_ms_ = 0;
+    std::function<void()> words_begin_;
     wxTimer opening_timer_;
     InnermostModalEnd modal_end_{*this};
 };

@@ -17,22 +17,47 @@ std::uint32_t steady_ms() {
 
 }  // namespace
 
-KeyGateFilter::KeyGateFilter(std::function<void()> drop_heard) : drop_heard_(std::move(drop_heard)) {
+KeyGateFilter::KeyGateFilter(std::function<void()> drop_heard, std::function<std::uint32_t()> display_now)
+    : drop_heard_(std::move(drop_heard)), display_now_(std::move(display_now)) {
     wxEvtHandler::AddFilter(this);
+    Register();
 }
 
-KeyGateFilter::~KeyGateFilter() { wxEvtHandler::RemoveFilter(this); }
+KeyGateFilter::~KeyGateFilter() {
+    Unregister();
+    wxEvtHandler::RemoveFilter(this);
+}
 
 std::uint32_t KeyGateFilter::key_time(const wxKeyEvent& event) const {
     return display_clock_ ? static_cast<std::uint32_t>(event.GetTimestamp()) : steady_ms();
 }
 
-void KeyGateFilter::place_begins(bool dropped, std::uint32_t display_now) {
+std::uint32_t KeyGateFilter::gate_now() {
     const std::uint32_t steady_now = steady_ms();
+    const std::uint32_t display_now = display_now_ ? display_now_() : 0;
     const std::optional<std::uint32_t> now =
         display_now != 0 ? std::optional<std::uint32_t>(display_now) : display_estimate_.display_time_at(steady_now);
     display_clock_ = now.has_value();
-    if (gate_.place_begins(now.value_or(steady_now), dropped) && drop_heard_) drop_heard_();
+    return now.value_or(steady_now);
+}
+
+void KeyGateFilter::place_begins(bool dropped, KeyGate::Box box) {
+    if (gate_.place_begins(gate_now(), dropped, box) && drop_heard_) drop_heard_();
+}
+
+void KeyGateFilter::box_words_begin() {
+    if (gate_.holding()) gate_.box_words_begin(gate_now());
+}
+
+void KeyGateFilter::box_wait_over() {
+    if (gate_.awaiting_box()) gate_.box_wait_over(gate_now());
+}
+
+int KeyGateFilter::Enter(wxDialog*) {
+    // Keys that went down before this loop began were typed on through the
+    // words before it; the box's loop is where they would land.
+    if (gate_.awaiting_box()) gate_.box_opens(gate_now());
+    return wxID_NONE;
 }
 
 int KeyGateFilter::FilterEvent(wxEvent& event) {

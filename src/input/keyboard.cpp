@@ -21,7 +21,11 @@ Keyboard::Keyboard(WindowServices& window, InputHost& host)
       host_(host),
       full_key_map_(build_cursor_key_map()),
       arrow_combos_(full_key_map_, pressed_arrows_, space_is_down_, arrow_with_space_combo_, 20),
-      key_gate_(std::make_unique<KeyGateFilter>([this] { window_.sounds().put(make_invalid_key_tone()); })),
+      key_gate_(std::make_unique<KeyGateFilter>([this] { window_.sounds().put(make_invalid_key_tone()); },
+                                                [this]() -> std::uint32_t {
+                                                    wxWindow* window = window_.window();
+                                                    return window ? display_time_now(*window) : 0;
+                                                })),
       keyboard_back_(std::make_unique<KeyboardBackAfterModal>()),
       open_modals_(std::make_unique<OpenModals>()) {}
 
@@ -77,11 +81,14 @@ void Keyboard::forget_unread_keys() {
     unread_keys_.clear();
 }
 
-void Keyboard::hold_keys_until_heard() {
+void Keyboard::hold_keys_until_heard(KeyGate::Box box) {
     const bool dropped = !take_unread_keys().empty();
-    wxWindow* window = window_.window();
-    key_gate_->place_begins(dropped, window ? display_time_now(*window) : 0);
+    key_gate_->place_begins(dropped, box);
 }
+
+void Keyboard::box_words_begin() { key_gate_->box_words_begin(); }
+
+void Keyboard::box_wait_over() { key_gate_->box_wait_over(); }
 
 void Keyboard::publish_held_keys() {
     keyboard_ports_.publish({pressed_arrows_, shift_is_down_, space_is_down_, held_action_keys_, active_braille_keys_});

@@ -18,6 +18,7 @@
 #include "window/logic/braille_input_handler.h"
 #include "platform/moment_mark.h"
 #include "input/logic/key_buffer.h"
+#include "input/logic/key_gate.h"
 #include "input/logic/keyboard_ports.h"
 
 class wxKeyEvent;
@@ -120,8 +121,13 @@ public:
     // (where a run's own end leaves them outside the input field, the box
     // or close question it brings). The keys the program never read are
     // dropped, and so are the keys typed on until the user pauses
-    // (KeyGate); one invalid-key tone says that keys were dropped.
-    void hold_keys_until_heard();
+    // (KeyGate); one invalid-key tone says that keys were dropped. A place
+    // that is a box still to come (`box`) takes no key before it opens.
+    void hold_keys_until_heard(KeyGate::Box box = KeyGate::Box::none);
+    // The box such a place waited for began to speak.
+    void box_words_begin();
+    // The box such a place waited for did not come: the window is the place.
+    void box_wait_over();
 
     // ---- held keys (GUI thread, but for the ports' reading)
     // The keyboard ports of INP: the held keys as last published (after each

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -109,142 +110,235 @@ long selected_menu_row(ApplicationMenuDialog& menu) {
     return menu.item_list()->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
 }
 
-TEST_F(TypeAheadPlacesTest, KeysTypedBeforeAPlaceWasHeardAreDroppedThereButTheInputFieldKeepsThem) {
-    enum class Place { input_field, editor, close_question, start_menu };
-    struct Case {
-        const char* name;
-        Place place;
-        bool typed_ahead;  // else typed once the place was heard, after a pause
-    };
-    const Case cases[] = {
-        {"input field, typed as the run ends", Place::input_field, true},
-        {"input field, typed once heard", Place::input_field, false},
-        {"editor, typed as the run ends", Place::editor, true},
-        {"editor, typed once heard", Place::editor, false},
-        {"close question, typed as the run ends", Place::close_question, true},
-        {"close question, typed once heard", Place::close_question, false},
-        {"start-up menu, typed as the run ends", Place::start_menu, true},
-        {"start-up menu, typed once heard", Place::start_menu, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        voice_ms_per_char = 40.0;  // the last words take 1.7 s, the close question 4.6 s
-        save_question = c.place == Place::close_question;
-        open_ready([&](Settings& s) {
-            s["announce_running_on_start"] = false;
-            if (c.place == Place::editor) s["set_conversational_after_run"] = false;
-            if (c.place == Place::close_question) s["after_run_action"] = "close";
-            if (c.place == Place::start_menu) s["startupaction"] = "menu";
-        });
-        watch_window_go();
-        set_program(kPlacesProgram);
-        if (c.place == Place::editor) frame->console().on_set_active_mode("editor");
-        ASSERT_TRUE(pump_until([&] {
-            return focused(c.place == Place::editor ? static_cast<wxWindow*>(frame->editor) : frame->input_field);
-        }));
+enum class TypedPlace {
+    input_field,
+    editor,
+    close_question,
+    start_menu,
+    // The prompt a command typed there returns to, after a run from the
+    // editor left that mode saved (set_conversational_after_run off).
+    prompt_after_command,
+};
+enum class TypingTime {
+    typed_ahead,    // on through the run's last words (the prompt: the next line right after the command)
+    as_it_opens,    // the menu: Down and Enter as its words begin; the question: N through its words, before its box
+    at_game_pace,   // the question: N three times, 700 ms apart, from the run's "Ready" on
+    once_heard,     // after a pause, once the place was heard
+};
+struct PlaceCase {
+    const char* name;
+    TypedPlace place;
+    TypingTime timing;
+    const char* command = "";  // the prompt's command
+};
+const PlaceCase kPlaceCases[] = {
+    {"input field, typed as the run ends", TypedPlace::input_field, TypingTime::typed_ahead},
+    {"input field, typed once heard", TypedPlace::input_field, TypingTime::once_heard},
+    {"editor, typed as the run ends", TypedPlace::editor, TypingTime::typed_ahead},
+    {"editor, typed once heard", TypedPlace::editor, TypingTime::once_heard},
+    {"close question, typed as the run ends", TypedPlace::close_question, TypingTime::typed_ahead},
+    {"close question, N through its words", TypedPlace::close_question, TypingTime::as_it_opens},
+    {"close question, N at a game's pace", TypedPlace::close_question, TypingTime::at_game_pace},
+    {"close question, typed once its box is heard", TypedPlace::close_question, TypingTime::once_heard},
+    {"start-up menu, typed as the run ends", TypedPlace::start_menu, TypingTime::typed_ahead},
+    {"start-up menu, Down and Enter as its words begin", TypedPlace::start_menu, TypingTime::as_it_opens},
+    {"start-up menu, typed once heard", TypedPlace::start_menu, TypingTime::once_heard},
+    {"prompt after LIST, next line typed on", TypedPlace::prompt_after_command, TypingTime::typed_ahead, "LIST"},
+    {"prompt after LIST, next line once heard", TypedPlace::prompt_after_command, TypingTime::once_heard, "LIST"},
+    {"prompt after CONT, next line once heard", TypedPlace::prompt_after_command, TypingTime::once_heard, "CONT"},
+    {"prompt after a typed GOTO that fails, next line once heard", TypedPlace::prompt_after_command,
+     TypingTime::once_heard, "GOTO 50"},
+};
+// The prompt's program stops at 20 for CONT; line 50 fails.
+const std::string kStoppingProgram =
+    "10 PRINT \"GO\"\n20 STOP\n30 PRINT \"ON\"\n40 END\n50 PRINT 1/0";
 
-        // What the user types once the place was heard, and the key it ends with.
-        std::string heard_keys = "type --delay 200 'PRINT 7\n'";
-        int heard_last_key = WXK_RETURN;
-        if (c.place == Place::close_question) {
-            heard_keys = "key n";
-            heard_last_key = 'N';
-        } else if (c.place == Place::start_menu) {
-            heard_keys = "key Down";
-            heard_last_key = WXK_DOWN;
-        }
-        const int last_key = c.typed_ahead ? kTypedAheadLastKey : heard_last_key;
-        const int last_count = c.typed_ahead ? kTypedAheadLastCount : 1;
-        KeyUpCounter typed(last_key);
-        std::unique_ptr<Typist> typist;
-        auto type = [&](const std::string& keys) { typist = std::make_unique<Typist>(keys); };
-        auto typing_arrived = [&] { return typist && typist->done() && typed.seen() >= last_count; };
+class TypeAheadPlacesCase : public TypeAheadPlacesTest, public ::testing::WithParamInterface<std::size_t> {};
 
-        std::size_t from = 0;  // the mark as the run starts
-        // A box place: whether the typing acted on it, judged once it has arrived.
-        bool box_shown = false;
-        bool box_acted = false;
-        ModalAnswerer answerer(wxID_NONE);
-        answerer.on_shown([&](wxDialog& box) {
-            if (box_shown) {
-                box.EndModal(wxID_CANCEL);  // what an acting key opened
-                return;
-            }
-            box_shown = true;
-            auto* menu = dynamic_cast<ApplicationMenuDialog*>(&box);
-            // The menu's words come after its opening sound.
-            if (menu) {
-                EXPECT_TRUE(wait_request_since(from, purge("Main menu. File, Submenu")));
-            }
-            if (!c.typed_ahead) {
-                pump_for(kListening);
-                type(heard_keys);
-            }
-            pump_until([&] { return typing_arrived() || !box.IsModal(); });
-            if (menu) {
-                box_acted = !box.IsModal() || menu->navigation_depth() != 0 || selected_menu_row(*menu) != 0;
-            } else {
-                box_acted = !box.IsModal();
-            }
-            if (box.IsModal()) box.EndModal(wxID_CANCEL);
-        });
+// One case a test, so the window test shards share the table.
+TEST_P(TypeAheadPlacesCase, KeysTypedBeforeAPlaceWasHeardAreDroppedThereButTheInputFieldKeepsThem) {
+    const PlaceCase& c = kPlaceCases[GetParam()];
+    SCOPED_TRACE(c.name);
+    const bool typed_ahead = c.timing == TypingTime::typed_ahead;
+    const bool heard_first = c.timing == TypingTime::once_heard;
+    const bool at_prompt = c.place == TypedPlace::prompt_after_command;
+    voice_ms_per_char = 40.0;  // the last words take 1.7 s, the close question 4.6 s
+    save_question = c.place == TypedPlace::close_question;
+    open_ready([&](Settings& s) {
+        s["announce_running_on_start"] = false;
+        if (c.place == TypedPlace::editor || at_prompt) s["set_conversational_after_run"] = false;
+        if (c.place == TypedPlace::close_question) s["after_run_action"] = "close";
+        if (c.place == TypedPlace::start_menu) s["startupaction"] = "menu";
+    });
+    watch_window_go();
+    const std::string program = at_prompt ? kStoppingProgram : kPlacesProgram;
+    set_program(program);
+    if (c.place == TypedPlace::editor || at_prompt) frame->console().on_set_active_mode("editor");
+    ASSERT_TRUE(pump_until([&] {
+        return focused(c.place == TypedPlace::input_field || c.place == TypedPlace::close_question ||
+                               c.place == TypedPlace::start_menu
+                           ? frame->input_field
+                           : static_cast<wxWindow*>(frame->editor));
+    }));
 
-        from = mark();
-        frame->runs().run_program();
-        if (c.typed_ahead) {
-            // The first key cuts the last words, so the run ends as the typing goes on.
-            ASSERT_TRUE(pump_until([&] { return last_words_begun(from); })) << ::testing::PrintToString(requests());
-            type(kTypedAhead);
-        }
-
-        switch (c.place) {
-            case Place::input_field:
-            case Place::editor: {
-                ASSERT_TRUE(wait_run_over());
-                ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 Ready"));
-                if (!c.typed_ahead) {
-                    pump_for(kListening);
-                    type(heard_keys);
-                }
-                ASSERT_TRUE(pump_until(typing_arrived));
-                if (c.place == Place::input_field) {
-                    // Every line typed runs.
-                    const std::size_t lines = c.typed_ahead ? 3 : 1;
-                    EXPECT_TRUE(pump_until([&] { return count_of(output_text(), "\n 7\n") == lines; })) << output_text();
-                } else {
-                    pump_for(std::chrono::milliseconds(200));  // what the last key would do
-                    EXPECT_EQ(editor_text().find("PRINT 7") != std::string::npos, !c.typed_ahead) << editor_text();
-                    if (c.typed_ahead) {
-                        EXPECT_EQ(editor_text(), kPlacesProgram);
-                    }
-                }
-                break;
-            }
-            case Place::close_question:
-            case Place::start_menu: {
-                const auto answered = [&] { return !answerer.seen().empty() && answerer.seen()[0].result != wxID_NONE; };
-                ASSERT_TRUE(pump_until([&] { return *gone_ || answered(); }, std::chrono::seconds(20)));
-                ASSERT_TRUE(answered());
-                EXPECT_EQ(answerer.seen()[0].title, c.place == Place::close_question ? "Save changes" : "Main menu");
-                EXPECT_TRUE(box_shown) << "answered before it was on screen";
-                EXPECT_EQ(box_acted, !c.typed_ahead);
-                // N after the pause answers No: the window goes unsaved, as
-                // asked. Anything else the test itself cancels.
-                const bool answers_no = c.place == Place::close_question && !c.typed_ahead;
-                EXPECT_EQ(answerer.seen()[0].result, answers_no ? wxID_NO : wxID_CANCEL);
-                if (c.place == Place::close_question) {
-                    EXPECT_EQ(gone_within(std::chrono::seconds(answers_no ? 10 : 1)), answers_no);
-                }
-                break;
-            }
-        }
-        // The keys dropped are heard, once.
-        EXPECT_EQ(count_since(from, kDropTone), c.typed_ahead && c.place != Place::input_field ? 1u : 0u)
-            << ::testing::PrintToString(requests_since(from));
-        typist.reset();
-        if (frame) close_window();
+    // What the user types in the place, and the key it ends with.
+    std::string place_keys = "type --delay 200 'PRINT 7\n'";
+    int place_last_key = WXK_RETURN;
+    int place_last_count = 1;
+    if (c.place == TypedPlace::close_question) {
+        place_keys = c.timing == TypingTime::at_game_pace ? "key --delay 700 n n n" : "key n";
+        place_last_key = 'N';
+        if (c.timing == TypingTime::at_game_pace) place_last_count = 3;
+    } else if (c.place == TypedPlace::start_menu) {
+        place_keys = c.timing == TypingTime::as_it_opens ? "key --delay 6 Down Return" : "key Down";
+        place_last_key = c.timing == TypingTime::as_it_opens ? WXK_RETURN : WXK_DOWN;
+    } else if (at_prompt) {
+        place_keys = "type --delay 200 'PRINT 42\n'";
     }
+    const bool typed_through_the_run = typed_ahead && !at_prompt;
+    const int last_key = typed_through_the_run ? kTypedAheadLastKey : place_last_key;
+    const int last_count = typed_through_the_run ? kTypedAheadLastCount : place_last_count;
+    KeyUpCounter typed(last_key);
+    std::unique_ptr<Typist> typist;
+    auto type = [&](const std::string& keys) { typist = std::make_unique<Typist>(keys); };
+    auto typing_arrived = [&] { return typist && typist->done() && typed.seen() >= last_count; };
+
+    std::size_t from = 0;  // the mark as the run starts
+    // A box place: whether the typing acted on it, judged once it has arrived.
+    bool box_shown = false;
+    bool box_acted = false;
+    ModalAnswerer answerer(wxID_NONE);
+    answerer.on_shown([&](wxDialog& box) {
+        if (box_shown) {
+            box.EndModal(wxID_CANCEL);  // what an acting key opened
+            return;
+        }
+        box_shown = true;
+        auto* menu = dynamic_cast<ApplicationMenuDialog*>(&box);
+        if (c.place == TypedPlace::close_question && (c.timing == TypingTime::as_it_opens || c.timing == TypingTime::at_game_pace)) {
+            EXPECT_TRUE(typist && typist->done()) << "the box came before the keys went down";
+        }
+        // The menu's words come after its opening sound.
+        if (menu) {
+            EXPECT_TRUE(wait_request_since(from, purge("Main menu. File, Submenu")));
+            if (c.timing == TypingTime::as_it_opens) type(place_keys);
+        }
+        if (c.timing == TypingTime::once_heard) {
+            pump_for(kListening);
+            type(place_keys);
+        }
+        pump_until([&] { return typing_arrived() || !box.IsModal(); });
+        if (menu) {
+            box_acted = !box.IsModal() || menu->navigation_depth() != 0 || selected_menu_row(*menu) != 0;
+        } else {
+            box_acted = !box.IsModal();
+        }
+        if (box.IsModal()) box.EndModal(wxID_CANCEL);
+    });
+
+    from = mark();
+    frame->runs().run_program();
+    if (typed_through_the_run) {
+        // The first key cuts the last words, so the run ends as the typing goes on.
+        ASSERT_TRUE(pump_until([&] { return last_words_begun(from); })) << ::testing::PrintToString(requests());
+        type(kTypedAhead);
+    } else if (c.place == TypedPlace::close_question && !heard_first) {
+        // The window is held in the question's 2 s of words once they
+        // begin, so the typist keeps its own time from the run's
+        // "Ready" (0.2 s): N 0.6 s into the question, or N from the
+        // "Ready" on, the third 1.2 s into the question.
+        ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 Ready"));
+        type(c.timing == TypingTime::at_game_pace ? place_keys : "sleep 0.8 " + place_keys);
+    }
+
+    switch (c.place) {
+        case TypedPlace::input_field:
+        case TypedPlace::editor: {
+            ASSERT_TRUE(wait_run_over());
+            ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 Ready"));
+            if (!typed_ahead) {
+                pump_for(kListening);
+                type(place_keys);
+            }
+            ASSERT_TRUE(pump_until(typing_arrived));
+            if (c.place == TypedPlace::input_field) {
+                // Every line typed runs.
+                const std::size_t lines = typed_ahead ? 3 : 1;
+                EXPECT_TRUE(pump_until([&] { return count_of(output_text(), "\n 7\n") == lines; })) << output_text();
+            } else {
+                pump_for(std::chrono::milliseconds(200));  // what the last key would do
+                EXPECT_EQ(editor_text().find("PRINT 7") != std::string::npos, !typed_ahead) << editor_text();
+                if (typed_ahead) {
+                    EXPECT_EQ(editor_text(), kPlacesProgram);
+                }
+            }
+            break;
+        }
+        case TypedPlace::prompt_after_command: {
+            // The run from the editor stops at 20 and goes back there.
+            ASSERT_TRUE(wait_run_over());
+            ASSERT_TRUE(pump_until([&] { return focused(frame->editor); }));
+            type("key ctrl+F6");
+            ASSERT_TRUE(pump_until([&] { return typist->done() && focused(frame->input_field); }));
+            ASSERT_TRUE(wait_request_since(from, purge("Interactive mode.")));
+            pump_for(kListening);
+            const std::size_t readies = count_of(output_text(), "Ready\n");
+            const std::size_t command_from = mark();
+            const std::string command = std::string("type --delay 200 '") + c.command + "\n";
+            type(typed_ahead ? command + "PRINT 42\n'" : command + "'");
+            if (!typed_ahead) {
+                // The command's answer ends with its "Ready", said.
+                ASSERT_TRUE(pump_until([&] {
+                    return typist->done() && !frame->runs().interpreter_is_running().load() &&
+                           count_of(output_text(), "Ready\n") > readies &&
+                           (requested_since(command_from, purge("Ready")) ||
+                            requested_since(command_from, "SPEAK_BLOCKING@56 Ready"));
+                })) << output_text();
+                pump_for(kListening);
+                type(place_keys);
+            }
+            ASSERT_TRUE(pump_until(typing_arrived));
+            // The line typed at the prompt runs there; the program is untouched.
+            EXPECT_TRUE(pump_until([&] { return count_of(output_text(), "\n 42\n") == 1; })) << output_text();
+            EXPECT_EQ(editor_text(), program);
+            EXPECT_EQ(frame->console().active_mode(), "conversational");
+            EXPECT_TRUE(focused(frame->input_field));
+            break;
+        }
+        case TypedPlace::close_question:
+        case TypedPlace::start_menu: {
+            const auto answered = [&] { return !answerer.seen().empty() && answerer.seen()[0].result != wxID_NONE; };
+            ASSERT_TRUE(pump_until([&] { return *gone_ || answered(); }, std::chrono::seconds(20)));
+            ASSERT_TRUE(answered());
+            EXPECT_EQ(answerer.seen()[0].title, c.place == TypedPlace::close_question ? "Save changes" : "Main menu");
+            EXPECT_TRUE(box_shown) << "answered before it was on screen";
+            const bool heard = c.timing == TypingTime::once_heard;
+            EXPECT_EQ(box_acted, heard);
+            // N after the pause answers No: the window goes unsaved, as
+            // asked. Anything else the test itself cancels.
+            const bool answers_no = c.place == TypedPlace::close_question && heard;
+            EXPECT_EQ(answerer.seen()[0].result, answers_no ? wxID_NO : wxID_CANCEL);
+            if (c.place == TypedPlace::close_question) {
+                EXPECT_EQ(gone_within(std::chrono::seconds(answers_no ? 10 : 1)), answers_no);
+            }
+            break;
+        }
+    }
+    // The keys dropped are heard, once.
+    const bool dropped = c.timing != TypingTime::once_heard && c.place != TypedPlace::input_field && !at_prompt;
+    EXPECT_EQ(count_since(from, kDropTone), dropped ? 1u : 0u) << ::testing::PrintToString(requests_since(from));
+    typist.reset();
+    if (frame) close_window();
 }
+
+INSTANTIATE_TEST_SUITE_P(Places, TypeAheadPlacesCase,
+                         ::testing::Range<std::size_t>(0, std::size(kPlaceCases)),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             std::string name = kPlaceCases[info.param].name;
+                             for (char& ch : name)
+                                 if (!((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9'))) ch = '_';
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace tolvan::testing

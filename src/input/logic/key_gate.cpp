@@ -2,20 +2,49 @@
 
 namespace tolvan {
 
-bool KeyGate::place_begins(std::uint32_t now, bool dropped) {
+namespace {
+// The clock wraps: the difference as a signed span.
+std::int32_t span(std::uint32_t from, std::uint32_t to) { return static_cast<std::int32_t>(to - from); }
+}  // namespace
+
+bool KeyGate::place_begins(std::uint32_t now, bool dropped, Box box) {
     if (!holding_) drop_heard_ = false;
     holding_ = true;
     last_ = now;
+    box_ = box;
+    opened_at_.reset();
+    begins_with_words_ = box == Box::words_after_open;
     if (!dropped || drop_heard_) return false;
     drop_heard_ = true;
     return true;
 }
 
+void KeyGate::box_opens(std::uint32_t now) {
+    if (!awaiting_box()) return;
+    if (box_ == Box::words_after_open && span(last_, now) > 0) last_ = now;
+    box_ = Box::none;
+    opened_at_ = now;
+}
+
+void KeyGate::box_words_begin(std::uint32_t now) {
+    if (!holding_ || !begins_with_words_ || !opened_at_) return;
+    begins_with_words_ = false;
+    if (span(last_, now) > 0) last_ = now;
+}
+
+void KeyGate::box_wait_over(std::uint32_t now) {
+    if (!awaiting_box()) return;
+    box_ = Box::none;
+    if (span(last_, now) > 0) last_ = now;
+}
+
 KeyGate::Verdict KeyGate::key_down(std::uint32_t at) {
     if (!holding_) return Verdict::take;
-    // The clock wraps: the difference as a signed span.
-    const auto since = static_cast<std::int32_t>(at - last_);
-    if (since >= kPauseMs) {
+    const std::int32_t since = span(last_, at);
+    // Before its box is open a place answers nothing: the key is one the
+    // user typed on through the words, whenever it arrives.
+    const bool before_box = box_ != Box::none || (opened_at_ && span(*opened_at_, at) < 0);
+    if (since >= kPauseMs && !before_box) {
         holding_ = false;
         return Verdict::take;
     }

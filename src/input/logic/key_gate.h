@@ -18,10 +18,23 @@ public:
     static constexpr std::int32_t kPauseMs = 500;
 
     enum class Verdict { take, drop, drop_heard };
+    // A place that is a box still to come takes no key before it opens.
+    // Its words come before the box (a question said, then shown), or the
+    // box opens and then speaks (a menu, after its opening sound): then the
+    // place begins as its words begin, or as it opens when it has none.
+    enum class Box { none, words_first, words_after_open };
 
     // A place begins at `now`; `dropped` keys were already dropped for it
     // (the ones the run never read). True when that drop is to be heard now.
-    bool place_begins(std::uint32_t now, bool dropped);
+    bool place_begins(std::uint32_t now, bool dropped, Box box = Box::none);
+    // The box the place waits for opens at `now`; a key that went down
+    // before that is dropped, whenever it arrives.
+    void box_opens(std::uint32_t now);
+    // The box the place waited for began to speak at `now`.
+    void box_words_begin(std::uint32_t now);
+    // The box did not come: the place begins at `now` as an ordinary one.
+    void box_wait_over(std::uint32_t now);
+    bool awaiting_box() const { return holding_ && box_ != Box::none; }
     // A key went down at `at`.
     Verdict key_down(std::uint32_t at);
     bool holding() const { return holding_; }
@@ -33,6 +46,9 @@ private:
     bool drop_heard_ = false;
     // When the place began, or the last key dropped since.
     std::uint32_t last_ = 0;
+    Box box_ = Box::none;  // none once the box opened
+    std::optional<std::uint32_t> opened_at_;
+    bool begins_with_words_ = false;
 };
 
 // The display's clock for a display that cannot be asked its time (not X):
