@@ -329,9 +329,9 @@ void ProgramRuns::on_resume_program() {
 
 void ProgramRuns::on_clear_memory() {
     memory_map_->clear();
-    // During a run no "Ready": the return then names the run's state.
-    services_.notify(_("RAM has been cleared.") + "\n", [this] { host_->reset_to_conversational_mode(); },
-                     interpreter_is_running_ ? "" : "ready");
+    // The return says "Ready" (none during a run, when it names the run's
+    // state), so the notice adds none of its own.
+    services_.notify(_("RAM has been cleared.") + "\n", [this] { host_->reset_to_conversational_mode(); }, "");
 }
 
 void ProgramRuns::run_typed_command(const std::function<void()>& command) {

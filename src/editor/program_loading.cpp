@@ -41,8 +41,9 @@ void ProgramLoading::handle_load_command_on_main_thread(const std::string& filen
     const std::optional<fs::path> found = find_load_name(folder, filename);
     if (!found) {
         // On a line of its own: the prompt that follows starts the next one.
+        // The return says "Ready", so the notice adds none of its own.
         window_.notify(format_message(_("ERROR: File '%s' not found."), std::vector<MessageArg>{filename}) + "\n",
-                       [this] { host_.reset_to_conversational_mode(); });
+                       [this] { host_.reset_to_conversational_mode(); }, "");
         return;
     }
     const fs::path path = folder / *found;

@@ -1,6 +1,7 @@
 // The question before unsaved changes are lost at exit: spoken, then shown
-// in a box that answers Enter (Yes, whichever button has the focus), N (No)
-// and Escape (Cancel) without Alt.
+// in a box that answers Enter (Yes, whichever button has the focus), Y or
+// the Yes label's initial (Yes), N (No) and Escape (Cancel) without Alt;
+// another character key gets the invalid-key tone.
 #include <chrono>
 #include <exception>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "editor/program_files_host.h"
 #include "editor/saved_state.h"
 #include "language/lang.h"
+#include "speech/sound_requests.h"
 
 namespace tolvan {
 
@@ -23,8 +25,8 @@ constexpr double kAnnounceWaitSeconds = 2.0;
 constexpr std::int64_t kQuestionPitch = 56;
 constexpr int kNudgeDelayMs = 100;
 
-void answer_question_keys(wxDialog& box) {
-    box.Bind(wxEVT_CHAR_HOOK, [&box](wxKeyEvent& event) {
+void answer_question_keys(wxDialog& box, SoundQueue& sounds) {
+    box.Bind(wxEVT_CHAR_HOOK, [&box, &sounds](wxKeyEvent& event) {
         const int code = event.GetKeyCode();
         if (code == WXK_ESCAPE) {
             box.EndModal(wxID_CANCEL);
@@ -35,11 +37,19 @@ void answer_question_keys(wxDialog& box) {
             box.EndModal(wxID_YES);
             return;
         }
-        // The hint's N, without the Alt that GTK's mnemonic would want.
+        // The hint's N, and Y or the language's own Yes key as the other
+        // boxes take them, without the Alt that GTK's mnemonic would want.
+        const int answer = yes_no_letter_answer(box, event);
+        if (answer != wxID_NONE) {
+            box.EndModal(answer);
+            return;
+        }
+        // Any other letter, digit or mark answers nothing: say so. Space,
+        // Tab, the arrows and Ctrl keep their jobs in the box.
         const int modifiers = event.GetModifiers();
-        const bool plain = modifiers == wxMOD_NONE || modifiers == wxMOD_SHIFT;
-        if (plain && (event.GetUnicodeKey() == 'n' || event.GetUnicodeKey() == 'N')) {
-            box.EndModal(wxID_NO);
+        const wxChar ch = event.GetUnicodeKey();
+        if ((modifiers == wxMOD_NONE || modifiers == wxMOD_SHIFT) && ch > ' ' && ch != WXK_DELETE) {
+            sounds.put(make_invalid_key_tone());
             return;
         }
         event.Skip();
@@ -82,7 +92,7 @@ int SavedState::show_save_question() {
             dialog->SetEscapeId(wxID_CANCEL);
         } catch (...) {
         }
-        answer_question_keys(*dialog);
+        answer_question_keys(*dialog, window_.sounds());
         keep_button_focused(*dialog, wxID_YES);
         AttentionNudge nudge(*dialog, kNudgeDelayMs);
         answer = dialog->ShowModal();

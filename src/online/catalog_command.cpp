@@ -41,7 +41,9 @@ void CatalogCommand::on_open_program_database() {
         if (!address.empty()) {
             download_.start(address);
         } else {
-            window_.notify(_("ERROR: Record has no URL.") + "\n", [this] { host_.reset_to_conversational_mode(); });
+            // The return says "Ready", so the notice adds none of its own.
+            window_.notify(_("ERROR: Record has no URL.") + "\n", [this] { host_.reset_to_conversational_mode(); },
+                           "");
         }
         return;
     }

@@ -55,6 +55,17 @@ void end_box_words(const Event& done, Event& stop_signal) {
     if (!done.is_set()) stop_signal.set();
 }
 
+int yes_no_letter_answer(wxDialog& box, const wxKeyEvent& event) {
+    const int modifiers = event.GetModifiers();
+    if (modifiers != wxMOD_NONE && modifiers != wxMOD_SHIFT) return wxID_NONE;
+    const wxChar ch = event.GetUnicodeKey();
+    if (ch == WXK_NONE) return wxID_NONE;
+    const wxString typed = typed_form(wxString(ch));
+    if (typed == "y" || typed == label_initial(box, wxID_YES)) return wxID_YES;
+    if (typed == "n" || typed == label_initial(box, wxID_NO)) return wxID_NO;
+    return wxID_NONE;
+}
+
 void answer_plain_keys(wxDialog& box) {
     box.Bind(wxEVT_CHAR_HOOK, [&box](wxKeyEvent& event) {
         const bool yes_no = box.FindWindow(wxID_YES) != nullptr;
@@ -77,17 +88,10 @@ void answer_plain_keys(wxDialog& box) {
             }
             return;
         }
-        const wxChar ch = event.GetUnicodeKey();
-        if (yes_no && ch != WXK_NONE) {
-            const wxString typed = typed_form(wxString(ch));
-            if (typed == "y" || typed == label_initial(box, wxID_YES)) {
-                box.EndModal(wxID_YES);
-                return;
-            }
-            if (typed == "n" || typed == label_initial(box, wxID_NO)) {
-                box.EndModal(wxID_NO);
-                return;
-            }
+        const int answer = yes_no ? yes_no_letter_answer(box, event) : wxID_NONE;
+        if (answer != wxID_NONE) {
+            box.EndModal(answer);
+            return;
         }
         event.Skip();
     });

@@ -14,6 +14,7 @@
 
 class wxDialog;
 class wxGenericMessageDialog;
+class wxKeyEvent;
 class wxWindow;
 
 namespace tolvan {
@@ -23,6 +24,11 @@ namespace tolvan {
 // Escape answers No; Enter presses the focused button. A box with OK only
 // takes Enter and Escape as OK.
 void answer_plain_keys(wxDialog& box);
+
+// The answer a plain (or shifted) letter key gives in a box with Yes and No
+// buttons: wxID_YES for Y or the Yes label's initial, wxID_NO for N or the
+// No label's initial, else wxID_NONE.
+int yes_no_letter_answer(wxDialog& box, const wxKeyEvent& event);
 
 // A spoken Yes/No box: the generic box (the native one gives no key or show
 // events), labelled with our own translated Yes and No (their initials are

@@ -5,7 +5,7 @@ heard, Down and Enter choose the second, which is downloaded, announced and
 pinged; F1 runs it and its output is spoken; Alt+F4 ends the program with
 nothing to save. A record whose address is blank, chosen again and again:
 "ERROR: Record has no URL." (spoken without its line break), then "Ready"
-and "Interactive mode" last, every time."""
+once and "Interactive mode" last, every time."""
 import os
 import struct
 import sys
@@ -118,8 +118,7 @@ def a_record_without_an_address(binary, pki):
             wait_until("the mode", lambda: "SPEAK_PURGE Interactive mode" in s.requests()[start:])
             time.sleep(0.6)
             said = [r for r in s.requests()[start:] if r.startswith("SPEAK")]
-            if not said or said[0] != error or said[-1] != "SPEAK_PURGE Interactive mode" or \
-                    set(said[1:-1]) != {"SPEAK_PURGE Ready"}:
+            if said != [error, "SPEAK_PURGE Ready", "SPEAK_PURGE Interactive mode"]:
                 raise Failure("attempt %d heard %r" % (attempt, said))
         if "ERROR: Record has no URL.\nReady\n" not in s.screen():
             raise Failure("the screen: %r" % s.screen())

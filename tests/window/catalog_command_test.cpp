@@ -121,11 +121,11 @@ TEST_F(CatalogCommandTest, ARecordWithoutAnAddressIsSaidAndNothingIsFetched) {
     });
     ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Interactive mode", std::chrono::seconds(10)));
     pump_for(std::chrono::milliseconds(300));
-    // The message without the line break it is shown with, "Ready" (the
-    // notice's, then the prompt's), and the mode last: nothing after it.
+    // The message without the line break it is shown with, "Ready" once
+    // (the prompt's), and the mode last: nothing after it.
     const std::vector<std::string> said = speech_since(from);
     EXPECT_EQ(said, (std::vector<std::string>{"SPEAK_BLOCKING@56 ERROR: Record has no URL.", "SPEAK_PURGE Ready",
-                                              "SPEAK_PURGE Ready", "SPEAK_PURGE Interactive mode"}));
+                                              "SPEAK_PURGE Interactive mode"}));
     EXPECT_NE(output_text().find("ERROR: Record has no URL.\nReady\n"), std::string::npos) << output_text();
     EXPECT_FALSE(downloaded_anything());
     EXPECT_TRUE(downloaded().empty());

@@ -2,6 +2,8 @@
 // letter case, a missing file), both loaders with their reports and error
 // boxes, what reaches the editor and the interpreter, the saved state, and
 // a running program that loads.
+#include <algorithm>
+
 #include "editor/program_loading.h"
 #include "editor/program_sync.h"
 #include "editor/saved_state.h"
@@ -142,6 +144,8 @@ TEST_F(ProgramLoadingTest, AMissingNameIsReportedAndNothingIsLoaded) {
     const auto said = std::find(after.begin(), after.end(), "SPEAK_BLOCKING@56 ERROR: File 'GAME' not found.");
     ASSERT_NE(said, after.end()) << ::testing::PrintToString(after);
     EXPECT_NE(std::find(said, after.end(), "SPEAK_PURGE Interactive mode"), after.end());
+    // One "Ready", the return's: the notice says none of its own.
+    EXPECT_EQ(std::count(said, after.end(), "SPEAK_PURGE Ready"), 1);
     EXPECT_TRUE(pump_until([&] { return output_text().find("ERROR: File 'GAME' not found.\nReady\n") != std::string::npos; }))
         << output_text();
     EXPECT_EQ(editor_text(), "10 PRINT 1");

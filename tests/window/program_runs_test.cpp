@@ -336,6 +336,36 @@ TEST_F(ProgramRunsTest, F1WhileATypedCommandExecutesInterruptsItAndStartsNothing
     EXPECT_FALSE(frame->runs().interpreter_is_running().load());
 }
 
+// Program > Clear memory by its keys, from either mode: the notice, one
+// "Ready" (shown as well) and the mode, in that order.
+TEST_F(ProgramRunsTest, ClearMemoryFromTheMenuSaysReadyOnceThenTheMode) {
+    open_ready();
+    for (const bool from_editor : {false, true}) {
+        SCOPED_TRACE(from_editor ? "from the editor" : "from the input field");
+        frame->runs().memory_map()->poke(50000, 7);
+        frame->console().on_set_active_mode(from_editor ? "editor" : "conversational");
+        ASSERT_TRUE(pump_until([&] { return focused(from_editor ? frame->editor : frame->input_field); }));
+        const std::size_t shown_from = output_text().size();
+        const std::size_t menu = mark();
+        press_key('P', wxMOD_ALT);
+        ASSERT_TRUE(wait_request_since(menu, "SPEAK_PURGE Main menu. Program, Submenu. Run program, F1"));
+        for (int i = 0; i < 3; ++i) press_key(WXK_DOWN);
+        ASSERT_TRUE(wait_request_since(menu, "SPEAK_PURGE Clear memory"));
+        const std::size_t from = mark();
+        press_key(WXK_RETURN);
+        ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Interactive mode"));
+        pump_for(std::chrono::milliseconds(300));
+        std::vector<std::string> said;
+        for (const std::string& r : requests_since(from))
+            if (r.rfind("SPEAK", 0) == 0) said.push_back(r);
+        EXPECT_EQ(said, (std::vector<std::string>{"SPEAK_BLOCKING@56 RAM has been cleared.", "SPEAK_PURGE Ready",
+                                                  "SPEAK_PURGE Interactive mode"}));
+        EXPECT_EQ(output_text().substr(shown_from), "RAM has been cleared.\nReady\n");
+        EXPECT_EQ(frame->runs().memory_map()->peek(50000), 0);
+        EXPECT_EQ(frame->console().active_mode(), "conversational");
+    }
+}
+
 // The notice's return names the run going on, with no "Ready".
 TEST_F(ProgramRunsTest, ClearMemoryDuringARunEmptiesItUnderTheProgram) {
     open_ready([](Settings& s) { s["announce_running_on_start"] = false; });

@@ -1,7 +1,8 @@
 // The question before unsaved changes are lost at a close: when it comes
 // (the dirty rule on real typing), how it is spoken and shown, the keys that
-// answer it, Cancel keeping the window, and a close that arrives while the
-// question or the save of its Yes is open.
+// answer it in each language and the tone for those that do not, Cancel
+// keeping the window, and a close that arrives while the question or the
+// save of its Yes is open.
 #include <wx/button.h>
 #include <wx/uiaction.h>
 
@@ -16,7 +17,9 @@
 #include "editor/program_sync.h"
 #include "editor/saved_state.h"
 #include "window/yes_no_box.h"
+#include "app/app.h"
 #include "app/window_close.h"
+#include "language/lang.h"
 #include "settings/window_settings.h"
 #include "window/support/modal_answerer.h"
 #include "window/support/program_run_fixture.h"
@@ -184,6 +187,53 @@ TEST_F(SaveQuestionTest, EnterIsYesFromEveryButtonNIsNoEscapeIsCancel) {
         });
         EXPECT_EQ(frame->saved_state().show_save_question(), c.answer);
         EXPECT_TRUE(focus_moved);
+    }
+}
+
+// Y, and the language's own Yes key, answer Yes as in the other boxes; a
+// letter that answers nothing is not silent: the invalid-key tone, and the
+// box stays.
+TEST_F(SaveQuestionTest, YesLettersAnswerInEachLanguageAndOtherLettersGiveTheTone) {
+    struct Use {
+        ~Use() { use_language("en"); }
+        static void use_language(const std::string& code) {
+            set_locale_dir_for_tests((std::filesystem::path(TOLVAN_STAGE_DIR) / "locales").string());
+            activate_language(code);
+            install_toolkit_translations(code);
+        }
+    } restore;
+    struct Case {
+        const char* language;
+        int key;
+        int answer;  // wxID_NONE: the box stays open
+    } cases[] = {
+        {"en", 'y', wxID_YES}, {"en", 'a', wxID_NONE}, {"en", 'x', wxID_NONE}, {"cs", 'a', wxID_YES},
+        {"cs", 'y', wxID_YES}, {"cs", 'n', wxID_NO},   {"sk", 'a', wxID_YES},  {"sk", 'x', wxID_NONE},
+        {"es", 's', wxID_YES}, {"es", 'n', wxID_NO},   {"es", '7', wxID_NONE},
+    };
+    open_loaded();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + static_cast<char>(c.key));
+        // The box takes its labels, and so its Yes key, as it is made.
+        Use::use_language(c.language);
+        ModalAnswerer answerer(wxID_NONE);
+        std::size_t from = 0;
+        bool open_after_key = false;
+        answerer.on_shown([&](wxDialog& box) {
+            give_x_focus(box);
+            pump_for(std::chrono::milliseconds(50));
+            from = mark();
+            wxUIActionSimulator().Char(c.key);
+            open_after_key = !pump_until([&] { return !box.IsModal(); }, std::chrono::milliseconds(500));
+            if (open_after_key) {
+                // The tone is all it gets: the box is still asking.
+                EXPECT_TRUE(wait_request_since(from, "SOUND 290/100/5"));
+                box.EndModal(wxID_NONE);
+            }
+        });
+        EXPECT_EQ(frame->saved_state().show_save_question(), c.answer);
+        EXPECT_EQ(open_after_key, c.answer == wxID_NONE);
+        EXPECT_EQ(requested_since(from, "SOUND 290/100/5"), c.answer == wxID_NONE);
     }
 }
 
