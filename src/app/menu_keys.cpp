@@ -6,9 +6,11 @@
 // a menu title's marked letter opens that menu here, as GTK's mnemonic
 // would, so that the letter is not echoed or typed as well; F10 opens the
 // first menu. Alt with a character that opens no menu answers with the
-// invalid-key tone and goes no further: it types nothing. In an open menu
-// an item whose letter has an accent (Š) is chosen by its plain key (S)
-// too, which GTK's mnemonics would not match.
+// invalid-key tone and goes no further: it types nothing. A letter is
+// taken in its plain form, as in an open menu, where an item whose letter
+// has an accent (Š) is chosen by its plain key (S) too, which GTK's
+// mnemonics would not match: Alt+š opens the menu of S. A letter above
+// Latin-1 (š) comes with key code 0; its character makes it a key.
 #include <memory>
 #include <vector>
 
@@ -57,9 +59,13 @@ bool open_menu(wxMenuBar& bar, size_t index) {
 bool open_menu_by_mnemonic(wxMenuBar& bar, const wxKeyEvent& event) {
     const wxChar key = event.GetUnicodeKey();
     if (key == WXK_NONE) return false;
-    const std::string letter = to_upper(utf8_from_code_point(static_cast<char32_t>(key)));
+    const char32_t letter = plain_lower_letter(static_cast<char32_t>(key));
     for (size_t i = 0; i < bar.GetMenuCount(); ++i) {
-        if (to_upper(menu_title_mnemonic(bar.GetMenuLabel(i).utf8_string())) == letter) return open_menu(bar, i);
+        const std::string mnemonic = menu_title_mnemonic(bar.GetMenuLabel(i).utf8_string());
+        std::size_t at = 0;
+        char32_t title_letter = 0;
+        if (next_code_point(mnemonic, at, title_letter) && plain_lower_letter(title_letter) == letter)
+            return open_menu(bar, i);
     }
     return false;
 }
@@ -123,10 +129,11 @@ bool MainMenu::handle_menu_keys(wxKeyEvent& event) {
     }
     if (code == WXK_F10 && flags == wxACCEL_SHIFT) return true;
     if (code == WXK_MENU || code == WXK_WINDOWS_MENU) return true;
-    if (!bar || code == 0) return false;
+    if (!bar) return false;
     if (flags == wxACCEL_ALT && open_menu_by_mnemonic(*bar, event)) return true;
     std::vector<wxMenuItem*> items;
-    for (size_t i = 0; i < bar->GetMenuCount(); ++i) items_with_shortcut(bar->GetMenu(i), flags, code, items);
+    for (size_t i = 0; code != 0 && i < bar->GetMenuCount(); ++i)
+        items_with_shortcut(bar->GetMenu(i), flags, code, items);
     for (wxMenuItem* item : items) {
         const int id = item->GetId();
         const MenuRow* row = row_of(id);

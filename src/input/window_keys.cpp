@@ -54,9 +54,10 @@ void Keyboard::on_key_down(wxKeyEvent& event) {
     const bool shift = event.ShiftDown();
     const bool ctrl = event.ControlDown();
     // A dead key or AltGr is no key of its own; what it composes comes as
-    // a character.
+    // a character. A letter above Latin-1 (š) has no code either, but with
+    // Alt it is a menu key.
     if (key_code == WXK_NONE) {
-        event.Skip();
+        if (!host_.handle_menu_keys(event)) event.Skip();
         return;
     }
     // 4.
