@@ -64,12 +64,16 @@ int KeyGateFilter::FilterEvent(wxEvent& event) {
     const wxEventType type = event.GetEventType();
     if (type != wxEVT_CHAR_HOOK && type != wxEVT_KEY_UP) return Event_Skip;
     const auto& key = static_cast<const wxKeyEvent&>(event);
-    const int code = key.GetKeyCode();
+    // A letter above Latin-1 (š, č) has no key code, only its character:
+    // it is known by the display's own code for the key.
+    const int code = key.GetKeyCode() != WXK_NONE ? key.GetKeyCode()
+                     : key.GetUnicodeKey() != WXK_NONE ? -static_cast<int>(key.GetRawKeyCode())
+                                                       : WXK_NONE;
     if (type == wxEVT_KEY_UP) return dropped_down_.erase(code) > 0 ? Event_Processed : Event_Skip;
     display_estimate_.key_arrived(static_cast<std::uint32_t>(key.GetTimestamp()), steady_ms());
     // The key's first event: dropped here, nothing of it reaches a control.
     // A modifier too: its Shift or Ctrl would cut the words not yet heard.
-    // Key code 0 (a dead key, AltGr) is no key of its own.
+    // A dead key or AltGr (no code, no character) is no key of its own.
     if (!gate_.holding() || code == WXK_NONE) return Event_Skip;
     const KeyGate::Verdict verdict = gate_.key_down(key_time(key));
     if (verdict == KeyGate::Verdict::take) return Event_Skip;

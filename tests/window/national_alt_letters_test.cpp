@@ -133,5 +133,28 @@ TEST_F(NationalAltLettersTest, AltWithANationalLetterOpensTheMenuOfItsPlainLette
     }
 }
 
+// A place the user has not heard yet (where a run's end leaves them in the
+// editor) drops national letters typed on as it drops any other key.
+TEST_F(NationalAltLettersTest, NationalLettersTypedBeforeAPlaceWasHeardAreDroppedLikeAnyKey) {
+    use_language("cs");
+    open_window();
+    ASSERT_TRUE(pump_until([&] { return frame->console().prompts_prepared() > 0; }));
+    ASSERT_TRUE(use_layout("cz", GDK_KEY_scaron));
+    frame->console().on_set_active_mode("editor");
+    ASSERT_TRUE(pump_until([&] { return wxWindow::FindFocus() == frame->editor; }));
+    pump_for(milliseconds(400));
+    const std::size_t first = requests().size();
+    frame->keyboard().hold_keys_until_heard();
+    ASSERT_EQ(std::system("xdotool key --delay 150 scaron ccaron zcaron"), 0);
+    pump_for(milliseconds(300));
+    EXPECT_EQ(frame->editor->GetValue(), "");
+    EXPECT_EQ(heard_since(first), Requests{kTone});
+    // After a pause the place takes them.
+    pump_for(milliseconds(400));
+    ASSERT_EQ(std::system("xdotool key scaron"), 0);
+    EXPECT_TRUE(pump_until([&] { return frame->editor->GetValue() == wxString::FromUTF8("š"); }, kWait))
+        << frame->editor->GetValue().utf8_string();
+}
+
 }  // namespace
 }  // namespace tolvan::testing
