@@ -55,6 +55,7 @@ public:
         state.box_has_spoken = !frame_.tts_worker || keyboard.box_spoke_since_open(frame_.tts_worker->user_spoke());
         state.just_returned =
             keyboard.box_left_within(kReturnSettle) || frame_.virtual_screen().last_exit().within(kReturnSettle);
+        state.modifier_held_alone = keyboard.modifier_held_alone_within(kChordWait);
         return program_speech_for(state);
     }
 

@@ -85,11 +85,16 @@ public:
     // Any thread: the user's words (`user_spoke`) were given the voice
     // since the box or the menus last opened.
     bool box_spoke_since_open(const MomentMark& user_spoke) const;
+    // Any thread: Shift, Ctrl or Alt went down within `span`, and neither
+    // another key nor its release has come since: a chord's letter may be
+    // on its way.
+    bool modifier_held_alone_within(std::chrono::milliseconds span) const { return modifier_alone_.within(span); }
     // GUI thread: the stop signal for the blocking speech, echo or sound
     // under way (a bare Ctrl in a box that has no Ctrl key of its own).
     void cut_speech();
     // GUI thread: the menu bar's menus opened or all closed.
     void note_menus_open(bool open) {
+        if (open) drop_modifier_alone();
         if (open && !menus_open_.load()) menus_opened_.mark();
         if (!open && menus_open_.load()) menus_closed_.mark();
         menus_open_ = open;
@@ -168,6 +173,17 @@ private:
     bool ctrl_went_down_ = false;
     bool alt_went_down_ = false;
     bool shift_went_down_ = false;
+    // When a modifier went down with no other key since (published), and
+    // the GUI thread's own note of it, so that a second modifier or a
+    // repeat does not move that moment on.
+    MomentMark modifier_alone_;
+    bool modifier_alone_noted_ = false;
+    void note_modifier_alone(int raw_code);
+    // The release, or the keyboard gone elsewhere, where the release is not seen.
+    void drop_modifier_alone() {
+        modifier_alone_noted_ = false;
+        modifier_alone_.clear();
+    }
     double last_toggle_time_ = 0;
     double debounce_period_ = 1.0;
     // Where a word of word echo is typed: within the boxes open (a box

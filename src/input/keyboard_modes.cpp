@@ -68,6 +68,8 @@ void Keyboard::note_focus_change(wxWindow* focused) {
     else if (dynamic_cast<wxDialog*>(wxGetTopLevelParent(focused))) kind = FocusKind::dialog;
     focus_kind_.store(kind);
     if (focused) focused_control_ = focused;
+    // A modifier's release goes where the focus went.
+    drop_modifier_alone();
     static const char* const names[] = {"none", "input_field", "editor", "dialog", "other"};
     trace_focus_changed(names[static_cast<int>(kind)]);
 }

@@ -51,6 +51,7 @@ void Keyboard::on_key_up(wxKeyEvent& event) {
     }
     if (key == WXK_RETURN || key == WXK_BACK || key == WXK_DELETE) held_action_keys_.erase(key);
     if (key == WXK_SHIFT) shift_is_down_ = false;
+    if (key == WXK_SHIFT || key == WXK_CONTROL || key == WXK_ALT) drop_modifier_alone();
     publish_held_keys();
     event.Skip();
 }

@@ -42,6 +42,9 @@ void Keyboard::on_key_down(wxKeyEvent& event) {
     ctrl_went_down_ = raw_code == WXK_CONTROL || (ctrl_went_down_ && event.ControlDown());
     alt_went_down_ = raw_code == WXK_ALT || (alt_went_down_ && event.AltDown());
     shift_went_down_ = raw_code == WXK_SHIFT || (shift_went_down_ && event.ShiftDown());
+    // Before the cut: the line the cut lets the program go on to must
+    // already find the modifier noted.
+    note_modifier_alone(raw_code);
     if (!letter_after_modifier && (speaking || host_.review_open() || host_.paused_by_user() || playing))
         window_.speech_interrupt().set();
     // 2. The key that ends a pause does nothing else.
@@ -123,6 +126,23 @@ void Keyboard::on_key_down(wxKeyEvent& event) {
     if (is_gtk_only_key(event, host_.program_running())) return;
     if (host_.handle_menu_keys(event)) return;
     event.Skip();
+}
+
+// While a modifier is held alone a run's next line waits, so that the
+// chord's letter, its echo or the menu it opens, comes before it instead of
+// cutting it. The wait ends once the letter's own key events have put what
+// they say: its char event comes after this key-down, the posted call after both.
+void Keyboard::note_modifier_alone(int raw_code) {
+    if (raw_code == WXK_SHIFT || raw_code == WXK_CONTROL || raw_code == WXK_ALT) {
+        if (!modifier_alone_noted_) modifier_alone_.mark();
+        modifier_alone_noted_ = true;
+        return;
+    }
+    if (!modifier_alone_noted_) return;
+    modifier_alone_noted_ = false;
+    window_.post([this] {
+        if (!modifier_alone_noted_) modifier_alone_.clear();
+    });
 }
 
 void Keyboard::on_char(wxKeyEvent& event) {

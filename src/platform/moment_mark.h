@@ -14,6 +14,8 @@ class MomentMark {
 public:
     // Any thread.
     void mark() { at_ns_.store(now_ns()); }
+    // Any thread: as if never marked.
+    void clear() { at_ns_.store(kNever); }
     bool within(std::chrono::milliseconds span) const {
         const std::int64_t at = at_ns_.load();
         return at != kNever && now_ns() - at < std::chrono::nanoseconds(span).count();

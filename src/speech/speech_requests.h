@@ -153,11 +153,12 @@ inline bool is_program_speech(const SpeechRequest& request) {
 
 // What becomes of program speech, as the window decides from where the
 // keyboard is: spoken; held until the user is back with the program (the
-// program waits for it); or shown only (a typed command's later lines once
-// the user has gone to the editor or a box). A run told to stop is never
-// held: it speaks on to its end, and a line the user's words cut is not
-// said again.
-enum class ProgramSpeech { speak, hold, drop, stopping };
+// program waits for it); not begun yet, while a line under way goes on (a
+// chord's letter may be on its way); or shown only (a typed command's later
+// lines once the user has gone to the editor or a box). A run told to stop
+// is never held: it speaks on to its end, and a line the user's words cut
+// is not said again.
+enum class ProgramSpeech { speak, hold, wait, drop, stopping };
 
 // The kind word of a request, for logs and tests.
 inline const char* speech_request_kind(const SpeechRequest& request) {

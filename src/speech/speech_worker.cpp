@@ -266,6 +266,7 @@ struct SpeechWorkerState : std::enable_shared_from_this<SpeechWorkerState> {
             program_line_was_held = true;
             return std::nullopt;
         }
+        if (place == ProgramSpeech::wait) return std::nullopt;
         if (user_speech_playing(speaker) && !pause_wait_over(speaker, waiting.front())) return std::nullopt;
         program_line_was_held = false;
         return 0;
@@ -278,7 +279,8 @@ struct SpeechWorkerState : std::enable_shared_from_this<SpeechWorkerState> {
     // return) or the user's speech waits behind it (it is said again after
     // it: a key's stop signal cut the line before, and its echo or answer
     // must not cost another); done when the window drops it or the run is
-    // stopping. A stop waiting does not count: the keys that cut program
+    // stopping. A wait for a chord's letter lets it go on. A stop waiting
+    // does not count: the keys that cut program
     // output give the stop signal themselves, and a click's late stop must
     // not cut the line the resumed program has just begun.
     std::optional<LineEnd> program_line_gives_way() {

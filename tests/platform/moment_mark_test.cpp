@@ -7,7 +7,7 @@
 namespace tolvan {
 namespace {
 
-TEST(MomentMarkTest, NeverMarkedIsNoMomentAndAMarkFadesAfterItsSpan) {
+TEST(MomentMarkTest, NeverMarkedOrClearedIsNoMomentAndAMarkFadesAfterItsSpan) {
     using namespace std::chrono_literals;
     MomentMark mark;
     MomentMark other;
@@ -21,6 +21,9 @@ TEST(MomentMarkTest, NeverMarkedIsNoMomentAndAMarkFadesAfterItsSpan) {
     other.mark();
     EXPECT_FALSE(mark.after(other));
     EXPECT_TRUE(other.after(mark));
+    other.clear();
+    EXPECT_FALSE(other.within(1h));
+    EXPECT_TRUE(mark.after(other));
 }
 
 }  // namespace

@@ -811,6 +811,27 @@ TEST_F(SpeechWorkerTest, ProgramSpeechHeldOrDroppedAsTheWindowSays) {
     EXPECT_EQ(spoken().size(), 2u);
 }
 
+// While the window waits for a chord's letter, a program line under way is
+// said to its end and the next one is not begun until the wait is over.
+TEST_F(SpeechWorkerTest, AProgramLineUnderWayGoesOnThroughAWaitAndTheNextOneWaits) {
+    options_.ms_per_char = 10;
+    start();
+    const std::string line(20, 'a');
+    auto first = std::make_shared<Event>();
+    auto next = std::make_shared<Event>();
+    queue().put(program_line(line, first));
+    ASSERT_TRUE(wait_until([&] { return !spoken().empty(); }));
+    host_->program_speech_state = ProgramSpeech::wait;
+    queue().put(program_line("next", next));
+    ASSERT_TRUE(first->wait_for(5s));
+    EXPECT_FALSE(next->wait_for(300ms));
+    EXPECT_EQ(spoken(), std::vector<std::string>{envelope(0, line)});
+    EXPECT_EQ(purges(), 0);
+    host_->program_speech_state = ProgramSpeech::speak;
+    ASSERT_TRUE(next->wait_for(5s));
+    EXPECT_EQ(spoken(), (std::vector<std::string>{envelope(0, line), envelope(0, "next")}));
+}
+
 // A program line under way is cut once the window holds program speech
 // (a box took the keyboard, the program was paused), and it is not done:
 // the program waits, and the line is said again whole once the user is

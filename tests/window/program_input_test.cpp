@@ -260,7 +260,10 @@ TEST_P(InputAnswerTypedAheadTest, LettersTypedWhileTheRunSpeaksBeginTheAnswer) {
         press_key(WXK_RETURN);
     }
     ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 HI BOB")) << state();
-    EXPECT_NE(output_text().find("PLEASE TYPE YOUR FULL NAMEBOB\nHI BOB\n"), std::string::npos) << state();
+    // The screen shows what the speech worker took once its posted writes have run.
+    EXPECT_TRUE(pump_until([&] {
+        return output_text().find("PLEASE TYPE YOUR FULL NAMEBOB\nHI BOB\n") != std::string::npos;
+    })) << state();
     ASSERT_TRUE(wait_run_over());
 }
 
