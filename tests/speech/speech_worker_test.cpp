@@ -795,6 +795,9 @@ TEST_F(SpeechWorkerTest, ProgramSpeechHeldOrDroppedAsTheWindowSays) {
     queue().put(program_line("held", held));
     queue().put(SpeakPurge{SpeechPayload("menu"), {}});
     EXPECT_FALSE(held->wait_for(300ms));
+    // A loaded machine may not have said the menu's words yet.
+    ASSERT_TRUE(wait_until([&] { return !spoken().empty(); }));
+    EXPECT_FALSE(held->is_set());
     EXPECT_EQ(spoken(), std::vector<std::string>{envelope(0, "menu")});
     host_->program_speech_state = ProgramSpeech::speak;
     ASSERT_TRUE(held->wait_for(5s));
