@@ -53,13 +53,7 @@ protected:
             e.Skip();
         });
     }
-    Requests heard_since(std::size_t first) const {
-        const Requests all = requests();
-        Requests out;
-        for (std::size_t i = first; i < all.size(); ++i)
-            if (all[i] != "INTERRUPT") out.push_back(all[i]);
-        return out;
-    }
+    Requests heard_since(std::size_t first) const { return requests_but_cuts_since(first); }
     Requests after_key(int key, int modifiers = 0) {
         const std::size_t first = requests().size();
         press_key(key, modifiers);

@@ -54,13 +54,7 @@ protected:
         use_language("en");
         EXPECT_TRUE(use_layout("us", GDK_KEY_a));
     }
-    Requests heard_since(std::size_t first) const {
-        const Requests all = requests();
-        Requests out;
-        for (std::size_t i = first; i < all.size(); ++i)
-            if (all[i] != "INTERRUPT") out.push_back(all[i]);
-        return out;
-    }
+    Requests heard_since(std::size_t first) const { return requests_but_cuts_since(first); }
     bool menus_open() const {
         return gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(frame->GetMenuBar()->GetHandle())) != nullptr;
     }

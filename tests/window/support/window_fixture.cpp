@@ -120,6 +120,14 @@ std::vector<std::string> WindowTest::requests() const {
     return requests_;
 }
 
+std::vector<std::string> WindowTest::requests_but_cuts_since(std::size_t first) const {
+    const std::vector<std::string> all = requests();
+    std::vector<std::string> out;
+    for (std::size_t i = first; i < all.size(); ++i)
+        if (all[i] != "INTERRUPT") out.push_back(all[i]);
+    return out;
+}
+
 std::vector<std::string> WindowTest::spoken() const {
     std::vector<std::string> out;
     if (!speech_log) return out;

@@ -62,6 +62,8 @@ protected:
 
     // Requests the workers took, in order ("SPEAK_BLOCKING@56 4", "CLICK 2").
     std::vector<std::string> requests() const;
+    // The requests from the `first` on, but the cuts (INTERRUPT) between them.
+    std::vector<std::string> requests_but_cuts_since(std::size_t first) const;
     // Texts handed to the voice, in order.
     std::vector<std::string> spoken() const;
     // Waits until a request equal to `request` was taken.
