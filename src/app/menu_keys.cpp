@@ -132,8 +132,9 @@ bool MainMenu::handle_menu_keys(wxKeyEvent& event) {
     if (!bar) return false;
     if (flags == wxACCEL_ALT && open_menu_by_mnemonic(*bar, event)) return true;
     std::vector<wxMenuItem*> items;
-    for (size_t i = 0; code != 0 && i < bar->GetMenuCount(); ++i)
-        items_with_shortcut(bar->GetMenu(i), flags, code, items);
+    // A key without a code is no shortcut.
+    if (code != 0)
+        for (size_t i = 0; i < bar->GetMenuCount(); ++i) items_with_shortcut(bar->GetMenu(i), flags, code, items);
     for (wxMenuItem* item : items) {
         const int id = item->GetId();
         const MenuRow* row = row_of(id);

@@ -44,7 +44,9 @@ public:
     int opening_delay_ms() const { return opening_delay_ms_; }
     // Called once, as the first announcement is given to the voice, if that
     // is still to come.
-    void on_words_begin(std::function<void()> fn) { words_begin_ = std::move(fn); }
+    void on_words_begin(std::function<void()> fn) {
+        if (opening_timer_.IsRunning()) words_begin_ = std::move(fn);
+    }
 
 private:
     struct Level {

@@ -15,6 +15,16 @@ std::uint32_t steady_ms() {
                                           .count());
 }
 
+// The key an event belongs to, its key-up included. A letter above
+// Latin-1 (š, č) has no key code, only its character: it is known by the
+// display's own code for the key. A dead key or AltGr (no code, no
+// character) is no key: WXK_NONE.
+int gate_key(const wxKeyEvent& key) {
+    if (key.GetKeyCode() != WXK_NONE) return key.GetKeyCode();
+    if (key.GetUnicodeKey() != WXK_NONE) return -static_cast<int>(key.GetRawKeyCode());
+    return WXK_NONE;
+}
+
 }  // namespace
 
 KeyGateFilter::KeyGateFilter(std::function<void()> drop_heard, std::function<std::uint32_t()> display_now)
@@ -64,16 +74,11 @@ int KeyGateFilter::FilterEvent(wxEvent& event) {
     const wxEventType type = event.GetEventType();
     if (type != wxEVT_CHAR_HOOK && type != wxEVT_KEY_UP) return Event_Skip;
     const auto& key = static_cast<const wxKeyEvent&>(event);
-    // A letter above Latin-1 (š, č) has no key code, only its character:
-    // it is known by the display's own code for the key.
-    const int code = key.GetKeyCode() != WXK_NONE ? key.GetKeyCode()
-                     : key.GetUnicodeKey() != WXK_NONE ? -static_cast<int>(key.GetRawKeyCode())
-                                                       : WXK_NONE;
+    const int code = gate_key(key);
     if (type == wxEVT_KEY_UP) return dropped_down_.erase(code) > 0 ? Event_Processed : Event_Skip;
     display_estimate_.key_arrived(static_cast<std::uint32_t>(key.GetTimestamp()), steady_ms());
     // The key's first event: dropped here, nothing of it reaches a control.
     // A modifier too: its Shift or Ctrl would cut the words not yet heard.
-    // A dead key or AltGr (no code, no character) is no key of its own.
     if (!gate_.holding() || code == WXK_NONE) return Event_Skip;
     const KeyGate::Verdict verdict = gate_.key_down(key_time(key));
     if (verdict == KeyGate::Verdict::take) return Event_Skip;

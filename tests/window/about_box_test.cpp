@@ -20,12 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
-void use_language(const std::string& code) {
-    set_locale_dir_for_tests((fs::path(TOLVAN_STAGE_DIR) / "locales").string());
-    activate_language(code);
-    install_toolkit_translations(code);
-}
-
 class AboutBoxTest : public ProgramRunFixture {
 protected:
     void TearDown() override {

@@ -56,13 +56,6 @@ Labels shown_labels(wxDialog& dialog) {
     return labels;
 }
 
-void use_language(const std::string& code) {
-    // Our catalogs are staged beside the program, not beside the tests.
-    set_locale_dir_for_tests((fs::path(TOLVAN_STAGE_DIR) / "locales").string());
-    activate_language(code);
-    install_toolkit_translations(code);
-}
-
 class ButtonLabelsTest : public ProgramRunFixture {
 protected:
     void TearDown() override {

@@ -19,12 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void use_language(const std::string& code) {
-    set_locale_dir_for_tests((fs::path(TOLVAN_STAGE_DIR) / "locales").string());
-    activate_language(code);
-    install_toolkit_translations(code);
-}
-
 // The key written before " (" that ends at `paren`, Spanish key names as
 // the menu writes them.
 std::string key_before(const std::string& text, std::size_t paren) {

@@ -27,12 +27,6 @@ using Requests = std::vector<std::string>;
 const std::string kTone = "SOUND 290/100/5";
 constexpr milliseconds kWait{3000};
 
-void use_language(const std::string& code) {
-    set_locale_dir_for_tests((std::filesystem::path(TOLVAN_STAGE_DIR) / "locales").string());
-    activate_language(code);
-    install_toolkit_translations(code);
-}
-
 // The display's keyboard, set by name; GTK is waited for until it knows
 // the layout's `letter`.
 bool use_layout(const std::string& layout, guint letter) {

@@ -755,13 +755,6 @@ std::string shown_button_text(wxWindow& parent, int id) {
     return {};
 }
 
-void use_language(const std::string& code) {
-    // Our catalogs are staged beside the program, not beside the tests.
-    set_locale_dir_for_tests((std::filesystem::path(TOLVAN_STAGE_DIR) / "locales").string());
-    activate_language(code);
-    install_toolkit_translations(code);
-}
-
 TEST_F(ProgramDatabaseDialogTest, CzechWordsShownAndSpoken) {
     use_language("cs");
     struct Restore {

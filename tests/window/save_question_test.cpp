@@ -196,11 +196,6 @@ TEST_F(SaveQuestionTest, EnterIsYesFromEveryButtonNIsNoEscapeIsCancel) {
 TEST_F(SaveQuestionTest, YesLettersAnswerInEachLanguageAndOtherLettersGiveTheTone) {
     struct Use {
         ~Use() { use_language("en"); }
-        static void use_language(const std::string& code) {
-            set_locale_dir_for_tests((std::filesystem::path(TOLVAN_STAGE_DIR) / "locales").string());
-            activate_language(code);
-            install_toolkit_translations(code);
-        }
     } restore;
     struct Case {
         const char* language;
@@ -215,7 +210,7 @@ TEST_F(SaveQuestionTest, YesLettersAnswerInEachLanguageAndOtherLettersGiveTheTon
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.language) + " " + static_cast<char>(c.key));
         // The box takes its labels, and so its Yes key, as it is made.
-        Use::use_language(c.language);
+        use_language(c.language);
         ModalAnswerer answerer(wxID_NONE);
         std::size_t from = 0;
         bool open_after_key = false;

@@ -13,29 +13,35 @@ bool KeyGate::place_begins(std::uint32_t now, bool dropped, Box box) {
     last_ = now;
     box_ = box;
     opened_at_.reset();
-    begins_with_words_ = box == Box::words_after_open;
     if (!dropped || drop_heard_) return false;
     drop_heard_ = true;
     return true;
 }
 
+void KeyGate::place_begins_again(std::uint32_t now) {
+    if (span(last_, now) > 0) last_ = now;
+}
+
 void KeyGate::box_opens(std::uint32_t now) {
     if (!awaiting_box()) return;
-    if (box_ == Box::words_after_open && span(last_, now) > 0) last_ = now;
-    box_ = Box::none;
     opened_at_ = now;
+    if (box_ == Box::words_first) {
+        box_ = Box::none;
+        return;
+    }
+    place_begins_again(now);
 }
 
 void KeyGate::box_words_begin(std::uint32_t now) {
-    if (!holding_ || !begins_with_words_ || !opened_at_) return;
-    begins_with_words_ = false;
-    if (span(last_, now) > 0) last_ = now;
+    if (!holding_ || box_ != Box::words_after_open || !opened_at_) return;
+    box_ = Box::none;
+    place_begins_again(now);
 }
 
 void KeyGate::box_wait_over(std::uint32_t now) {
     if (!awaiting_box()) return;
     box_ = Box::none;
-    if (span(last_, now) > 0) last_ = now;
+    place_begins_again(now);
 }
 
 KeyGate::Verdict KeyGate::key_down(std::uint32_t at) {
@@ -43,7 +49,7 @@ KeyGate::Verdict KeyGate::key_down(std::uint32_t at) {
     const std::int32_t since = span(last_, at);
     // Before its box is open a place answers nothing: the key is one the
     // user typed on through the words, whenever it arrives.
-    const bool before_box = box_ != Box::none || (opened_at_ && span(*opened_at_, at) < 0);
+    const bool before_box = opened_at_ ? span(*opened_at_, at) < 0 : box_ != Box::none;
     if (since >= kPauseMs && !before_box) {
         holding_ = false;
         return Verdict::take;

@@ -34,21 +34,25 @@ public:
     void box_words_begin(std::uint32_t now);
     // The box did not come: the place begins at `now` as an ordinary one.
     void box_wait_over(std::uint32_t now);
-    bool awaiting_box() const { return holding_ && box_ != Box::none; }
+    bool awaiting_box() const { return holding_ && box_ != Box::none && !opened_at_; }
     // A key went down at `at`.
     Verdict key_down(std::uint32_t at);
     bool holding() const { return holding_; }
 
 private:
+    // The place begins at `now` unless a later key moved its start on.
+    void place_begins_again(std::uint32_t now);
+
     bool holding_ = false;
     // The keys dropped since the gate began holding were heard (one tone
     // for keys typed together, however many places they ran into).
     bool drop_heard_ = false;
     // When the place began, or the last key dropped since.
     std::uint32_t last_ = 0;
-    Box box_ = Box::none;  // none once the box opened
+    // The box the place waits for; none once the place has begun whole
+    // (its box open, and a box that speaks after opening has spoken).
+    Box box_ = Box::none;
     std::optional<std::uint32_t> opened_at_;
-    bool begins_with_words_ = false;
 };
 
 // The display's clock for a display that cannot be asked its time (not X):

@@ -10,11 +10,19 @@
 #include <wx/evtloop.h>
 #include <wx/uiaction.h>
 
+#include "app/app.h"
 #include "app/window_close.h"
+#include "language/lang.h"
 #include "language/program_dir.h"
 #include "support/test_folder_name.h"
 
 namespace tolvan::testing {
+
+void use_language(const std::string& code) {
+    set_locale_dir_for_tests((std::filesystem::path(TOLVAN_STAGE_DIR) / "locales").string());
+    activate_language(code);
+    install_toolkit_translations(code);
+}
 
 bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;

@@ -34,6 +34,10 @@ inline long long voice_clock_ms() {
         .count();
 }
 
+// The interface language `code` from the catalogs staged beside the
+// program, the toolkit's own texts included.
+void use_language(const std::string& code);
+
 // Runs pending GUI events (posted calls, timers, X events) until `done`
 // holds or `limit` passes; true when it holds.
 bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10));
