@@ -809,8 +809,10 @@ TEST_F(SpeechWorkerTest, ProgramSpeechHeldOrDroppedAsTheWindowSays) {
     queue().put(program_line("dropped", dropped));
     queue().put(SpeakPurge{SpeechPayload("dropped too"), [&] { called = true; }, true});
     ASSERT_TRUE(dropped->wait_for(5s));
+    // The window's own speech goes first, so a sync can be served before
+    // the dropped purge is: its callback is waited for.
+    EXPECT_TRUE(wait_until([&] { return called.load(); }));
     sync();
-    EXPECT_TRUE(called);
     EXPECT_EQ(spoken().size(), 2u);
 }
 
