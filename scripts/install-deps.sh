@@ -14,7 +14,7 @@ packages=(
 )
 if [ "$mode" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev sox python3 openssl
-             xvfb xauth xdotool x11-xkb-utils xkb-data)
+             xvfb xauth xdotool x11-xkb-utils xkb-data libxtst-dev)
   # The dialogs' focus is tested with a window manager too.
   packages+=(openbox)
 fi

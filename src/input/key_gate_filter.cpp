@@ -15,14 +15,18 @@ std::uint32_t steady_ms() {
                                           .count());
 }
 
-// The key an event belongs to, its key-up included. A letter above
-// Latin-1 (š, č) has no key code, only its character: it is known by the
-// display's own code for the key. A dead key or AltGr (no code, no
-// character) is no key: WXK_NONE.
+// The key an event belongs to, its key-up included: the display's own
+// number for the key. Every key the user pressed counts alike, whatever
+// the layout makes of it: a letter above Latin-1 (š, č), a dead key (the
+// acute of the Slovak ĺ and ŕ), AltGr, a key with no symbol. The key-up
+// shares the number even when the layout gives its symbol otherwise.
+// An event that names no key of the display (made by the toolkit itself)
+// is known by its key code or character.
 int gate_key(const wxKeyEvent& key) {
-    if (key.GetKeyCode() != WXK_NONE) return key.GetKeyCode();
-    if (key.GetUnicodeKey() != WXK_NONE) return -static_cast<int>(key.GetRawKeyCode());
-    return WXK_NONE;
+    if (key.GetRawKeyFlags() != 0) return static_cast<int>(key.GetRawKeyFlags());
+    if (key.GetKeyCode() != WXK_NONE) return -key.GetKeyCode();
+    constexpr int kCharacters = 1 << 22;  // beyond every key code
+    return -(kCharacters + static_cast<int>(key.GetUnicodeKey()));
 }
 
 }  // namespace
@@ -77,9 +81,10 @@ int KeyGateFilter::FilterEvent(wxEvent& event) {
     const int code = gate_key(key);
     if (type == wxEVT_KEY_UP) return dropped_down_.erase(code) > 0 ? Event_Processed : Event_Skip;
     display_estimate_.key_arrived(static_cast<std::uint32_t>(key.GetTimestamp()), steady_ms());
-    // The key's first event: dropped here, nothing of it reaches a control.
-    // A modifier too: its Shift or Ctrl would cut the words not yet heard.
-    if (!gate_.holding() || code == WXK_NONE) return Event_Skip;
+    // The key's first event: dropped here, nothing of it reaches a control
+    // (a dead key composes nothing with the key after it). A modifier too:
+    // its Shift or Ctrl would cut the words not yet heard.
+    if (!gate_.holding()) return Event_Skip;
     const KeyGate::Verdict verdict = gate_.key_down(key_time(key));
     if (verdict == KeyGate::Verdict::take) return Event_Skip;
     dropped_down_.insert(code);

@@ -51,7 +51,7 @@ private:
     // own times then follow; else a key counts from when it arrives.
     bool display_clock_ = false;
     DisplayClockEstimate display_estimate_;
-    std::set<int> dropped_down_;  // keys (FilterEvent's codes) whose key-up is dropped too
+    std::set<int> dropped_down_;  // keys (the display's numbers) whose key-up is dropped too
 };
 
 }  // namespace tolvan

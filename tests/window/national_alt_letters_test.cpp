@@ -27,20 +27,6 @@ using Requests = std::vector<std::string>;
 const std::string kTone = "SOUND 290/100/5";
 constexpr milliseconds kWait{3000};
 
-// The display's keyboard, set by name; GTK is waited for until it knows
-// the layout's `letter`.
-bool use_layout(const std::string& layout, guint letter) {
-    if (std::system(("setxkbmap " + layout).c_str()) != 0) return false;
-    return pump_until([letter] {
-        GdkKeymapKey* keys = nullptr;
-        gint count = 0;
-        const bool known = gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()),
-                                                             letter, &keys, &count);
-        g_free(keys);
-        return known;
-    });
-}
-
 class NationalAltLettersTest : public WindowTest {
 protected:
     void TearDown() override {

@@ -16,9 +16,12 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 #include "app/start_boxes_controller.h"
 #include "dialogs/application_menu_dialog.h"
+#include "window/support/keyboard_typist.h"
 #include "window/support/modal_answerer.h"
 #include "window/support/program_run_fixture.h"
 
@@ -339,6 +342,122 @@ INSTANTIATE_TEST_SUITE_P(Places, TypeAheadPlacesCase,
                                  if (!((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9'))) ch = '_';
                              return name;
                          });
+
+// Every key counts alike at a place not yet heard, whatever its letter:
+// Czech and Slovak letters typed on through a place's words, the dead
+// acute of ó, ĺ and ŕ among them (a key of no character of its own), are
+// dropped with the one tone; none reaches the place, and the stream's last
+// key answers nothing. The keys are pressed by their own keys of the
+// language's layout, 300 ms apart: a dead key that was not counted left a
+// pause of 600 ms, and the key after it was taken.
+struct LetterStream {
+    const char* name;
+    const char* layout;
+    std::vector<std::string> keys;  // GDK key names
+};
+const LetterStream kLetterStreams[] = {
+    {"Czech", "cz", {"ecaron", "scaron", "ccaron", "rcaron", "zcaron", "uring", "dead_acute", "o"}},
+    {"Slovak", "sk", {"lcaron", "dead_acute", "l", "dead_acute", "r", "ocircumflex"}},
+};
+const TypedPlace kLetterPlaces[] = {TypedPlace::editor, TypedPlace::close_question, TypedPlace::start_menu};
+using LetterCase = std::tuple<std::size_t, std::size_t>;  // place, stream
+
+class NationalLettersPlacesCase : public TypeAheadPlacesTest, public ::testing::WithParamInterface<LetterCase> {
+protected:
+    void TearDown() override {
+        TypeAheadPlacesTest::TearDown();
+        EXPECT_TRUE(use_layout("us", 'a'));
+    }
+};
+
+std::string letter_case_name(const ::testing::TestParamInfo<LetterCase>& info) {
+    const char* const places[] = {"editor", "close_question", "start_menu"};
+    return std::string(places[std::get<0>(info.param)]) + "_" + kLetterStreams[std::get<1>(info.param)].name;
+}
+
+TEST_P(NationalLettersPlacesCase, NationalLettersTypedOnThroughAPlacesWordsAreDroppedAsAnyKey) {
+    const TypedPlace place = kLetterPlaces[std::get<0>(GetParam())];
+    const LetterStream& stream = kLetterStreams[std::get<1>(GetParam())];
+    voice_ms_per_char = 40.0;
+    save_question = place == TypedPlace::close_question;
+    open_ready([&](Settings& s) {
+        s["announce_running_on_start"] = false;
+        if (place == TypedPlace::editor) s["set_conversational_after_run"] = false;
+        if (place == TypedPlace::close_question) s["after_run_action"] = "close";
+        if (place == TypedPlace::start_menu) s["startupaction"] = "menu";
+    });
+    ASSERT_TRUE(use_layout(stream.layout, 0x1b9 /* scaron, on both */));
+    // The stream ends with the key that would act there: N answers the
+    // question No, Down moves in the menu; in the editor every letter would.
+    std::vector<std::string> names = stream.keys;
+    if (place == TypedPlace::close_question) names.push_back("n");
+    if (place == TypedPlace::start_menu) names.push_back("Down");
+    const std::vector<unsigned> keys = unmodified_keys(names);
+    ASSERT_EQ(keys.size(), names.size());
+    watch_window_go();
+    set_program(kPlacesProgram);
+    if (place == TypedPlace::editor) frame->console().on_set_active_mode("editor");
+    ASSERT_TRUE(pump_until([&] { return focused(place == TypedPlace::editor ? static_cast<wxWindow*>(frame->editor) : frame->input_field); }));
+
+    const int last_key = place == TypedPlace::close_question ? 'N' : place == TypedPlace::start_menu ? WXK_DOWN : 0;
+    KeyUpCounter typed(last_key);
+    std::unique_ptr<KeyboardTypist> typist;
+    const auto type = [&](std::chrono::milliseconds start) {
+        typist = std::make_unique<KeyboardTypist>(keys, std::chrono::milliseconds(300), start);
+    };
+    auto typing_arrived = [&] { return typist && typist->done() && (last_key == 0 || typed.seen() >= 1); };
+
+    std::size_t from = 0;
+    bool box_shown = false;
+    bool box_acted = false;
+    ModalAnswerer answerer(wxID_NONE);
+    answerer.on_shown([&](wxDialog& box) {
+        if (box_shown) {
+            box.EndModal(wxID_CANCEL);
+            return;
+        }
+        box_shown = true;
+        auto* menu = dynamic_cast<ApplicationMenuDialog*>(&box);
+        if (menu) type(std::chrono::milliseconds(0));  // as it opens, through its words
+        pump_until([&] { return typing_arrived() || !box.IsModal(); });
+        pump_for(std::chrono::milliseconds(200));  // what the last key would do
+        box_acted = !box.IsModal() || (menu && (menu->navigation_depth() != 0 || selected_menu_row(*menu) != 0));
+        if (box.IsModal()) box.EndModal(wxID_CANCEL);
+    });
+
+    from = mark();
+    frame->runs().run_program();
+    ASSERT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 Ready"));
+    // The editor from its run's end on; the question from 0.8 s after the
+    // run's "Ready", 0.6 s into its words, so that its box is on screen
+    // before the dead key's letter.
+    if (place == TypedPlace::editor) type(std::chrono::milliseconds(0));
+    if (place == TypedPlace::close_question) type(std::chrono::milliseconds(800));
+
+    if (place == TypedPlace::editor) {
+        ASSERT_TRUE(wait_run_over());
+        ASSERT_TRUE(pump_until(typing_arrived));
+        pump_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(editor_text(), kPlacesProgram);
+    } else {
+        const auto answered = [&] { return !answerer.seen().empty() && answerer.seen()[0].result != wxID_NONE; };
+        ASSERT_TRUE(pump_until([&] { return *gone_ || answered(); }, std::chrono::seconds(20)));
+        EXPECT_TRUE(box_shown);
+        EXPECT_FALSE(box_acted);
+        if (place == TypedPlace::close_question) {
+            EXPECT_FALSE(gone_within(std::chrono::seconds(1)));
+        }
+    }
+    EXPECT_TRUE(typist->ok());
+    EXPECT_EQ(count_since(from, kDropTone), 1u) << ::testing::PrintToString(requests_since(from));
+    typist.reset();
+    if (frame) close_window();
+}
+
+INSTANTIATE_TEST_SUITE_P(Letters, NationalLettersPlacesCase,
+                         ::testing::Combine(::testing::Range<std::size_t>(0, std::size(kLetterPlaces)),
+                                            ::testing::Range<std::size_t>(0, std::size(kLetterStreams))),
+                         letter_case_name);
 
 }  // namespace
 }  // namespace tolvan::testing

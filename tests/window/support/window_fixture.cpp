@@ -24,6 +24,18 @@ void use_language(const std::string& code) {
     install_toolkit_translations(code);
 }
 
+bool use_layout(const std::string& layout, unsigned letter) {
+    if (std::system(("setxkbmap " + layout).c_str()) != 0) return false;
+    return pump_until([letter] {
+        GdkKeymapKey* keys = nullptr;
+        gint count = 0;
+        const bool known = gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()),
+                                                             letter, &keys, &count);
+        g_free(keys);
+        return known;
+    });
+}
+
 bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {

@@ -38,6 +38,10 @@ inline long long voice_clock_ms() {
 // program, the toolkit's own texts included.
 void use_language(const std::string& code);
 
+// The display's keyboard layout, set by name (setxkbmap); GTK is waited
+// for until it knows the layout's `letter` (a GDK key value).
+bool use_layout(const std::string& layout, unsigned letter);
+
 // Runs pending GUI events (posted calls, timers, X events) until `done`
 // holds or `limit` passes; true when it holds.
 bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10));
