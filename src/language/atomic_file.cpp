@@ -139,6 +139,14 @@ void write_file_atomically(const std::filesystem::path& path, std::string_view b
     const bool had_old = (link == LinkAtTarget::follow ? ::stat(target_text.c_str(), &old_stat)
                                                        : ::lstat(target_text.c_str(), &old_stat)) == 0 &&
                          !S_ISLNK(old_stat.st_mode);
+    // The rename would replace a file its owner made read-only as readily
+    // as any other: a file this user may not write is refused, as writing
+    // it in place would be. Root may write it, and does.
+    if (had_old && S_ISREG(old_stat.st_mode) &&
+        ::faccessat(AT_FDCWD, target_text.c_str(), W_OK,
+                    AT_EACCESS | (link == LinkAtTarget::follow ? 0 : AT_SYMLINK_NOFOLLOW)) != 0 &&
+        (errno == EACCES || errno == EPERM || errno == EROFS))
+        fail(errno, target_text);
 
     std::string temp;
     int raw_fd = -1;

@@ -12,7 +12,10 @@ namespace tolvan {
 // when any step fails; the old file is then left as it was and the temporary
 // file removed. A symbolic link is followed: the file it names is replaced;
 // with LinkAtTarget::replace a link at `path` is itself replaced by the file.
-// Stale temporary files in the target's folder are removed first.
+// Stale temporary files in the target's folder are removed first. A file
+// this user may not write (EACCES, EPERM, EROFS) is refused and kept as it
+// is; one they may write is replaced with its permission bits kept, which
+// also means a hard link to it goes on holding the old bytes.
 enum class LinkAtTarget { follow, replace };
 void write_file_atomically(const std::filesystem::path& path, std::string_view bytes,
                            LinkAtTarget link = LinkAtTarget::follow);

@@ -1,5 +1,6 @@
 #include "language/atomic_file.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -7,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -152,6 +154,98 @@ TEST_F(AtomicFileTest, FailedWriteLeavesTheOldFileIntact) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no error reported, 2: another error";
     EXPECT_EQ(read(target), "old contents");
     EXPECT_EQ(files_in_dir(), 1u);
+}
+
+// The user a test run as root acts as, so that a file's mode holds.
+constexpr uid_t kNobody = 65534;
+
+// Writes "new" to each of `names` (relative to `folder`) in a child that
+// runs as an ordinary user (nobody, when the tests run as root): the error
+// number of each write, 0 for one that succeeded.
+std::vector<int> write_as_ordinary_user(const fs::path& folder, const std::vector<std::string>& names) {
+    if (::geteuid() == 0) {
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            EXPECT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0) << entry.path();
+        EXPECT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0);
+    }
+    int results[2];
+    if (::pipe(results) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(results[0]);
+        // Inside the folder first: the folders above it may be closed to nobody.
+        if (::chdir(folder.c_str()) != 0) ::_exit(3);
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(4);
+        for (const std::string& name : names) {
+            int error = 0;
+            try {
+                write_file_atomically(name, "new");
+            } catch (const std::system_error& e) {
+                error = e.code().value();
+            } catch (...) {
+                error = -1;
+            }
+            if (::write(results[1], &error, sizeof error) != static_cast<ssize_t>(sizeof error)) ::_exit(5);
+        }
+        ::_exit(0);
+    }
+    ::close(results[1]);
+    std::vector<int> errors;
+    int error = 0;
+    while (child > 0 && ::read(results[0], &error, sizeof error) == static_cast<ssize_t>(sizeof error))
+        errors.push_back(error);
+    ::close(results[0]);
+    int status = -1;
+    if (child > 0) ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "3: no way into the folder, 4: could not become nobody, 5: the pipe failed";
+    return errors;
+}
+
+mode_t mode_of(const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// An ordinary user's save: a file they may not write, directly or through
+// a link, is refused with the reason and kept; one they may write is
+// replaced and keeps its mode, while a hard link to it keeps the old bytes.
+TEST_F(AtomicFileTest, AFileTheUserMayNotWriteIsKeptAndOneTheyMayKeepsItsMode) {
+    struct Case {
+        std::string name;
+        std::string written;  // the file the name leads to
+        mode_t mode;
+        int error;
+    };
+    const std::vector<Case> cases = {
+        {"prot.txt", "prot.txt", 0444, EACCES},
+        {"to-prot.txt", "prot.txt", 0444, EACCES},
+        {"own.bas", "own.bas", 0640, 0},
+    };
+    for (const char* name : {"prot.txt", "own.bas"}) {
+        std::ofstream(dir_ / name) << "old";
+    }
+    ::chmod((dir_ / "prot.txt").c_str(), 0444);
+    ::chmod((dir_ / "own.bas").c_str(), 0640);
+    fs::create_symlink("prot.txt", dir_ / "to-prot.txt");
+    fs::create_hard_link(dir_ / "own.bas", dir_ / "own-too.bas");
+
+    std::vector<std::string> names;
+    for (const Case& c : cases) names.push_back(c.name);
+    const std::vector<int> errors = write_as_ordinary_user(dir_, names);
+    ASSERT_EQ(errors.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(errors[i], c.error) << std::strerror(errors[i]);
+        EXPECT_EQ(read(dir_ / c.written), c.error ? "old" : "new");
+        EXPECT_EQ(mode_of(dir_ / c.written), c.mode);
+    }
+    EXPECT_TRUE(fs::is_symlink(dir_ / "to-prot.txt"));
+    EXPECT_EQ(read(dir_ / "own-too.bas"), "old") << "a hard link is not written through";
+    EXPECT_EQ(names_in_dir(), (std::set<std::string>{"prot.txt", "to-prot.txt", "own.bas", "own-too.bas"}))
+        << "no temporary is left";
 }
 
 TEST(TemporaryFileNameTest, OnlyOurPatternNamesAnOwner) {
