@@ -5,7 +5,9 @@
 // (the default), a recording backend for tests and a null backend; chosen at
 // start by the environment variable TOLVAN_SPEECH ("espeak", "record:<file>",
 // "null"). The recording backend speaks for TOLVAN_SPEECH_RECORD_MS_PER_CHAR
-// milliseconds per character (default 1, at least 20 ms per utterance).
+// milliseconds per character (default 1, at least 20 ms per utterance); the
+// null backend offers the recording backend's voices but records nothing
+// and takes no time.
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -85,7 +87,8 @@ public:
 std::unique_ptr<SpeechPlatform> make_speech_platform(std::string_view backend);
 // The backend named by TOLVAN_SPEECH.
 std::unique_ptr<SpeechPlatform> make_speech_platform_from_env();
-// Always works: voices that finish at once.
+// Always works: no voices, and utterances that finish at once. The worker's
+// stand-in when no backend starts.
 std::unique_ptr<SpeechPlatform> make_null_speech_platform();
 
 // Rate -10..10 to espeak-ng words per minute: clamp(round(175 * 3^(R/10)), 80, 450).

@@ -74,16 +74,18 @@ VoiceTokenPtr make_token(const char* id, const char* name, const char* language)
                                                   {"Name", name}, {"Language", language}});
 }
 
+// Without a log it records nothing; without tokens it has no voice.
 class RecordingVoice : public VoiceObject {
 public:
     RecordingVoice(const RecordingOptions& options, std::shared_ptr<RecordingLog> log)
-        : options_(options), log_(std::move(log)), voice_(options.tokens.front()) {}
+        : options_(options), log_(std::move(log)), voice_(options.tokens.empty() ? nullptr : options.tokens.front()) {}
 
     unsigned long speak(const std::string& text, int flags) override {
         const unsigned long stream = ++stream_;
         const auto now = Clock::now();
         const bool cut = (flags & SPF_PURGEBEFORESPEAK) && end_ > now;
-        log_->add({text, flags, rate_, volume_, voice_ ? voice_->id() : std::string(), wall_ms(), stream, cut});
+        if (log_)
+            log_->add({text, flags, rate_, volume_, voice_ ? voice_->id() : std::string(), wall_ms(), stream, cut});
         if (flags & SPF_PURGEBEFORESPEAK) {
             end_ = now;
             unreported_ = false;
@@ -138,44 +140,24 @@ private:
     bool unreported_ = false;
 };
 
-class NullVoice : public VoiceObject {
-public:
-    unsigned long speak(const std::string& text, int flags) override {
-        if (flags & SPF_PURGEBEFORESPEAK) unreported_ = false;
-        if (!text.empty()) unreported_ = true;
-        return ++stream_;
-    }
-    // Seen speaking once, so waiting handlers finish at once instead of
-    // waiting out their start-up limit.
-    int running_state() override {
-        const bool speaking = unreported_;
-        unreported_ = false;
-        return speaking ? SRSE_IS_SPEAKING : SRSE_DONE;
-    }
-    bool wait_until_done(int) override { return true; }
-    int rate() override { return rate_; }
-    void set_rate(int rate) override { rate_ = rate; }
-    int volume() override { return volume_; }
-    void set_volume(int volume) override { volume_ = volume; }
-    VoiceTokenPtr voice() override { return voice_; }
-    void set_voice(VoiceTokenPtr token) override { voice_ = std::move(token); }
-    std::vector<VoiceTokenPtr> get_voices() override { return {}; }
-
-private:
-    int rate_ = 0;
-    int volume_ = 100;
-    VoiceTokenPtr voice_;
-    unsigned long stream_ = 0;
-    bool unreported_ = false;
-};
-
+// The recording voice that takes no time and records nothing: a new
+// utterance is seen speaking once, so waiting handlers finish at once
+// instead of waiting out their start-up limit.
 class NullPlatform : public SpeechPlatform {
 public:
-    std::unique_ptr<VoiceObject> create_voice() override { return std::make_unique<NullVoice>(); }
+    explicit NullPlatform(std::vector<VoiceTokenPtr> tokens) {
+        options_.ms_per_char = 0;
+        options_.min_ms = 0;
+        options_.tokens = std::move(tokens);
+    }
+    std::unique_ptr<VoiceObject> create_voice() override { return std::make_unique<RecordingVoice>(options_, nullptr); }
     std::vector<VoiceTokenPtr> enumerate_category(const std::string& category_id) override {
         throw SpeechError(format_message(_("The voice category %s does not exist."), std::vector<MessageArg>{category_id}));
     }
     std::string backend_name() const override { return "null"; }
+
+private:
+    RecordingOptions options_;
 };
 
 }  // namespace
@@ -247,11 +229,15 @@ std::vector<VoiceTokenPtr> RecordingSpeechPlatform::enumerate_category(const std
     return it->second;
 }
 
-std::unique_ptr<SpeechPlatform> make_null_speech_platform() { return std::make_unique<NullPlatform>(); }
+std::unique_ptr<SpeechPlatform> make_null_speech_platform() {
+    return std::make_unique<NullPlatform>(std::vector<VoiceTokenPtr>{});
+}
 
 std::unique_ptr<SpeechPlatform> make_speech_platform(std::string_view backend) {
     if (backend.empty() || backend == "espeak") return make_espeak_speech_platform(make_audio_device_sink());
-    if (backend == "null") return make_null_speech_platform();
+    // The recording backend's voices, so that a silent start says and
+    // offers what a recorded one does.
+    if (backend == "null") return std::make_unique<NullPlatform>(default_recording_tokens());
     if (backend.substr(0, 7) == "record:") {
         RecordingOptions options;
         options.file = std::string(backend.substr(7));

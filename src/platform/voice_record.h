@@ -1,7 +1,8 @@
 #pragma once
 // Backends without sound. The recording backend logs every speak call and
 // "speaks" for a simulated time; window tests assert on its log. The null
-// backend finishes every utterance at once.
+// backend has the same voices, records nothing and finishes every
+// utterance at once.
 #include <cstdio>
 #include <map>
 #include <memory>

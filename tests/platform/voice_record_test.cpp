@@ -122,5 +122,24 @@ TEST(SpeechPlatformFactory, BackendsByName) {
     EXPECT_THROW(make_null_speech_platform()->enumerate_category("x"), SpeechError);
 }
 
+// TOLVAN_SPEECH=null offers and starts on the recorded voices; the
+// worker's stand-in after a failed start claims no voice at all.
+TEST(SpeechPlatformFactory, NullBackendHasTheRecordedVoices) {
+    const auto ids = [](VoiceObject& voice) {
+        std::vector<std::string> out;
+        for (const auto& token : voice.get_voices()) out.push_back(token->id() + " " + token->get_description());
+        return out;
+    };
+    auto recorded = make_speech_platform("record:")->create_voice();
+    auto silent = make_speech_platform("null")->create_voice();
+    ASSERT_EQ(ids(*recorded).size(), 4u);
+    EXPECT_EQ(ids(*silent), ids(*recorded));
+    ASSERT_NE(silent->voice(), nullptr);
+    EXPECT_EQ(silent->voice()->id(), recorded->voice()->id());
+    auto stand_in = make_null_speech_platform()->create_voice();
+    EXPECT_TRUE(stand_in->get_voices().empty());
+    EXPECT_EQ(stand_in->voice(), nullptr);
+}
+
 }  // namespace
 }  // namespace tolvan

@@ -242,6 +242,28 @@ TEST_F(SpeechWorkerTest, NoVoiceNoticeWhenSpeechCouldNotStart) {
     EXPECT_EQ(host_->notices(), std::vector<std::string>{"ERROR: Speech output could not be started: no voice data"});
 }
 
+// The silent backend starts as the recorded one does: the same voices, and
+// no notice of a missing one.
+TEST_F(SpeechWorkerTest, TheNullBackendStartsAsTheRecordedOne) {
+    std::vector<VoiceList> lists;
+    for (const char* backend : {"record:", "null"}) {
+        SCOPED_TRACE(backend);
+        if (worker_) worker_->shutdown();
+        worker_.reset();
+        host_ = std::make_shared<FakeGuiHost>();
+        host_->set_interface_language("cs");
+        worker_ = std::make_unique<SpeechWorker>(host_, [backend] { return make_speech_platform(backend); });
+        worker_->start();
+        speak_blocking("Ahoj");
+        host_->drain();
+        EXPECT_EQ(host_->notices(), std::vector<std::string>{});
+        lists.push_back(worker_->voice_list());
+    }
+    EXPECT_EQ(lists[0].available_voice_ids.size(), 4u);
+    EXPECT_EQ(lists[1].available_voice_ids, lists[0].available_voice_ids);
+    EXPECT_EQ(lists[1].available_voices, lists[0].available_voices);
+}
+
 TEST_F(SpeechWorkerTest, ShutdownFinishesEveryWaitingRequest) {
     options_.ms_per_char = 20;
     start();
