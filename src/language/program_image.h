@@ -2,6 +2,7 @@
 // The program image: the stored program laid out in the emulated memory
 // from PROGRAM_RAM_BASE as the line records of the tokenized format, so
 // that a program can PEEK and POKE its own text.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>

@@ -2,6 +2,7 @@
 // finding reads exactly as the error line the run prints.
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
