@@ -1,5 +1,7 @@
 // One-fault programs through the interpreter and through the checker: the
-// finding reads exactly as the error line the run prints.
+// finding reads exactly as the error line the run prints. Programs too
+// large for memory, which the run refuses to load: the finding carries the
+// refusal's words.
 #include <gtest/gtest.h>
 
 #include <exception>
