@@ -10,6 +10,7 @@
 #include "language/basic_line.h"
 #include "language/lang.h"
 #include "language/message_format.h"
+#include "language/program_image.h"
 #include "language/unicode_text.h"
 #include "language/values.h"
 
@@ -66,6 +67,7 @@ std::vector<CheckIssue> ProgramChecker::check_text(std::string_view text) {
         for (TextLineParts& part : parts) {
             Line& record = records.emplace_back();
             record.number = part.line.line_number;
+            record.token_bytes = line_token_bytes(part.line).size();
             record.tokens = std::move(part.line.tokens);
             record.offset = row_start;
             record.row = row;
@@ -85,6 +87,7 @@ std::vector<CheckIssue> ProgramChecker::check_lines(const std::vector<TolvanBasi
         Line& record = records.emplace_back();
         record.number = basic_line.line_number;
         record.tokens = basic_line.tokens;
+        record.token_bytes = line_token_bytes(basic_line).size();
         record.row = ++position;
     }
     return run(std::move(records));
@@ -189,6 +192,8 @@ std::vector<CheckIssue> ProgramChecker::run(std::deque<Line> records) {
             add(format_message(_("Syntax error: unexpected character '%s'."), std::vector<MessageArg>{*record.stray}));
     }
 
+    check_image_size();
+
     for (const auto& [number, record] : lines) {
         cur = record;
         const StatementList statements = TolvanInterpreter::split_line_into_commands(record->tokens);
@@ -210,6 +215,20 @@ std::vector<CheckIssue> ProgramChecker::run(std::deque<Line> records) {
 
     std::stable_sort(issues.begin(), issues.end(), [](const CheckIssue& a, const CheckIssue& b) { return a.row < b.row; });
     return issues;
+}
+
+void ProgramChecker::check_image_size() {
+    // The lines a run loads, by the image writer's own rule: the finding
+    // stands at the line from which the program no longer fits.
+    std::vector<std::size_t> sizes;
+    std::vector<const Line*> loaded;
+    for (const auto& [number, record] : lines) {
+        if (number < 0) continue;
+        sizes.push_back(record->token_bytes);
+        loaded.push_back(record);
+    }
+    if (const std::optional<std::size_t> past = first_record_past_memory(sizes))
+        add(program_too_large_message(), loaded[*past]);
 }
 
 void ProgramChecker::statement(std::span<const Token> tokens, bool in_then) {

@@ -2,7 +2,7 @@
 // The static program checker: one object checks one program. The statement
 // checks record what they see in the per-run fields below; the whole-program
 // checks judge those records. Each group of checks lives in its own file:
-//   checker_driver.cpp      rows, numbering, dispatch, add, the recorders
+//   checker_driver.cpp      rows, numbering, the image's size, dispatch, add, the recorders
 //   expression_checker.cpp  expr and the shared message helpers
 //   standard_checks.cpp     standard commands (standard, ranged, load, sound, poke, print)
 //   assignment_checks.cpp   target, input, dim, assign
@@ -45,6 +45,7 @@ public:
         std::int64_t row = 0;
         std::optional<std::string> stray;  // first character the tokenizer drops silently
         std::string big_number;            // digits of an all-digit number past 64 bits
+        std::size_t token_bytes = 0;       // what its record holds in the program image
     };
 
     // Ends the check of one expression; carries the translated message.
@@ -205,6 +206,7 @@ public:
 
 private:
     std::vector<CheckIssue> run(std::deque<Line> records);
+    void check_image_size();
     std::optional<ExprResult> checked(std::span<const Token> tokens, Kind want, const std::set<std::string>& local,
                                       bool as_condition, const RunWords& run_words);
     std::unique_ptr<SyntaxProbe> probe_;

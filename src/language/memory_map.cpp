@@ -431,33 +431,43 @@ void MemoryMap::save() const {
 }
 
 void MemoryMap::load() {
-    std::vector<RawMember> members;
-    bool ok = false;
     std::error_code ec;
     // A missing file (or anything but a file) is an empty memory, and there
     // is nothing of the user's to keep.
-    if (std::filesystem::is_regular_file(filename_, ec)) {
-        std::optional<std::string> text;
-        try {
-            text = read_file_bytes(filename_, MAX_RAM_DAT_BYTES);
-            ok = is_valid_utf8(*text) && JsonReader(*text).read_object(members);
-        } catch (...) {
-            ok = false;
-        }
-        // The next save would write over what the file holds.
-        if (!ok) keep_damaged_file(filename_, text);
+    if (!std::filesystem::is_regular_file(filename_, ec)) {
+        clear();
+        return;
     }
+    std::optional<std::string> text;
+    bool ok = false;
+    try {
+        text = read_file_bytes(filename_, MAX_RAM_DAT_BYTES);
+        ok = load_bytes(*text);
+    } catch (...) {
+        ok = false;
+    }
+    if (ok) return;
+    // The next save would write over what the file holds.
+    keep_damaged_file(filename_, text);
+    clear();
+}
+
+bool MemoryMap::load_bytes(std::string_view bytes) {
+    std::vector<RawMember> members;
+    const bool ok = is_valid_utf8(bytes) && JsonReader(bytes).read_object(members);
 
     std::lock_guard lock(mutex_);
     present_.reset();
     order_.clear();
     value_.fill(0);
-    if (!ok) return;
+    if (!ok) return false;
     // Dictionary semantics first (a later member replaces the value, the
-    // first keeps the place), then the cells whose value is a byte.
+    // first keeps the place), then the cells whose value is a byte. The
+    // last values wait in the cleared cells, so the work follows the
+    // members, not the size of memory.
     std::vector<std::uint16_t> first_order;
     std::bitset<MEMORY_SIZE> seen;
-    std::vector<std::optional<std::uint8_t>> last(MEMORY_SIZE);
+    std::bitset<MEMORY_SIZE> last_is_byte;
     for (const auto& m : members) {
         if (m.address < 0) continue;
         const auto a = static_cast<std::uint16_t>(m.address);
@@ -465,11 +475,13 @@ void MemoryMap::load() {
             seen.set(a);
             first_order.push_back(a);
         }
-        last[a] = m.value;
+        last_is_byte.set(a, m.value.has_value());
+        value_[a] = m.value.value_or(0);
     }
     for (auto a : first_order) {
-        if (last[a]) store_locked(a, *last[a]);
+        if (last_is_byte.test(a)) store_locked(a, value_[a]);
     }
+    return true;
 }
 
 }  // namespace tolvan

@@ -14,6 +14,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -67,6 +68,10 @@ public:
     // Replaces the memory with the contents of ram.dat, keeping a damaged
     // file as above; never throws.
     void load();
+    // Replaces the memory with what a ram.dat of these bytes holds: false,
+    // and an empty memory, when they are no memory file (not UTF-8, not a
+    // JSON object of whole-number names). load() reads the file through it.
+    bool load_bytes(std::string_view bytes);
 
     const std::filesystem::path& filename() const { return filename_; }
     void set_error_reporter(ErrorReporter report_error);

@@ -29,20 +29,33 @@ std::string line_token_bytes(const TolvanBasicLine& line) {
     return tokenize_line_tokens_to_bytes(line.tokens);
 }
 
+std::string program_too_large_message() { return _("Program is too large to fit into memory map at address 257."); }
+
+std::optional<std::size_t> first_record_past_memory(std::span<const std::size_t> token_byte_sizes) {
+    std::int64_t end = PROGRAM_RAM_BASE + 2;  // the end marker
+    for (std::size_t i = 0; i < token_byte_sizes.size(); ++i) {
+        end += static_cast<std::int64_t>(token_byte_sizes[i] + BAS_RECORD_OVERHEAD);
+        if (end > MemoryMap::MEMORY_SIZE) return i;
+    }
+    return std::nullopt;
+}
+
 std::string build_program_image(const std::map<std::int64_t, TolvanBasicLine>& lines) {
     std::vector<std::pair<std::int64_t, std::string>> records;
+    std::vector<std::size_t> sizes;
     records.reserve(lines.size());
-    std::int64_t total = 2;  // the end marker
+    sizes.reserve(lines.size());
+    std::size_t total = 2;  // the end marker
     for (const auto& [number, line] : lines) {
         records.emplace_back(number, line_token_bytes(line));
-        total += static_cast<std::int64_t>(records.back().second.size() + BAS_RECORD_OVERHEAD);
+        sizes.push_back(records.back().second.size());
+        total += sizes.back() + BAS_RECORD_OVERHEAD;
     }
     if (records.empty()) return {};
-    if (PROGRAM_RAM_BASE + total > MemoryMap::MEMORY_SIZE)
-        throw ValueError(_("Program is too large to fit into memory map at address 257."));
+    if (first_record_past_memory(sizes)) throw ValueError(program_too_large_message());
 
     std::string image;
-    image.reserve(static_cast<std::size_t>(total));
+    image.reserve(total);
     std::int64_t address = PROGRAM_RAM_BASE;
     for (const auto& [number, bytes] : records) {
         const std::int64_t next = address + static_cast<std::int64_t>(bytes.size() + BAS_RECORD_OVERHEAD);

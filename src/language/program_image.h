@@ -2,8 +2,11 @@
 // The program image: the stored program laid out in the emulated memory
 // from PROGRAM_RAM_BASE as the line records of the tokenized format, so
 // that a program can PEEK and POKE its own text.
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,9 +36,21 @@ inline constexpr std::int64_t MAX_IMAGE_WALK_BYTES = 65536 - PROGRAM_RAM_BASE;
 // (read from a file or from the image), else the line encoder's.
 std::string line_token_bytes(const TolvanBasicLine& line);
 
+// What the image writer says of a program whose image would pass the end
+// of memory.
+std::string program_too_large_message();
+
+// Records of lines whose token bytes have these sizes, laid out in this
+// order from PROGRAM_RAM_BASE with the end marker after them: the position
+// of the first one that takes the image past address 65535, none when the
+// whole image fits. The image writer refuses by this rule, and the program
+// checker reports by it.
+std::optional<std::size_t> first_record_past_memory(std::span<const std::size_t> token_byte_sizes);
+
 // The image of the lines in ascending line-number order: the records and
 // the two-byte end marker, to be stored from PROGRAM_RAM_BASE. An empty
-// result for no lines. ValueError when the image would pass address 65535,
+// result for no lines. ValueError (program_too_large_message) when
+// first_record_past_memory finds a record past the end of memory,
 // OverflowError for a line number outside 0-65535; both before anything is
 // built.
 std::string build_program_image(const std::map<std::int64_t, TolvanBasicLine>& lines);

@@ -1,13 +1,20 @@
 // One-fault programs through the interpreter and through the checker: the
-// finding reads exactly as the error line the run prints.
+// finding reads exactly as the error line the run prints. Programs too
+// large for memory, which the run refuses to load: the finding carries the
+// refusal's words.
 #include <gtest/gtest.h>
 
+#include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "checker/check_issue.h"
 #include "engine/support/program_runner.h"
 #include "engine/support/test_host.h"
+#include "language/basic_line.h"
+#include "language/memory_map.h"
+#include "language/token_tables.h"
 
 namespace tolvan {
 namespace {
@@ -88,6 +95,78 @@ TEST(CheckerVsRunTest, TheFindingReadsAsTheLineTheRunPrints) {
     for (const RunCase& c : CASES) {
         EXPECT_EQ(run_line(c.program), c.line) << c.program;
         EXPECT_EQ(checker_lines(c.program), std::vector<std::string>{c.line}) << c.program;
+    }
+}
+
+// What the run says when it cannot lay the program out in memory, before
+// anything runs; none when it loads the program.
+std::optional<std::string> run_refusal(const std::vector<TolvanBasicLine>& lines) {
+    test::TestHost host;
+    try {
+        host.interp().load_program(lines);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return std::nullopt;
+}
+
+std::vector<TolvanBasicLine> numbered_below(const std::vector<TolvanBasicLine>& lines, std::int64_t end) {
+    std::vector<TolvanBasicLine> out;
+    for (const TolvanBasicLine& line : lines)
+        if (line.line_number && *line.line_number < end) out.push_back(line);
+    return out;
+}
+
+std::string rows_of(int count, const std::string& statement) {
+    std::string text;
+    for (int n = 1; n <= count; ++n) text += std::to_string(10 * n) + " " + statement + "\n";
+    return text;
+}
+
+const std::string kTooLargeForMemory = "Program is too large to fit into memory map at address 257.";
+
+TEST(CheckerVsRunTest, AProgramTooLargeForMemoryIsReportedInTheRunsWordsWhereItStopsFitting) {
+    const std::string huge_rem = "REM " + std::string(100000, 'x');
+    const struct {
+        const char* what;
+        std::string program;
+        std::optional<std::int64_t> refused_at;  // the line from which it does not fit
+    } cases[] = {
+        {"one line of 100 KB", "10 PRINT 1\n20 " + huge_rem + "\n30 END\n", 20},
+        {"the huge line written first", "20 " + huge_rem + "\n10 PRINT 1\n30 END\n", 20},
+        {"5000 short lines", rows_of(5000, "PRINT \"A LINE OF THE PROGRAM\""), 21760},
+        {"the huge line replaced by a later row", "20 " + huge_rem + "\n10 PRINT 1\n20 END\n", std::nullopt},
+        {"2000 short lines", rows_of(2000, "PRINT \"A LINE OF THE PROGRAM\""), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<TolvanBasicLine> lines = text_to_lines(c.program);
+        std::vector<std::optional<std::int64_t>> found_at;
+        for (const CheckIssue& issue : check_program_text(c.program))
+            if (issue.message == kTooLargeForMemory) found_at.push_back(issue.line_number);
+        if (!c.refused_at) {
+            EXPECT_EQ(run_refusal(lines), std::nullopt);
+            EXPECT_TRUE(found_at.empty());
+            continue;
+        }
+        EXPECT_EQ(run_refusal(lines), kTooLargeForMemory);
+        EXPECT_EQ(found_at, std::vector<std::optional<std::int64_t>>{c.refused_at});
+        // Everything before that line fits; with it, the program does not.
+        EXPECT_EQ(run_refusal(numbered_below(lines, *c.refused_at)), std::nullopt);
+        EXPECT_EQ(run_refusal(numbered_below(lines, *c.refused_at + 1)), kTooLargeForMemory);
+    }
+}
+
+TEST(CheckerVsRunTest, ATokenizedLineThatJustFitsIsNotReportedAndOneByteMoreIs) {
+    // The record's header and terminator, and the end marker after the image.
+    const std::size_t largest = MemoryMap::MEMORY_SIZE - PROGRAM_RAM_BASE - 5 - 2;
+    for (const std::size_t size : {largest, largest + 1}) {
+        SCOPED_TRACE(size);
+        const TolvanBasicLine line(1, {}, std::string(size, 'A'));
+        std::vector<CheckIssue> expected;
+        if (size > largest) expected.push_back(CheckIssue{1, 1, 0, kTooLargeForMemory});
+        EXPECT_EQ(run_refusal({line}), size > largest ? std::optional<std::string>(kTooLargeForMemory) : std::nullopt);
+        EXPECT_EQ(check_program_lines({line}), expected);
     }
 }
 

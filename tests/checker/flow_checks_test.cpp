@@ -190,6 +190,7 @@ std::string nested_elses(std::size_t depth, const std::string& innermost) {
 }
 
 const std::string kTooDeep = "Too many nested THEN/ELSE parts (more than 10000).";
+const std::string kPastMemory = "Program is too large to fit into memory map at address 257.";
 
 // The run holds one part open per IF around the innermost statement, the
 // outermost excepted, and refuses to open more than 10,000: a line of
@@ -199,11 +200,12 @@ TEST(FlowChecksTest, ThousandsOfNestedIfsAreCheckedToTheRunsLimit) {
         {nested_ifs(10'000, "GOTO 900"), {{1, line_missing("900")}}, {900}},
         {nested_ifs(10'001, "GOTO 900"), {{1, line_missing("900")}}, {900}},
         {nested_ifs(10'002, "GOTO 900"), {{1, kTooDeep}}, {}},
-        {nested_ifs(20'000, "GOTO 900"), {{1, kTooDeep}}, {}},
+        // Past 64 KB the run refuses the program before any line runs.
+        {nested_ifs(20'000, "GOTO 900"), {{1, kPastMemory}, {1, kTooDeep}}, {}},
         // A jump opens no part, so it is examined at any depth.
         {nested_ifs(10'002, "900"), {{1, target_missing("900")}}, {900}},
-        {nested_elses(10'001, "GOTO 900"), {{1, line_missing("900")}}, {10, 900}},
-        {nested_elses(10'002, "GOTO 900"), {{1, kTooDeep}}, {10}},
+        {nested_elses(10'001, "GOTO 900"), {{1, kPastMemory}, {1, line_missing("900")}}, {10, 900}},
+        {nested_elses(10'002, "GOTO 900"), {{1, kPastMemory}, {1, kTooDeep}}, {10}},
         // Shallow branches of the same line are still examined.
         {nested_ifs(10'002, "GOTO 900 ELSE GOTO 910") + " ELSE GOTO 920",
          {{1, kTooDeep}, {1, line_missing("920")}},
@@ -233,6 +235,7 @@ TEST(FlowChecksTest, NestedIfsNeedNoStackPerLevel) {
     const std::string program = nested_ifs(10'001, "GOTO 900") + "\n20 " + nested_elses(10'001, "GOTO 900").substr(3);
     run_on_stack_of(256 * 1024, [&] { findings = findings_of(program); });
     EXPECT_EQ(findings, (std::vector<std::string>{finding_on_row(program, 1, line_missing("900")),
+                                                  finding_on_row(program, 2, kPastMemory),
                                                   finding_on_row(program, 2, line_missing("900"))}));
 }
 

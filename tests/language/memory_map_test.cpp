@@ -188,6 +188,24 @@ TEST_F(MemoryMapTest, LoadingWhatTheFileHolds) {
     }
 }
 
+// The bytes the file reader reads: a memory file, even an empty one, or no
+// memory file; either way what the map held before is gone.
+TEST_F(MemoryMapTest, BytesReadAsTheFileIsRead) {
+    const std::pair<std::string, bool> cases[] = {
+        {R"({"10": 5, "20": 6})", true}, {"{}", true}, {"", false}, {"hello", false}, {"{\"1\xFF\": 1}", false},
+    };
+    for (const auto& [bytes, is_memory_file] : cases) {
+        SCOPED_TRACE(bytes);
+        write(bytes);
+        const MemoryMap from_file(path_);
+        MemoryMap m(dir_ / "nothing" / "ram.dat");
+        m.poke(30, 7);
+        EXPECT_EQ(m.load_bytes(bytes), is_memory_file);
+        EXPECT_EQ(m.entries(), from_file.entries());
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "nothing"));
+}
+
 TEST_F(MemoryMapTest, DeepNestingIsRejectedWithoutCrashing) {
     write("{\"1\": " + std::string(100000, '[') + std::string(100000, ']') + "}");
     MemoryMap m(path_);

@@ -106,6 +106,25 @@ TEST_F(ProgramCheckCommandTest, EnterOnAFindingPutsTheCaretOnItsRowInEditorMode)
     }
 }
 
+// RUN refuses it before anything runs: the check says so, at the line that
+// does not fit, and Enter goes to that line.
+TEST_F(ProgramCheckCommandTest, AProgramTooLargeForMemoryIsAFindingAtTheLineThatDoesNotFit) {
+    frame->console().set_active_mode("editor");
+    const std::string huge_line = "20 REM " + std::string(100000, 'x');
+    const std::string program = "10 PRINT 1\n" + huge_line + "\n30 END\n";
+    put(program, 0);
+    frame->editor->SetFocus();
+    const std::size_t from = mark();
+    EXPECT_EQ(check({WXK_RETURN}), std::vector<std::string>{"Program check"});
+    EXPECT_EQ(heard_until(from, purge(huge_line)),
+              (std::vector<std::string>{
+                  purge("Program contains 1 error. ERROR on line 20: Program is too large to fit into memory map "
+                        "at address 257."),
+                  purge(huge_line)}));
+    EXPECT_EQ(caret(), 11);
+    EXPECT_TRUE(focused(frame->editor));
+}
+
 TEST_F(ProgramCheckCommandTest, EnterInInteractiveModeSwitchesToTheEditor) {
     put(kProgram, 0);
     frame->console().set_active_mode("conversational");

@@ -19,6 +19,8 @@ TEST(ProgramCheckOutcome, SentenceOrSummary) {
         {"10 PRINT 1\n20 END", "Program is OK."},
         {"10 GOTO 50", "Program contains 1 error."},
         {"10 PRINT CHR$(300)\n20 GOTO 60", "Program contains 2 errors."},
+        // RUN refuses it: too large for memory.
+        {"10 PRINT 1\n20 REM " + std::string(100000, 'x') + "\n30 END", "Program contains 1 error."},
     };
     for (const auto& [text, speech] : cases) EXPECT_EQ(check_editor_program(text).speech, speech) << text;
     EXPECT_TRUE(check_editor_program("10 PRINT 1").issues.empty());
