@@ -9,19 +9,16 @@
 #include <wx/listctrl.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <vector>
 
 #include "app/start_boxes_controller.h"
 #include "dialogs/application_menu_dialog.h"
-#include "window/support/keyboard_typist.h"
+#include "window/support/typist.h"
 #include "window/support/modal_answerer.h"
 #include "window/support/program_run_fixture.h"
 
@@ -47,26 +44,6 @@ public:
 private:
     int key_code_;
     int seen_ = 0;
-};
-
-// xdotool in a thread of its own: the keys reach the display while the
-// window is busy, stamped with the times they went down.
-class Typist {
-public:
-    explicit Typist(std::string xdotool_args) {
-        thread_ = std::thread([this, args = std::move(xdotool_args)] {
-            ok_ = std::system(("xdotool " + args).c_str()) == 0;
-            done_ = true;
-        });
-    }
-    ~Typist() { thread_.join(); }
-    bool done() const { return done_; }
-    bool ok() const { return ok_; }
-
-private:
-    std::atomic<bool> done_{false};
-    std::atomic<bool> ok_{false};
-    std::thread thread_;
 };
 
 // Three lines, a key every 100 ms (xdotool waits half its delay between a
@@ -203,7 +180,7 @@ TEST_P(TypeAheadPlacesCase, KeysTypedBeforeAPlaceWasHeardAreDroppedThereButTheIn
     const int last_count = typed_through_the_run ? kTypedAheadLastCount : place_last_count;
     KeyUpCounter typed(last_key);
     std::unique_ptr<Typist> typist;
-    auto type = [&](const std::string& keys) { typist = std::make_unique<Typist>(keys); };
+    auto type = [&](const std::string& keys) { typist = type_with_xdotool(keys); };
     auto typing_arrived = [&] { return typist && typist->done() && typed.seen() >= last_count; };
 
     std::size_t from = 0;  // the mark as the run starts
@@ -401,9 +378,9 @@ TEST_P(NationalLettersPlacesCase, NationalLettersTypedOnThroughAPlacesWordsAreDr
 
     const int last_key = place == TypedPlace::close_question ? 'N' : place == TypedPlace::start_menu ? WXK_DOWN : 0;
     KeyUpCounter typed(last_key);
-    std::unique_ptr<KeyboardTypist> typist;
+    std::unique_ptr<Typist> typist;
     const auto type = [&](std::chrono::milliseconds start) {
-        typist = std::make_unique<KeyboardTypist>(keys, std::chrono::milliseconds(300), start);
+        typist = press_keys(keys, std::chrono::milliseconds(300), start);
     };
     auto typing_arrived = [&] { return typist && typist->done() && (last_key == 0 || typed.seen() >= 1); };
 

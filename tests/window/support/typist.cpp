@@ -1,10 +1,26 @@
-#include "window/support/keyboard_typist.h"
+#include "window/support/typist.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <gtk/gtk.h>
 
+#include <cstdlib>
+
 namespace tolvan::testing {
+
+Typist::Typist(std::function<bool()> type) {
+    thread_ = std::thread([this, type = std::move(type)] {
+        ok_ = type();
+        done_ = true;
+    });
+}
+
+Typist::~Typist() { thread_.join(); }
+
+std::unique_ptr<Typist> type_with_xdotool(std::string args) {
+    return std::make_unique<Typist>(
+        [args = std::move(args)] { return std::system(("xdotool " + args).c_str()) == 0; });
+}
 
 std::vector<unsigned> unmodified_keys(const std::vector<std::string>& keys) {
     GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_display_get_default());
@@ -24,9 +40,9 @@ std::vector<unsigned> unmodified_keys(const std::vector<std::string>& keys) {
     return codes;
 }
 
-KeyboardTypist::KeyboardTypist(std::vector<unsigned> keys, std::chrono::milliseconds gap,
-                               std::chrono::milliseconds start) {
-    thread_ = std::thread([this, keys = std::move(keys), gap, start] {
+std::unique_ptr<Typist> press_keys(std::vector<unsigned> keys, std::chrono::milliseconds gap,
+                                   std::chrono::milliseconds start) {
+    return std::make_unique<Typist>([keys = std::move(keys), gap, start] {
         Display* display = XOpenDisplay(nullptr);
         bool ok = display != nullptr && !keys.empty();
         std::this_thread::sleep_for(start);
@@ -42,11 +58,8 @@ KeyboardTypist::KeyboardTypist(std::vector<unsigned> keys, std::chrono::millisec
             XSync(display, False);
             XCloseDisplay(display);
         }
-        ok_ = ok;
-        done_ = true;
+        return ok;
     });
 }
-
-KeyboardTypist::~KeyboardTypist() { thread_.join(); }
 
 }  // namespace tolvan::testing
