@@ -365,6 +365,10 @@ void SpokenField::on_key_up(wxKeyEvent& event) {
         });
         return;
     }
+    if (!field_has_room_for(field, wxString::FromUTF8(*typed), true)) {
+        beep();
+        return;
+    }
     field.WriteText(wxString::FromUTF8(*typed));
     // The chord's text replaced the selection, as a typed character does.
     drop_tracked_selection();
@@ -403,6 +407,11 @@ void SpokenField::on_char(wxKeyEvent& event) {
         }
     }
     if (unicode_key != WXK_NONE && unicode_key >= WXK_SPACE && unicode_key != WXK_DELETE) {
+        // GTK would drop it without a word.
+        if (!field_has_room_for(*host_.field, wxString(wxUniChar(static_cast<wxUint32>(unicode_key))), true)) {
+            beep();
+            return;
+        }
         // The character replaces the selection: nothing more to speak of it.
         drop_tracked_selection();
         const std::string ch = utf8_of(static_cast<char32_t>(unicode_key));

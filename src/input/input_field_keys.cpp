@@ -8,6 +8,7 @@
 #include <wx/event.h>
 #include <wx/textctrl.h>
 
+#include "window/field_speech.h"
 #include "window/key_helpers.h"
 #include "window/window_services.h"
 #include "input/input_host.h"
@@ -185,6 +186,11 @@ void InputLine::on_input_field_char(wxKeyEvent& event) {
     else if (key_code >= WXK_SPACE && key_code < 256 && key_code != WXK_DELETE)
         ch = static_cast<char32_t>(key_code);
     if (ch) {
+        // GTK would drop it without a word.
+        if (!field_has_room_for(*host_.input_field_control(), wxString(wxUniChar(static_cast<wxUint32>(*ch))), true)) {
+            window_.sounds().put(BeepCmd{nullptr});
+            return;
+        }
         // The character replaces the selection.
         sel_from_ = -1;
         sel_to_ = -1;
@@ -223,6 +229,10 @@ void InputLine::on_input_field_key_up(wxKeyEvent& event) {
     const long pos = input_field->GetInsertionPoint();
     const wxString value = input_field->GetValue();
     const wxString typed = wxString::FromUTF8(*text);
+    if (!field_has_room_for(*input_field, typed, false)) {
+        window_.sounds().put(BeepCmd{nullptr});
+        return;
+    }
     owner_.key_typed(inline_input_active_ && !line_edit_mode_);
     input_field->SetValue(value.Left(static_cast<size_t>(pos)) + typed + value.Mid(static_cast<size_t>(pos)));
     input_field->SetInsertionPoint(pos + static_cast<long>(typed.length()));

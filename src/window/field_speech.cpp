@@ -1,5 +1,7 @@
 #include "window/field_speech.h"
 
+#include <gtk/gtk.h>
+
 #include "window/key_helpers.h"
 #include "window/logic/field_edit_texts.h"
 #include "window/logic/field_words.h"
@@ -23,6 +25,27 @@ void speak_field_selection_change(wxTextCtrl& ctrl, SelectionPair& remembered, c
     if (said.message) speak_fn(*said.message);
 }
 
+namespace {
+
+std::size_t utf8_length(const wxString& text) {
+    std::size_t n = 0;
+    for (wxUniChar c : text) {
+        const wxUint32 v = c.GetValue();
+        n += v < 0x80 ? 1 : v < 0x800 ? 2 : v < 0x10000 ? 3 : 4;
+    }
+    return n;
+}
+
+}  // namespace
+
+bool field_has_room_for(const wxTextCtrl& field, const wxString& text, bool replacing_selection) {
+    // GtkEntry's buffer: this many bytes, its closing NUL among them.
+    constexpr std::size_t kFieldBytes = GTK_ENTRY_BUFFER_MAX_SIZE - 1;
+    std::size_t kept = utf8_length(field.GetValue());
+    if (replacing_selection) kept -= utf8_length(field.GetStringSelection());
+    return kept + utf8_length(text) <= kFieldBytes;
+}
+
 void field_clipboard_key(wxTextCtrl& field, int key_code, TextClipboard& clipboard, SelectionPair& tracked,
                          const SpeakFn& speak_fn, const std::function<void()>& beep) {
     WxTextControl adapted(field);
@@ -41,9 +64,20 @@ void field_clipboard_key(wxTextCtrl& field, int key_code, TextClipboard& clipboa
         raw.reserve(got->length());
         for (wxUniChar c : *got) raw.push_back(static_cast<char32_t>(c.GetValue()));
         const std::u32string pasted = single_line_paste(raw);
+        const auto [from, to] = adapted.selection();
+        const std::size_t kept = adapted.value().size() - static_cast<std::size_t>(to - from);
         adapted.write_text(pasted);
         tracked = {};
-        speak_fn(field_text_message(FieldTextAction::paste, pasted));
+        // What went in is what the field holds now besides what it kept:
+        // GTK cuts an insertion that does not fit.
+        const std::u32string now = adapted.value();
+        const std::size_t went_in = now.size() - kept;
+        if (went_in == pasted.size()) {
+            speak_fn(field_text_message(FieldTextAction::paste, pasted));
+            return;
+        }
+        beep();
+        speak_fn(field_full_paste_message(std::u32string_view(now).substr(static_cast<std::size_t>(from), went_in)));
         return;
     }
     const auto [from, to] = adapted.selection();

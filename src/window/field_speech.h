@@ -23,11 +23,18 @@ void announce_word_in_field(wxTextCtrl& ctrl, const SpeakFn& speak_fn, const std
 void speak_field_selection_change(wxTextCtrl& ctrl, SelectionPair& remembered, const SpeakFn& speak_fn,
                                   const PronunciationMap& names, const SelectionSpeechOptions& options = {});
 
+// Whether `text` still fits into the single-line `field`, in place of its
+// selection when `replacing_selection`, else besides it. The field holds
+// 65,534 bytes of UTF-8 and drops the rest of an insertion without a word.
+bool field_has_room_for(const wxTextCtrl& field, const wxString& text, bool replacing_selection);
+
 // Ctrl+A, Ctrl+C, Ctrl+X or Ctrl+V (`key_code` 'A', 'C', 'X', 'V') in a
 // single-line field: selects, copies, cuts or pastes (line ends become
 // blanks) and says what it did, the count from 101 characters. A copy or
 // cut the clipboard did not take beeps and removes nothing; a paste without
-// text does nothing. `tracked` is the field's remembered selection.
+// text does nothing; a paste the field could not hold whole beeps and says
+// what went in and that the field is full. `tracked` is the field's
+// remembered selection.
 void field_clipboard_key(wxTextCtrl& field, int key_code, TextClipboard& clipboard, SelectionPair& tracked,
                          const SpeakFn& speak_fn, const std::function<void()>& beep);
 

@@ -5,7 +5,11 @@
 #include <ostream>
 #include <string>
 
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+
 #include "window/support/program_run_fixture.h"
+#include "window/support/test_clipboard.h"
 #include "console/virtual_screen.h"
 #include "input/input_line.h"
 
@@ -220,6 +224,54 @@ TEST_F(ProgramInputTest, TheReadyAfterAnInterruptedTypedInputBeginsARowOfItsOwn)
     press_key(WXK_F1, wxMOD_SHIFT);
     ASSERT_TRUE(wait_request_since(from, "SPEAK_PURGE Ready")) << ::testing::PrintToString(requests_since(from));
     EXPECT_TRUE(pump_until([&] { return output_text() == before + "\nReady\n"; })) << output_text();
+}
+
+// A paste longer than the field holds: the words give what went in, counted
+// in characters, and that the field is full, with the beep; the program gets
+// just that; a letter typed into the full field is refused with the beep.
+TEST_F(ProgramInputTest, APasteLongerThanTheFieldSaysWhatWentIn) {
+    start("10 INPUT A$\n20 PRINT \"LENGTH\";LEN(A$)");
+    // One and two bytes of UTF-8 a character.
+    const wxString clips[] = {wxString(100000, 'C'), wxString(40000, wxUniChar(0x17E))};
+    for (std::size_t run = 0; run < std::size(clips); ++run) {
+        const wxString& clip = clips[run];
+        SCOPED_TRACE(clip.length());
+        if (run > 0) frame->runs().run_program();
+        ASSERT_TRUE(wait_asked("Enter data")) << state();
+        ASSERT_TRUE(wxTheClipboard->Open());
+        ASSERT_TRUE(wxTheClipboard->SetData(new wxTextDataObject(clip)));
+        wxTheClipboard->Close();
+        const auto heard_since = [&](std::size_t from, std::size_t sounds, std::size_t speech) {
+            pump_until([&] {
+                const FieldHeard h = split_heard(requests_since(from));
+                return h.sounds.size() >= sounds && h.speech.size() >= speech;
+            });
+            pump_for(std::chrono::milliseconds(120));
+            return split_heard(requests_since(from));
+        };
+        std::size_t from = mark();
+        press_key('V', wxMOD_CONTROL);
+        FieldHeard heard = heard_since(from, 1, 1);
+        const wxString went_in = frame->input_field->GetValue();
+        EXPECT_TRUE(went_in.length() > 100 && went_in.length() < clip.length()) << went_in.length();
+        EXPECT_EQ(went_in, clip.Left(went_in.length()));
+        const std::string count = std::to_string(went_in.length());
+        EXPECT_EQ(heard.sounds, std::vector<std::string>{"BEEP"});
+        EXPECT_EQ(heard.speech, std::vector<std::string>{purge("Pasted, " + count + " characters. The field is full.")});
+
+        from = mark();
+        press_key('D');
+        heard = heard_since(from, 1, 0);
+        EXPECT_EQ(heard.sounds, std::vector<std::string>{"BEEP"});
+        EXPECT_TRUE(heard.speech.empty()) << ::testing::PrintToString(heard.speech);
+        EXPECT_EQ(frame->input_field->GetValue(), went_in);
+
+        from = mark();
+        press_key(WXK_RETURN);
+        EXPECT_TRUE(wait_request_since(from, "SPEAK_BLOCKING@56 LENGTH " + count))
+            << ::testing::PrintToString(requests_since(from));
+        ASSERT_TRUE(wait_run_over());
+    }
 }
 
 // Keys typed while a run speaks, before its INPUT has said its prompt, are

@@ -1,6 +1,6 @@
 // The input field's clipboard and deletion messages with their count rule
 // (100 characters spoken whole, 101 counted, each message's own comma) and
-// the one-line form of a pasted text.
+// the one-line form of a pasted text; a paste the field could not hold.
 #include "window/logic/field_edit_texts.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +45,13 @@ TEST(FieldEditTextsTest, CountRuleAndWording) {
     }
 }
 
+TEST(FieldEditTextsTest, APasteTheFieldCouldNotHoldSaysWhatWentInAndThatItIsFull) {
+    set_language("en");
+    EXPECT_EQ(field_full_paste_message(U"PRI"), "Pasted, PRI The field is full.");
+    EXPECT_EQ(field_full_paste_message(std::u32string(32767, U'ž')), "Pasted, 32767 characters. The field is full.");
+    EXPECT_EQ(field_full_paste_message(U""), "The field is full.");
+}
+
 TEST(FieldEditTextsTest, PastedLineBreaksBecomeOneBlankEach) {
     struct Case {
         std::u32string in, out;
@@ -56,6 +63,7 @@ TEST(FieldEditTextsTest, PastedLineBreaksBecomeOneBlankEach) {
         {U"a\r\n\r\nb", U"a  b"},
         {U"\r\n", U" "},
         {U"plain", U"plain"},
+        {std::u32string(U"a\0b", 3), U"a\uFFFDb"},
     };
     for (const Case& c : cases) EXPECT_EQ(single_line_paste(c.in), c.out) << from_code_points(c.in);
 }

@@ -43,6 +43,12 @@ std::string field_text_message(FieldTextAction action, std::u32string_view text)
     return format_message(short_form(action), std::vector<MessageArg>{from_code_points(text)});
 }
 
+std::string field_full_paste_message(std::u32string_view went_in) {
+    const std::string full = _("The field is full.");
+    if (went_in.empty()) return full;
+    return field_text_message(FieldTextAction::paste, went_in) + " " + full;
+}
+
 std::u32string single_line_paste(std::u32string_view text) {
     std::u32string out;
     out.reserve(text.size());
@@ -51,6 +57,8 @@ std::u32string single_line_paste(std::u32string_view text) {
         if (c == U'\r' || c == U'\n') {
             out.push_back(U' ');
             if (c == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n') ++i;
+        } else if (c == U'\0') {
+            out.push_back(U'\uFFFD');  // GTK would end the text there
         } else {
             out.push_back(c);
         }
