@@ -106,8 +106,12 @@ void SpokenField::after_click(const std::shared_ptr<Event>& cut, std::function<v
     }).detach();
 }
 
-void SpokenField::beep() {
-    if (SpeechServices* s = speech()) s->dialog_sound_queue().put(BeepCmd{nullptr});
+std::shared_ptr<Event> SpokenField::beep() {
+    SpeechServices* s = speech();
+    if (!s) return nullptr;
+    auto cut = std::make_shared<Event>();
+    s->dialog_sound_queue().put(BeepCmd{nullptr, cut});
+    return cut;
 }
 
 void SpokenField::selection_tone() {
@@ -161,7 +165,7 @@ void SpokenField::clipboard_key(int key_code) {
     SelectionPair tracked{*host_.sel_from, *host_.sel_to};
     field_clipboard_key(
         *host_.field, key_code, clipboard(), tracked, [this](const std::string& t) { speak(t); },
-        [this] { beep(); });
+        [this] { beep(); }, [this](const std::string& t) { after_click(beep(), [this, t] { speak(t); }); });
     *host_.sel_from = tracked.from;
     *host_.sel_to = tracked.to;
 }

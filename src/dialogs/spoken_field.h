@@ -86,8 +86,10 @@ private:
     TextClipboard& clipboard() const;
     void speak(const std::string& text) const;
     std::shared_ptr<Event> click();
+    // After a click's or a beep's cut of the speech, `fn` (on the GUI thread).
     void after_click(const std::shared_ptr<Event>& cut, std::function<void()> fn);
-    void beep();
+    // The beep; the event is its cut of the speech.
+    std::shared_ptr<Event> beep();
     void selection_tone();
     void drop_tracked_selection();
     void post(std::function<void()> fn);

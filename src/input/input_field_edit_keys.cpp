@@ -19,6 +19,8 @@ namespace {
 
 constexpr int kWordSpeechDelayMs = 10;
 constexpr int kDeletedNameDelayMs = 30;
+// The longest the words of a full field wait for the beep's cut.
+constexpr double kBeepCutLimitSeconds = 0.2;
 
 const ToneParams kSelectionTick{{200.0}, 50.0, 5};
 
@@ -191,7 +193,14 @@ void InputLine::input_field_clipboard_key(int key_code) {
     SelectionPair tracked{sel_from_, sel_to_};
     field_clipboard_key(
         *host_.input_field_control(), key_code, clipboard(), tracked,
-        [this](const std::string& t) { window_.speak(t); }, [this] { window_.sounds().put(BeepCmd{nullptr}); });
+        [this](const std::string& t) { window_.speak(t); }, [this] { window_.sounds().put(BeepCmd{nullptr}); },
+        [this](const std::string& t) {
+            // The beep cuts speech as the sound worker takes it: the words
+            // go after that cut, or the beep would cut them.
+            auto cut = std::make_shared<Event>();
+            window_.sounds().put(BeepCmd{nullptr, cut});
+            window_.post_when_set(cut, kBeepCutLimitSeconds, [this, t] { window_.speak(t); });
+        });
     sel_from_ = tracked.from;
     sel_to_ = tracked.to;
 }

@@ -122,6 +122,7 @@ void SoundManager::handle_request(const SoundRequest& request) {
         }
     }
     if (const auto* click = std::get_if<ClickCmd>(&request); click && click->speech_cut) click->speech_cut->set();
+    if (const auto* beep = std::get_if<BeepCmd>(&request); beep && beep->speech_cut) beep->speech_cut->set();
     if (cuts_speech) std::this_thread::sleep_for(std::chrono::milliseconds(5));
 
     if (interruptible) {

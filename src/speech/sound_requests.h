@@ -41,6 +41,9 @@ struct SoundThenTtsCmd {
 struct BeepCmd {
     static constexpr const char* kind = "BEEP";
     std::shared_ptr<Event> done;
+    // Set once the beep's cut of the speech is on the speech queue: words
+    // put after that follow the beep instead of being cut by it.
+    std::shared_ptr<Event> speech_cut = nullptr;
 };
 
 // CLICK: click<number>.wav once. With a pitch period (the pair form used by

@@ -47,7 +47,8 @@ bool field_has_room_for(const wxTextCtrl& field, const wxString& text, bool repl
 }
 
 void field_clipboard_key(wxTextCtrl& field, int key_code, TextClipboard& clipboard, SelectionPair& tracked,
-                         const SpeakFn& speak_fn, const std::function<void()>& beep) {
+                         const SpeakFn& speak_fn, const std::function<void()>& beep,
+                         const SpeakFn& beep_then_say) {
     WxTextControl adapted(field);
     if (key_code == 'A') {
         field.SetSelection(-1, -1);
@@ -76,8 +77,7 @@ void field_clipboard_key(wxTextCtrl& field, int key_code, TextClipboard& clipboa
             speak_fn(field_text_message(FieldTextAction::paste, pasted));
             return;
         }
-        beep();
-        speak_fn(field_full_paste_message(std::u32string_view(now).substr(static_cast<std::size_t>(from), went_in)));
+        beep_then_say(field_full_paste_message(std::u32string_view(now).substr(static_cast<std::size_t>(from), went_in)));
         return;
     }
     const auto [from, to] = adapted.selection();

@@ -36,7 +36,8 @@ bool field_has_room_for(const wxTextCtrl& field, const wxString& text, bool repl
 // what went in and that the field is full. `tracked` is the field's
 // remembered selection.
 void field_clipboard_key(wxTextCtrl& field, int key_code, TextClipboard& clipboard, SelectionPair& tracked,
-                         const SpeakFn& speak_fn, const std::function<void()>& beep);
+                         const SpeakFn& speak_fn, const std::function<void()>& beep,
+                         const SpeakFn& beep_then_say);
 
 // What a caret key without Shift asks of its field's host.
 struct FieldCaretSpeech {

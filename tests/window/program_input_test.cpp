@@ -2,6 +2,7 @@
 // typed into the field; "Please re-type" and "Enter data"; the field given
 // back to the running program; an interrupt while INPUT waits; INPUT typed
 // as a command.
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -258,6 +259,10 @@ TEST_F(ProgramInputTest, APasteLongerThanTheFieldSaysWhatWentIn) {
         const std::string count = std::to_string(went_in.length());
         EXPECT_EQ(heard.sounds, std::vector<std::string>{"BEEP"});
         EXPECT_EQ(heard.speech, std::vector<std::string>{purge("Pasted, " + count + " characters. The field is full.")});
+        // The beep cuts the speech before its words, which nothing cuts.
+        const std::vector<std::string> all = requests_since(from);
+        const auto words = std::find(all.begin(), all.end(), heard.speech.front());
+        EXPECT_EQ(std::find(words, all.end(), "INTERRUPT"), all.end()) << ::testing::PrintToString(all);
 
         from = mark();
         press_key('D');
